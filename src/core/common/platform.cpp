@@ -1,0 +1,88 @@
+#include "common/platform.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace osa {
+
+namespace {
+
+class SystemPlatform final : public Platform
+{
+public:
+    bool openWithDefault(const QString &path) override
+    {
+        // QDesktopServices lives in QtGui; the core asks the desktop's opener instead.
+#ifdef Q_OS_WIN
+        return QProcess::startDetached(QStringLiteral("cmd"), {QStringLiteral("/c"), QStringLiteral("start"),
+                                                               QString(), QDir::toNativeSeparators(path)});
+#elif defined(Q_OS_MACOS)
+        return QProcess::startDetached(QStringLiteral("open"), {path});
+#else
+        const QString opener = findProgram(QStringLiteral("xdg-open"));
+        return !opener.isEmpty() && QProcess::startDetached(opener, {path});
+#endif
+    }
+
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+
+    QString programFilesFolder() const override
+    {
+#ifdef Q_OS_WIN
+        return qEnvironmentVariable("ProgramFiles");
+#else
+        return QStringLiteral("/usr/bin");
+#endif
+    }
+
+    QString findProgram(const QString &name) const override
+    {
+        return QStandardPaths::findExecutable(name);
+    }
+
+    QString macAddress() const override
+    {
+        for (const QNetworkInterface &nif : QNetworkInterface::allInterfaces()) {
+            if (nif.flags().testFlag(QNetworkInterface::IsLoopBack))
+                continue;
+            const QString hw = nif.hardwareAddress();
+            if (!hw.isEmpty() && hw != QStringLiteral("00:00:00:00:00:00"))
+                return hw.toUpper().replace(QLatin1Char(':'), QLatin1Char('-'));
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Platform> makeSystemPlatform()
+{
+    return std::make_unique<SystemPlatform>();
+}
+
+struct SingleInstance::Impl
+{
+    explicit Impl(const QString &name) : lock(QDir::temp().filePath(name + QStringLiteral(".lock"))) {}
+    QLockFile lock;
+};
+
+SingleInstance::SingleInstance(const QString &name) : m_impl(std::make_unique<Impl>(name))
+{
+    m_impl->lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::acquire()
+{
+    return m_impl->lock.tryLock(0);
+}
+
+} // namespace osa

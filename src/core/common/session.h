@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/clock.h"
+#include "common/platform.h"
+#include "common/prompter.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+#include <QDate>
+#include <QString>
+
+namespace osa {
+
+// What the program keeps for one working folder while it runs: the open tables with their views,
+// the settings, the report dates, the progress marker, the values screens hand to each other, and
+// the seams to the outside (clock, prompter, platform). There are no globals beside it.
+class Session
+{
+public:
+    Session(Clock &clock, Prompter &prompter, Platform &platform);
+
+    store::Store &store() { return m_store; }
+    store::Database &db() { return m_store.db(); }
+    store::TableView &view(store::Table table) { return m_store.view(table); }
+    store::Settings &settings() { return m_settings; }
+    const store::Settings &settings() const { return m_settings; }
+    Clock &clock() { return m_clock; }
+    Prompter &prompter() { return m_prompter; }
+    Platform &platform() { return m_platform; }
+
+    // The working folder (absolute) and a path inside it.
+    QString folder() const { return m_store.folder(); }
+    QString filePath(const QString &name) const;
+
+    // Report dates: start of a period and the cut-off of every computation at a date.
+    QDate datod;
+    QDate datdo;
+    // The progress marker the error guard shows ("TECAJ.brisi.").
+    QString procedura;
+    // The asset code the current action works on (shown by the error guard; often empty).
+    QString sosa;
+
+    // Shared pick lists (text, key, further columns).
+    PickList argra;
+    PickList arkpl;
+    PickList artec;
+    PickList arosa;
+
+    // The flag of the new-record dialogs: true when a record was added.
+    bool okej = false;
+
+private:
+    Clock &m_clock;
+    Prompter &m_prompter;
+    Platform &m_platform;
+    store::Store m_store;
+    store::Settings m_settings;
+};
+
+} // namespace osa

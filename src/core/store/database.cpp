@@ -1,0 +1,344 @@
+#include "store/database.h"
+
+#include <QByteArray>
+#include <sqlite3.h>
+
+namespace osa::store {
+
+StoreError::StoreError(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+namespace {
+
+QString fromSqlite(const unsigned char *text, int bytes)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(text), bytes);
+}
+
+qint64 leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        negative = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    int digits = 0;
+    for (; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9') && digits < 18; ++i, ++digits)
+        value = value * 10 + (t[i].unicode() - '0');
+    return negative ? -value : value;
+}
+
+QString argText(sqlite3_value *v)
+{
+    const unsigned char *t = sqlite3_value_text(v);
+    return t ? fromSqlite(t, sqlite3_value_bytes(v)) : QString();
+}
+
+void sqlLeadnum(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int64(ctx, leadingNumber(argText(argv[0])));
+}
+
+void sqlUcase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray u = argText(argv[0]).toUpper().toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void sqlMul5(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const __int128 p = __int128(sqlite3_value_int64(argv[0])) * sqlite3_value_int64(argv[1]);
+    sqlite3_result_int64(ctx, roundedDivide(p, Decimal::One));
+}
+
+void sqlRnd5(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int64(ctx, roundedDivide(sqlite3_value_int64(argv[0]), Decimal::One));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+Statement::Statement(Database &db, const QString &sql) : m_db(&db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        const QString err = db.lastError();
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw StoreError(err + QStringLiteral(" [") + sql + QStringLiteral("]"));
+    }
+}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement &Statement::bind(int index, qint64 value)
+{
+    sqlite3_bind_int64(m_stmt, index, value);
+    return *this;
+}
+
+Statement &Statement::bind(int index, Decimal value)
+{
+    sqlite3_bind_int64(m_stmt, index, value.raw());
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QDate &value)
+{
+    return bind(index, value.isValid() ? value.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+}
+
+Statement &Statement::bind(int index, bool value)
+{
+    sqlite3_bind_int64(m_stmt, index, value ? 1 : 0);
+    return *this;
+}
+
+Statement &Statement::bind(int index, const QByteArray &blob)
+{
+    sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement &Statement::bindNull(int index)
+{
+    sqlite3_bind_null(m_stmt, index);
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString err = m_db->lastError();
+    sqlite3_reset(m_stmt);
+    throw StoreError(err);
+}
+
+void Statement::exec()
+{
+    while (step()) {
+    }
+    sqlite3_reset(m_stmt);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const
+{
+    const unsigned char *t = sqlite3_column_text(m_stmt, column);
+    return t ? fromSqlite(t, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+Decimal Statement::decimal(int column) const
+{
+    return Decimal::fromRaw(sqlite3_column_int64(m_stmt, column));
+}
+
+QDate Statement::date(int column) const
+{
+    const QString t = text(column);
+    return t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+}
+
+bool Statement::flag(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column) != 0;
+}
+
+QByteArray Statement::blob(int column) const
+{
+    const void *b = sqlite3_column_blob(m_stmt, column);
+    return b ? QByteArray(static_cast<const char *>(b), sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::open(const QString &path, bool readOnly)
+{
+    close();
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString err = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw StoreError(QStringLiteral("Datoteka %1 se ne može otvoriti: %2").arg(path, err));
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_busy_timeout(m_db, 1000);
+    const int fn = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(m_db, "leadnum", 1, fn, nullptr, sqlLeadnum, nullptr, nullptr);
+    sqlite3_create_function(m_db, "ucase", 1, fn, nullptr, sqlUcase, nullptr, nullptr);
+    sqlite3_create_function(m_db, "mul5", 2, fn, nullptr, sqlMul5, nullptr, nullptr);
+    sqlite3_create_function(m_db, "rnd5", 1, fn, nullptr, sqlRnd5, nullptr, nullptr);
+    if (!readOnly) {
+        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    }
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_depth = 0;
+}
+
+void Database::exec(const QString &sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : "?");
+        sqlite3_free(err);
+        throw StoreError(msg + QStringLiteral(" [") + sql + QStringLiteral("]"));
+    }
+}
+
+qint64 Database::scalarInt(const QString &sql)
+{
+    Statement st(*this, sql);
+    return st.step() ? st.integer(0) : 0;
+}
+
+QString Database::scalarText(const QString &sql)
+{
+    Statement st(*this, sql);
+    return st.step() ? st.text(0) : QString();
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+void Database::attach(const QString &path, const QString &schema)
+{
+    Statement st(*this, QStringLiteral("ATTACH DATABASE ?1 AS ") + schema);
+    st.bind(1, path);
+    st.exec();
+}
+
+void Database::detach(const QString &schema)
+{
+    exec(QStringLiteral("DETACH DATABASE ") + schema);
+}
+
+bool Database::tableExists(const QString &table, const QString &schema)
+{
+    Statement st(*this, QStringLiteral("SELECT 1 FROM ") + schema
+                            + QStringLiteral(".sqlite_master WHERE type='table' AND name=?1"));
+    st.bind(1, table);
+    return st.step();
+}
+
+QString Database::lastError() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Transaction::Transaction(Database &db) : m_db(db), m_level(db.m_depth++)
+{
+    m_db.exec(m_level == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                           : QStringLiteral("SAVEPOINT sp%1").arg(m_level));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            if (m_level == 0)
+                m_db.exec(QStringLiteral("ROLLBACK"));
+            else
+                m_db.exec(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(m_level));
+        } catch (...) {
+        }
+        --m_db.m_depth;
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    m_db.exec(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level));
+    m_done = true;
+    --m_db.m_depth;
+}
+
+} // namespace osa::store

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "common/decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace osa::store {
+
+// A failure of the database itself (I/O, corruption, a faulty statement). Expected situations are
+// answered as values by the layers above; this is what the action guard catches and shows.
+class StoreError : public std::runtime_error
+{
+public:
+    explicit StoreError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class Database;
+
+// One prepared statement. Parameters are 1-based, columns 0-based, as in SQLite.
+// Values use the stored forms: text right-trimmed, Decimal as its raw scaled integer,
+// dates as "yyyy-MM-dd" with "" for an empty date (so "" sorts before every date), flags as 0/1.
+class Statement
+{
+public:
+    Statement() = default;
+    Statement(Database &db, const QString &sql);
+    ~Statement();
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &bind(int index, const QString &value);
+    Statement &bind(int index, const char *value) = delete; // spell out QStringLiteral
+    Statement &bind(int index, qint64 value);
+    Statement &bind(int index, int value) { return bind(index, qint64(value)); }
+    Statement &bind(int index, Decimal value);
+    Statement &bind(int index, const QDate &value);
+    Statement &bind(int index, bool value);
+    Statement &bind(int index, const QByteArray &blob);
+    Statement &bindNull(int index);
+
+    // Advances to the next row; false when done. Throws StoreError on failure.
+    bool step();
+    // Runs a statement that returns no rows (or ignores them).
+    void exec();
+    void reset();
+
+    bool isNull(int column) const;
+    QString text(int column) const;
+    qint64 integer(int column) const;
+    Decimal decimal(int column) const;
+    QDate date(int column) const;
+    bool flag(int column) const;
+    QByteArray blob(int column) const;
+    int columnCount() const;
+
+    sqlite3_stmt *handle() const { return m_stmt; }
+
+private:
+    Database *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// One SQLite connection with our SQL functions registered:
+//   leadnum(text)  the leading number of a text ("12ab" → 12, "abc" → 0, "-3" → −3)
+//   ucase(text)    Unicode upper case (Croatian letters included)
+//   mul5(a, b)     product of two raw Decimals, rounded to five decimals half away from zero
+//   rnd5(x)        a raw Decimal product already at scale 10^10 back to scale 10^5 (rounded)
+class Database
+{
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens (creating when missing unless readOnly) the file. Throws StoreError on failure.
+    void open(const QString &path, bool readOnly = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    void exec(const QString &sql);
+    Statement prepare(const QString &sql) { return Statement(*this, sql); }
+    // Single value of the first column of the first row (0 / "" when there is no row).
+    qint64 scalarInt(const QString &sql);
+    QString scalarText(const QString &sql);
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    // Attaches another database file under a schema name, read-write.
+    void attach(const QString &path, const QString &schema);
+    void detach(const QString &schema);
+    bool tableExists(const QString &table, const QString &schema = QStringLiteral("main"));
+
+    sqlite3 *handle() const { return m_db; }
+    QString lastError() const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    friend class Transaction;
+    int m_depth = 0;
+};
+
+// A transaction that rolls back unless committed. Nested ones become savepoints, so an
+// action built from smaller writes is still one unit.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &m_db;
+    int m_level;
+    bool m_done = false;
+};
+
+} // namespace osa::store

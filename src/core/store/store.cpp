@@ -1,0 +1,225 @@
+#include "store/store.h"
+
+#include "common/decimal.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace osa::store {
+
+namespace {
+const QString ChartSchema = QStringLiteral("knj");
+
+QString rightTrimmed(const QString &s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1).isSpace())
+        --end;
+    return s.left(end);
+}
+} // namespace
+
+Store::Store()
+{
+    for (Table t : AllTables)
+        m_views.push_back(std::make_unique<TableView>(*this, t));
+}
+
+Store::~Store() = default;
+
+void Store::open(const QString &folder)
+{
+    close();
+    m_folder = QDir(folder).absolutePath();
+    m_db.open(QDir(m_folder).filePath(databaseFileName()));
+    ensureSchema(m_db);
+    for (Table t : AllTables)
+        m_views[size_t(t)] = std::make_unique<TableView>(*this, t);
+}
+
+void Store::close()
+{
+    m_chartAttached = false;
+    m_chartPath.clear();
+    m_db.close();
+}
+
+QString Store::name(Table table) const
+{
+    if (table == Table::kpl && m_chartAttached)
+        return ChartSchema + QStringLiteral(".kpl");
+    return tableName(table);
+}
+
+bool Store::attachChart(const QString &databasePath)
+{
+    detachChart();
+    if (!QFileInfo(databasePath).isFile())
+        return false;
+    try {
+        m_db.attach(databasePath, ChartSchema);
+    } catch (const StoreError &) {
+        return false;
+    }
+    if (!m_db.tableExists(QStringLiteral("kpl"), ChartSchema)) {
+        m_db.detach(ChartSchema);
+        return false;
+    }
+    m_chartAttached = true;
+    m_chartPath = QFileInfo(databasePath).absoluteFilePath();
+    return true;
+}
+
+void Store::detachChart()
+{
+    if (m_chartAttached) {
+        m_db.detach(ChartSchema);
+        m_chartAttached = false;
+        m_chartPath.clear();
+    }
+}
+
+QVariant normaliseForField(const FieldDef &field, const QVariant &value)
+{
+    switch (field.type) {
+    case FieldType::Text: {
+        QString s = rightTrimmed(value.toString());
+        if (field.width > 0 && s.size() > field.width)
+            s = rightTrimmed(s.left(field.width));
+        return s;
+    }
+    case FieldType::Number: {
+        Decimal d;
+        if (value.metaType() == QMetaType::fromType<Decimal>())
+            d = value.value<Decimal>();
+        else if (value.metaType() == QMetaType::fromType<QString>()) {
+            const auto parsed = Decimal::parse(value.toString());
+            if (!parsed && !value.toString().trimmed().isEmpty())
+                throw StoreError(QStringLiteral("Neispravan broj za polje %1: %2").arg(field.name, value.toString()));
+            d = parsed.value_or(Decimal());
+        } else if (value.metaType() == QMetaType::fromType<double>())
+            d = Decimal::fromDouble(value.toDouble());
+        else if (value.isValid())
+            d = Decimal::fromInt(value.toLongLong());
+        return QVariant::fromValue(d.roundTo(field.decimals > 0 ? field.decimals : Decimal::Scale));
+    }
+    case FieldType::Integer:
+        return value.isValid() ? value.toLongLong() : qint64(0);
+    case FieldType::Date:
+        return value.toDate();
+    case FieldType::Logical:
+        return value.toBool();
+    case FieldType::Picture:
+        return value.toByteArray();
+    }
+    return value;
+}
+
+qint64 Store::append(Table table, const QVariantMap &values)
+{
+    const TableDef &def = tableDef(table);
+    QStringList cols;
+    QVariantList vals;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const FieldDef *f = def.field(it.key());
+        if (!f)
+            throw StoreError(QStringLiteral("Nepoznato polje %1.%2").arg(def.name, it.key()));
+        cols << f->name;
+        vals << normaliseForField(*f, it.value());
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + name(table);
+    if (cols.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        sql += QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+               + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+    }
+    Statement st = m_db.prepare(sql);
+    for (int i = 0; i < vals.size(); ++i)
+        bindValue(st, i + 1, vals[i]);
+    st.exec();
+    return m_db.lastInsertRowId();
+}
+
+void Store::update(Table table, qint64 recno, const QVariantMap &values)
+{
+    if (values.isEmpty())
+        return;
+    const TableDef &def = tableDef(table);
+    QStringList sets;
+    QVariantList vals;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const FieldDef *f = def.field(it.key());
+        if (!f)
+            throw StoreError(QStringLiteral("Nepoznato polje %1.%2").arg(def.name, it.key()));
+        sets << f->name + QStringLiteral(" = ?");
+        vals << normaliseForField(*f, it.value());
+    }
+    Statement st = m_db.prepare(QStringLiteral("UPDATE ") + name(table) + QStringLiteral(" SET ")
+                                + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE recno = ?"));
+    int i = 1;
+    for (const QVariant &v : vals)
+        bindValue(st, i++, v);
+    st.bind(i, recno);
+    st.exec();
+}
+
+void Store::markDeleted(Table table, qint64 recno)
+{
+    Statement st = m_db.prepare(QStringLiteral("UPDATE ") + name(table)
+                                + QStringLiteral(" SET deleted = 1 WHERE recno = ?"));
+    st.bind(1, recno);
+    st.exec();
+}
+
+QVariantMap Store::read(Table table, qint64 recno)
+{
+    const TableDef &def = tableDef(table);
+    QStringList cols;
+    for (const FieldDef &f : def.fields)
+        cols << f.name;
+    Statement st = m_db.prepare(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+                                + name(table) + QStringLiteral(" WHERE recno = ?"));
+    st.bind(1, recno);
+    QVariantMap out;
+    if (!st.step())
+        return out;
+    for (int i = 0; i < int(def.fields.size()); ++i) {
+        const FieldDef &f = def.fields[size_t(i)];
+        switch (f.type) {
+        case FieldType::Text:
+            out.insert(f.name, st.text(i));
+            break;
+        case FieldType::Number:
+            out.insert(f.name, QVariant::fromValue(st.decimal(i)));
+            break;
+        case FieldType::Integer:
+            out.insert(f.name, st.integer(i));
+            break;
+        case FieldType::Date:
+            out.insert(f.name, st.date(i));
+            break;
+        case FieldType::Logical:
+            out.insert(f.name, st.flag(i));
+            break;
+        case FieldType::Picture:
+            out.insert(f.name, st.blob(i));
+            break;
+        }
+    }
+    return out;
+}
+
+qint64 Store::nextNumber(Table table, const QString &field)
+{
+    if (!tableDef(table).field(field))
+        throw StoreError(QStringLiteral("Nepoznato polje %1").arg(field));
+    return m_db.scalarInt(QStringLiteral("SELECT coalesce(max(") + field + QStringLiteral("), 0) + 1 FROM ")
+                          + name(table) + QStringLiteral(" WHERE deleted = 0"));
+}
+
+} // namespace osa::store

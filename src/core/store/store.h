@@ -1,0 +1,67 @@
+#pragma once
+
+#include "store/database.h"
+#include "store/schema.h"
+#include "store/tableview.h"
+
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+namespace osa::store {
+
+// The open tables of one working folder: the database, the chart of accounts in use (ours, or the
+// bookkeeping program's attached under the schema "knj") and one shared view per table.
+// All SQL names tables through name(): for `kpl` that may be "knj.kpl".
+class Store
+{
+public:
+    Store();
+    ~Store();
+
+    // Opens (creating when missing) the database of `folder` and brings its schema up to date.
+    void open(const QString &folder);
+    void close();
+    bool isOpen() const { return m_db.isOpen(); }
+    QString folder() const { return m_folder; }
+    Database &db() { return m_db; }
+
+    QString name(Table table) const;
+
+    // Uses the `kpl` of another database as the chart; false (local chart stays) when that file
+    // has no table kpl or cannot be opened.
+    bool attachChart(const QString &databasePath);
+    void detachChart();
+    bool usesBookkeepingChart() const { return m_chartAttached; }
+    QString chartPath() const { return m_chartPath; }
+
+    TableView &view(Table table) { return *m_views[size_t(table)]; }
+
+    // The table last selected by a screen (F11 shows its name and current record).
+    Table selected() const { return m_selected; }
+    void select(Table table) { m_selected = table; }
+
+    // Record helpers over the schema: values are checked against the field types, texts
+    // right-trimmed and cut to their width. Unknown field names throw StoreError.
+    qint64 append(Table table, const QVariantMap &values);
+    void update(Table table, qint64 recno, const QVariantMap &values);
+    void markDeleted(Table table, qint64 recno);
+    // All fields of one record (deleted ones too) by name; empty map when there is no such record.
+    QVariantMap read(Table table, qint64 recno);
+
+    // One more than the highest value of an integer field among records not deleted.
+    qint64 nextNumber(Table table, const QString &field);
+
+private:
+    Database m_db;
+    QString m_folder;
+    bool m_chartAttached = false;
+    QString m_chartPath;
+    Table m_selected = Table::tecaj;
+    std::vector<std::unique_ptr<TableView>> m_views;
+};
+
+// Converts a value for storage in a field (trim, width, type); throws StoreError when it cannot.
+QVariant normaliseForField(const FieldDef &field, const QVariant &value);
+
+} // namespace osa::store
