@@ -14,4 +14,13 @@ QString Session::filePath(const QString &name) const
     return QDir(folder()).filePath(name);
 }
 
+UniqueNames &Session::uniqueNames()
+{
+    if (!m_uniqueNames || m_uniqueFolder != folder()) {
+        m_uniqueFolder = folder();
+        m_uniqueNames = std::make_unique<UniqueNames>(m_clock, filePath(QStringLiteral("unikat.dat")));
+    }
+    return *m_uniqueNames;
+}
+
 } // namespace osa

@@ -3,11 +3,13 @@
 #include "common/clock.h"
 #include "common/platform.h"
 #include "common/prompter.h"
+#include "common/uniquename.h"
 #include "store/settings.h"
 #include "store/store.h"
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 namespace osa {
 
@@ -32,6 +34,9 @@ public:
     QString folder() const { return m_store.folder(); }
     QString filePath(const QString &name) const;
 
+    // The unique-name source of this working folder (its reservation lives in "unikat.dat").
+    UniqueNames &uniqueNames();
+
     // Report dates: start of a period and the cut-off of every computation at a date.
     QDate datod;
     QDate datdo;
@@ -55,6 +60,8 @@ private:
     Platform &m_platform;
     store::Store m_store;
     store::Settings m_settings;
+    std::unique_ptr<UniqueNames> m_uniqueNames;
+    QString m_uniqueFolder;
 };
 
 } // namespace osa

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/decimal.h"
+
+#include <QDate>
+#include <QString>
+
+namespace osa {
+
+// Report number formats: decimal comma, "." between groups of three, sign in front.
+QString zarez(Decimal n);  // two decimals
+QString zarez3(Decimal n); // three decimals, ",000" dropped
+QString zarez5(Decimal n); // five decimals
+
+// The eight-character stamp of document codes: trimmed, eight zeros in front, last eight characters.
+QString matibroj(const QString &text);
+
+// A name cleaned for use in a file name ("Osnovna škola Đ. Š-ić" → "OSNOVNASKOLADJSIC").
+QString folde(const QString &text);
+
+// Dates as the program shows them: dd/MM/yyyy, an empty date as empty text.
+QString dateText(const QDate &date);
+// Reads d/m/yyyy or d/m/yy (60–99 → 19xx, 00–59 → 20xx), also with "." separators; invalid → null.
+QDate parseDate(const QString &text);
+
+} // namespace osa
