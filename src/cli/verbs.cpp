@@ -1,0 +1,44 @@
+#include "verbs.h"
+
+namespace osa::cli {
+
+namespace {
+std::map<QString, Verb> &registry()
+{
+    static std::map<QString, Verb> all;
+    return all;
+}
+} // namespace
+
+bool registerVerb(Verb verb)
+{
+    const QString name = verb.name;
+    registry()[name] = std::move(verb);
+    return true;
+}
+
+const std::map<QString, Verb> &verbs()
+{
+    return registry();
+}
+
+Options::Options(const QStringList &args)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a.startsWith(QStringLiteral("--"))) {
+            const QString name = a.mid(2);
+            const int eq = int(name.indexOf(QLatin1Char('=')));
+            if (eq >= 0)
+                m_values.insert(name.left(eq), name.mid(eq + 1));
+            else if (i + 1 < args.size() && !args[i + 1].startsWith(QStringLiteral("--")))
+                m_values.insert(name, args[++i]);
+            else
+                m_values.insert(name, QString());
+        } else {
+            m_positional << a;
+        }
+    }
+}
+
+} // namespace osa::cli

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <map>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::cli {
+
+// What a verb gets: the session on the working folder (tables opened and repaired unless the verb
+// opens the folder itself), its own arguments after the verb, and the two output streams.
+struct Context
+{
+    Session &session;
+    QStringList args;
+    QTextStream &out;
+    QTextStream &err;
+};
+
+struct Verb
+{
+    QString name;     // Croatian word, e.g. "amortizacija"
+    QString usage;    // e.g. "amortizacija --datum D [--godina G] [--broj N] [--opis TEKST]"
+    QString summary;  // one line for --help
+    bool opensFolder = true; // false: main does not open the folder (the verb does, e.g. "demo")
+    std::function<int(Context &)> run; // exit code
+};
+
+// Verbs register themselves from their own file:
+//   static const bool registered = osa::cli::registerVerb({...});
+bool registerVerb(Verb verb);
+const std::map<QString, Verb> &verbs();
+
+// Reads "--name value" options and positional arguments of a verb.
+class Options
+{
+public:
+    explicit Options(const QStringList &args);
+    bool has(const QString &name) const { return m_values.contains(name); }
+    QString value(const QString &name, const QString &fallback = {}) const { return m_values.value(name, fallback); }
+    const QStringList &positional() const { return m_positional; }
+
+private:
+    QMap<QString, QString> m_values;
+    QStringList m_positional;
+};
+
+} // namespace osa::cli
