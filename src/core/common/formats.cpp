@@ -1,0 +1,132 @@
+#include "common/formats.h"
+
+#include <QRegularExpression>
+
+namespace osa {
+
+namespace {
+
+// The plain text of n at `decimals` decimals, with "." between groups of three integer digits, a decimal
+// comma and the sign in front. A value that rounds to zero has no sign (toPlain drops it). Every integer
+// digit is written, also beyond the twelve the reports are laid out for.
+QString grouped(Decimal n, int decimals)
+{
+    QString plain = n.toPlain(decimals);
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    if (negative)
+        plain.remove(0, 1);
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? plain : plain.left(point);
+    const QString fraction = point < 0 ? QString() : plain.mid(point + 1);
+
+    QString out;
+    out.reserve(plain.size() + whole.size() / 3 + 1);
+    if (negative)
+        out += QLatin1Char('-');
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += whole.at(i);
+    }
+    if (decimals > 0)
+        out += QLatin1Char(',') + fraction;
+    return out;
+}
+
+} // namespace
+
+QString zarez(Decimal n)
+{
+    return grouped(n, 2);
+}
+
+QString zarez3(Decimal n)
+{
+    QString s = grouped(n, 3);
+    if (s.endsWith(QLatin1String(",000")))
+        s.chop(4);
+    return s;
+}
+
+QString zarez5(Decimal n)
+{
+    return grouped(n, 5);
+}
+
+QString matibroj(const QString &text)
+{
+    return (QStringLiteral("00000000") + text.trimmed()).right(8);
+}
+
+QString folde(const QString &text)
+{
+    QString s = text.toUpper().trimmed();
+    s.remove(QLatin1Char(' '));
+    QString out;
+    out.reserve(s.size() + 4);
+    for (const QChar c : std::as_const(s)) {
+        switch (c.unicode()) {
+        case 0x0160: // Š
+        case 0x0161: // š
+            out += QLatin1Char('S');
+            break;
+        case 0x0110: // Đ
+        case 0x0111: // đ
+            out += QLatin1String("DJ");
+            break;
+        case 0x010C: // Č
+        case 0x010D: // č
+        case 0x0106: // Ć
+        case 0x0107: // ć
+            out += QLatin1Char('C');
+            break;
+        case 0x017D: // Ž
+        case 0x017E: // ž
+            out += QLatin1Char('Z');
+            break;
+        case '"':
+        case '\'':
+        case ',':
+        case '.':
+        case '/':
+        case '*':
+        case ':':
+        case 0x00AB: // «
+        case 0x00BB: // »
+        case '-':
+            break;
+        case '\\':
+            out += QLatin1Char('_');
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString dateText(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QDate parseDate(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,2})([/.])(\\d{1,2})\\2(\\d{4}|\\d{2})\\.?$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return QDate();
+    // A trailing dot belongs only to the dotted form ("1.2.2026.").
+    if (m.captured(2) == QLatin1String("/") && text.trimmed().endsWith(QLatin1Char('.')))
+        return QDate();
+    int year = m.captured(4).toInt();
+    if (m.captured(4).size() == 2)
+        year += year >= 60 ? 1900 : 2000;
+    const QDate date(year, m.captured(3).toInt(), m.captured(1).toInt());
+    return date.isValid() ? date : QDate();
+}
+
+} // namespace osa
