@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/clock.h"
+#include "common/decimal.h"
 #include "common/platform.h"
 #include "common/prompter.h"
 #include "common/uniquename.h"
@@ -53,6 +54,20 @@ public:
 
     // The flag of the new-record dialogs: true when a record was added.
     bool okej = false;
+
+    // The two search texts of the search dialogs (code, name); they keep their last values.
+    QString trazi01;
+    QString trazi02;
+
+    // The record values screens hand to the new-record dialogs of the code lists; a dialog that
+    // does not clear them first shows what they last held.
+    QString sifratec; // location code and name
+    QString imetec;
+    QString racun;    // account number and name
+    QString imerac;
+    QString sgra;     // group code, name and rate
+    QString imegra;
+    Decimal stopagra;
 
 private:
     Clock &m_clock;
