@@ -1,0 +1,42 @@
+#include "shell/closing.h"
+
+#include "common/formats.h"
+#include "common/session.h"
+#include "shell/settingsfiles.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace osa::shell {
+
+store::MemWriteResult saveSettingsNow(Session &session)
+{
+    const store::MemWriteResult result = saveUserSettings(session, UserFile);
+    if (!result.ok)
+        session.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
+    return result;
+}
+
+bool closeProgram(Session &session, const std::function<void(Session &)> &offerBackup)
+{
+    session.procedura = QStringLiteral("DESTROY.start.");
+    bool saved = false;
+    if (!session.settings().text(QStringLiteral("korime1")).trimmed().isEmpty())
+        saved = saveSettingsNow(session).ok;
+    if (offerBackup)
+        offerBackup(session);
+    return saved;
+}
+
+QString menuCaption(const Session &session, const QString &programFile)
+{
+    const QFileInfo info(programFile);
+    if (programFile.isEmpty() || !info.isFile())
+        return QStringLiteral("OSA");
+    const QDateTime stamp = info.lastModified();
+    const QString mode = session.settings().integer(QStringLiteral("korosk")) == 2 ? QStringLiteral("KNJIGE ")
+                                                                                  : QStringLiteral("OSA ");
+    return mode + dateText(stamp.date()) + QLatin1Char(' ') + stamp.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace osa::shell

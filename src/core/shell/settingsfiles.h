@@ -1,0 +1,29 @@
+#pragma once
+
+#include "store/memfile.h"
+
+#include <QString>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::shell {
+
+// The settings files of a working folder, under the names the users and backups know.
+inline const QString UserFile = QStringLiteral("KORISNIK.MEM");       // every "kor" variable
+inline const QString UserCopyFile = QStringLiteral("KORISNIK_.MEM");  // fallback copy of the same
+inline const QString ColoursFile = QStringLiteral("BOJA.MEM");        // boja1 … boja4
+inline const QString DeliveredFile = QStringLiteral("NSL2MJV.MEM");   // delivered with the data, only read
+
+// The path of a settings file in `folder`, found without regard to case.
+QString settingsFilePath(const QString &folder, const QString &fileName);
+
+// What a settings file holds: every variable whose name begins with "kor" (unknown ones too), the
+// start-up password only in its protected form.
+QList<store::MemEntry> userSettingsEntries(const store::Settings &settings);
+
+// Saves the "kor" variables to `fileName` of the working folder at once.
+store::MemWriteResult saveUserSettings(Session &session, const QString &fileName = UserFile);
+
+} // namespace osa::shell

@@ -1,0 +1,256 @@
+#include "shell/startup.h"
+
+#include "common/guard.h"
+#include "common/platform.h"
+#include "common/session.h"
+#include "shell/colours.h"
+#include "shell/defaults.h"
+#include "shell/password.h"
+#include "shell/settingsfiles.h"
+#include "store/memfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace osa::shell {
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("OSA");
+
+bool isEmptyText(const store::Settings &s, const QString &name)
+{
+    return s.text(name).trimmed().isEmpty();
+}
+
+bool namesFile(const QString &path)
+{
+    return !path.trimmed().isEmpty() && QFileInfo(path).isFile();
+}
+
+// The Office installations a Windows computer may have, oldest first, each ending in `exe`.
+QStringList officeCandidates(const QString &programFiles, const QString &exe)
+{
+    static const char16_t *const folders[] = {
+        u"Microsoft Office/Office10",
+        u"Microsoft Office/Office11",
+        u"Microsoft Office/Office12",
+        u"Microsoft Office/Office14",
+        u"Microsoft Office 14/ClientX64/Root/Office14",
+        u"Microsoft Office/Office15",
+        u"Microsoft Office 15/ClientX64/Root/Office15",
+        u"Microsoft Office/Office16",
+        u"Microsoft Office 16/ClientX64/Root/Office16",
+        u"Microsoft Office/Office17",
+        u"Microsoft Office 17/ClientX64/Root/Office17",
+        u"Microsoft Office/Office18",
+        u"Microsoft Office 18/ClientX64/Root/Office18",
+    };
+    QStringList out;
+    for (const char16_t *folder : folders)
+        out << QDir::toNativeSeparators(QDir(programFiles).filePath(QString::fromUtf16(folder) + QLatin1Char('/') + exe));
+    return out;
+}
+
+} // namespace
+
+Startup::Startup(Session &session, StartupOptions options) : m_session(session), m_options(std::move(options))
+{
+    m_folder = m_options.folder;
+    if (m_folder.isEmpty())
+        m_folder = m_session.store().isOpen() ? m_session.folder() : QDir::currentPath();
+    m_folder = QDir(m_folder).absolutePath();
+}
+
+Startup::~Startup() = default;
+
+StartupResult Startup::run()
+{
+    store::Settings &s = m_session.settings();
+
+    // The label work tables are database files of their own name; no folder can stand in their
+    // way, so only the picture folder needs preparing.
+    createBarcodeFolder();
+
+    m_instance = std::make_unique<SingleInstance>(m_options.instanceName);
+    if (!m_instance->acquire()) {
+        m_instance.reset();
+        m_session.prompter().inform(QStringLiteral("navirosa"), QStringLiteral("program je već otvoren."),
+                                    MessageIcon::Information);
+        return {StartupEnd::AlreadyRunning};
+    }
+
+    applyDefaults(s, firstDefaults());
+    s.setText(QStringLiteral("korputbaze"), QDir::toNativeSeparators(m_folder));
+    // Without a network adapter the address stays empty; the program does not need one to run.
+    s.setText(QStringLiteral("mojjmac"), m_session.platform().macAddress());
+    m_session.procedura = QStringLiteral("ulazim u program...");
+
+    m_session.argra.clear();
+    m_session.artec.clear();
+    m_session.arosa.clear();
+    m_session.arkpl = {PickRow{QStringLiteral("nema pronađenih"), QString(), {}}};
+
+    restore(settingsFilePath(m_folder, DeliveredFile));
+
+    applyDefaults(s, secondDefaults());
+    restore(settingsFilePath(m_folder, ColoursFile));
+    fixThirdColour(s);
+
+    for (const char16_t *name : {u"koroibtrv", u"korputtp", u"korputtk", u"korputfirefox", u"korputchrome",
+                                 u"kormjesto", u"korime2", u"korime2b"})
+        s.setText(QString::fromUtf16(name), QString());
+
+    applyBookkeepingIdentity();
+    applyUserSettings();
+    findViewers();
+
+    const StartupEnd password = askPassword();
+    if (password != StartupEnd::Continue)
+        return {password};
+
+    openTables();
+    if (s.flag(QStringLiteral("korpokretazp")) && m_options.offerBackup)
+        m_options.offerBackup(m_session);
+    return {};
+}
+
+void Startup::createBarcodeFolder()
+{
+    const QString path = store::findNoCase(m_folder, QStringLiteral("barcode"));
+    if (!QFileInfo(path).isDir())
+        QDir(m_folder).mkdir(QStringLiteral("barcode"));
+}
+
+void Startup::restore(const QString &path)
+{
+    const store::MemReadResult r = store::restoreMemFile(path, m_session.settings());
+    if (!r.error.isEmpty())
+        m_session.prompter().inform(ProgramTitle, r.error, MessageIcon::Stop);
+}
+
+// The organisation's identity from the bookkeeping program's settings beside the working folder.
+// Restoring that file takes over every variable it holds; our own settings file, read next,
+// overrides those it sets itself.
+void Startup::applyBookkeepingIdentity()
+{
+    store::Settings &s = m_session.settings();
+    if (!isEmptyText(s, QStringLiteral("koroib")))
+        return;
+    const QString parent = QDir::cleanPath(m_folder + QStringLiteral("/.."));
+    const QString trv = store::findNoCase(parent, QStringLiteral("TRV"));
+    const QString file = store::findNoCase(trv, UserFile);
+    if (!QFileInfo(file).isFile())
+        return;
+    restore(file);
+    s.setText(QStringLiteral("korime2trv"), s.text(QStringLiteral("kormjesto")).trimmed() + QStringLiteral(", ")
+                                                + s.text(QStringLiteral("korime2")).trimmed() + QLatin1Char(' ')
+                                                + s.text(QStringLiteral("korime2b")).trimmed());
+    s.setText(QStringLiteral("koroibtrv"), s.text(QStringLiteral("koroib")));
+}
+
+void Startup::applyUserSettings()
+{
+    store::Settings &s = m_session.settings();
+    const QString passwordName = QStringLiteral("korfina");
+    s.setText(passwordName, QString());
+    restore(settingsFilePath(m_folder, UserFile));
+
+    // An organisation without a name ("bezimena" counts as none) falls back to the copy; a named
+    // one refreshes it.
+    const QString name = s.text(QStringLiteral("korime1")).trimmed();
+    if (name.isEmpty() || name == QLatin1String("bezimena")) {
+        restore(settingsFilePath(m_folder, UserCopyFile));
+    } else {
+        const store::MemWriteResult w = saveUserSettings(m_session, UserCopyFile);
+        if (!w.ok)
+            m_session.prompter().inform(ProgramTitle, w.error, MessageIcon::Warning);
+    }
+
+    // A password read in the clear from an older file is held, and saved, only in its protected form.
+    const store::SettingValue stored = s.value(passwordName);
+    if (const QString *clear = std::get_if<QString>(&stored))
+        s.setText(passwordName, protectPassword(*clear));
+    else
+        s.setText(passwordName, QString());
+
+    if (isEmptyText(s, QStringLiteral("koroib")))
+        s.setText(QStringLiteral("koroib"), s.text(QStringLiteral("koroibtrv")));
+    if (isEmptyText(s, QStringLiteral("korime2")))
+        s.setText(QStringLiteral("korime2"), s.text(QStringLiteral("korime2trv")));
+}
+
+void Startup::findViewers()
+{
+    store::Settings &s = m_session.settings();
+    const Platform &platform = m_session.platform();
+
+    auto search = [&](const QString &setting, const QStringList &candidates, bool lastStays) {
+        if (namesFile(s.text(setting)) || candidates.isEmpty())
+            return;
+        for (const QString &c : candidates) {
+            if (namesFile(c)) {
+                s.setText(setting, c);
+                return;
+            }
+        }
+        if (lastStays)
+            s.setText(setting, candidates.last());
+    };
+
+    if (m_options.windowsViewerSearch) {
+        const QString pf = platform.programFilesFolder();
+        search(QStringLiteral("korputtp"), officeCandidates(pf, QStringLiteral("winword.exe")), true);
+        search(QStringLiteral("korputtk"), officeCandidates(pf, QStringLiteral("excel.exe")), true);
+        const auto one = [&](const QString &rel) {
+            return QStringList{QDir::toNativeSeparators(QDir(pf).filePath(rel))};
+        };
+        search(QStringLiteral("korputfirefox"), one(QStringLiteral("Mozilla Firefox/firefox.exe")), true);
+        search(QStringLiteral("korputchrome"), one(QStringLiteral("Google/Chrome/Application/chrome.exe")), true);
+        return;
+    }
+
+    // A viewer is started with the page as its one argument, so the office programs are looked up
+    // by the names that open Writer and Calc directly.
+    const auto onPath = [&](std::initializer_list<const char16_t *> names) {
+        QStringList found;
+        for (const char16_t *n : names) {
+            const QString p = platform.findProgram(QString::fromUtf16(n));
+            if (!p.isEmpty())
+                found << p;
+        }
+        return found;
+    };
+    search(QStringLiteral("korputtp"), onPath({u"lowriter"}), false);
+    search(QStringLiteral("korputtk"), onPath({u"localc"}), false);
+    search(QStringLiteral("korputfirefox"), onPath({u"firefox", u"firefox-esr"}), false);
+    search(QStringLiteral("korputchrome"), onPath({u"chromium", u"chromium-browser", u"google-chrome"}), false);
+}
+
+StartupEnd Startup::askPassword()
+{
+    const QString stored = m_session.settings().text(QStringLiteral("korfina"));
+    if (!passwordRequired(stored))
+        return StartupEnd::Continue;
+    const std::optional<QString> typed =
+        m_session.prompter().askText(QStringLiteral("upišite lozinku"), QString(), false);
+    if (!typed)
+        return StartupEnd::PasswordCancelled;
+    if (passwordMatches(stored, *typed))
+        return StartupEnd::Continue;
+    m_session.prompter().inform(ProgramTitle, QStringLiteral("Pogrešna lozinka."), MessageIcon::Information, 3000);
+    return StartupEnd::WrongPassword;
+}
+
+void Startup::openTables()
+{
+    runGuarded(m_session, [this] {
+        if (!m_session.store().isOpen() || m_session.folder() != m_folder)
+            m_session.store().open(m_folder);
+        m_session.store().select(store::Table::tecaj);
+        if (m_options.openTables)
+            m_options.openTables(m_session);
+    });
+}
+
+} // namespace osa::shell

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace osa {
+class Session;
+class SingleInstance;
+}
+
+namespace osa::shell {
+
+// How start-up ended: the program goes on to the main menu, or it quits (the user has already
+// been told why, except after "odustani" in the password dialog).
+enum class StartupEnd {
+    Continue,
+    AlreadyRunning,    // another copy holds the single-instance lock
+    PasswordCancelled, // "odustani" in the password dialog
+    WrongPassword,
+};
+
+struct StartupResult
+{
+    StartupEnd end = StartupEnd::Continue;
+    bool proceed() const { return end == StartupEnd::Continue; }
+};
+
+struct StartupOptions
+{
+    // The working folder; empty means the folder of the session's open store, else the current folder.
+    QString folder;
+    // Name of the lock a second running copy finds taken.
+    QString instanceName = QStringLiteral("navirosa.EVENT");
+    // Look for the viewer programs in the Windows program folders rather than on the PATH.
+#ifdef Q_OS_WIN
+    bool windowsViewerSearch = true;
+#else
+    bool windowsViewerSearch = false;
+#endif
+    // Opens and repairs the tables once the store is open (the tables' opening routine).
+    std::function<void(Session &)> openTables;
+    // Offers the backup upload; called after the tables are open when `korpokretazp` is true.
+    std::function<void(Session &)> offerBackup;
+};
+
+// The program's start-up, without windows: every question and message goes through the session's
+// prompter, every call to the system through its platform. Keep the object alive while the program
+// runs: it holds the single-instance lock.
+class Startup
+{
+public:
+    explicit Startup(Session &session, StartupOptions options = {});
+    ~Startup();
+
+    StartupResult run();
+
+    // The viewer programs (`korputtp`, `korputtk`, `korputfirefox`, `korputchrome`): a setting that
+    // names no existing file is replaced by the program found for it; when none is found on the
+    // PATH the setting stays, in the Windows search the last candidate stays.
+    void findViewers();
+
+private:
+    void createBarcodeFolder();
+    void restore(const QString &path);
+    void applyBookkeepingIdentity();
+    void applyUserSettings();
+    StartupEnd askPassword();
+    void openTables();
+
+    Session &m_session;
+    StartupOptions m_options;
+    QString m_folder;
+    std::unique_ptr<SingleInstance> m_instance;
+};
+
+} // namespace osa::shell
