@@ -2,6 +2,9 @@
 
 #include "common/session.h"
 #include "shell/password.h"
+#include "store/arfajl.h"
+
+#include <QDir>
 
 namespace osa::shell {
 
@@ -11,7 +14,8 @@ const QString PasswordName = QStringLiteral("korfina");
 
 QString settingsFilePath(const QString &folder, const QString &fileName)
 {
-    return store::findNoCase(folder, fileName);
+    const QString found = store::findNoCase(folder, fileName);
+    return found.isEmpty() ? QDir(folder).filePath(fileName) : found;
 }
 
 QList<store::MemEntry> userSettingsEntries(const store::Settings &settings)

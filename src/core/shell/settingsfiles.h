@@ -16,7 +16,8 @@ inline const QString UserCopyFile = QStringLiteral("KORISNIK_.MEM");  // fallbac
 inline const QString ColoursFile = QStringLiteral("BOJA.MEM");        // boja1 … boja4
 inline const QString DeliveredFile = QStringLiteral("NSL2MJV.MEM");   // delivered with the data, only read
 
-// The path of a settings file in `folder`, found without regard to case.
+// The path of a settings file in `folder`, found without regard to case; the name as given when
+// there is none yet (where it will be written).
 QString settingsFilePath(const QString &folder, const QString &fileName);
 
 // What a settings file holds: every variable whose name begins with "kor" (unknown ones too), the

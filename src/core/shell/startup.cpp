@@ -7,7 +7,9 @@
 #include "shell/defaults.h"
 #include "shell/password.h"
 #include "shell/settingsfiles.h"
+#include "store/arfajl.h"
 #include "store/memfile.h"
+#include "store/obaze.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -247,9 +249,7 @@ void Startup::openTables()
     runGuarded(m_session, [this] {
         if (!m_session.store().isOpen() || m_session.folder() != m_folder)
             m_session.store().open(m_folder);
-        m_session.store().select(store::Table::tecaj);
-        if (m_options.openTables)
-            m_options.openTables(m_session);
+        store::obaze(m_session);
     });
 }
 

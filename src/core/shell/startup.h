@@ -38,8 +38,6 @@ struct StartupOptions
 #else
     bool windowsViewerSearch = false;
 #endif
-    // Opens and repairs the tables once the store is open (the tables' opening routine).
-    std::function<void(Session &)> openTables;
     // Offers the backup upload; called after the tables are open when `korpokretazp` is true.
     std::function<void(Session &)> offerBackup;
 };

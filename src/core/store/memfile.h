@@ -42,10 +42,6 @@ struct MemWriteResult
     QString error; // Croatian text when the file could not be written
 };
 
-// The path of `name` in `folder`, matched without regard to case ("KORISNIK.MEM" finds
-// "korisnik.mem"); the exact spelling in `folder` when nothing matches. An exact match wins.
-QString findNoCase(const QString &folder, const QString &name);
-
 // The text of a memory file and back. parseMemText never fails: bad lines are counted in `skipped`.
 QByteArray formatMemText(const QList<MemEntry> &entries);
 QList<MemEntry> parseMemText(const QByteArray &text, int *skipped = nullptr);

@@ -1,0 +1,212 @@
+#include "store/memfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace osa;
+using namespace osa::store;
+
+namespace {
+
+// A readable form of a value, so a failing comparison shows what differs.
+QString describe(const SettingValue &v)
+{
+    struct
+    {
+        QString operator()(const QString &s) const { return QStringLiteral("C:") + s; }
+        QString operator()(const Decimal &d) const { return QStringLiteral("N:") + d.toPlain(); }
+        QString operator()(bool b) const { return b ? QStringLiteral("L:T") : QStringLiteral("L:F"); }
+        QString operator()(const QDate &d) const { return QStringLiteral("D:") + d.toString(Qt::ISODate); }
+    } visitor;
+    return std::visit(visitor, v);
+}
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromUtf8(text));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestMemFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every type survives a save and a restore exactly, including the texts that need escapes,
+    // and a variable only another program knows comes back unchanged.
+    void roundTripKeepsEveryTypeAndUnknownVariables()
+    {
+        QTemporaryDir dir;
+        Settings s;
+        s.setText(QStringLiteral("korime1"), QStringLiteral("OŠ \"Braća Radić\" \\ Đakovo\nPodružnica\r\t"));
+        s.setText(QStringLiteral("korputtrv"), QString(100, QLatin1Char(' ')));
+        s.setText(QStringLiteral("korprazno"), QString());
+        s.setNumber(QStringLiteral("korosk"), Decimal::fromInt(2));
+        s.setNumber(QStringLiteral("korstopa"), dec("-1234567890123.12345"));
+        s.setNumber(QStringLiteral("kormali"), dec("0.00001"));
+        s.setFlag(QStringLiteral("korsosa6"), true);
+        s.setFlag(QStringLiteral("kornapo"), false);
+        s.setDate(QStringLiteral("kordatum"), QDate(2026, 2, 28));
+        s.setDate(QStringLiteral("korbezdatuma"), QDate());
+        s.setText(QStringLiteral("kordrugiprogram"), QStringLiteral("vrijednost iz knjiženja"));
+        s.setText(QStringLiteral("mojjmac"), QStringLiteral("00-11-22-33-44-55"));
+
+        const QString path = dir.filePath(QStringLiteral("KORISNIK.MEM"));
+        const MemWriteResult w = writeMemFile(path, entriesWithPrefix(s, QStringLiteral("kor")));
+        QVERIFY2(w.ok, qPrintable(w.error));
+        QVERIFY(readAll(path).startsWith("# osa memory file 1\n"));
+
+        Settings back;
+        back.setText(QStringLiteral("korostaje"), QStringLiteral("od prije"));
+        const MemReadResult r = restoreMemFile(path, back);
+        QVERIFY(r.found);
+        QCOMPARE(r.skipped, 0);
+        QCOMPARE(back.text(QStringLiteral("korostaje")), QStringLiteral("od prije"));
+        QVERIFY(!back.contains(QStringLiteral("mojjmac")));
+        for (const QString &name : s.names()) {
+            if (!name.startsWith(QLatin1String("kor")))
+                continue;
+            QVERIFY2(back.contains(name), qPrintable(name));
+            QCOMPARE(describe(back.value(name)), describe(s.value(name)));
+        }
+
+        // Written back from what was read, the file is byte for byte the same.
+        const QString again = dir.filePath(QStringLiteral("again.mem"));
+        Settings onlyFile;
+        restoreMemFile(path, onlyFile);
+        QVERIFY(writeMemFile(again, entriesWithPrefix(onlyFile, QStringLiteral("kor"))).ok);
+        QCOMPARE(readAll(again), readAll(path));
+    }
+
+    void malformedLinesAreSkippedAlone_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("unknown type") << QByteArray("korx X 1");
+        QTest::newRow("unterminated text") << QByteArray("korx C \"abc");
+        QTest::newRow("text without quotes") << QByteArray("korx C abc");
+        QTest::newRow("unknown escape") << QByteArray("korx C \"a\\qb\"");
+        QTest::newRow("text after closing quote") << QByteArray("korx C \"a\" b");
+        QTest::newRow("decimal comma") << QByteArray("korx N 1,5");
+        QTest::newRow("six decimals") << QByteArray("korx N 1.123456");
+        QTest::newRow("empty number") << QByteArray("korx N");
+        QTest::newRow("bad logical") << QByteArray("korx L yes");
+        QTest::newRow("impossible date") << QByteArray("korx D 2026-02-30");
+        QTest::newRow("local date form") << QByteArray("korx D 22/12/2026");
+        QTest::newRow("name only") << QByteArray("korx");
+        QTest::newRow("bad name") << QByteArray("kor-x C \"a\"");
+        QTest::newRow("invalid utf-8") << QByteArray("korx C \"\xC3\x28\"");
+    }
+    void malformedLinesAreSkippedAlone()
+    {
+        QFETCH(QByteArray, line);
+        const QByteArray text = "# osa memory file 1\r\n"
+                                "korprvi C \"prvi\"\r\n"
+                                + line + "\r\n"
+                                "\r\n"
+                                "# komentar\n"
+                                "  KORDRUGI   N   -7.5\n"
+                                "kortreci D";
+        int skipped = -1;
+        const QList<MemEntry> entries = parseMemText(text, &skipped);
+        QCOMPARE(skipped, 1);
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[0].name, QStringLiteral("korprvi"));
+        QCOMPARE(describe(entries[0].value), QStringLiteral("C:prvi"));
+        // Names are case-insensitive and come back in lower case.
+        QCOMPARE(entries[1].name, QStringLiteral("kordrugi"));
+        QCOMPARE(describe(entries[1].value), QStringLiteral("N:-7.50000"));
+        QCOMPARE(entries[2].name, QStringLiteral("kortreci"));
+        QCOMPARE(describe(entries[2].value), describe(QDate()));
+    }
+
+    // Restoring is additive and in file order: the later of two entries of one name wins.
+    void laterEntryOfOneNameWins()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.mem"));
+        writeAll(path, "korkoli N 1\nkorkoli N 2\n");
+        Settings s;
+        restoreMemFile(path, s);
+        QCOMPARE(s.integer(QStringLiteral("korkoli")), 2);
+    }
+
+    void missingFileIsNotAnError()
+    {
+        QTemporaryDir dir;
+        Settings s;
+        const MemReadResult r = restoreMemFile(dir.filePath(QStringLiteral("NEMA.MEM")), s);
+        QVERIFY(!r.found);
+        QVERIFY(r.error.isEmpty());
+        QVERIFY(s.names().isEmpty());
+    }
+
+    void failedWriteLeavesTheOldFileWhole()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a file size limit to make the write fail");
+#else
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("KORISNIK.MEM"));
+        const QByteArray old = "# osa memory file 1\nkorime1 C \"Stara škola\"\n";
+        writeAll(path, old);
+
+        QList<MemEntry> big;
+        for (int i = 0; i < 2000; ++i)
+            big << MemEntry{QStringLiteral("kor%1").arg(i), QString(40, QLatin1Char('x'))};
+
+        // Files may not grow beyond 4 KiB while the new file is written: the write fails part-way.
+        // (The folder cannot be made read-only for a test that may run as root.)
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const MemWriteResult w = writeMemFile(path, big);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!w.ok);
+        QVERIFY(w.error.startsWith(QStringLiteral("Ne mogu zapisati datoteku")));
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("KORISNIK.MEM")});
+
+        // With room again the same write succeeds.
+        QVERIFY(writeMemFile(path, big).ok);
+        Settings s;
+        QCOMPARE(restoreMemFile(path, s).entries.size(), 2000);
+#endif
+    }
+
+    void writeIntoMissingFolderFails()
+    {
+        QTemporaryDir dir;
+        const MemWriteResult w =
+            writeMemFile(dir.filePath(QStringLiteral("nema/KORISNIK.MEM")), {MemEntry{QStringLiteral("korx"), true}});
+        QVERIFY(!w.ok);
+        QVERIFY(!w.error.isEmpty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestMemFile)
+#include "tst_memfile.moc"
