@@ -5,10 +5,15 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace osa {
 
 namespace {
+// How far a reservation reaches past the value that renewed it (milliseconds, so a renewal is
+// written at most every 100 seconds of clock time, or every 100 000 names in a burst).
 constexpr qint64 Reserve = 100000;
+constexpr qint64 Block7 = 36; // names sharing their first seven base-36 characters
 
 QString base36(qint64 value, int width)
 {
@@ -17,48 +22,76 @@ QString base36(qint64 value, int width)
         s.prepend(QString(width - s.size(), QLatin1Char('0')));
     return s.right(width);
 }
+
+qint64 roundUp(qint64 value, qint64 block)
+{
+    return (value + block - 1) / block * block;
+}
 } // namespace
 
 UniqueNames::UniqueNames(const Clock &clock, QString stateFile) : m_clock(clock), m_stateFile(std::move(stateFile))
 {
 }
 
-qint64 UniqueNames::nextValue()
+qint64 UniqueNames::readReservation() const
 {
-    if (m_last < 0) {
-        QFile f(m_stateFile);
-        if (!m_stateFile.isEmpty() && f.open(QIODevice::ReadOnly))
-            m_last = QString::fromLatin1(f.readAll()).trimmed().toLongLong();
-        if (m_last < 0)
-            m_last = 0;
+    if (m_stateFile.isEmpty())
+        return 0;
+    QFile f(m_stateFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const qint64 bound = QString::fromLatin1(f.read(64)).trimmed().toLongLong(&ok);
+    return ok && bound > 0 ? bound : 0;
+}
+
+void UniqueNames::writeReservation(qint64 bound) const
+{
+    if (m_stateFile.isEmpty())
+        return;
+    QSaveFile f(m_stateFile);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(QByteArray::number(bound));
+        f.commit();
+    }
+}
+
+qint64 UniqueNames::take(qint64 block)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        m_last = readReservation();
         m_reserved = m_last;
     }
     // Milliseconds since 1970 fit eight base-36 digits until the year 2059. When names are asked for
     // faster than one a millisecond they run ahead of the clock, which the reservation covers.
     const qint64 now = m_clock.now().toMSecsSinceEpoch();
-    const qint64 value = std::max(now, m_last + 1);
-    m_last = value;
-    if (value >= m_reserved) {
-        m_reserved = value + Reserve;
-        if (!m_stateFile.isEmpty()) {
-            QSaveFile f(m_stateFile);
-            if (f.open(QIODevice::WriteOnly)) {
-                f.write(QByteArray::number(m_reserved));
-                f.commit();
-            }
-        }
+    qint64 value = roundUp(std::max(now, m_last + 1), block);
+    if (value + block - 1 >= m_reserved) {
+        // Everything anyone handed out is below the bound in the file: start at it when it is higher.
+        const qint64 other = readReservation();
+        if (other > value)
+            value = roundUp(other, block);
+        m_reserved = value + block - 1 + Reserve;
+        writeReservation(m_reserved);
     }
+    m_last = value + block - 1;
     return value;
 }
 
 QString UniqueNames::name8()
 {
-    return base36(nextValue(), 8);
+    return base36(take(1), 8);
 }
 
 QString UniqueNames::name10()
 {
-    return QLatin1Char('_') + base36(nextValue(), 9);
+    return QLatin1Char('_') + base36(take(1), 9);
+}
+
+QString UniqueNames::name7()
+{
+    return base36(take(Block7), 8).left(7);
 }
 
 } // namespace osa
