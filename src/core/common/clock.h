@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QThread>
 
 namespace osa {
 
@@ -11,6 +12,8 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     QDate today() const { return now().date(); }
+    // The program's short pauses (the viewer launch waits a second); a fixed clock moves on instead.
+    virtual void wait(int ms) { QThread::msleep(ms > 0 ? ulong(ms) : 0); }
 };
 
 class SystemClock final : public Clock
@@ -26,6 +29,7 @@ public:
     QDateTime now() const override { return m_at; }
     void set(const QDateTime &at) { m_at = at; }
     void advance(qint64 ms) { m_at = m_at.addMSecs(ms); }
+    void wait(int ms) override { advance(ms); }
 
 private:
     QDateTime m_at;

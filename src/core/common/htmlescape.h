@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace osa {
+
+// Text merged into a report page: & < > " become entities, so a value can never open a tag or end
+// an attribute. Nothing else changes.
+QString htmlEscape(QStringView text);
+
+// Appends `text` to `out` in the windows-1250 code page. A character the code page cannot hold is
+// written as a decimal character reference ("&#257;"), never dropped or replaced; a surrogate pair
+// becomes one reference for the whole code point. Markup must already be escaped: the references
+// are the only thing this adds.
+void appendWindows1250(QStringView text, QByteArray &out);
+QByteArray toWindows1250(QStringView text);
+
+} // namespace osa

@@ -1,0 +1,362 @@
+#include "common/pagewriter.h"
+
+#include "common/htmlescape.h"
+#include "common/session.h"
+#include "common/stylesheet.h"
+
+#include <QDir>
+
+namespace osa {
+
+namespace {
+
+constexpr qsizetype FlushSize = 64 * 1024;
+
+const QString &face()
+{
+    static const QString f = QStringLiteral("Verdana, sans-serif");
+    return f;
+}
+
+// Data text for the page: escaped, with its line feeds as line breaks.
+QString pageText(const QString &text)
+{
+    QString escaped = htmlEscape(text);
+    if (escaped.contains(QLatin1Char('\n')) || escaped.contains(QLatin1Char('\r'))) {
+        escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        escaped.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        escaped.replace(QLatin1Char('\n'), QStringLiteral("<BR>"));
+    }
+    return escaped;
+}
+
+QString alignName(Cell::Align align)
+{
+    switch (align) {
+    case Cell::Align::Left: return QStringLiteral("LEFT");
+    case Cell::Align::Right: return QStringLiteral("RIGHT");
+    case Cell::Align::Center: return QStringLiteral("CENTER");
+    }
+    return QStringLiteral("LEFT");
+}
+
+QString cellTag(const Cell &cell, const QString &background, const QString &content)
+{
+    QString tag = QStringLiteral("<TD ALIGN=\"%1\"").arg(alignName(cell.align()));
+    if (!background.isEmpty())
+        tag += QStringLiteral(" BGCOLOR=\"%1\"").arg(htmlEscape(background));
+    if (cell.columns() > 1)
+        tag += QStringLiteral(" COLSPAN=\"%1\"").arg(cell.columns());
+    return tag + QLatin1Char('>') + content + QStringLiteral("</TD>");
+}
+
+QString styled(const Cell &cell, QString content)
+{
+    if (cell.isItalic())
+        content = QStringLiteral("<I>") + content + QStringLiteral("</I>");
+    if (cell.isBold())
+        content = QStringLiteral("<B>") + content + QStringLiteral("</B>");
+    if (cell.fontSize() > 0)
+        content = QStringLiteral("<FONT SIZE=\"%1\">").arg(cell.fontSize()) + content + QStringLiteral("</FONT>");
+    return content;
+}
+
+struct TableStyle
+{
+    int border;
+    const char *borderColour; // nullptr: attribute left out
+    int padding;
+    const char *frame;
+    const char *rules;
+};
+
+// korcrte 1–5: "mreža", "vodoravne crte", "okomite crte", "bez crta", "stisnuto".
+constexpr TableStyle tableStyles[] = {
+    {1, "#000000", 2, "BOX", "ALL"},
+    {1, "#000000", 2, "BOX", "ROWS"},
+    {1, "#000000", 2, "BOX", "COLS"},
+    {0, "#000000", 2, "BOX", "COLS"},
+    {0, nullptr, 0, nullptr, nullptr},
+};
+
+} // namespace
+
+PageWriter::PageWriter(Session &session, const QString &fileName)
+    : m_session(session), m_fileName(fileName), m_file(session.filePath(fileName))
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("otvoriti"));
+}
+
+// An uncommitted QSaveFile discards its temporary file: an abandoned page leaves the old report.
+PageWriter::~PageWriter() = default;
+
+QString PageWriter::path() const
+{
+    return m_session.filePath(m_fileName);
+}
+
+void PageWriter::fail(const QString &what)
+{
+    if (m_error.isEmpty()) {
+        m_error = QStringLiteral("Stranicu „%1“ nije moguće %2: %3")
+                      .arg(QDir::toNativeSeparators(path()), what, m_file.errorString());
+    }
+}
+
+void PageWriter::put(QStringView line)
+{
+    if (!m_error.isEmpty())
+        return;
+    appendWindows1250(line, m_buffer);
+    m_buffer += "\r\n";
+    if (m_buffer.size() >= FlushSize)
+        flush();
+}
+
+void PageWriter::flush()
+{
+    if (m_buffer.isEmpty() || !m_error.isEmpty())
+        return;
+    if (m_file.write(m_buffer) != m_buffer.size())
+        fail(QStringLiteral("zapisati"));
+    m_buffer.clear();
+}
+
+void PageWriter::head(const QString &title, Head form)
+{
+    const QString folder = m_session.folder();
+    QString link;
+    if (form != Head::WithoutLink) {
+        // A page without its stylesheet loses its page breaks; a folder without one gets the default.
+        installStylesheet(folder);
+        QString name = findStylesheet(folder);
+        if (name.isEmpty())
+            name = QStringLiteral("stil.css");
+        link = QStringLiteral("<LINK REL=\"stylesheet\" HREF=\"%1\" TYPE=\"text/css\">").arg(htmlEscape(name));
+    }
+    const QString titleLine = QStringLiteral("<TITLE>") + pageText(title) + QStringLiteral("</TITLE>");
+
+    put(u"<HTML>");
+    put(u"<HEAD>");
+    put(u"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1250\">");
+    if (form == Head::LinkFirst)
+        put(link);
+    put(titleLine);
+    if (form == Head::Standard || form == Head::WithoutLink) {
+        const QDateTime now = m_session.clock().now();
+        put(u"<META NAME=\"GENERATOR\" CONTENT=\"ORVELANT\">");
+        put(QStringLiteral("<META NAME=\"CREATED\" CONTENT=%1%2>")
+                .arg(now.toString(QStringLiteral("dd/MM/yyyy")), now.toString(QStringLiteral("HH:mm:ss"))));
+    }
+    if (form == Head::Standard || form == Head::WithoutMeta)
+        put(link);
+    put(u"</HEAD>");
+    put(u"<BODY>");
+    m_headWritten = true;
+}
+
+void PageWriter::organisation(OrganisationLines lines)
+{
+    const store::Settings &settings = m_session.settings();
+    textLine(settings.text(QStringLiteral("korime1")), 3, true);
+    textLine(settings.text(QStringLiteral("korime2")), 2, lines.testFlag(AddressBold));
+    if (lines.testFlag(WithOib))
+        textLine(QStringLiteral("OIB: ") + settings.text(QStringLiteral("koroib")), 2);
+    m_organisation = lines;
+    m_organisationWritten = true;
+}
+
+void PageWriter::title(const QString &text)
+{
+    textLine(text, 3, true);
+    m_title = text;
+    m_titleWritten = true;
+}
+
+void PageWriter::textLine(const QString &text, int size, bool bold)
+{
+    QString content = QStringLiteral("<FONT FACE=\"%1\" SIZE=\"%2\">").arg(face()).arg(size) + pageText(text)
+                      + QStringLiteral("</FONT>");
+    if (bold)
+        content = QStringLiteral("<B>") + content + QStringLiteral("</B>");
+    put(content + QStringLiteral("<BR>"));
+}
+
+void PageWriter::text(const QString &text)
+{
+    put(pageText(text));
+}
+
+void PageWriter::lineBreak(int count)
+{
+    for (int i = 0; i < count; ++i)
+        put(u"<BR>");
+}
+
+void PageWriter::rule()
+{
+    put(u"<HR>");
+}
+
+void PageWriter::markup(const QString &line)
+{
+    // Keeps the page's CRLF line ends even for markup written with line feeds.
+    const QStringList lines = QString(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    for (const QString &l : lines)
+        put(l);
+}
+
+QString PageWriter::tableTag(int style, int width)
+{
+    if (style < 1 || style > 5)
+        return {};
+    const TableStyle &s = tableStyles[style - 1];
+    QString tag = QStringLiteral("<TABLE WIDTH=\"%1%\" BORDER=\"%2\"").arg(width).arg(s.border);
+    if (s.borderColour)
+        tag += QStringLiteral(" BORDERCOLOR=\"%1\"").arg(QLatin1String(s.borderColour));
+    tag += QStringLiteral(" CELLPADDING=\"%1\" CELLSPACING=\"0\"").arg(s.padding);
+    if (s.frame)
+        tag += QStringLiteral(" FRAME=\"%1\"").arg(QLatin1String(s.frame));
+    if (s.rules)
+        tag += QStringLiteral(" RULES=\"%1\"").arg(QLatin1String(s.rules));
+    return tag + QLatin1Char('>');
+}
+
+QStringList PageWriter::tableStyleCaptions()
+{
+    return {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"), QStringLiteral("okomite crte"),
+            QStringLiteral("bez crta"), QStringLiteral("stisnuto")};
+}
+
+void PageWriter::openTable(int width)
+{
+    const store::Settings &settings = m_session.settings();
+    // A session whose settings were never loaded still prints in the default style, "mreža".
+    const QString name = QStringLiteral("korcrte");
+    openStyledTable(settings.contains(name) ? settings.integer(name) : 1, width);
+}
+
+void PageWriter::openStyledTable(int style, int width)
+{
+    if (m_inTable)
+        closeTable();
+    const QString tag = tableTag(style, width);
+    if (!tag.isEmpty())
+        put(tag);
+    m_inTable = true;
+    m_tableStyle = style;
+    m_tableWidth = width;
+    m_header.clear();
+}
+
+void PageWriter::header(const QList<Cell> &cells, HeaderForm form)
+{
+    closeBodySection();
+    put(u"<THEAD>");
+    put(u"<TR VALIGN=\"MIDDLE\">");
+    for (const Cell &cell : cells) {
+        const QString text = pageText(cell.text());
+        QString content;
+        if (form == HeaderForm::Long) {
+            content = QStringLiteral("<P ALIGN=\"CENTER\"><FONT COLOR=\"#000000\" FACE=\"%1\" SIZE=\"1\"><B>%2</B></FONT></P>")
+                          .arg(face(), cell.isItalic() ? QStringLiteral("<I>") + text + QStringLiteral("</I>") : text);
+        } else {
+            content = styled(cell.center().bold(), text);
+        }
+        const QString background = cell.backgroundColour().isEmpty() ? headerColour() : cell.backgroundColour();
+        put(cellTag(cell.center(), background, content));
+    }
+    put(u"</TR>");
+    put(u"</THEAD>");
+    m_header = cells;
+    m_headerForm = form;
+}
+
+void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
+{
+    if (!m_inTableBody) {
+        put(u"<TBODY>");
+        m_inTableBody = true;
+    }
+    put(u"<TR VALIGN=\"MIDDLE\">");
+    for (const Cell &cell : cells) {
+        const QString background = cell.backgroundColour().isEmpty() ? fill : cell.backgroundColour();
+        put(cellTag(cell, background, styled(cell, pageText(cell.text()))));
+    }
+    put(u"</TR>");
+}
+
+void PageWriter::row(const QList<Cell> &cells)
+{
+    writeRow(cells, QString());
+}
+
+void PageWriter::totalRow(const QList<Cell> &cells)
+{
+    writeRow(cells, headerColour());
+}
+
+void PageWriter::closeBodySection()
+{
+    if (m_inTableBody) {
+        put(u"</TBODY>");
+        m_inTableBody = false;
+    }
+}
+
+void PageWriter::closeTable()
+{
+    closeBodySection();
+    if (m_inTable && !tableTag(m_tableStyle, m_tableWidth).isEmpty())
+        put(u"</TABLE>");
+    m_inTable = false;
+}
+
+void PageWriter::pageBreak()
+{
+    put(u"<P CLASS=\"breakhere\"></P>");
+}
+
+void PageWriter::newPage(const QString &newTitle)
+{
+    const bool reopen = m_inTable;
+    const QList<Cell> savedHeader = m_header;
+    const HeaderForm savedForm = m_headerForm;
+    closeTable();
+    pageBreak();
+    if (m_organisationWritten)
+        organisation(m_organisation);
+    if (!newTitle.isEmpty() || m_titleWritten)
+        title(newTitle.isEmpty() ? m_title : newTitle);
+    if (reopen) {
+        openStyledTable(m_tableStyle, m_tableWidth);
+        if (!savedHeader.isEmpty())
+            header(savedHeader, savedForm);
+    }
+}
+
+WriteResult PageWriter::commit()
+{
+    if (m_committed)
+        return m_error.isEmpty() ? WriteResult::success() : WriteResult::failure(m_error);
+    if (m_inTable)
+        closeTable();
+    if (m_headWritten && !m_bodyClosed) {
+        put(u"</BODY>");
+        put(u"</HTML>");
+        m_bodyClosed = true;
+    }
+    flush();
+    m_committed = true;
+    if (m_error.isEmpty() && !m_file.commit())
+        fail(QStringLiteral("zapisati"));
+    if (!m_error.isEmpty()) {
+        m_file.cancelWriting();
+        return WriteResult::failure(m_error);
+    }
+    m_session.settings().setText(QStringLiteral("korexcel"), m_fileName);
+    return WriteResult::success();
+}
+
+} // namespace osa

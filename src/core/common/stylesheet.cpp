@@ -1,0 +1,59 @@
+#include "common/stylesheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+// The default stylesheet lives in the core library's resources; a static library needs the
+// resource registered by name before first use.
+static void registerCoreResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(core);
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace osa {
+
+namespace {
+
+const QString &defaultName()
+{
+    static const QString name = QStringLiteral("stil.css");
+    return name;
+}
+
+} // namespace
+
+QString findStylesheet(const QString &folder)
+{
+    // Name filters of QDir match without regard to case unless told otherwise.
+    const QStringList found = QDir(folder).entryList({defaultName()}, QDir::Files | QDir::Hidden, QDir::Name);
+    if (found.isEmpty())
+        return {};
+    return found.contains(defaultName()) ? defaultName() : found.first();
+}
+
+WriteResult installStylesheet(const QString &folder)
+{
+    if (!findStylesheet(folder).isEmpty())
+        return WriteResult::success();
+
+    registerCoreResources();
+    QFile source(QStringLiteral(":/osa/stil.css"));
+    if (!source.open(QIODevice::ReadOnly))
+        return WriteResult::failure(QStringLiteral("Zadani stil stranica (stil.css) nije dostupan."));
+    const QByteArray content = source.readAll();
+
+    const QString target = QDir(folder).filePath(defaultName());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+        return WriteResult::failure(QStringLiteral("Datoteku „%1“ nije moguće zapisati: %2")
+                                        .arg(QDir::toNativeSeparators(target), file.errorString()));
+    }
+    return WriteResult::success();
+}
+
+} // namespace osa

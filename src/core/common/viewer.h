@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace osa {
+
+class Session;
+
+// Opens the report page named by the setting `korexcel` (a file of the working folder) with the
+// viewer `code`:
+//   1 the program the desktop associates with the page (after a one-second wait on the clock);
+//   2–6 the program of `korputtp`, `korputtk`, `korputkmeleon`, `korputfirefox`, `korputchrome`,
+//       started detached with the page's full path as its one argument; a program that is not
+//       there falls back to 1;
+//   any other code opens nothing, and so does an empty `korexcel`.
+// Whether a viewer really opened is not reported.
+void hitivanka(Session &session, int code);
+
+// The setting holding the program of viewer `code` (2–6); empty for any other code.
+QString viewerProgramSetting(int code);
+
+// The captions of the viewer choices 1–5 of the print dialogs.
+QStringList viewerCaptions();
+
+} // namespace osa
