@@ -21,6 +21,7 @@ struct Context
     QStringList args;
     QTextStream &out;
     QTextStream &err;
+    QString folder; // the working folder, absolute (also for verbs that open it themselves)
 };
 
 struct Verb

@@ -246,10 +246,10 @@ StartupEnd Startup::askPassword()
 
 void Startup::openTables()
 {
-    runGuarded(m_session, [this] {
+    m_tablesOpened = runGuarded(m_session, [this] {
         if (!m_session.store().isOpen() || m_session.folder() != m_folder)
             m_session.store().open(m_folder);
-        store::obaze(m_session);
+        m_tablesReport = store::obaze(m_session);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/obaze.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -58,6 +60,11 @@ public:
     // PATH the setting stays, in the Windows search the last candidate stays.
     void findViewers();
 
+    // What the opening of the tables repaired and counted; `tablesOpened()` is false when the
+    // tables could not be opened (the guard has shown why).
+    const store::ObazeReport &tablesReport() const { return m_tablesReport; }
+    bool tablesOpened() const { return m_tablesOpened; }
+
 private:
     void createBarcodeFolder();
     void restore(const QString &path);
@@ -70,6 +77,8 @@ private:
     StartupOptions m_options;
     QString m_folder;
     std::unique_ptr<SingleInstance> m_instance;
+    store::ObazeReport m_tablesReport;
+    bool m_tablesOpened = false;
 };
 
 } // namespace osa::shell
