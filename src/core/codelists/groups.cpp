@@ -1,0 +1,158 @@
+#include "codelists/groups.h"
+
+#include "codelists/codelist.h"
+#include "common/session.h"
+#include "store/database.h"
+#include "store/filter.h"
+#include "store/store.h"
+
+namespace osa::codelists {
+
+using store::Table;
+
+namespace {
+
+const QString CodeField = QStringLiteral("sgra");
+const QString NameField = QStringLiteral("imegra");
+const QString RateField = QStringLiteral("stopagra");
+const QString Title = QStringLiteral("grupe amortizacije");
+
+const CodeList &groupList()
+{
+    static const CodeList list{Table::gra,
+                               CodeField,
+                               NameField,
+                               false,
+                               [](const QString &key, const QString &name) { return key + QLatin1Char(' ') + name; },
+                               QStringLiteral("gra"),
+                               QStringLiteral("trazi2gra")};
+    return list;
+}
+
+// A code in the form the tables keep it (right-trimmed, cut to the field width).
+QString storedCode(const QString &code)
+{
+    return store::normaliseForField(*store::tableDef(Table::gra).field(CodeField), code).toString();
+}
+
+// Whether a group not deleted other than those with code `except` has the trimmed `code`.
+bool codeTaken(Session &session, const QString &code, const QString &except)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT count(*) FROM ")
+                                               + session.store().name(Table::gra)
+                                               + QStringLiteral(" WHERE deleted = 0 AND trim(sgra) = ? AND sgra <> ?"));
+    st.bind(1, code.trimmed()).bind(2, except);
+    return st.step() && st.integer(0) > 0;
+}
+
+void exec(Session &session, const QString &sql, const QVariantList &values)
+{
+    store::Statement st = session.db().prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        store::bindValue(st, i + 1, values[i]);
+    st.exec();
+}
+
+} // namespace
+
+bool addGroup(Session &session, const QString &code, const QString &name, Decimal rate)
+{
+    session.procedura = QStringLiteral("GRA.novi.");
+    if (code.trimmed().isEmpty())
+        return false;
+    store::Transaction tx(session.db());
+    if (codeTaken(session, code, QString())) {
+        session.prompter().inform(Title, QStringLiteral("Šifra već postoji."), MessageIcon::Information);
+        return false;
+    }
+    const qint64 recno = session.store().append(
+        Table::gra, {{CodeField, code}, {NameField, name}, {RateField, QVariant::fromValue(rate)}});
+    tx.commit();
+    session.okej = true;
+    session.view(Table::gra).setCurrent(recno);
+    return true;
+}
+
+bool changeGroup(Session &session, const QString &oldCode, const QString &newCode, const QString &name,
+                 Decimal rate)
+{
+    session.procedura = QStringLiteral("GRA.promjeni.");
+    const QString oldStored = storedCode(oldCode);
+    const QString newStored = storedCode(newCode);
+    const bool codeChanged = newStored != oldStored;
+
+    session.okej = true;
+    if (newCode.trimmed().isEmpty()) {
+        session.prompter().inform(QStringLiteral("OSA"), QStringLiteral("Prazna šifra."), MessageIcon::Information);
+        session.okej = false;
+    }
+    if (!newCode.trimmed().isEmpty() && codeChanged && codeTaken(session, newCode, oldStored)) {
+        session.prompter().inform(Title, QStringLiteral("Šifra već postoji."), MessageIcon::Information);
+        session.okej = false;
+    }
+    if (!session.okej)
+        return false;
+
+    const store::FieldDef &nameDef = *store::tableDef(Table::gra).field(NameField);
+    const store::FieldDef &rateDef = *store::tableDef(Table::gra).field(RateField);
+    const QString gra = session.store().name(Table::gra);
+    store::Transaction tx(session.db());
+    exec(session,
+         QStringLiteral("UPDATE ") + gra + QStringLiteral(" SET imegra = ?, stopagra = ? WHERE sgra = ? AND deleted = 0"),
+         {store::normaliseForField(nameDef, name), store::normaliseForField(rateDef, QVariant::fromValue(rate)),
+          oldStored});
+    if (codeChanged) {
+        session.view(Table::osa).clearFilter();
+        exec(session, QStringLiteral("UPDATE ") + gra + QStringLiteral(" SET sgra = ? WHERE sgra = ? AND deleted = 0"),
+             {newStored, oldStored});
+        exec(session,
+             QStringLiteral("UPDATE ") + session.store().name(Table::osa)
+                 + QStringLiteral(" SET sgra = ? WHERE sgra = ? AND deleted = 0"),
+             {newStored, oldStored});
+    }
+    tx.commit();
+    makeCurrent(session.view(Table::gra), CodeField, newStored);
+    return true;
+}
+
+bool deleteGroup(Session &session, qint64 recno)
+{
+    session.procedura = QStringLiteral("GRA.brisi.");
+    const QVariantMap record = liveRecord(session, Table::gra, recno);
+    if (record.isEmpty())
+        return false;
+    if (session.prompter().confirm(QStringLiteral("Zaista želite poništiti ") + record.value(NameField).toString()
+                                   + QStringLiteral(" ?"))
+        != QStringLiteral("Da"))
+        return false;
+
+    store::Statement used = session.db().prepare(QStringLiteral("SELECT count(*) FROM ")
+                                                 + session.store().name(Table::osa)
+                                                 + QStringLiteral(" WHERE deleted = 0 AND sgra = ?"));
+    used.bind(1, record.value(CodeField).toString());
+    if (used.step() && used.integer(0) > 0) {
+        session.prompter().inform(QStringLiteral("OSA"), QStringLiteral("Grupu nije moguće pobrisati jer ima upisana OSA."),
+                                  MessageIcon::Information);
+        return false;
+    }
+    store::TableView &view = session.view(Table::gra);
+    const auto before = view.recnos();
+    store::Transaction tx(session.db());
+    session.store().markDeleted(Table::gra, recno);
+    tx.commit();
+    view.setCurrent(nearestRemaining(view, before, recno));
+    return true;
+}
+
+PickList searchGroups(Session &session, const QString &code, const QString &name)
+{
+    return searchRows(session, groupList(), code, name);
+}
+
+qint64 findGroup(Session &session, const QString &code, const QString &name)
+{
+    session.procedura = QStringLiteral("GRA.trazi.");
+    return showSearchResult(session, groupList(), searchGroups(session, code, name));
+}
+
+} // namespace osa::codelists
