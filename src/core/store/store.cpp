@@ -33,7 +33,13 @@ void Store::open(const QString &folder)
     close();
     m_folder = QDir(folder).absolutePath();
     m_db.open(QDir(m_folder).filePath(databaseFileName()));
-    ensureSchema(m_db);
+    try {
+        ensureSchema(m_db);
+    } catch (...) {
+        // A database that was refused (written by a newer program) must not stay open for writing.
+        m_db.close();
+        throw;
+    }
     for (Table t : AllTables)
         m_views[size_t(t)] = std::make_unique<TableView>(*this, t);
 }

@@ -1,0 +1,131 @@
+#include "store/obaze.h"
+
+#include "common/formats.h"
+#include "common/session.h"
+#include "store/chart.h"
+#include "store/database.h"
+#include "store/picklists.h"
+#include "store/store.h"
+
+namespace osa::store {
+
+namespace {
+
+// "1 zapis", "2 zapisa", "11 zapisa", "21 zapis".
+QString records(qint64 n)
+{
+    const bool singular = n % 10 == 1 && n % 100 != 11;
+    return QString::number(n) + (singular ? QStringLiteral(" zapis") : QStringLiteral(" zapisa"));
+}
+
+int markDeletedWhere(Store &store, Table table, const QString &condition)
+{
+    store.db().exec(QStringLiteral("UPDATE ") + store.name(table) + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND ")
+                    + condition);
+    return store.db().changes();
+}
+
+// Appends a "???" header for every non-empty code of promet that has no document, in ascending
+// code order, numbered on from the highest document number and dated with the code's latest line.
+int createMissingHeaders(Store &store)
+{
+    const QString promet = store.name(Table::promet);
+    const QString tem = store.name(Table::tem);
+    struct Orphan
+    {
+        QString code;
+        QDate latest;
+    };
+    std::vector<Orphan> orphans;
+    Statement st = store.db().prepare(QStringLiteral("SELECT p.codedok, max(p.datum) FROM ") + promet
+                                      + QStringLiteral(" p WHERE p.deleted = 0 AND trim(p.codedok) <> '' AND NOT EXISTS "
+                                                       "(SELECT 1 FROM ")
+                                      + tem
+                                      + QStringLiteral(" t WHERE t.deleted = 0 AND t.codedok = p.codedok) "
+                                                       "GROUP BY p.codedok ORDER BY p.codedok"));
+    while (st.step())
+        orphans.push_back({st.text(0), st.date(1)});
+    if (orphans.empty())
+        return 0;
+    qint64 number = store.nextNumber(Table::tem, QStringLiteral("brojtem"));
+    for (const Orphan &o : orphans)
+        store.append(Table::tem, {{QStringLiteral("brojtem"), number++},
+                                  {QStringLiteral("codedok"), o.code},
+                                  {QStringLiteral("datumtem"), o.latest},
+                                  {QStringLiteral("imetem"), orphanHeaderText()}});
+    return int(orphans.size());
+}
+
+} // namespace
+
+QStringList ObazeReport::lines() const
+{
+    QStringList out;
+    out << (chartPath.isEmpty() ? QStringLiteral("računski plan: vlastiti")
+                                : QStringLiteral("računski plan: knjigovodstveni (%1)").arg(chartPath));
+    out << QStringLiteral("datum zadnje stavke: %1")
+               .arg(datdo.isValid() ? dateText(datdo) : QStringLiteral("nema stavki"));
+    out << QStringLiteral("stavke promjene vrijednosti bez količine, upisana količina 1: %1").arg(quantitiesSetToOne);
+    out << QStringLiteral("obrisano količina po lokacijama bez šifre lokacije: %1").arg(locationRowsWithoutLocation);
+    out << QStringLiteral("obrisano količina po lokacijama bez šifre osnovnog sredstva: %1").arg(locationRowsWithoutAsset);
+    out << QStringLiteral("obrisano računa bez broja: %1").arg(accountsWithoutNumber);
+    out << QStringLiteral("obrisano stavki bez šifre temeljnice: %1").arg(linesWithoutDocumentCode);
+    out << QStringLiteral("dodano temeljnica \"%1\": %2").arg(orphanHeaderText()).arg(headersCreated);
+    for (Table t : AllTables)
+        out << tableName(t) + QStringLiteral(": ") + records(count(t));
+    return out;
+}
+
+ObazeReport obaze(Session &s)
+{
+    Store &store = s.store();
+    s.procedura = QStringLiteral("OBAZE.otvori.");
+    if (!store.isOpen()) {
+        if (s.folder().isEmpty())
+            throw StoreError(QStringLiteral("Radna mapa nije zadana."));
+        store.open(s.folder());
+    }
+
+    ObazeReport report;
+    // The chart is attached first: SQLite attaches only outside a transaction.
+    s.procedura = QStringLiteral("OBAZE.5.");
+    report.chartPath = useBookkeepingChart(store, s.settings().text(QStringLiteral("korputtrv")));
+
+    Transaction tx(store.db());
+    s.procedura = QStringLiteral("OBAZE.2.");
+    store.db().exec(QStringLiteral("UPDATE ") + store.name(Table::promet)
+                    + QStringLiteral(" SET kol = %1 WHERE deleted = 0 AND substr(codedok, 9, 2) = 'io' AND kol = 0")
+                          .arg(Decimal::One));
+    report.quantitiesSetToOne = store.db().changes();
+    report.datdo = latestLineDate(s);
+
+    s.procedura = QStringLiteral("OBAZE.4.");
+    report.locationRowsWithoutLocation = markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sifratec) = ''"));
+    report.locationRowsWithoutAsset = markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sosa) = ''"));
+
+    s.procedura = QStringLiteral("OBAZE.5.");
+    report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, QStringLiteral("trim(racun) = ''"));
+
+    // Built inside the transaction but handed to the session only once everything is written.
+    s.procedura = QStringLiteral("OBAZE.7.");
+    PickList groups = groupRows(store);
+
+    s.procedura = QStringLiteral("OBAZE.9.");
+    report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, QStringLiteral("trim(codedok) = ''"));
+    report.headersCreated = createMissingHeaders(store);
+    tx.commit();
+
+    s.datdo = report.datdo;
+    s.argra = std::move(groups);
+    for (Table t : AllTables) {
+        TableView &v = store.view(t);
+        v.clearFilter();
+        v.setOrder(v.def().openingOrder);
+        v.first();
+        report.counts[size_t(t)] = v.count();
+    }
+    store.select(Table::tecaj);
+    return report;
+}
+
+} // namespace osa::store

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "store/schema.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::store {
+
+// What the opening of a working folder repaired and found.
+struct ObazeReport
+{
+    int quantitiesSetToOne = 0;        // value-correction lines whose empty quantity became 1
+    int locationRowsWithoutLocation = 0; // tkokamo rows with an empty location, deleted
+    int locationRowsWithoutAsset = 0;  // tkokamo rows with an empty asset code, deleted
+    int accountsWithoutNumber = 0;     // accounts of the chart in use with an empty number, deleted
+    int linesWithoutDocumentCode = 0;  // document lines with an empty code, deleted
+    int headersCreated = 0;            // "???" documents made for lines without a document
+    QString chartPath;                 // the bookkeeping chart in use; empty: the local kpl
+    QDate datdo;                       // the latest line date (null without lines)
+    std::array<qint64, AllTables.size()> counts{}; // records not deleted, by Table
+
+    qint64 count(Table table) const { return counts[size_t(table)]; }
+    // Croatian lines for printing: the chart in use, datdo, each repair and each table's count
+    // ("promet: 1234 zapisa").
+    QStringList lines() const;
+};
+
+// Opens the tables of the session's working folder (opening the store on s.folder() when it is
+// not open yet) and repairs them, all in one transaction: value-correction lines with an empty
+// quantity get 1; datdo becomes the latest line date; tkokamo rows without location, then without
+// asset, are deleted; the chart of accounts in use is chosen (the bookkeeping chart named by
+// `korputtrv`, else the local one) and its accounts without number are deleted; argra is rebuilt;
+// lines with an empty document code are deleted and every other code without a document gets a
+// header "???" (numbered on from the highest number, dated with the code's latest line date, codes
+// taken in ascending order). Then every view is back on its opening order without filter, on its
+// first record, and `tecaj` is selected. Nothing is asked or shown. Throws StoreError when the
+// database cannot be opened (for one written by a newer program, with nothing changed); a failed
+// repair leaves the tables and the session's lists as they were.
+ObazeReport obaze(Session &s);
+
+// The text "???" that marks a document header made for orphaned lines.
+inline QString orphanHeaderText() { return QStringLiteral("???"); }
+
+} // namespace osa::store
