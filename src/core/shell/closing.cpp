@@ -11,7 +11,7 @@ namespace osa::shell {
 
 store::MemWriteResult saveSettingsNow(Session &session)
 {
-    const store::MemWriteResult result = saveUserSettings(session, UserFile);
+    const store::MemWriteResult result = saveUserSettings(session.settings(), session.folder(), UserFile);
     if (!result.ok)
         session.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
     return result;

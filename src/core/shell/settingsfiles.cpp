@@ -28,10 +28,19 @@ QList<store::MemEntry> userSettingsEntries(const store::Settings &settings)
     return entries;
 }
 
+store::MemWriteResult saveUserSettings(const store::Settings &settings, const QString &folder,
+                                       const QString &fileName)
+{
+    return store::writeMemFile(settingsFilePath(folder, fileName), userSettingsEntries(settings));
+}
+
+} // namespace osa::shell
+
+namespace osa::shell {
+
 store::MemWriteResult saveUserSettings(Session &session, const QString &fileName)
 {
-    return store::writeMemFile(settingsFilePath(session.folder(), fileName),
-                               userSettingsEntries(session.settings()));
+    return saveUserSettings(session.settings(), session.folder(), fileName);
 }
 
 } // namespace osa::shell

@@ -164,7 +164,7 @@ void Startup::applyUserSettings()
     if (name.isEmpty() || name == QLatin1String("bezimena")) {
         restore(settingsFilePath(m_folder, UserCopyFile));
     } else {
-        const store::MemWriteResult w = saveUserSettings(m_session, UserCopyFile);
+        const store::MemWriteResult w = saveUserSettings(s, m_folder, UserCopyFile);
         if (!w.ok)
             m_session.prompter().inform(ProgramTitle, w.error, MessageIcon::Warning);
     }
@@ -187,11 +187,12 @@ void Startup::findViewers()
     store::Settings &s = m_session.settings();
     const Platform &platform = m_session.platform();
 
-    auto search = [&](const QString &setting, const QStringList &candidates, bool lastStays) {
+    // Replaces a setting that names no existing file by the first candidate `usable` accepts.
+    auto search = [&](const QString &setting, const QStringList &candidates, bool lastStays, auto usable) {
         if (namesFile(s.text(setting)) || candidates.isEmpty())
             return;
         for (const QString &c : candidates) {
-            if (namesFile(c)) {
+            if (usable(c)) {
                 s.setText(setting, c);
                 return;
             }
@@ -202,18 +203,20 @@ void Startup::findViewers()
 
     if (m_options.windowsViewerSearch) {
         const QString pf = platform.programFilesFolder();
-        search(QStringLiteral("korputtp"), officeCandidates(pf, QStringLiteral("winword.exe")), true);
-        search(QStringLiteral("korputtk"), officeCandidates(pf, QStringLiteral("excel.exe")), true);
+        search(QStringLiteral("korputtp"), officeCandidates(pf, QStringLiteral("winword.exe")), true, namesFile);
+        search(QStringLiteral("korputtk"), officeCandidates(pf, QStringLiteral("excel.exe")), true, namesFile);
         const auto one = [&](const QString &rel) {
             return QStringList{QDir::toNativeSeparators(QDir(pf).filePath(rel))};
         };
-        search(QStringLiteral("korputfirefox"), one(QStringLiteral("Mozilla Firefox/firefox.exe")), true);
-        search(QStringLiteral("korputchrome"), one(QStringLiteral("Google/Chrome/Application/chrome.exe")), true);
+        search(QStringLiteral("korputfirefox"), one(QStringLiteral("Mozilla Firefox/firefox.exe")), true, namesFile);
+        search(QStringLiteral("korputchrome"), one(QStringLiteral("Google/Chrome/Application/chrome.exe")), true,
+               namesFile);
         return;
     }
 
     // A viewer is started with the page as its one argument, so the office programs are looked up
-    // by the names that open Writer and Calc directly.
+    // by the names that open Writer and Calc directly. What the PATH search finds is taken as found.
+    const auto anyFound = [](const QString &) { return true; };
     const auto onPath = [&](std::initializer_list<const char16_t *> names) {
         QStringList found;
         for (const char16_t *n : names) {
@@ -223,10 +226,10 @@ void Startup::findViewers()
         }
         return found;
     };
-    search(QStringLiteral("korputtp"), onPath({u"lowriter"}), false);
-    search(QStringLiteral("korputtk"), onPath({u"localc"}), false);
-    search(QStringLiteral("korputfirefox"), onPath({u"firefox", u"firefox-esr"}), false);
-    search(QStringLiteral("korputchrome"), onPath({u"chromium", u"chromium-browser", u"google-chrome"}), false);
+    search(QStringLiteral("korputtp"), onPath({u"lowriter"}), false, anyFound);
+    search(QStringLiteral("korputtk"), onPath({u"localc"}), false, anyFound);
+    search(QStringLiteral("korputfirefox"), onPath({u"firefox", u"firefox-esr"}), false, anyFound);
+    search(QStringLiteral("korputchrome"), onPath({u"chromium", u"chromium-browser", u"google-chrome"}), false, anyFound);
 }
 
 StartupEnd Startup::askPassword()

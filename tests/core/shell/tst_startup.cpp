@@ -1,0 +1,395 @@
+#include "startupfixture.h"
+
+#include "shell/colours.h"
+#include "shell/password.h"
+#include "shell/settingsfiles.h"
+#include "store/obaze.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace osa;
+using namespace osa::shell;
+using osa::store::MemEntry;
+using osa::test::StartupFolder;
+using osa::test::textEntry;
+
+Q_DECLARE_METATYPE(osa::shell::Rgb)
+
+namespace {
+
+QString rgb(Rgb c)
+{
+    return rgbText(c);
+}
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void secondCopyIsRefused()
+    {
+        StartupFolder first;
+        StartupFolder second;
+        shell::StartupOptions o = second.options();
+        o.instanceName = first.instanceName;
+        {
+            Startup running(first.ts.session(), first.options());
+            QVERIFY(running.run().proceed());
+
+            Startup other(second.ts.session(), o);
+            QCOMPARE(other.run().end, StartupEnd::AlreadyRunning);
+            QCOMPARE(second.ts.prompter().messages.size(), 1);
+            const auto &m = second.ts.prompter().messages.first();
+            QCOMPARE(m.title, QStringLiteral("navirosa"));
+            QCOMPARE(m.text, QStringLiteral("program je već otvoren."));
+            QCOMPARE(m.icon, MessageIcon::Information);
+            // It stopped before reading any settings.
+            QVERIFY(second.text("korputbaze").isEmpty());
+        }
+        // Once the first copy has ended, a new one starts.
+        QVERIFY(second.start(o).proceed());
+    }
+
+    void workingValuesAndOpenTables()
+    {
+        StartupFolder f;
+        f.ts.platform().mac.clear();
+        // A line without its document: opening the tables dates the period and makes its header.
+        f.ts->store().open(f.work);
+        f.ts.addLine(QStringLiteral("T0000001pr"), QStringLiteral("1"), QDate(2026, 3, 4), Decimal::fromInt(1),
+                     Decimal::fromInt(10));
+        QVERIFY(f.start().proceed());
+        QCOMPARE(f.ts->datdo, QDate(2026, 3, 4));
+        QCOMPARE(f.text("korputbaze"), QDir::toNativeSeparators(f.work));
+        // No network adapter: the address is empty and the program goes on.
+        QCOMPARE(f.text("mojjmac"), QString());
+        QVERIFY(QFileInfo(QDir(f.work).filePath(QStringLiteral("barcode"))).isDir());
+        QCOMPARE(f.ts->folder(), f.work);
+        QVERIFY(QFileInfo::exists(QDir(f.work).filePath(QStringLiteral("podaci.db"))));
+        QCOMPARE(f.ts->store().selected(), store::Table::tecaj);
+        QVERIFY(f.ts.prompter().messages.isEmpty());
+    }
+
+    void existingBarcodeFolderInAnotherCaseIsKept()
+    {
+        StartupFolder f;
+        QVERIFY(QDir(f.work).mkdir(QStringLiteral("BARCODE")));
+        QVERIFY(f.start().proceed());
+        QCOMPARE(QDir(f.work).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("BARCODE")});
+    }
+
+    // The second group of defaults comes after "NSL2MJV.MEM", the first before it.
+    void deliveredFileIsReadBetweenTheTwoGroupsOfDefaults()
+    {
+        StartupFolder f;
+        f.mem(DeliveredFile, {MemEntry{QStringLiteral("korcrte"), Decimal::fromInt(4)},
+                              MemEntry{QStringLiteral("korkoli"), Decimal::fromInt(7)},
+                              textEntry("trazi01", QStringLiteral("stol"))});
+        QVERIFY(f.start().proceed());
+        QCOMPARE(f.settings().integer(QStringLiteral("korcrte")), 4);
+        QCOMPARE(f.settings().integer(QStringLiteral("korkoli")), 2);
+        QCOMPARE(f.text("trazi01"), QStringLiteral("stol"));
+    }
+
+    void thirdColourOfOldPresetsIsReplaced_data()
+    {
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<Rgb>("stored");
+        QTest::addColumn<Rgb>("expected");
+        const Rgb brown{127, 67, 27};
+        QTest::newRow("default") << false << Rgb{} << brown;
+        QTest::newRow("restored olive") << true << Rgb{128, 127, 64} << brown;
+        QTest::newRow("restored peach") << true << Rgb{255, 217, 179} << brown;
+        QTest::newRow("restored other") << true << Rgb{128, 127, 65} << Rgb{128, 127, 65};
+        QTest::newRow("restored brown") << true << brown << brown;
+    }
+    void thirdColourOfOldPresetsIsReplaced()
+    {
+        QFETCH(bool, file);
+        QFETCH(Rgb, stored);
+        QFETCH(Rgb, expected);
+        StartupFolder f;
+        if (file)
+            f.mem(ColoursFile, {textEntry("boja1", rgb({1, 2, 3})), textEntry("boja3", rgb(stored))});
+        QVERIFY(f.start().proceed());
+        QCOMPARE(colour(f.settings(), 3), expected);
+        QCOMPARE(colour(f.settings(), 1), (file ? Rgb{1, 2, 3} : Rgb{0, 192, 128}));
+        QCOMPARE(colour(f.settings(), 4), (Rgb{255, 255, 178}));
+    }
+
+    void nameless_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fromCopy");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("blanks") << QStringLiteral("   ") << true;
+        QTest::newRow("bezimena") << QStringLiteral("bezimena") << true;
+        QTest::newRow("named") << QStringLiteral("OŠ Ivana Gorana Kovačića") << false;
+    }
+    void nameless()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fromCopy);
+        StartupFolder f;
+        f.mem(UserFile, {textEntry("korime1", name), MemEntry{QStringLiteral("korkoli"), Decimal::fromInt(1)}});
+        f.mem(UserCopyFile, {textEntry("korime1", QStringLiteral("Iz kopije")),
+                             MemEntry{QStringLiteral("korkoli"), Decimal::fromInt(5)},
+                             textEntry("korsamokopija", QStringLiteral("k"))});
+        QVERIFY(f.start().proceed());
+        const store::Settings copy = f.read(UserCopyFile);
+        if (fromCopy) {
+            QCOMPARE(f.text("korime1"), QStringLiteral("Iz kopije"));
+            QCOMPARE(f.settings().integer(QStringLiteral("korkoli")), 5);
+            QCOMPARE(copy.text(QStringLiteral("korime1")), QStringLiteral("Iz kopije"));
+        } else {
+            // A named organisation refreshes the copy with its own settings.
+            QCOMPARE(f.text("korime1"), name);
+            QCOMPARE(f.settings().integer(QStringLiteral("korkoli")), 1);
+            QCOMPARE(copy.text(QStringLiteral("korime1")), name);
+            QCOMPARE(copy.integer(QStringLiteral("korkoli")), 1);
+            QVERIFY(!copy.contains(QStringLiteral("korsamokopija")));
+            QVERIFY(copy.contains(QStringLiteral("korcrte")));
+            QVERIFY(!copy.contains(QStringLiteral("mojjmac")));
+        }
+    }
+
+    void identityFromTheBookkeepingProgram_data()
+    {
+        QTest::addColumn<bool>("ownFile");
+        QTest::newRow("no own settings") << false;
+        QTest::newRow("own settings without identity") << true;
+    }
+    void identityFromTheBookkeepingProgram()
+    {
+        QFETCH(bool, ownFile);
+        StartupFolder f;
+        f.mem(QStringLiteral("korisnik.mem"),
+              {textEntry("koroib", QStringLiteral("94577403194")), textEntry("kormjesto", QStringLiteral(" Zagreb ")),
+               textEntry("korime2", QStringLiteral("Ilica ")), textEntry("korime2b", QStringLiteral(" 5")),
+               textEntry("korfina", QStringLiteral("knjigovodstvo")), textEntry("korputtrv", QStringLiteral("/trv")),
+               textEntry("korsamotrv", QStringLiteral("iz knjiženja"))},
+              QStringLiteral("trv"));
+        if (ownFile)
+            f.mem(UserFile, {textEntry("korime1", QStringLiteral("Škola")), textEntry("koroib", QString()),
+                             textEntry("korime2", QString()), textEntry("korputtrv", QStringLiteral("/moj"))});
+        f.ts.prompter().textAnswers << QStringLiteral("knjigovodstvo");
+        QVERIFY(f.start().proceed());
+        QCOMPARE(f.text("koroibtrv"), QStringLiteral("94577403194"));
+        QCOMPARE(f.text("korime2trv"), QStringLiteral("Zagreb, Ilica 5"));
+        QCOMPARE(f.text("koroib"), QStringLiteral("94577403194"));
+        // The address the bookkeeping file brought stays unless our own file empties it.
+        QCOMPARE(f.text("korime2"), ownFile ? QStringLiteral("Zagreb, Ilica 5") : QStringLiteral("Ilica "));
+        // The bookkeeping program's password is not ours: no dialog.
+        QCOMPARE(f.ts.prompter().textAnswers.size(), 1);
+        QVERIFY(f.text("korfina").isEmpty());
+        // Everything else in that file is taken over unless our own file sets it.
+        QCOMPARE(f.text("korsamotrv"), QStringLiteral("iz knjiženja"));
+        QCOMPARE(f.text("korputtrv"), ownFile ? QStringLiteral("/moj") : QStringLiteral("/trv"));
+    }
+
+    void ownIdentityWins()
+    {
+        StartupFolder f;
+        f.mem(UserFile, {textEntry("korime1", QStringLiteral("Škola")), textEntry("koroib", QStringLiteral("69435151530")),
+                         textEntry("korime2", QStringLiteral("Trg 1, Split"))});
+        f.mem(UserFile, {textEntry("koroib", QStringLiteral("94577403194")), textEntry("korime2", QStringLiteral("Ilica"))},
+              QStringLiteral("TRV"));
+        QVERIFY(f.start().proceed());
+        QCOMPARE(f.text("koroib"), QStringLiteral("69435151530"));
+        QCOMPARE(f.text("korime2"), QStringLiteral("Trg 1, Split"));
+    }
+
+    // A tax number already known when the bookkeeping file would be read keeps that file unread.
+    void bookkeepingFileUnreadWhenTaxNumberIsKnown()
+    {
+        StartupFolder f;
+        f.mem(DeliveredFile, {textEntry("koroib", QStringLiteral("69435151530"))});
+        f.mem(UserFile, {textEntry("koroib", QStringLiteral("94577403194")), textEntry("korsamotrv", QStringLiteral("x"))},
+              QStringLiteral("TRV"));
+        QVERIFY(f.start().proceed());
+        QCOMPARE(f.text("koroib"), QStringLiteral("69435151530"));
+        QVERIFY(f.text("koroibtrv").isEmpty());
+        QVERIFY(!f.settings().contains(QStringLiteral("korsamotrv")));
+    }
+
+    void password_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("end");
+        const int ok = int(StartupEnd::Continue);
+        QTest::newRow("none stored") << QString() << false << false << QString() << ok;
+        QTest::newRow("blanks stored") << QStringLiteral("   ") << false << false << QString() << ok;
+        QTest::newRow("trimmed and upper-cased") << QStringLiteral(" abc ") << true << false << QStringLiteral("ABC") << ok;
+        QTest::newRow("croatian letters") << QStringLiteral("šećer") << true << false << QStringLiteral(" ŠEĆER") << ok;
+        QTest::newRow("protected") << protectPassword(QStringLiteral("Lozinka")) << true << false
+                                   << QStringLiteral("lozinka ") << ok;
+        QTest::newRow("wrong") << QStringLiteral("abc") << true << false << QStringLiteral("abd")
+                               << int(StartupEnd::WrongPassword);
+        QTest::newRow("wrong against protected") << protectPassword(QStringLiteral("abc")) << true << false
+                                                 << QStringLiteral("ab") << int(StartupEnd::WrongPassword);
+        QTest::newRow("cancelled") << QStringLiteral("abc") << true << true << QString()
+                                   << int(StartupEnd::PasswordCancelled);
+    }
+    void password()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, asks);
+        QFETCH(bool, cancel);
+        QFETCH(QString, typed);
+        QFETCH(int, end);
+        StartupFolder f;
+        f.mem(UserFile, {textEntry("korime1", QStringLiteral("Škola")), textEntry("korfina", stored),
+                         MemEntry{QStringLiteral("korpokretazp"), true}});
+        auto &p = f.ts.prompter();
+        p.textAnswers << (cancel ? std::nullopt : std::optional<QString>(typed));
+        bool backupOffered = false;
+        StartupOptions o = f.options();
+        o.offerBackup = [&](Session &) { backupOffered = true; };
+
+        const StartupResult r = f.start(o);
+        QCOMPARE(int(r.end), end);
+        QCOMPARE(p.textAnswers.isEmpty(), asks);
+        if (end == int(StartupEnd::WrongPassword)) {
+            QCOMPARE(p.messages.size(), 1);
+            QCOMPARE(p.messages[0].text, QStringLiteral("Pogrešna lozinka."));
+            QCOMPARE(p.messages[0].icon, MessageIcon::Information);
+            QCOMPARE(p.messages[0].autoCloseMs, 3000);
+        } else {
+            QVERIFY(p.messages.isEmpty());
+        }
+        // The tables are opened, and the backup offered, only behind a passed password.
+        QCOMPARE(QFileInfo::exists(QDir(f.work).filePath(QStringLiteral("podaci.db"))), r.proceed());
+        QCOMPARE(backupOffered, r.proceed());
+    }
+
+    // A clear password from an older file is held and saved only in its protected form, and still opens.
+    void clearPasswordIsNeverWrittenBack()
+    {
+        StartupFolder f;
+        f.mem(UserFile, {textEntry("korime1", QStringLiteral("Škola")), textEntry("korfina", QStringLiteral("Tajna1"))});
+        f.ts.prompter().textAnswers << QStringLiteral("tajna1");
+        QVERIFY(f.start().proceed());
+        QVERIFY(isProtectedPassword(f.text("korfina")));
+        QFile copy(QDir(f.work).filePath(UserCopyFile));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        const QByteArray bytes = copy.readAll();
+        QVERIFY(bytes.contains("korfina C \"{ssha256}"));
+        QVERIFY(!bytes.toUpper().contains("TAJNA1"));
+
+        // The protected value read back still opens the program, and only with the right password.
+        StartupFolder next;
+        next.mem(UserFile, {textEntry("korime1", QStringLiteral("Škola")), textEntry("korfina", f.text("korfina"))});
+        next.ts.prompter().textAnswers << QStringLiteral(" TAJNA1 ");
+        QVERIFY(next.start().proceed());
+        QCOMPARE(next.text("korfina"), f.text("korfina"));
+    }
+
+    void backupIsOfferedWhenAskedFor_data()
+    {
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("asked") << true;
+        QTest::newRow("not asked") << false;
+    }
+    void backupIsOfferedWhenAskedFor()
+    {
+        QFETCH(bool, flag);
+        StartupFolder f;
+        f.mem(UserFile, {MemEntry{QStringLiteral("korpokretazp"), flag}});
+        int offered = 0;
+        bool tablesOpen = false;
+        StartupOptions o = f.options();
+        o.offerBackup = [&](Session &s) {
+            ++offered;
+            tablesOpen = s.store().isOpen() && s.folder() == f.work;
+        };
+        QVERIFY(f.start(o).proceed());
+        QCOMPARE(offered, flag ? 1 : 0);
+        QCOMPARE(tablesOpen, flag);
+    }
+
+    void viewersOnThePath_data()
+    {
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QString>("storedWriter");
+        QTest::addColumn<QStringList>("expected"); // korputtp, korputtk, korputfirefox, korputchrome
+        QTest::newRow("all there")
+            << QStringList{QStringLiteral("lowriter"), QStringLiteral("localc"), QStringLiteral("firefox"),
+                           QStringLiteral("chromium"), QStringLiteral("firefox-esr")}
+            << QString()
+            << QStringList{QStringLiteral("/p/lowriter"), QStringLiteral("/p/localc"), QStringLiteral("/p/firefox"),
+                           QStringLiteral("/p/chromium")};
+        // "libreoffice" alone would open the page only with a second argument: not taken.
+        QTest::newRow("only the office launcher and esr")
+            << QStringList{QStringLiteral("libreoffice"), QStringLiteral("firefox-esr"),
+                           QStringLiteral("chromium-browser")}
+            << QString()
+            << QStringList{QString(), QString(), QStringLiteral("/p/firefox-esr"), QStringLiteral("/p/chromium-browser")};
+        QTest::newRow("stored path missing, nothing found")
+            << QStringList{} << QStringLiteral("/nema/lowriter")
+            << QStringList{QStringLiteral("/nema/lowriter"), QString(), QString(), QString()};
+        QTest::newRow("stored path exists") << QStringList{QStringLiteral("lowriter")} << QStringLiteral("EXISTING")
+                                            << QStringList{QStringLiteral("EXISTING"), QString(), QString(), QString()};
+    }
+    void viewersOnThePath()
+    {
+        QFETCH(QStringList, programs);
+        QFETCH(QString, storedWriter);
+        QFETCH(QStringList, expected);
+        StartupFolder f;
+        const QString existing = f.ts.path(QStringLiteral("bin/mywriter"));
+        touch(existing);
+        if (storedWriter == QLatin1String("EXISTING"))
+            storedWriter = existing;
+        for (QString &e : expected)
+            if (e == QLatin1String("EXISTING"))
+                e = existing;
+        for (const QString &p : programs)
+            f.ts.platform().programs.insert(p, QStringLiteral("/p/") + p);
+        // Paths kept from the last run are cleared first, then the user's settings file may set them.
+        f.mem(DeliveredFile, {textEntry("korputtk", QStringLiteral("/iz/isporuke"))});
+        f.mem(UserFile, {textEntry("korputtp", storedWriter)});
+        QVERIFY(f.start().proceed());
+        QCOMPARE((QStringList{f.text("korputtp"), f.text("korputtk"), f.text("korputfirefox"), f.text("korputchrome")}),
+                 expected);
+        QCOMPARE(f.text("korputkmeleon"), QStringLiteral("c:\\program files\\k-meleon\\k-meleon.exe"));
+    }
+
+    void viewersInWindowsProgramFolders()
+    {
+        StartupFolder f;
+        const QString pf = f.ts.path(QStringLiteral("Program Files"));
+        touch(pf + QStringLiteral("/Microsoft Office/Office12/winword.exe"));
+        touch(pf + QStringLiteral("/Microsoft Office 16/ClientX64/Root/Office16/winword.exe"));
+        touch(pf + QStringLiteral("/Google/Chrome/Application/chrome.exe"));
+        f.ts.platform().programFiles = pf;
+        f.ts.platform().programs.insert(QStringLiteral("lowriter"), QStringLiteral("/p/lowriter"));
+        StartupOptions o = f.options();
+        o.windowsViewerSearch = true;
+        QVERIFY(f.start(o).proceed());
+        const auto native = [&](const char *rel) {
+            return QDir::toNativeSeparators(pf + QLatin1Char('/') + QString::fromUtf8(rel));
+        };
+        // The first installation found, in the order of the list.
+        QCOMPARE(f.text("korputtp"), native("Microsoft Office/Office12/winword.exe"));
+        // None found: the last candidate stays.
+        QCOMPARE(f.text("korputtk"), native("Microsoft Office 18/ClientX64/Root/Office18/excel.exe"));
+        QCOMPARE(f.text("korputfirefox"), native("Mozilla Firefox/firefox.exe"));
+        QCOMPARE(f.text("korputchrome"), native("Google/Chrome/Application/chrome.exe"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestStartup)
+#include "tst_startup.moc"
