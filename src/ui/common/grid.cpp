@@ -1,0 +1,133 @@
+#include "common/grid.h"
+
+#include "common/griddelegate.h"
+#include "common/gridmodel.h"
+#include "common/guard.h"
+#include "common/session.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace osa::ui {
+
+Grid::Grid(Session &session, store::Table table, QList<GridColumn> columns, QWidget *parent)
+    : QTableView(parent), m_session(session), m_table(table)
+{
+    m_model = new GridModel(session, table, std::move(columns), this);
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (m_model->column(c).widthChars > 0)
+            setColumnWidth(c, m_model->column(c).widthChars * charWidth + 12);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &Grid::onCurrentChanged);
+    showCurrent();
+}
+
+store::TableView &Grid::tableView() const
+{
+    return m_session.view(m_table);
+}
+
+void Grid::setCellChanged(ChangeHook hook)
+{
+    m_model->setChangeHook(std::move(hook));
+}
+
+void Grid::setAllowAppend(bool allow, NewRecord values)
+{
+    m_allowAppend = allow;
+    m_newRecord = std::move(values);
+}
+
+void Grid::setMessageTitle(const QString &title)
+{
+    m_model->setMessageTitle(title);
+}
+
+void Grid::refresh()
+{
+    const int column = qMax(0, currentIndex().column());
+    m_syncing = true;
+    m_model->reload();
+    m_syncing = false;
+    showCurrent();
+    if (currentIndex().isValid() && currentIndex().column() != column)
+        setCurrentIndex(m_model->index(currentIndex().row(), column));
+}
+
+void Grid::showCurrent()
+{
+    store::TableView &v = tableView();
+    int row = m_model->rowOf(v.current());
+    if (row < 0 && m_model->rowCount() > 0) {
+        row = 0;
+        v.setCurrent(m_model->recno(0));
+    }
+    if (row < 0) {
+        m_syncing = true;
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+        m_syncing = false;
+        return;
+    }
+    const int column = qMax(0, currentIndex().column());
+    const QModelIndex target = m_model->index(row, column);
+    m_syncing = true;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    m_syncing = false;
+    scrollTo(target);
+}
+
+qint64 Grid::currentRecno() const
+{
+    return m_model->recno(currentIndex().row());
+}
+
+void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!current.isValid())
+        return;
+    const qint64 recno = m_model->recno(current.row());
+    const bool moved = recno != tableView().current() || !previous.isValid() || previous.row() != current.row();
+    tableView().setCurrent(recno);
+    if (m_syncing)
+        return;
+    if (moved)
+        emit currentRecordChanged(recno);
+    if (m_enterHook && (moved || previous.column() != current.column()))
+        m_enterHook(recno, current.column());
+}
+
+void Grid::keyPressEvent(QKeyEvent *event)
+{
+    if (m_allowAppend && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier
+        && state() != QAbstractItemView::EditingState
+        && (m_model->rowCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)) {
+        appendRecord();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Grid::appendRecord()
+{
+    runGuarded(m_session, [this] {
+        const qint64 recno = m_session.store().append(m_table, m_newRecord ? m_newRecord() : QVariantMap());
+        const int row = m_model->appendRow(recno);
+        tableView().setCurrent(recno);
+        setCurrentIndex(m_model->index(row, qMax(0, currentIndex().column())));
+    });
+}
+
+} // namespace osa::ui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/gridcolumn.h"
+#include "store/schema.h"
+
+#include <QTableView>
+#include <functional>
+
+namespace osa {
+class Session;
+namespace store {
+class TableView;
+}
+} // namespace osa
+
+namespace osa::ui {
+
+class GridModel;
+
+// A grid over the shared table: the rows its store::TableView shows, in the view's order and
+// through its filter. The selected row and the view's current record follow each other both ways.
+// Editable columns are typed into in place and written at once (see GridModel). Rows are added only
+// when the screen allows it (the Down key on the last row appends a record).
+class Grid : public QTableView
+{
+    Q_OBJECT
+public:
+    // Called when a cell becomes the current cell (recno of its record, column index).
+    using EnterHook = std::function<void(qint64 recno, int column)>;
+    // Called with a typed value after it is written, inside its transaction; false undoes it. The
+    // hook may ask questions and write further records; it must not reload the grid.
+    using ChangeHook = std::function<bool(const CellChange &)>;
+    // The values of a record appended from the grid.
+    using NewRecord = std::function<QVariantMap()>;
+
+    Grid(Session &session, store::Table table, QList<GridColumn> columns, QWidget *parent = nullptr);
+
+    GridModel *gridModel() const { return m_model; }
+    store::TableView &tableView() const;
+    store::Table table() const { return m_table; }
+
+    // Reads the table again and shows the view's current record (after the table, its order or its
+    // filter changed elsewhere). When the current record is not shown, the first row becomes current.
+    void refresh();
+    // Selects the row of the view's current record.
+    void showCurrent();
+    // The record of the selected row; 0 when none.
+    qint64 currentRecno() const;
+
+    void setCellEntered(EnterHook hook) { m_enterHook = std::move(hook); }
+    void setCellChanged(ChangeHook hook);
+    void setAllowAppend(bool allow, NewRecord values = {});
+    void setMessageTitle(const QString &title);
+
+signals:
+    // The selected row moved to another record (the view's current record is already set).
+    void currentRecordChanged(qint64 recno);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
+    void appendRecord();
+
+    Session &m_session;
+    store::Table m_table;
+    GridModel *m_model = nullptr;
+    EnterHook m_enterHook;
+    bool m_allowAppend = false;
+    NewRecord m_newRecord;
+    bool m_syncing = false;
+};
+
+} // namespace osa::ui

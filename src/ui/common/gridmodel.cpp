@@ -1,0 +1,189 @@
+#include "common/gridmodel.h"
+
+#include "common/colours.h"
+#include "common/guard.h"
+#include "common/session.h"
+#include "store/database.h"
+
+#include <QBrush>
+
+namespace osa::ui {
+
+namespace {
+// Records kept in memory at most; scrolling through a large table reads the rest again.
+constexpr int CacheLimit = 4000;
+} // namespace
+
+GridModel::GridModel(Session &session, store::Table table, QList<GridColumn> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_session(session), m_table(table), m_columns(std::move(columns))
+{
+    const store::TableDef &def = store::tableDef(m_table);
+    for (GridColumn &c : m_columns) {
+        const store::FieldDef *f = c.field.isEmpty() ? nullptr : def.field(c.field);
+        Q_ASSERT_X(c.field.isEmpty() || f, "GridModel", "column names a field the table does not have");
+        if (!f)
+            c.canEdit = false;
+        m_formats << (c.format ? *c.format : f ? FieldFormat::forField(*f) : FieldFormat::text());
+    }
+    reload();
+}
+
+int GridModel::columnOf(const QString &field) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].field == field)
+            return c;
+    return -1;
+}
+
+void GridModel::reload()
+{
+    beginResetModel();
+    m_cache.clear();
+    m_recnos = m_session.view(m_table).recnos();
+    endResetModel();
+}
+
+qint64 GridModel::recno(int row) const
+{
+    return row >= 0 && row < int(m_recnos.size()) ? m_recnos[size_t(row)] : 0;
+}
+
+int GridModel::rowOf(qint64 recno) const
+{
+    if (recno == 0)
+        return -1;
+    const auto it = std::find(m_recnos.begin(), m_recnos.end(), recno);
+    return it == m_recnos.end() ? -1 : int(it - m_recnos.begin());
+}
+
+QVariantMap GridModel::record(int row) const
+{
+    const qint64 r = recno(row);
+    if (r == 0)
+        return {};
+    auto it = m_cache.find(r);
+    if (it == m_cache.end()) {
+        if (m_cache.size() >= CacheLimit)
+            m_cache.clear();
+        it = m_cache.insert(r, m_session.store().read(m_table, r));
+    }
+    return *it;
+}
+
+int GridModel::appendRow(qint64 recno)
+{
+    const int row = int(m_recnos.size());
+    beginInsertRows({}, row, row);
+    m_recnos.push_back(recno);
+    endInsertRows();
+    return row;
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_recnos.size());
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridModel::value(int row, int c) const
+{
+    const QVariantMap rec = record(row);
+    const GridColumn &col = m_columns[c];
+    if (col.compute)
+        return col.compute(rec);
+    return rec.value(col.field);
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const int c = index.column();
+    const FieldFormat &fmt = m_formats[c];
+    switch (role) {
+    case Qt::DisplayRole:
+        return fmt.display(value(index.row(), c));
+    case Qt::EditRole:
+        return fmt.editText(value(index.row(), c));
+    case Qt::CheckStateRole:
+        if (fmt.kind() == FieldFormat::Kind::Logical)
+            return value(index.row(), c).toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(m_columns[c].align.value_or(fmt.alignment()));
+    case Qt::BackgroundRole:
+        if (m_columns[c].highlighted)
+            if (const auto colour = screenColour(m_session.settings(), Shade::Boja4))
+                return QBrush(*colour);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+        return m_columns[section].header;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !m_columns[index.column()].canEdit)
+        return f;
+    if (m_formats[index.column()].kind() == FieldFormat::Kind::Logical)
+        return f | Qt::ItemIsUserCheckable;
+    return f | Qt::ItemIsEditable;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !m_columns[index.column()].canEdit)
+        return false;
+    const int c = index.column();
+    const FieldFormat &fmt = m_formats[c];
+    if (role == Qt::CheckStateRole && fmt.kind() == FieldFormat::Kind::Logical)
+        return write(index.row(), c, value.toInt() == Qt::Checked);
+    if (role != Qt::EditRole)
+        return false;
+    const FieldFormat::Parsed parsed = fmt.parse(value.toString());
+    if (!parsed.ok()) {
+        m_session.prompter().inform(m_messageTitle, parsed.error, MessageIcon::Information);
+        return false;
+    }
+    return write(index.row(), c, parsed.value);
+}
+
+bool GridModel::write(int row, int c, const QVariant &newValue)
+{
+    const qint64 r = recno(row);
+    if (r == 0)
+        return false;
+    const GridColumn &col = m_columns[c];
+    const store::FieldDef &def = *store::tableDef(m_table).field(col.field);
+    bool kept = false;
+    runGuarded(m_session, [&] {
+        const QVariant stored = store::normaliseForField(def, newValue);
+        const QVariant before = m_session.store().read(m_table, r).value(col.field);
+        if (stored == before)
+            return;
+        store::Transaction tx(m_session.db());
+        m_session.store().update(m_table, r, {{col.field, stored}});
+        if (m_changeHook && !m_changeHook(CellChange{r, c, col.field, before, stored}))
+            return; // the transaction rolls back: the old value stays
+        tx.commit();
+        kept = true;
+    });
+    m_cache.remove(r);
+    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    return kept;
+}
+
+} // namespace osa::ui

@@ -1,0 +1,150 @@
+#include "common/screen.h"
+
+#include "common/grid.h"
+#include "common/guard.h"
+#include "common/session.h"
+#include "common/windowplace.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace osa::ui {
+
+Screen::Screen(Session &session, const QString &name, const QString &caption, QWidget *parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setModal(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto *root = new QVBoxLayout(this);
+    m_content = new QVBoxLayout;
+    m_buttons = new QHBoxLayout;
+    root->addLayout(m_content, 1);
+    root->addLayout(m_buttons);
+    paintBackground(this, m_session.settings(), m_shade);
+}
+
+Screen::~Screen() = default;
+
+QPushButton *Screen::makeButton(const QString &caption, std::function<void()> action)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] { runAction(action); });
+    return button;
+}
+
+QPushButton *Screen::addButton(const QString &caption, std::function<void()> action, int key)
+{
+    if (key != 0)
+        addKey(key, action);
+    QPushButton *button = makeButton(caption, std::move(action));
+    // Buttons stay left of the "X" once it is there.
+    m_buttons->insertWidget(m_closeAdded ? m_buttons->count() - 2 : m_buttons->count(), button);
+    return button;
+}
+
+void Screen::addKey(int key, std::function<void()> action)
+{
+    m_keys << KeyAction{key, std::move(action)};
+    if (keysBound()) {
+        clearKeys();
+        bindKeys();
+    }
+}
+
+QPushButton *Screen::addCloseButton()
+{
+    auto *button = new QPushButton(QStringLiteral("X"), this);
+    button->setObjectName(QStringLiteral("kraj"));
+    button->setToolTip(QStringLiteral("Kraj"));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, &Screen::closeScreen);
+    m_buttons->addStretch(1);
+    m_buttons->addWidget(button);
+    m_closeAdded = true;
+    return button;
+}
+
+bool Screen::runAction(const std::function<void()> &action)
+{
+    QPointer<Screen> self(this);
+    clearKeys();
+    ++m_actionDepth;
+    const bool ok = runGuarded(m_session, action);
+    if (!self)
+        return ok;
+    --m_actionDepth;
+    refreshGrids();
+    if (isVisible() && isActiveWindow())
+        bindKeys();
+    return ok;
+}
+
+void Screen::bindKeys()
+{
+    if (keysBound())
+        return;
+    for (const KeyAction &k : std::as_const(m_keys)) {
+        auto *shortcut = new QShortcut(QKeySequence(k.key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, [this, action = k.action] { runAction(action); });
+        m_shortcuts << shortcut;
+    }
+}
+
+void Screen::clearKeys()
+{
+    qDeleteAll(m_shortcuts);
+    m_shortcuts.clear();
+}
+
+void Screen::setShade(Shade shade)
+{
+    m_shade = shade;
+    paintBackground(this, m_session.settings(), m_shade);
+}
+
+void Screen::closeScreen()
+{
+    clearKeys();
+    QDialog::reject();
+}
+
+void Screen::reject()
+{
+    closeScreen();
+}
+
+bool Screen::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_actionDepth == 0) {
+        // New colours show the next time a screen becomes active.
+        paintBackground(this, m_session.settings(), m_shade);
+        bindKeys();
+        activated();
+    }
+    return QDialog::event(event);
+}
+
+void Screen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_placement == Placement::RightEdge)
+        placeAtRightEdge(this);
+    else if (m_placement == Placement::Centred)
+        centreOnScreen(this);
+}
+
+void Screen::refreshGrids()
+{
+    for (Grid *grid : findChildren<Grid *>())
+        grid->refresh();
+}
+
+} // namespace osa::ui

@@ -1,0 +1,257 @@
+#include "common/grid.h"
+#include "common/gridmodel.h"
+#include "fixtures/testsession.h"
+#include "store/filter.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace osa;
+using osa::store::Table;
+using osa::test::TestSession;
+using osa::ui::FieldFormat;
+using osa::ui::Grid;
+using osa::ui::GridColumn;
+
+namespace {
+
+QList<GridColumn> locationColumns()
+{
+    return {GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sifratec")).as(FieldFormat::digits(6)).editable(),
+            GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imetec")).editable(),
+            GridColumn::of(QStringLiteral("zadužen-a"), QStringLiteral("zaduzen"))};
+}
+
+QList<GridColumn> groupColumns()
+{
+    return {GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sgra")),
+            GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imegra")).editable(),
+            GridColumn::of(QStringLiteral("stopa"), QStringLiteral("stopagra"))
+                .as(FieldFormat::mask(QStringLiteral("999.999")))
+                .editable()};
+}
+
+} // namespace
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void typedCellIsStoredAtOnce()
+    {
+        TestSession ts;
+        ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        const qint64 second = ts.addLocation(QStringLiteral("000002"), QStringLiteral("ured"));
+        Grid grid(ts.session(), Table::tecaj, locationColumns());
+        grid.resize(500, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+
+        const QModelIndex cell = grid.model()->index(1, 1);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *editor = grid.findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("ured"));
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("ravnateljstvo"));
+        QTest::keyClick(editor, Qt::Key_Return); // the delegate commits from the event loop
+
+        QTRY_COMPARE(ts.store().read(Table::tecaj, second).value(QStringLiteral("imetec")).toString(),
+                 QStringLiteral("ravnateljstvo"));
+        QCOMPARE(cell.data().toString(), QStringLiteral("ravnateljstvo"));
+        QVERIFY(ts.prompter().messages.isEmpty());
+    }
+
+    void codeEditorTakesOnlySixDigits()
+    {
+        TestSession ts;
+        ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        Grid grid(ts.session(), Table::tecaj, locationColumns());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        const QModelIndex cell = grid.model()->index(0, 0);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *editor = grid.findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->clear();
+        QTest::keyClicks(editor, QStringLiteral("12a34567"));
+        QCOMPARE(editor->text(), QStringLiteral("123456"));
+    }
+
+    void typedNumberIsCheckedAgainstTheMask_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused, the old rate stays
+        QTest::addColumn<QString>("message");
+        QTest::newRow("decimal comma") << "12,5" << "12.500" << "";
+        QTest::newRow("hundred") << "100" << "100.000" << "";
+        QTest::newRow("three decimals") << "7,125" << "7.125" << "";
+        QTest::newRow("two commas") << "1,2,3" << "" << "Neispravan broj: 1,2,3";
+        QTest::newRow("letters") << "dvadeset" << "" << "Neispravan broj: dvadeset";
+        QTest::newRow("four digits before the comma") << "1000" << "" << "prevelik";
+        QTest::newRow("four decimals") << "12,3456" << "" << "previše decimala";
+    }
+    void typedNumberIsCheckedAgainstTheMask()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        TestSession ts;
+        const qint64 recno = ts.addGroup(QStringLiteral("G1"), QStringLiteral("oprema"), TestSession::d("25"));
+        Grid grid(ts.session(), Table::gra, groupColumns());
+        const QModelIndex rate = grid.model()->index(0, 2);
+        QCOMPARE(rate.data().toString(), QStringLiteral("25,000"));
+
+        const bool accepted = grid.model()->setData(rate, typed, Qt::EditRole);
+        const Decimal now = ts.store().read(Table::gra, recno).value(QStringLiteral("stopagra")).value<Decimal>();
+        if (stored.isEmpty()) {
+            QVERIFY(!accepted);
+            QCOMPARE(now, TestSession::d("25"));
+            QCOMPARE(ts.prompter().messages.size(), 1);
+            QVERIFY2(ts.prompter().lastMessage().contains(message), qPrintable(ts.prompter().lastMessage()));
+            QCOMPARE(rate.data().toString(), QStringLiteral("25,000"));
+        } else {
+            QVERIFY(accepted);
+            QCOMPARE(now.toPlain(3), stored);
+            QVERIFY(ts.prompter().messages.isEmpty());
+        }
+    }
+
+    void currentRecordFollowsTheSelectionBothWays()
+    {
+        TestSession ts;
+        const qint64 b = ts.addLocation(QStringLiteral("000002"), QStringLiteral("ured"));
+        const qint64 a = ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        const qint64 c = ts.addLocation(QStringLiteral("000003"), QStringLiteral("knjižnica"));
+        store::TableView &view = ts->view(Table::tecaj);
+        view.setOrder(QStringLiteral("sifratec"));
+        view.setCurrent(b);
+        Grid grid(ts.session(), Table::tecaj, locationColumns());
+        QCOMPARE(grid.currentIndex().row(), 1); // the view's order: a, b, c
+        QSignalSpy moved(&grid, &Grid::currentRecordChanged);
+
+        grid.setCurrentIndex(grid.model()->index(2, 1));
+        QCOMPARE(view.current(), c);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved.first().first().toLongLong(), c);
+
+        view.setCurrent(a);
+        grid.showCurrent();
+        QCOMPARE(grid.currentIndex().row(), 0);
+        QCOMPARE(grid.currentRecno(), a);
+    }
+
+    void refreshShowsTheViewsFilterAndSkipsDeleted()
+    {
+        TestSession ts;
+        const qint64 a = ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        const qint64 b = ts.addLocation(QStringLiteral("000002"), QStringLiteral("ured"));
+        const qint64 c = ts.addLocation(QStringLiteral("000003"), QStringLiteral("knjižnica"));
+        Grid grid(ts.session(), Table::tecaj, locationColumns());
+        QCOMPARE(grid.model()->rowCount(), 3);
+
+        ts->view(Table::tecaj).setCurrent(b);
+        ts.store().markDeleted(Table::tecaj, b);
+        ts.store().update(Table::tecaj, c, {{QStringLiteral("imetec"), QStringLiteral("čitaonica")}});
+        grid.refresh();
+        QCOMPARE(grid.model()->rowCount(), 2);
+        // The current record is gone: the first row becomes current.
+        QCOMPARE(ts->view(Table::tecaj).current(), a);
+        QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("čitaonica"));
+
+        ts->view(Table::tecaj).setFilter(store::Filter::equals(QStringLiteral("sifratec"), QStringLiteral("000003")));
+        grid.refresh();
+        QCOMPARE(grid.model()->rowCount(), 1);
+        QCOMPARE(grid.currentRecno(), c);
+    }
+
+    void changeHookSeesTheWriteAndCanUndoIt()
+    {
+        TestSession ts;
+        const qint64 loc = ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        const qint64 placed = ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("1")},
+                                                                  {QStringLiteral("sifratec"), QStringLiteral("000001")}});
+        Grid grid(ts.session(), Table::tecaj, locationColumns());
+        bool answer = false;
+        QList<ui::CellChange> seen;
+        grid.setCellChanged([&](const ui::CellChange &change) {
+            seen << change;
+            // The cascade of a code change writes into another table inside the same transaction.
+            ts.store().update(Table::tkokamo, placed, {{QStringLiteral("sifratec"), change.newValue}});
+            return answer;
+        });
+        const QModelIndex code = grid.model()->index(0, 0);
+
+        QVERIFY(!grid.model()->setData(code, QStringLiteral("000009"), Qt::EditRole));
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].recno, loc);
+        QCOMPARE(seen[0].field, QStringLiteral("sifratec"));
+        QCOMPARE(seen[0].oldValue.toString(), QStringLiteral("000001"));
+        QCOMPARE(seen[0].newValue.toString(), QStringLiteral("000009"));
+        QCOMPARE(ts.store().read(Table::tecaj, loc).value(QStringLiteral("sifratec")).toString(), QStringLiteral("000001"));
+        QCOMPARE(ts.store().read(Table::tkokamo, placed).value(QStringLiteral("sifratec")).toString(),
+                 QStringLiteral("000001"));
+        QCOMPARE(code.data().toString(), QStringLiteral("000001"));
+
+        answer = true;
+        QVERIFY(grid.model()->setData(code, QStringLiteral("000009"), Qt::EditRole));
+        QCOMPARE(ts.store().read(Table::tecaj, loc).value(QStringLiteral("sifratec")).toString(), QStringLiteral("000009"));
+        QCOMPARE(ts.store().read(Table::tkokamo, placed).value(QStringLiteral("sifratec")).toString(),
+                 QStringLiteral("000009"));
+
+        // Typing the value the record already has is no change: the hook is not asked.
+        QVERIFY(!grid.model()->setData(code, QStringLiteral("000009"), Qt::EditRole));
+        QCOMPARE(seen.size(), 2);
+    }
+
+    void columnsThatAreNotEditableRefuseWrites()
+    {
+        TestSession ts;
+        const qint64 recno = ts.addGroup(QStringLiteral("G1"), QStringLiteral("oprema"), TestSession::d("25"));
+        Grid grid(ts.session(), Table::gra, groupColumns());
+        const QModelIndex code = grid.model()->index(0, 0);
+        QVERIFY(!(grid.model()->flags(code) & Qt::ItemIsEditable));
+        QVERIFY(!grid.model()->setData(code, QStringLiteral("G2"), Qt::EditRole));
+        QCOMPARE(ts.store().read(Table::gra, recno).value(QStringLiteral("sgra")).toString(), QStringLiteral("G1"));
+    }
+
+    void downOnTheLastRowAppendsOnlyWhenAllowed()
+    {
+        TestSession ts;
+        ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        Grid grid(ts.session(), Table::tecaj, locationColumns());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(ts->view(Table::tecaj).count(), 1);
+
+        grid.setAllowAppend(true, [] { return QVariantMap{{QStringLiteral("imetec"), QStringLiteral("nova")}}; });
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(ts->view(Table::tecaj).count(), 2);
+        QCOMPARE(grid.model()->rowCount(), 2);
+        QCOMPARE(grid.currentIndex().row(), 1);
+        QCOMPARE(ts.store().read(Table::tecaj, grid.currentRecno()).value(QStringLiteral("imetec")).toString(),
+                 QStringLiteral("nova"));
+    }
+
+    void computedColumnShowsAFunctionOfTheRecord()
+    {
+        TestSession ts;
+        ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        QList<GridColumn> columns = locationColumns();
+        columns << GridColumn::computed(QStringLiteral("oznaka"), [](const QVariantMap &r) {
+            return r.value(QStringLiteral("sifratec")).toString() + QStringLiteral("/") + r.value(QStringLiteral("imetec")).toString();
+        });
+        Grid grid(ts.session(), Table::tecaj, columns);
+        const QModelIndex cell = grid.model()->index(0, 3);
+        QCOMPARE(cell.data().toString(), QStringLiteral("000001/zbornica"));
+        QVERIFY(!(grid.model()->flags(cell) & Qt::ItemIsEditable));
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"

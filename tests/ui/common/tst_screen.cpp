@@ -1,0 +1,161 @@
+#include "common/grid.h"
+#include "common/gridmodel.h"
+#include "common/screen.h"
+#include "fixtures/testsession.h"
+#include "store/database.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace osa;
+using osa::store::Table;
+using osa::test::TestSession;
+using osa::ui::Screen;
+
+class TestScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keyBoundOnActivationRunsItsActionWithTheKeysCleared()
+    {
+        TestSession ts;
+        Screen screen(ts.session(), QStringLiteral("gra"), QStringLiteral("grupe"));
+        int fired = 0;
+        bool boundDuringAction = true;
+        screen.addButton(QStringLiteral("novi (F5)"), [&] {
+            ++fired;
+            boundDuringAction = screen.keysBound();
+        }, Qt::Key_F5);
+        QVERIFY(!screen.keysBound());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(screen.keysBound());
+
+        QTest::keyClick(&screen, Qt::Key_F5);
+        QCOMPARE(fired, 1);
+        QVERIFY(!boundDuringAction);
+        QVERIFY(screen.keysBound()); // active again after the action: bound again
+
+        // The button runs the same action the same way.
+        screen.findChild<QPushButton *>()->click();
+        QCOMPARE(fired, 2);
+        QVERIFY(!boundDuringAction);
+
+        // Cleared keys do nothing until the screen is activated again.
+        screen.clearKeys();
+        QTest::keyClick(&screen, Qt::Key_F6);
+        QTest::keyClick(&screen, Qt::Key_F5);
+        QCOMPARE(fired, 2);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(screen.keysBound());
+        QTest::keyClick(&screen, Qt::Key_F5);
+        QCOMPARE(fired, 3);
+    }
+
+    void keysStayClearedWhileTheActionsDialogsComeAndGo()
+    {
+        TestSession ts;
+        Screen screen(ts.session(), QStringLiteral("kpl"), QStringLiteral("računski plan"));
+        QList<bool> bound;
+        screen.addKey(Qt::Key_F3, [&] {
+            for (int i = 0; i < 2; ++i) {
+                QDialog dialog(&screen);
+                QTimer::singleShot(50, &dialog, &QDialog::accept);
+                dialog.exec();
+                QCoreApplication::processEvents();
+                bound << screen.keysBound();
+            }
+        });
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::keyClick(&screen, Qt::Key_F3);
+        QCOMPARE(bound, (QList<bool>{false, false}));
+        // The window system hands the activation back to the screen once its dialogs are gone.
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(screen.keysBound());
+    }
+
+    void failedActionIsReportedAndTheScreenGoesOn()
+    {
+        TestSession ts;
+        Screen screen(ts.session(), QStringLiteral("tecaj"), QStringLiteral("lokacije"));
+        ts->procedura = QStringLiteral("TECAJ.brisi.");
+        screen.addKey(Qt::Key_F7, [] { throw store::StoreError(QStringLiteral("disk je pun")); });
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::keyClick(&screen, Qt::Key_F7);
+        QCOMPARE(ts.prompter().messages.size(), 1);
+        QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("TECAJ.brisi...disk je pun"));
+        QVERIFY(screen.isVisible());
+        QVERIFY(screen.keysBound());
+    }
+
+    void actionRefreshesTheScreensGrids()
+    {
+        TestSession ts;
+        ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        Screen screen(ts.session(), QStringLiteral("tecaj"), QStringLiteral("lokacije"));
+        auto *grid = new ui::Grid(ts.session(), Table::tecaj,
+                                  {ui::GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imetec"))}, &screen);
+        screen.contentLayout()->addWidget(grid);
+        qint64 added = 0;
+        screen.addKey(Qt::Key_F5, [&] {
+            added = ts.addLocation(QStringLiteral("000000"), QStringLiteral("hodnik"));
+            ts->view(Table::tecaj).setCurrent(added);
+        });
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QTest::keyClick(&screen, Qt::Key_F5);
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->currentRecno(), added);
+        QCOMPARE(grid->currentIndex().row(), 0); // in the view's order, by code
+    }
+
+    void closingClearsTheKeys_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("X") << true;
+        QTest::newRow("Esc") << false;
+    }
+    void closingClearsTheKeys()
+    {
+        QFETCH(bool, byButton);
+        TestSession ts;
+        Screen screen(ts.session(), QStringLiteral("gra"), QStringLiteral("grupe"));
+        screen.addKey(Qt::Key_F5, [] {});
+        QPushButton *x = screen.addCloseButton();
+        QCOMPARE(x->text(), QStringLiteral("X"));
+        QCOMPARE(x->toolTip(), QStringLiteral("Kraj"));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(screen.keysBound());
+        if (byButton)
+            x->click();
+        else
+            QTest::keyClick(&screen, Qt::Key_Escape);
+        QVERIFY(!screen.isVisible());
+        QVERIFY(!screen.keysBound());
+    }
+
+    void buttonsStayLeftOfTheCloseButton()
+    {
+        TestSession ts;
+        Screen screen(ts.session(), QStringLiteral("gra"), QStringLiteral("grupe"));
+        screen.addButton(QStringLiteral("novi"), [] {});
+        QPushButton *x = screen.addCloseButton();
+        QPushButton *late = screen.addButton(QStringLiteral("traži"), [] {});
+        QCOMPARE(screen.buttonRow()->indexOf(x), screen.buttonRow()->count() - 1);
+        QVERIFY(screen.buttonRow()->indexOf(late) < screen.buttonRow()->indexOf(x));
+    }
+};
+
+QTEST_MAIN(TestScreen)
+#include "tst_screen.moc"
