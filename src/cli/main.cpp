@@ -1,7 +1,105 @@
+#include "cliprompter.h"
+#include "verbs.h"
+#include "workingfolder.h"
+
+#include "common/clock.h"
+#include "common/platform.h"
+#include "common/session.h"
+#include "store/database.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+using osa::cli::verbs;
+
+void printHelp(QTextStream &s)
+{
+    s << QStringLiteral("Uporaba: osa-cli [--folder MAPA] NAREDBA [OPCIJE]\n"
+                        "Radi nad radnom mapom MAPA (bez --folder: nad trenutnom mapom).\n"
+                        "  osa-cli --help            ovaj popis\n"
+                        "  osa-cli NAREDBA --help    uporaba jedne naredbe\n\n"
+                        "Naredbe:\n");
+    for (const auto &[name, verb] : verbs()) {
+        s << QStringLiteral("  ") << verb.usage << '\n';
+        s << QStringLiteral("      ") << verb.summary << '\n';
+    }
+    s.flush();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("osa-cli"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    QString folder = QDir::currentPath();
+    int i = 0;
+    for (; i < args.size() && args[i].startsWith(QLatin1Char('-')); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            printHelp(out);
+            return 0;
+        }
+        if (a == QLatin1String("--folder")) {
+            if (i + 1 >= args.size()) {
+                err << QStringLiteral("Iza --folder nedostaje mapa.") << Qt::endl;
+                return 1;
+            }
+            folder = args[++i];
+        } else if (a.startsWith(QLatin1String("--folder="))) {
+            folder = a.mid(9);
+        } else {
+            err << QStringLiteral("Nepoznata opcija %1. Popis naredbi i opcija: osa-cli --help").arg(a) << Qt::endl;
+            return 1;
+        }
+    }
+    if (i >= args.size()) {
+        printHelp(err);
+        return 1;
+    }
+    const QString verbName = args[i];
+    const QStringList verbArgs = args.mid(i + 1);
+    const auto found = verbs().find(verbName);
+    if (found == verbs().end()) {
+        err << QStringLiteral("Nepoznata naredba %1. Popis naredbi: osa-cli --help").arg(verbName) << Qt::endl;
+        return 1;
+    }
+    const osa::cli::Verb &verb = found->second;
+    if (verbArgs.contains(QStringLiteral("--help"))) {
+        out << QStringLiteral("Uporaba: osa-cli [--folder MAPA] ") << verb.usage << '\n' << verb.summary << Qt::endl;
+        return 0;
+    }
+
+    folder = QDir(folder).absolutePath();
+    osa::SystemClock clock;
+    osa::cli::CliPrompter prompter(err);
+    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
+    osa::Session session(clock, prompter, *platform);
+    osa::cli::Context context{session, verbArgs, out, err, folder};
+
+    if (verb.opensFolder) {
+        const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(session, folder, err);
+        if (opened.exitCode != 0)
+            return opened.exitCode;
+    }
+    try {
+        const int code = verb.run(context);
+        out.flush();
+        return code;
+    } catch (const osa::store::StoreError &e) {
+        out.flush();
+        err << e.message() << Qt::endl;
+    } catch (const std::exception &e) {
+        out.flush();
+        err << QString::fromLocal8Bit(e.what()) << Qt::endl;
+    }
+    return 1;
 }

@@ -1,0 +1,54 @@
+#include "verbs.h"
+
+#include "common/session.h"
+#include "demo/demofolder.h"
+
+#include <QDir>
+
+namespace {
+
+int runDemo(osa::cli::Context &c)
+{
+    const osa::cli::Options options(c.args);
+    if (!options.positional().isEmpty()) {
+        c.err << QStringLiteral("Naredba demo ne prima argument %1.").arg(options.positional().first()) << Qt::endl;
+        return 1;
+    }
+    const osa::demo::DemoFolderResult r =
+        osa::demo::createDemoFolder(c.session, c.folder, options.has(QStringLiteral("prisilno")));
+    if (r.status == osa::demo::DemoFolderResult::Status::NotEmpty) {
+        c.err << r.message << QStringLiteral(" Postojeće podatke zamjenjuje: osa-cli --folder MAPA demo --prisilno")
+              << Qt::endl;
+        return 1;
+    }
+    if (!r.ok()) {
+        c.err << r.message << Qt::endl;
+        return 1;
+    }
+    const osa::demo::DemoCounts &n = r.counts;
+    c.out << QStringLiteral("Demo radna mapa: %1").arg(QDir::toNativeSeparators(c.folder)) << '\n'
+          << QStringLiteral("ustanova: %1, OIB %2")
+                 .arg(c.session.settings().text(QStringLiteral("korime1")),
+                      c.session.settings().text(QStringLiteral("koroib")))
+          << '\n'
+          << QStringLiteral("lokacije: %1").arg(n.locations) << '\n'
+          << QStringLiteral("računski plan: %1").arg(n.accounts) << '\n'
+          << QStringLiteral("grupe amortizacije: %1").arg(n.groups) << '\n'
+          << QStringLiteral("osnovna sredstva: %1").arg(n.assets) << '\n'
+          << QStringLiteral("temeljnice: %1").arg(n.documents) << '\n'
+          << QStringLiteral("stavke: %1").arg(n.lines) << '\n'
+          << QStringLiteral("raspored po lokacijama: %1").arg(n.placements) << '\n'
+          << QStringLiteral("inventurni brojevi: %1").arg(n.numbers) << Qt::endl;
+    return 0;
+}
+
+const bool registered = osa::cli::registerVerb({
+    QStringLiteral("demo"),
+    QStringLiteral("demo [--prisilno]"),
+    QStringLiteral("Stvara radnu mapu s primjerom osnovne škole (osnovna sredstva, temeljnice, lokacije). "
+                   "Mapu koja nije prazna mijenja samo uz --prisilno."),
+    false,
+    runDemo,
+});
+
+} // namespace

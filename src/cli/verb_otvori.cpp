@@ -1,0 +1,32 @@
+#include "verbs.h"
+
+#include "workingfolder.h"
+
+namespace {
+
+int runOtvori(osa::cli::Context &c)
+{
+    const osa::cli::Options options(c.args);
+    if (!options.positional().isEmpty()) {
+        c.err << QStringLiteral("Naredba otvori ne prima argument %1.").arg(options.positional().first()) << Qt::endl;
+        return 1;
+    }
+    const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(c.session, c.folder, c.err);
+    if (opened.exitCode != 0)
+        return opened.exitCode;
+    for (const QString &line : opened.report.lines())
+        c.out << line << '\n';
+    c.out.flush();
+    return 0;
+}
+
+const bool registered = osa::cli::registerVerb({
+    QStringLiteral("otvori"),
+    QStringLiteral("otvori"),
+    QStringLiteral("Otvara i popravlja tablice radne mape; ispisuje popravke, broj zapisa svake tablice i datum "
+                   "zadnje stavke (datdo)."),
+    false,
+    runOtvori,
+});
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "workingfolder.h"
+
+#include "common/session.h"
+#include "shell/startup.h"
+#include "store/database.h"
+#include "store/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace osa::cli {
+
+namespace {
+
+// The message of a database written by a newer program, or empty. Read on a read-only connection
+// so that the file stays exactly as it is.
+QString newerDatabaseMessage(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(store::databaseFileName());
+    if (!QFileInfo(path).isFile())
+        return {};
+    store::Database db;
+    try {
+        db.open(path, true);
+        if (db.scalarInt(QStringLiteral("PRAGMA user_version")) <= store::SchemaVersion)
+            return {};
+        store::ensureSchema(db); // refuses a newer version before it changes anything
+    } catch (const store::StoreError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err)
+{
+    OpenedFolder result;
+    if (!QFileInfo(folder).isDir()) {
+        err << QStringLiteral("Mapa %1 ne postoji.").arg(QDir::toNativeSeparators(folder)) << Qt::endl;
+        result.exitCode = 1;
+        return result;
+    }
+    const QString newer = newerDatabaseMessage(folder);
+    if (!newer.isEmpty()) {
+        err << newer << Qt::endl;
+        result.exitCode = 2;
+        return result;
+    }
+
+    shell::StartupOptions options;
+    options.folder = folder;
+    // Several command-line runs may work at once (scripts, tests); the single-copy rule is the
+    // desktop program's.
+    options.instanceName = QStringLiteral("osa-cli-%1.lock").arg(QCoreApplication::applicationPid());
+    shell::Startup startup(session, options);
+    const shell::StartupResult started = startup.run();
+    if (started.end == shell::StartupEnd::PasswordCancelled)
+        err << QStringLiteral("Podaci su zaštićeni lozinkom; naredbeni redak ne otvara ih.") << Qt::endl;
+    if (!started.proceed() || !startup.tablesOpened()) {
+        result.exitCode = 1;
+        return result;
+    }
+    result.report = startup.tablesReport();
+    return result;
+}
+
+} // namespace osa::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "store/obaze.h"
+
+#include <QString>
+#include <QTextStream>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::cli {
+
+struct OpenedFolder
+{
+    int exitCode = 0; // 0: open; 1: failed; 2: a database written by a newer program (left untouched)
+    store::ObazeReport report;
+};
+
+// Opens a working folder as the program's start-up does, without windows: settings restored from
+// the folder's settings files, tables opened and repaired. Messages go to `err`. A database from a
+// newer program is recognised before anything is written to the folder.
+OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err);
+
+} // namespace osa::cli
