@@ -32,6 +32,11 @@ struct PickRequest
     QStringList columnLabels;             // headers over the extra columns, when shown
     std::function<PickList(const QString &)> filter;
     QString filterText;                   // the filter's starting text
+    // A double-click chooses and closes unless this is false; then it makes its row the choice and
+    // the dialog stays open (closing it later keeps that choice).
+    bool doubleClickCloses = true;
+    // Called with the double-clicked row before anything else happens (it must not throw).
+    std::function<void(const PickRow &)> onDoubleClick;
 };
 
 struct PickResult
