@@ -1,0 +1,39 @@
+# Shared by run.sh and test.sh (sourced, not run): the Debian packages the program needs, the
+# install step and the build. Works from any current folder.
+
+OSA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+OSA_BUILD="$OSA_ROOT/build"
+
+# What the program is built and run with.
+OSA_PACKAGES=(g++ cmake pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libzip-dev
+              libxml2-dev libzint-dev fonts-dejavu-core xvfb xauth)
+# What some tests talk to or read their results back with: the backup server, the spreadsheet
+# reader and the PDF converter.
+OSA_TEST_PACKAGES=(lighttpd lighttpd-mod-webdav lighttpd-mod-openssl libreoffice-calc-nogui
+                   python3-openpyxl poppler-utils)
+
+# Installs the named packages that dpkg does not report as installed; nothing when all are there.
+osa_install() {
+    local missing=() p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    echo "Instaliram: ${missing[*]}"
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds everything in build/ with all cores.
+osa_build() {
+    cmake -S "$OSA_ROOT" -B "$OSA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$OSA_BUILD" -j "$(nproc)"
+}

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds everything and runs all tests; the last line of the output counts them.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+osa_install "${OSA_PACKAGES[@]}" "${OSA_TEST_PACKAGES[@]}"
+osa_build
+cd "$OSA_BUILD"
+ctest --output-on-failure
