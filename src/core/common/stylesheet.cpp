@@ -1,7 +1,10 @@
 #include "common/stylesheet.h"
 
+#include "store/arfajl.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 // The default stylesheet lives in the core library's resources; a static library needs the
@@ -29,11 +32,8 @@ const QString &defaultName()
 
 QString findStylesheet(const QString &folder)
 {
-    // Name filters of QDir match without regard to case unless told otherwise.
-    const QStringList found = QDir(folder).entryList({defaultName()}, QDir::Files | QDir::Hidden, QDir::Name);
-    if (found.isEmpty())
-        return {};
-    return found.contains(defaultName()) ? defaultName() : found.first();
+    const QString found = store::findNoCase(folder, defaultName());
+    return found.isEmpty() ? QString() : QFileInfo(found).fileName();
 }
 
 WriteResult installStylesheet(const QString &folder)
