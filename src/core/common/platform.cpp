@@ -18,8 +18,9 @@ public:
     {
         // QDesktopServices lives in QtGui; the core asks the desktop's opener instead.
 #ifdef Q_OS_WIN
-        return QProcess::startDetached(QStringLiteral("cmd"), {QStringLiteral("/c"), QStringLiteral("start"),
-                                                               QString(), QDir::toNativeSeparators(path)});
+        // Not through cmd: a path holding "&" or "^" would be read as a command there.
+        return QProcess::startDetached(QStringLiteral("rundll32"),
+                                       {QStringLiteral("url.dll,FileProtocolHandler"), QDir::toNativeSeparators(path)});
 #elif defined(Q_OS_MACOS)
         return QProcess::startDetached(QStringLiteral("open"), {path});
 #else
