@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace osa {
+class Session;
+namespace store {
+class Database;
+}
+} // namespace osa
+
+namespace osa::documents {
+
+// The earliest acquisition date of an asset, as the asset card and the asset lists print it:
+//  1. the earliest datum among the asset's dated lines of any kind;
+//  2. replaced by the earliest non-empty datumu of its lines when that is earlier;
+//  3. replaced by the earliest datum of the asset's dated lines in the previous installation's
+//     promet, when there is one and it holds such lines, even when that date is later;
+//  4. empty when none of these gives a date.
+// The previous installation is the database of the folder "osakune" beside the working folder
+// (in its parent), or else of "osa22"; it is opened read-only on its own connection, once per
+// object. A missing or unreadable one is ignored.
+class AcquisitionDates
+{
+public:
+    explicit AcquisitionDates(Session &session);
+    ~AcquisitionDates();
+    AcquisitionDates(const AcquisitionDates &) = delete;
+    AcquisitionDates &operator=(const AcquisitionDates &) = delete;
+
+    // One asset (a screen row or a card).
+    QDate of(const QString &sosa);
+    // Every asset that has a date, in one pass over each promet (reports over all assets).
+    QHash<QString, QDate> all();
+
+    // The database file of the previous installation that is read; empty when there is none.
+    QString previousInstallation() const { return m_previousPath; }
+
+private:
+    store::Database *previous();
+
+    Session &m_session;
+    QString m_previousPath;
+    std::unique_ptr<store::Database> m_previous;
+    bool m_previousTried = false;
+};
+
+// AcquisitionDates(session).of(sosa).
+QDate earliestAcquisitionDate(Session &session, const QString &sosa);
+
+} // namespace osa::documents

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::documents {
+
+struct DisposalValuation
+{
+    int lines = 0;  // lines of the document
+    int valued = 0; // lines that received new a1r / a2r
+    int frozen = 0; // lines whose frozen values were kept
+};
+
+// The valuation of one disposal document (`codedok`), run before its printout:
+//  1. every line gets as racun1 the counter-account of its asset (kojiosaprotukonto);
+//  2. every line with a quantity k ≠ 0 that is not frozen (oznaka with a1r + a2r ≠ 0) gets
+//     a1r = g × k / s and a2r = h × k / s, each with a single rounding, where s, g and h are the
+//     asset's stock, gross and written-off value at session.datdo without the disposal lines of this
+//     document (assetValuesBefore); when s is zero a1r = g and a2r = h;
+//  3. every line gets as izvor the funding source of its asset in osa (a line whose asset is
+//     missing keeps its own).
+// One transaction: a failure leaves every line as it was (StoreError propagates).
+DisposalValuation valueDisposal(Session &session, const QString &codedok);
+
+} // namespace osa::documents

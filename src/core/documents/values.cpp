@@ -1,0 +1,197 @@
+#include "documents/values.h"
+
+#include "common/session.h"
+#include "documents/linekind.h"
+#include "store/database.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace osa::documents {
+
+namespace {
+
+using store::Table;
+
+QString trimRight(const QString &s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1).isSpace())
+        --end;
+    return s.left(end);
+}
+
+qint64 product(qint64 a, qint64 b)
+{
+    return (Decimal::fromRaw(a) * Decimal::fromRaw(b)).raw();
+}
+
+// Both forms read the same columns through one text; only the restriction differs.
+// ?1 is the cut-off date as stored ('' for none), ?2 the asset code of the one-asset form.
+// With korrasjeot on, the query stays inside the covering index promet_sosa.
+enum Column { Sosa, Codedok, Dated, Kol, Iznos, Duguje, A1r, A2r, HasWriteOffDate };
+
+QString valuesQuery(const QString &promet, bool withWriteOffDate, bool oneAsset)
+{
+    QString sql = QStringLiteral("SELECT sosa, codedok, datum <= ?1, kol, iznos, duguje, a1r, a2r");
+    if (withWriteOffDate)
+        sql += QStringLiteral(", otpisano <> ''");
+    sql += QStringLiteral(" FROM ") + promet + QStringLiteral(" WHERE deleted = 0");
+    sql += oneAsset ? QStringLiteral(" AND sosa = ?2") : QStringLiteral(" ORDER BY sosa");
+    return sql;
+}
+
+// The one place where a line's contribution to the four figures is decided.
+class Accumulator
+{
+public:
+    Accumulator(bool korrasjeot, QByteArray excludedDocument)
+        : m_korrasjeot(korrasjeot), m_excluded(std::move(excludedDocument))
+    {
+    }
+
+    void add(sqlite3_stmt *row)
+    {
+        const char *code = reinterpret_cast<const char *>(sqlite3_column_text(row, Codedok));
+        const int codeBytes = sqlite3_column_bytes(row, Codedok);
+        const LineKind kind = lineKind(code, codeBytes);
+        if (kind == LineKind::in)
+            return;
+        const bool dated = sqlite3_column_int(row, Dated) != 0;
+        const qint64 kol = sqlite3_column_int64(row, Kol);
+        switch (kind) {
+        case LineKind::pr:
+            m_stanje += kol;
+            if (dated) {
+                m_stanjedo += kol;
+                m_gross += product(kol, sqlite3_column_int64(row, Iznos));
+            }
+            break;
+        case LineKind::ra: {
+            const bool excluded = !m_excluded.isEmpty() && codeBytes == m_excluded.size()
+                                  && std::memcmp(code, m_excluded.constData(), size_t(codeBytes)) == 0;
+            if (excluded)
+                break;
+            const bool hasDate = !m_korrasjeot && sqlite3_column_int(row, HasWriteOffDate) != 0;
+            if (disposalCountsInQuantity(m_korrasjeot, hasDate)) {
+                m_stanje -= kol;
+                if (dated)
+                    m_stanjedo -= kol;
+            }
+            if (dated) {
+                m_gross -= sqlite3_column_int64(row, A1r);
+                m_writtenOff -= sqlite3_column_int64(row, A2r);
+            }
+            break;
+        }
+        case LineKind::io:
+            if (dated)
+                m_gross += sqlite3_column_int64(row, Iznos);
+            break;
+        default:
+            break;
+        }
+        if (dated)
+            m_writtenOff += product(sqlite3_column_int64(row, Duguje), kol);
+    }
+
+    AssetValues take()
+    {
+        AssetValues v{Decimal::fromRaw(m_stanje), Decimal::fromRaw(m_stanjedo), Decimal::fromRaw(m_gross),
+                      Decimal::fromRaw(m_writtenOff)};
+        m_stanje = m_stanjedo = m_gross = m_writtenOff = 0;
+        return v;
+    }
+
+private:
+    bool m_korrasjeot;
+    QByteArray m_excluded;
+    qint64 m_stanje = 0;
+    qint64 m_stanjedo = 0;
+    qint64 m_gross = 0;
+    qint64 m_writtenOff = 0;
+};
+
+AssetValues oneAsset(Session &session, const QString &sosa, const QString &excludedDocument)
+{
+    const bool korr = korrasjeot(session);
+    store::Statement st = session.db().prepare(valuesQuery(session.store().name(Table::promet), !korr, true));
+    st.bind(1, session.datdo);
+    st.bind(2, trimRight(sosa));
+    Accumulator acc(korr, trimRight(excludedDocument).toUtf8());
+    while (st.step())
+        acc.add(st.handle());
+    return acc.take();
+}
+
+} // namespace
+
+bool korrasjeot(const Session &session)
+{
+    const QString name = QStringLiteral("korrasjeot");
+    return session.settings().contains(name) ? session.settings().flag(name) : true;
+}
+
+AssetValues assetValues(Session &session, const QString &sosa)
+{
+    return oneAsset(session, sosa, QString());
+}
+
+AssetValues assetValuesBefore(Session &session, const QString &sosa, const QString &codedok)
+{
+    return oneAsset(session, sosa, codedok);
+}
+
+Decimal stanje(Session &session, const QString &sosa)
+{
+    return assetValues(session, sosa).stanje;
+}
+
+Decimal stanjedo(Session &session, const QString &sosa)
+{
+    return assetValues(session, sosa).stanjedo;
+}
+
+Decimal nabavnado(Session &session, const QString &sosa)
+{
+    return assetValues(session, sosa).nabavnado;
+}
+
+Decimal otpisanodo(Session &session, const QString &sosa)
+{
+    return assetValues(session, sosa).otpisanodo;
+}
+
+QString ValueTable::rightTrimmed(const QString &s)
+{
+    return trimRight(s);
+}
+
+ValueTable allAssetValues(Session &session)
+{
+    const bool korr = korrasjeot(session);
+    store::Statement st = session.db().prepare(valuesQuery(session.store().name(Table::promet), !korr, false));
+    st.bind(1, session.datdo);
+    ValueTable table;
+    Accumulator acc(korr, QByteArray());
+    QByteArray current;
+    bool any = false;
+    sqlite3_stmt *row = st.handle();
+    while (st.step()) {
+        const char *code = reinterpret_cast<const char *>(sqlite3_column_text(row, Sosa));
+        const int bytes = sqlite3_column_bytes(row, Sosa);
+        if (!any || bytes != current.size() || std::memcmp(code, current.constData(), size_t(bytes)) != 0) {
+            if (any)
+                table.m_values.insert(QString::fromUtf8(current), acc.take());
+            current = QByteArray(code ? code : "", bytes);
+            any = true;
+        }
+        acc.add(row);
+    }
+    if (any)
+        table.m_values.insert(QString::fromUtf8(current), acc.take());
+    return table;
+}
+
+} // namespace osa::documents

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/decimal.h"
+
+#include <QHash>
+#include <QString>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::documents {
+
+// The quantity and values of one asset, worked out from its lines in `promet`:
+//   stanje      pr quantities less the disposal quantities that count (no date limit);
+//   stanjedo    the same over lines dated on or before the cut-off;
+//   nabavnado   Σ kol × iznos of pr lines − Σ a1r of ra lines + Σ iznos of io lines, dated;
+//   otpisanodo  Σ duguje × kol of every line except in lines − Σ a2r of ra lines, dated.
+// Each product is rounded to five decimals before it is summed; sums of five-decimal values are
+// exact, so the differences need no further rounding. Lines marked deleted never count, nor do
+// inventory (in) lines; codes are compared in full; an empty date is earlier than every date.
+struct AssetValues
+{
+    Decimal stanje;
+    Decimal stanjedo;
+    Decimal nabavnado;
+    Decimal otpisanodo;
+
+    // The present value at the cut-off: nabavnado − otpisanodo.
+    Decimal sadasnja() const { return nabavnado - otpisanodo; }
+    bool operator==(const AssetValues &) const = default;
+};
+
+// The setting `korrasjeot`; on while the settings do not hold it.
+bool korrasjeot(const Session &session);
+
+// One asset (a screen row). The cut-off is session.datdo as it is at the call; korrasjeot likewise.
+// Reads promet set-wise: the views of every table stay as they were.
+AssetValues assetValues(Session &session, const QString &sosa);
+Decimal stanje(Session &session, const QString &sosa);
+Decimal stanjedo(Session &session, const QString &sosa);
+Decimal nabavnado(Session &session, const QString &sosa);
+Decimal otpisanodo(Session &session, const QString &sosa);
+
+// The same figures of one asset as if the disposal lines of the document `codedok` did not exist
+// for the quantities and for a1r / a2r (their duguje × kol still counts). This is what the
+// disposal valuation divides: the stock and values before that document.
+AssetValues assetValuesBefore(Session &session, const QString &sosa, const QString &codedok);
+
+// Every asset with lines, in one pass over promet (reports and runs). Gives exactly what
+// assetValues() gives for each code; a code without lines reads as all zeros.
+class ValueTable
+{
+public:
+    AssetValues value(const QString &sosa) const { return m_values.value(rightTrimmed(sosa)); }
+    bool contains(const QString &sosa) const { return m_values.contains(rightTrimmed(sosa)); }
+    const QHash<QString, AssetValues> &all() const { return m_values; }
+    qsizetype size() const { return m_values.size(); }
+
+private:
+    friend ValueTable allAssetValues(Session &session);
+    static QString rightTrimmed(const QString &s);
+    QHash<QString, AssetValues> m_values;
+};
+
+ValueTable allAssetValues(Session &session);
+
+} // namespace osa::documents

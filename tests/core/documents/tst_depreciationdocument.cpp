@@ -1,0 +1,168 @@
+#include "documents/depreciationdocument.h"
+#include "fixtures/testsession.h"
+#include "store/database.h"
+
+#include <QTest>
+
+using osa::test::TestSession;
+namespace doc = osa::documents;
+namespace store = osa::store;
+
+namespace {
+
+qint64 documentCount(TestSession &t)
+{
+    return t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0"));
+}
+
+doc::DepreciationFields fields(qint64 broj, const QDate &datum, int godina)
+{
+    doc::DepreciationFields f;
+    f.broj = broj;
+    f.datum = datum;
+    f.godina = godina;
+    f.opis = QStringLiteral("amortizacija %1").arg(godina);
+    return f;
+}
+
+} // namespace
+
+class TestDepreciationDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void proposal_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<int>("godina");
+        QTest::newRow("January") << QDate(2026, 1, 5) << QDate(2025, 12, 31) << 2025;
+        QTest::newRow("31 March") << QDate(2026, 3, 31) << QDate(2025, 12, 31) << 2025;
+        QTest::newRow("1 April") << QDate(2026, 4, 1) << QDate(2026, 4, 1) << 2026;
+        QTest::newRow("December") << QDate(2026, 12, 22) << QDate(2026, 12, 22) << 2026;
+    }
+    void proposal()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QDate, datum);
+        QFETCH(int, godina);
+        TestSession t(QDateTime(today, QTime(9, 0)));
+        const doc::DepreciationFields f = doc::proposeDepreciationDocument(t.session());
+        QCOMPARE(f.datum, datum);
+        QCOMPARE(f.godina, godina);
+        QCOMPARE(f.opis, QStringLiteral("amortizacija %1").arg(godina));
+        QCOMPARE(f.broj, qint64(1));
+        QCOMPARE(f.codedok.size(), 10);
+        QVERIFY(f.codedok.endsWith(QStringLiteral("am")));
+        QVERIFY(f.codedok != doc::proposeDepreciationDocument(t.session()).codedok);
+    }
+
+    void proposedNumberIgnoresDeletedDocuments()
+    {
+        TestSession t;
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 2));
+        t.addDocument(QStringLiteral("ra"), QDate(2026, 1, 3));
+        t.addDocument(QStringLiteral("io"), QDate(2026, 1, 4));
+        QCOMPARE(doc::proposeDepreciationDocument(t.session()).broj, qint64(4));
+        t.db().exec(QStringLiteral("UPDATE tem SET deleted = 1 WHERE brojtem = 3"));
+        QCOMPARE(doc::proposeDepreciationDocument(t.session()).broj, qint64(3));
+    }
+
+    // Leaving the date or the year field of the dialog (today 22/12/2026).
+    void leavingFields_data()
+    {
+        QTest::addColumn<bool>("dateField");
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<int>("godina");
+        QTest::addColumn<QString>("opis");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QDate>("datumAfter");
+        QTest::addColumn<int>("godinaAfter");
+        QTest::addColumn<QString>("opisAfter");
+        const QDate today(2026, 12, 22);
+        QTest::newRow("date in 1999") << true << QDate(1999, 12, 31) << 0 << "" << "Neispravna godina" << today << 0
+                                      << "";
+        QTest::newRow("date in 2050") << true << QDate(2050, 1, 1) << 2024 << "x" << "Neispravna godina" << today
+                                      << 2024 << "x";
+        QTest::newRow("empty date") << true << QDate() << 0 << "" << "Neispravna godina" << today << 0 << "";
+        QTest::newRow("date fills an empty year and description")
+            << true << QDate(2024, 12, 31) << 0 << "" << "" << QDate(2024, 12, 31) << 2024 << "amortizacija 2024";
+        QTest::newRow("date keeps a filled year and description")
+            << true << QDate(2049, 12, 31) << 2048 << "moja" << "" << QDate(2049, 12, 31) << 2048 << "moja";
+        QTest::newRow("year 1999") << false << QDate(2024, 12, 31) << 1999 << "" << "Neispravna godina"
+                                   << QDate(2024, 12, 31) << 2026 << "";
+        QTest::newRow("year 2050") << false << QDate(2024, 12, 31) << 2050 << "" << "Neispravna godina"
+                                   << QDate(2024, 12, 31) << 2026 << "";
+        QTest::newRow("year 2000 fills the description")
+            << false << QDate(2024, 12, 31) << 2000 << " " << "" << QDate(2024, 12, 31) << 2000 << "amortizacija 2000";
+    }
+    void leavingFields()
+    {
+        QFETCH(bool, dateField);
+        QFETCH(QDate, datum);
+        QFETCH(int, godina);
+        QFETCH(QString, opis);
+        QFETCH(QString, message);
+        QFETCH(QDate, datumAfter);
+        QFETCH(int, godinaAfter);
+        QFETCH(QString, opisAfter);
+        doc::DepreciationFields f;
+        f.broj = 1;
+        f.datum = datum;
+        f.godina = godina;
+        f.opis = opis;
+        const QDate today(2026, 12, 22);
+        const doc::UserMessage m =
+            dateField ? doc::leaveDepreciationDate(f, today) : doc::leaveDepreciationYear(f, today);
+        QCOMPARE(m.text, message);
+        QCOMPARE(m.title, message.isEmpty() ? QString() : QStringLiteral("OSA"));
+        QCOMPARE(f.datum, datumAfter);
+        QCOMPARE(f.godina, godinaAfter);
+        QCOMPARE(f.opis, opisAfter);
+    }
+
+    void okRefusesOrDoesNothing_data()
+    {
+        QTest::addColumn<qint64>("broj");
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<int>("godina");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number taken") << qint64(2) << QDate(2024, 12, 31) << 2024 << "temeljnice" << "Broj već postoji.";
+        QTest::newRow("empty number") << qint64(0) << QDate(2024, 12, 31) << 2024 << "" << "";
+        QTest::newRow("empty year") << qint64(9) << QDate(2024, 12, 31) << 0 << "" << "";
+        QTest::newRow("year outside") << qint64(9) << QDate(2024, 12, 31) << 2050 << "OSA" << "Neispravna godina";
+        QTest::newRow("date outside") << qint64(9) << QDate(1999, 12, 31) << 2024 << "OSA" << "Neispravna godina";
+    }
+    void okRefusesOrDoesNothing()
+    {
+        QFETCH(qint64, broj);
+        QFETCH(QDate, datum);
+        QFETCH(int, godina);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        TestSession t;
+        t.addDocument(QStringLiteral("pr"), QDate(2024, 1, 2));
+        t.addDocument(QStringLiteral("pr"), QDate(2024, 1, 3));
+        const doc::DepreciationCreation c = doc::createDepreciationDocument(t.session(), fields(broj, datum, godina));
+        QVERIFY(!c.created);
+        QCOMPARE(c.message.title, title);
+        QCOMPARE(c.message.text, message);
+        QCOMPARE(documentCount(t), qint64(2));
+    }
+
+    void numberOfADeletedDocumentIsFree()
+    {
+        TestSession t;
+        t.addDocument(QStringLiteral("pr"), QDate(2024, 1, 2));
+        t.db().exec(QStringLiteral("UPDATE tem SET deleted = 1 WHERE brojtem = 1"));
+        const doc::DepreciationCreation c =
+            doc::createDepreciationDocument(t.session(), fields(1, QDate(2024, 12, 31), 2024));
+        QVERIFY(c.created);
+        QCOMPARE(documentCount(t), qint64(1));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDepreciationDocument)
+#include "tst_depreciationdocument.moc"

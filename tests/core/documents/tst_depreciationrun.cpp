@@ -1,0 +1,378 @@
+#include "documents/depreciationdocument.h"
+#include "documents/depreciationrun.h"
+#include "common/lookups.h"
+#include "fixtures/testsession.h"
+#include "store/database.h"
+
+#include <QSet>
+#include <QTest>
+
+using osa::Decimal;
+using osa::test::TestSession;
+namespace doc = osa::documents;
+namespace store = osa::store;
+
+namespace {
+
+Decimal d(const char *text)
+{
+    return TestSession::d(text);
+}
+
+QVariant v(Decimal x)
+{
+    return QVariant::fromValue(x);
+}
+
+struct RunLine
+{
+    QString sosa;
+    QString imeosa;
+    QString codepro;
+    QString racun;
+    QString racun1;
+    QString naziv;
+    QDate datum;
+    Decimal kol;
+    Decimal duguje;
+    Decimal iznos;
+    Decimal stopagra;
+};
+
+QList<RunLine> linesOf(TestSession &t, const QString &codedok)
+{
+    store::Statement st = t.db().prepare(QStringLiteral(
+        "SELECT sosa, imeosa, codepro, racun, racun1, naziv, datum, kol, duguje, iznos, stopagra FROM promet "
+        "WHERE deleted = 0 AND codedok = ?1 ORDER BY recno"));
+    st.bind(1, codedok);
+    QList<RunLine> out;
+    while (st.step())
+        out.append({st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.date(6), st.decimal(7),
+                    st.decimal(8), st.decimal(9), st.decimal(10)});
+    return out;
+}
+
+// A new depreciation document as the dialog's OK makes it; fails the test when it is refused.
+doc::DepreciationCreation depreciate(TestSession &t, const QDate &date, int year, qint64 number = 0)
+{
+    doc::DepreciationFields f;
+    f.broj = number ? number : t.store().nextNumber(store::Table::tem, QStringLiteral("brojtem"));
+    f.datum = date;
+    f.godina = year;
+    f.opis = QStringLiteral("amortizacija %1").arg(year);
+    const doc::DepreciationCreation c = doc::createDepreciationDocument(t.session(), f);
+    if (!c.created)
+        qWarning("refused: %s", qPrintable(c.message.text));
+    return c;
+}
+
+// One asset "7" in group "G" with one acquisition line.
+void oneAsset(TestSession &t, Decimal rate, Decimal kol, Decimal price, const QDate &datum, const QDate &datumu = {},
+              Decimal writtenOff = {})
+{
+    store::Transaction tx(t.db());
+    t.addAccount(QStringLiteral("02211"), QStringLiteral("Oprema"), QStringLiteral("02921"));
+    t.addGroup(QStringLiteral("G"), QStringLiteral("Grupa"), rate);
+    t.addAsset(QStringLiteral("7"), QStringLiteral("Ormar"), QStringLiteral("02211"), QStringLiteral("G"));
+    const QString pr = t.addDocument(QStringLiteral("pr"), datum);
+    QVariantMap extra;
+    if (datumu.isValid())
+        extra.insert(QStringLiteral("datumu"), datumu);
+    t.addLine(pr, QStringLiteral("7"), datum, kol, price, writtenOff, extra);
+    tx.commit();
+}
+
+} // namespace
+
+class TestDepreciationRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The yearly amount of one unit: first-year months, rate 100, later start, part of a year.
+    void assetLine_data()
+    {
+        QTest::addColumn<QString>("kol");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<QDate>("datumu");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QDate>("documentDate");
+        QTest::addColumn<QString>("duguje"); // empty: no line
+        const QDate dec2024(2024, 12, 31);
+        const QDate jun2024(2024, 6, 30);
+        QTest::newRow("worked example: from 15 March, 9/12")
+            << "2" << "500" << QDate(2024, 3, 15) << QDate() << "20" << dec2024 << "75";
+        QTest::newRow("worked example dated 30 June: halved")
+            << "2" << "500" << QDate(2024, 3, 15) << QDate() << "20" << jun2024 << "37.5";
+        QTest::newRow("from 1 January: whole year")
+            << "2" << "500" << QDate(2024, 1, 1) << QDate() << "20" << dec2024 << "100";
+        QTest::newRow("from 20 January: 11/12")
+            << "2" << "500" << QDate(2024, 1, 20) << QDate() << "20" << dec2024 << "91.66667";
+        QTest::newRow("from any day of December: nothing")
+            << "2" << "500" << QDate(2024, 12, 1) << QDate() << "20" << dec2024 << "";
+        QTest::newRow("rate 100 from 20 June: whole amount")
+            << "2" << "500" << QDate(2024, 6, 20) << QDate() << "100" << dec2024 << "500";
+        QTest::newRow("rate 100, document in June: halved")
+            << "2" << "500" << QDate(2024, 6, 20) << QDate() << "100" << jun2024 << "250";
+        QTest::newRow("acquired in an earlier year: whole year")
+            << "2" << "500" << QDate(2021, 8, 10) << QDate() << "20" << dec2024 << "100";
+        QTest::newRow("put into use (datumu) in March of the year")
+            << "2" << "500" << QDate(2023, 11, 10) << QDate(2024, 3, 2) << "20" << dec2024 << "75";
+        QTest::newRow("put into use after the year: later start")
+            << "2" << "500" << QDate(2024, 6, 1) << QDate(2025, 2, 1) << "20" << dec2024 << "";
+        QTest::newRow("acquired after the document date: no gross value up to the date")
+            << "2" << "500" << QDate(2025, 1, 10) << QDate() << "20" << dec2024 << "";
+        // 1.015 % of 22 081.1 is 224.123165 exactly; binary floating point gives 224.12316499…
+        QTest::newRow("exact half rounds away from zero")
+            << "1" << "22081.1" << QDate(2020, 1, 1) << QDate() << "1.015" << dec2024 << "224.12317";
+        QTest::newRow("rate 0: nothing") << "2" << "500" << QDate(2020, 1, 1) << QDate() << "0" << dec2024 << "";
+    }
+    void assetLine()
+    {
+        QFETCH(QString, kol);
+        QFETCH(QString, price);
+        QFETCH(QDate, datum);
+        QFETCH(QDate, datumu);
+        QFETCH(QString, rate);
+        QFETCH(QDate, documentDate);
+        QFETCH(QString, duguje);
+        TestSession t;
+        oneAsset(t, d(rate.toUtf8().constData()), d(kol.toUtf8().constData()), d(price.toUtf8().constData()), datum,
+                 datumu);
+        const auto c = depreciate(t, documentDate, 2024);
+        QVERIFY(c.created);
+        const QList<RunLine> lines = linesOf(t, c.codedok);
+        if (duguje.isEmpty()) {
+            QCOMPARE(lines.size(), 0);
+            return;
+        }
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].duguje.toPlain(), d(duguje.toUtf8().constData()).toPlain());
+        QCOMPARE(lines[0].kol, d(kol.toUtf8().constData()));
+        QCOMPARE(c.run.total, lines[0].kol * lines[0].duguje);
+    }
+
+    void workedExampleLineFields()
+    {
+        TestSession t;
+        oneAsset(t, d("20"), d("2"), d("500"), QDate(2024, 3, 15));
+        t.addAsset(QStringLiteral("8"), QStringLiteral("Stol"), QStringLiteral("0999"), QStringLiteral("G"));
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2020, 1, 1));
+        t.addLine(pr, QStringLiteral("8"), QDate(2020, 1, 1), d("1"), d("100"));
+
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024, 41);
+        QVERIFY(c.created);
+        QCOMPARE(c.codedok.size(), 10);
+        QVERIFY(c.codedok.endsWith(QStringLiteral("am")));
+        const QList<RunLine> lines = linesOf(t, c.codedok);
+        QCOMPARE(lines.size(), 2);
+        const RunLine &a = lines[0];
+        QCOMPARE(a.sosa, QStringLiteral("7"));
+        QCOMPARE(a.imeosa, QStringLiteral("Ormar"));
+        QCOMPARE(a.racun, QStringLiteral("02211"));
+        QCOMPARE(a.racun1, QStringLiteral("02921"));
+        QCOMPARE(a.naziv, QStringLiteral("amortizacija 2024"));
+        QCOMPARE(a.datum, QDate(2024, 12, 31));
+        QCOMPARE(a.kol, d("2"));
+        QCOMPARE(a.duguje, d("75"));
+        QCOMPARE(a.iznos, d("1000"));
+        QCOMPARE(a.stopagra, d("20"));
+        QCOMPARE(a.kol * a.duguje, d("150"));
+        // An account missing from the chart gives an empty counter-account, as kojiprotukonto does.
+        QCOMPARE(lines[1].sosa, QStringLiteral("8"));
+        QCOMPARE(lines[1].racun1, osa::lookups::kojiprotukonto(t.session(), QStringLiteral("0999")).trimmed());
+        QCOMPARE(lines[1].racun1, QString());
+        QVERIFY(!a.codepro.isEmpty());
+        QVERIFY(a.codepro != lines[1].codepro);
+
+        QCOMPARE(c.run.lines, 2);
+        QCOMPARE(c.run.total, d("170"));
+        QCOMPARE(doc::documentTotal(t.session(), c.codedok), d("170"));
+        QCOMPARE(t->datdo, QDate(2024, 12, 31));
+        store::Statement st = t.db().prepare(
+            QStringLiteral("SELECT brojtem, datumtem, imetem, godamo FROM tem WHERE codedok = ?1 AND deleted = 0"));
+        st.bind(1, c.codedok);
+        QVERIFY(st.step());
+        QCOMPARE(st.integer(0), qint64(41));
+        QCOMPARE(st.date(1), QDate(2024, 12, 31));
+        QCOMPARE(st.text(2), QStringLiteral("amortizacija 2024"));
+        QCOMPARE(st.integer(3), qint64(2024));
+    }
+
+    void fullyWrittenOffGetsNoLineNorCorrectionLines()
+    {
+        TestSession t;
+        oneAsset(t, d("20"), d("1"), d("1000"), QDate(2019, 1, 1));
+        const QString io = t.addDocument(QStringLiteral("io"), QDate(2024, 5, 10));
+        t.addLine(io, QStringLiteral("7"), QDate(2024, 5, 10), d("1"), d("200"), d("200"));
+        const QString am = t.addDocument(QStringLiteral("am"), QDate(2023, 12, 31));
+        t.addLine(am, QStringLiteral("7"), QDate(2023, 12, 31), d("1"), d("1000"), d("1000"));
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024);
+        QVERIFY(c.created);
+        QCOMPARE(linesOf(t, c.codedok).size(), 0);
+    }
+
+    // Written off at acquisition (P0 = 900 of 1000): the amount is 20 % of the full value, cut to
+    // what is left, ((P − R) − W) / q.
+    void capStopsAtRemainingValue()
+    {
+        TestSession t;
+        oneAsset(t, d("20"), d("2"), d("500"), QDate(2020, 1, 1), {}, d("450"));
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024);
+        const QList<RunLine> lines = linesOf(t, c.codedok);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].duguje, d("50"));
+        QCOMPARE(lines[0].kol, d("2"));
+    }
+
+    // The cap counts only lines whose codepro_am is empty.
+    void linesWithCodeproAmAreNotWrittenOff()
+    {
+        TestSession t;
+        oneAsset(t, d("20"), d("1"), d("1000"), QDate(2020, 1, 1));
+        const QString am = t.addDocument(QStringLiteral("am"), QDate(2023, 12, 31));
+        t.addLine(am, QStringLiteral("7"), QDate(2023, 12, 31), d("1"), d("1000"), d("700"));
+        t.addLine(am, QStringLiteral("7"), QDate(2023, 12, 31), d("1"), d("1000"), d("250"),
+                  {{QStringLiteral("codepro_am"), QStringLiteral("X1")}});
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024);
+        const QList<RunLine> lines = linesOf(t, c.codedok);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].duguje, d("200")); // cap (1000 − 700) / 1 = 300 does not bite
+    }
+
+    // Disposals: P − R spread over the remaining stock; korrasjeot decides which disposals lower it.
+    void disposals_data()
+    {
+        QTest::addColumn<bool>("korrasjeot");
+        QTest::addColumn<QDate>("disposalDate");
+        QTest::addColumn<QString>("kol"); // empty: no line
+        QTest::addColumn<QString>("duguje");
+        QTest::addColumn<QString>("iznos");
+        QTest::newRow("partial disposal") << true << QDate(2023, 5, 1) << "6" << "20" << "600";
+        QTest::newRow("korrasjeot off: undated write-off keeps the stock")
+            << false << QDate(2023, 5, 1) << "10" << "12" << "600";
+        QTest::newRow("disposed after the document date: gross counts, stock does not")
+            << true << QDate(2025, 1, 15) << "6" << "33.33333" << "1000";
+    }
+    void disposals()
+    {
+        QFETCH(bool, korrasjeot);
+        QFETCH(QDate, disposalDate);
+        QFETCH(QString, kol);
+        QFETCH(QString, duguje);
+        QFETCH(QString, iznos);
+        TestSession t;
+        t->settings().setFlag(QStringLiteral("korrasjeot"), korrasjeot);
+        oneAsset(t, d("20"), d("10"), d("100"), QDate(2020, 1, 1));
+        const QString ra = t.addDocument(QStringLiteral("ra"), disposalDate);
+        t.addLine(ra, QStringLiteral("7"), disposalDate, d("4"), d("0"), d("0"), {{QStringLiteral("a1r"), v(d("400"))}});
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024);
+        const QList<RunLine> lines = linesOf(t, c.codedok);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].kol, d(kol.toUtf8().constData()));
+        QCOMPARE(lines[0].duguje, d(duguje.toUtf8().constData()));
+        QCOMPARE(lines[0].iznos, d(iznos.toUtf8().constData()));
+    }
+
+    void wholeStockDisposedGetsNoLine()
+    {
+        TestSession t;
+        oneAsset(t, d("20"), d("2"), d("500"), QDate(2020, 1, 1));
+        const QString ra = t.addDocument(QStringLiteral("ra"), QDate(2025, 2, 1));
+        t.addLine(ra, QStringLiteral("7"), QDate(2025, 2, 1), d("2"), d("0"));
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024);
+        QCOMPARE(linesOf(t, c.codedok).size(), 0);
+    }
+
+    // A value correction of 600 on an asset of 1000 at 20 %: a line of its own, after the asset's.
+    void corrections_data()
+    {
+        QTest::addColumn<QDate>("correctionDate");
+        QTest::addColumn<QDate>("documentDate");
+        QTest::addColumn<QString>("duguje"); // empty: no correction line
+        QTest::newRow("May of the year: 7/12") << QDate(2024, 5, 20) << QDate(2024, 12, 31) << "70";
+        QTest::newRow("1 January of the year: whole") << QDate(2024, 1, 1) << QDate(2024, 12, 31) << "120";
+        QTest::newRow("earlier year: whole") << QDate(2022, 9, 1) << QDate(2024, 12, 31) << "120";
+        QTest::newRow("later year: nothing") << QDate(2025, 3, 1) << QDate(2024, 12, 31) << "";
+        QTest::newRow("earlier year, document in September: 9/12")
+            << QDate(2022, 9, 1) << QDate(2024, 9, 30) << "90";
+    }
+    void corrections()
+    {
+        QFETCH(QDate, correctionDate);
+        QFETCH(QDate, documentDate);
+        QFETCH(QString, duguje);
+        TestSession t;
+        oneAsset(t, d("20"), d("1"), d("1000"), QDate(2020, 1, 1));
+        const QString io = t.addDocument(QStringLiteral("io"), correctionDate);
+        t.addLine(io, QStringLiteral("7"), correctionDate, d("1"), d("600"), d("0"),
+                  {{QStringLiteral("imeosa"), QStringLiteral("Ormar, novi pokrov")}});
+        const auto c = depreciate(t, documentDate, 2024);
+        const QList<RunLine> lines = linesOf(t, c.codedok);
+        QCOMPARE(lines.size(), duguje.isEmpty() ? 1 : 2);
+        QCOMPARE(lines[0].imeosa, QStringLiteral("Ormar"));
+        QCOMPARE(lines[0].duguje, documentDate.month() == 12 ? d("200") : d("150"));
+        if (duguje.isEmpty())
+            return;
+        const RunLine &k = lines[1];
+        QCOMPARE(k.duguje, d(duguje.toUtf8().constData()));
+        QCOMPARE(k.kol, d("1"));
+        QCOMPARE(k.iznos, d("600"));
+        QCOMPARE(k.stopagra, d("20"));
+        QCOMPARE(k.imeosa, QStringLiteral("Ormar, novi pokrov"));
+        QCOMPARE(k.racun1, QStringLiteral("02921"));
+    }
+
+    // A failure on the third asset's line: neither the document nor any line stays.
+    void runIsAllOrNothing()
+    {
+        TestSession t;
+        oneAsset(t, d("20"), d("1"), d("1000"), QDate(2020, 1, 1));
+        for (const char *code : {"8", "9"}) {
+            t.addAsset(QString::fromLatin1(code), QStringLiteral("Stolac"), QStringLiteral("02211"), QStringLiteral("G"));
+            const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2020, 1, 1));
+            t.addLine(pr, QString::fromLatin1(code), QDate(2020, 1, 1), d("1"), d("100"));
+        }
+        t.db().exec(QStringLiteral("CREATE TRIGGER kvar BEFORE INSERT ON promet WHEN NEW.sosa = '9' "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk je pun'); END"));
+        const qint64 documents = t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem"));
+        const qint64 lines = t.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet"));
+
+        doc::DepreciationFields f;
+        f.broj = 50;
+        f.datum = QDate(2024, 12, 31);
+        f.godina = 2024;
+        f.opis = QStringLiteral("amortizacija 2024");
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, doc::createDepreciationDocument(t.session(), f));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), documents);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet")), lines);
+
+        t.db().exec(QStringLiteral("DROP TRIGGER kvar"));
+        const auto c = doc::createDepreciationDocument(t.session(), f);
+        QVERIFY(c.created);
+        QCOMPARE(linesOf(t, c.codedok).size(), 3);
+    }
+
+    void kojidatumuAndKojastopa()
+    {
+        TestSession t;
+        oneAsset(t, d("12.5"), d("1"), d("100"), QDate(2021, 4, 1), QDate(2021, 5, 3));
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2019, 1, 1));
+        t.addLine(pr, QStringLiteral("7"), QDate(2019, 1, 1), d("1"), d("100"));
+        t.addLine(pr, QStringLiteral("70"), QDate(2018, 1, 1), d("1"), d("100"));
+        const QString pr2 = t.addDocument(QStringLiteral("pr"), QDate(2019, 1, 1));
+        t.addLine(pr2, QStringLiteral("71"), QDate(2018, 2, 1), d("1"), d("100"));
+        // The first acquisition line in entry order decides, not the earliest date.
+        QCOMPARE(doc::kojidatumu(t.session(), QStringLiteral("7")), QDate(2021, 5, 3));
+        QCOMPARE(doc::kojidatumu(t.session(), QStringLiteral("71")), QDate(2018, 2, 1));
+        QCOMPARE(doc::kojidatumu(t.session(), QStringLiteral("")), QDate());
+        QCOMPARE(doc::kojidatumu(t.session(), QStringLiteral("72")), QDate());
+        QCOMPARE(doc::kojastopa(t.session(), QStringLiteral("G")), d("12.5"));
+        QCOMPARE(doc::kojastopa(t.session(), QStringLiteral("H")), Decimal());
+        QCOMPARE(doc::kojastopa(t.session(), QStringLiteral(" ")), Decimal());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDepreciationRun)
+#include "tst_depreciationrun.moc"
