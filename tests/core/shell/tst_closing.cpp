@@ -1,6 +1,7 @@
 #include "startupfixture.h"
 
 #include "shell/closing.h"
+#include "shell/colours.h"
 #include "shell/password.h"
 #include "shell/settingsfiles.h"
 
@@ -107,6 +108,26 @@ private slots:
         f.settings().setText(QStringLiteral("korputtrv"), QStringLiteral("/knjizenje"));
         QVERIFY(saveSettingsNow(f.ts.session()).ok);
         QCOMPARE(f.read(UserFile).text(QStringLiteral("korputtrv")), QStringLiteral("/knjizenje"));
+    }
+
+    // Colours chosen on the settings screen are saved at once and are those of the next start.
+    void coloursSavedAtOnceComeBack()
+    {
+        StartupFolder f;
+        QVERIFY(f.start().proceed());
+        setColour(f.settings(), 2, Rgb{18, 235, 46});
+        setColour(f.settings(), 3, Rgb{135, 194, 136});
+        QVERIFY(saveColours(f.ts.session()).ok);
+        const store::Settings file = f.read(ColoursFile);
+        QCOMPARE(file.names(), (QStringList{QStringLiteral("boja1"), QStringLiteral("boja2"), QStringLiteral("boja3"),
+                                            QStringLiteral("boja4")}));
+
+        StartupFolder next;
+        QVERIFY(QFile::copy(QDir(f.work).filePath(ColoursFile), QDir(next.work).filePath(ColoursFile)));
+        QVERIFY(next.start().proceed());
+        QCOMPARE(colour(next.settings(), 1), (Rgb{0, 192, 128}));
+        QCOMPARE(colour(next.settings(), 2), (Rgb{18, 235, 46}));
+        QCOMPARE(colour(next.settings(), 3), (Rgb{135, 194, 136}));
     }
 
     void menuCaption_data()
