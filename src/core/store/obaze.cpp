@@ -37,12 +37,15 @@ int createMissingHeaders(Store &store)
         QDate latest;
     };
     std::vector<Orphan> orphans;
-    Statement st = store.db().prepare(QStringLiteral("SELECT p.codedok, max(p.datum) FROM ") + promet
-                                      + QStringLiteral(" p WHERE p.deleted = 0 AND trim(p.codedok) <> '' AND NOT EXISTS "
-                                                       "(SELECT 1 FROM ")
-                                      + tem
-                                      + QStringLiteral(" t WHERE t.deleted = 0 AND t.codedok = p.codedok) "
-                                                       "GROUP BY p.codedok ORDER BY p.codedok"));
+    // The distinct codes come from the code index alone; only codes without a document are then
+    // looked at line by line.
+    Statement st = store.db().prepare(
+        QStringLiteral("SELECT g.codedok, (SELECT max(p.datum) FROM %1 p WHERE p.deleted = 0 AND p.codedok = g.codedok) "
+                       "FROM (SELECT DISTINCT codedok FROM %1 WHERE trim(codedok) <> '') g "
+                       "WHERE NOT EXISTS (SELECT 1 FROM %2 t WHERE t.deleted = 0 AND t.codedok = g.codedok) "
+                       "AND EXISTS (SELECT 1 FROM %1 p WHERE p.deleted = 0 AND p.codedok = g.codedok) "
+                       "ORDER BY g.codedok")
+            .arg(promet, tem));
     while (st.step())
         orphans.push_back({st.text(0), st.date(1)});
     if (orphans.empty())

@@ -104,7 +104,8 @@ void TestChart::unusableChartFallsBackToLocal()
         Database db;
         db.open(path);
         db.exec(kind == QStringLiteral("nokpl") ? QStringLiteral("CREATE TABLE gra (sgra TEXT)")
-                                                : QStringLiteral("CREATE TABLE kpl (racun TEXT, naziv TEXT)"));
+                                                : QStringLiteral("CREATE TABLE kpl (recno INTEGER PRIMARY KEY, deleted INTEGER, "
+                                                                 "racun TEXT, naziv TEXT)"));
     } else if (kind == QStringLiteral("garbage")) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
