@@ -1,0 +1,89 @@
+#include "verbs.h"
+
+#include "common/formats.h"
+#include "common/session.h"
+#include "documents/depreciationdocument.h"
+
+namespace {
+
+namespace doc = osa::documents;
+
+int fail(osa::cli::Context &c, const QString &text)
+{
+    c.err << text << Qt::endl;
+    return 1;
+}
+
+// Creates a depreciation document as the dialog's "OK" does and runs the depreciation: what the
+// options leave out is proposed as the dialog proposes it (the year from the date, the description
+// from the year).
+int runAmortizacija(osa::cli::Context &c)
+{
+    const osa::cli::Options options(c.args);
+    if (!options.positional().isEmpty())
+        return fail(c, QStringLiteral("Naredba amortizacija ne prima argument %1.").arg(options.positional().first()));
+    const QDate today = c.session.clock().today();
+    doc::DepreciationFields f = doc::proposeDepreciationDocument(c.session);
+
+    if (options.has(QStringLiteral("opis")))
+        f.opis = options.value(QStringLiteral("opis"));
+    if (options.has(QStringLiteral("broj"))) {
+        const QString text = options.value(QStringLiteral("broj")).trimmed();
+        bool ok = false;
+        const qint64 broj = text.toLongLong(&ok);
+        if (!ok || broj <= 0 || text.size() > 10)
+            return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+        f.broj = broj;
+    }
+    if (options.has(QStringLiteral("datum"))) {
+        const QString text = options.value(QStringLiteral("datum"));
+        const QDate datum = osa::parseDate(text);
+        if (!datum.isValid())
+            return fail(c, QStringLiteral("Neispravan datum: %1 (upišite dan/mjesec/godinu)").arg(text));
+        f.datum = datum;
+        if (!options.has(QStringLiteral("godina")))
+            f.godina = 0;
+        if (!options.has(QStringLiteral("opis")))
+            f.opis.clear();
+        const doc::UserMessage m = doc::leaveDepreciationDate(f, today);
+        if (!m.isEmpty())
+            return fail(c, m.text);
+    }
+    if (options.has(QStringLiteral("godina"))) {
+        const QString text = options.value(QStringLiteral("godina")).trimmed();
+        bool ok = false;
+        f.godina = text.size() == 4 ? text.toInt(&ok) : 0;
+        if (!ok)
+            f.godina = 0;
+        if (!options.has(QStringLiteral("opis")))
+            f.opis.clear();
+        const doc::UserMessage m = doc::leaveDepreciationYear(f, today);
+        if (!m.isEmpty())
+            return fail(c, m.text);
+    }
+
+    const doc::DepreciationCreation created = doc::createDepreciationDocument(c.session, f);
+    if (!created.created)
+        return fail(c, created.message.isEmpty() ? QStringLiteral("Temeljnica nije napravljena.") : created.message.text);
+    c.out << QStringLiteral("temeljnica amortizacije broj %1, datum %2, godina amortizacije %3: %4")
+                 .arg(created.broj)
+                 .arg(osa::dateText(f.datum))
+                 .arg(f.godina)
+                 .arg(f.opis)
+          << '\n';
+    c.out << QStringLiteral("stavki: %1").arg(created.run.lines) << '\n';
+    c.out << QStringLiteral("ukupno: %1").arg(osa::zarez(created.run.total)) << '\n';
+    c.out.flush();
+    return 0;
+}
+
+const bool registered = osa::cli::registerVerb({
+    QStringLiteral("amortizacija"),
+    QStringLiteral("amortizacija [--datum D] [--godina G] [--broj N] [--opis TEKST]"),
+    QStringLiteral("Nova temeljnica amortizacije s obračunom za sva sredstva na stanju; ispisuje broj stavki i "
+                   "ukupni iznos. Što nije zadano, predlaže se kao u prozoru \"nova temeljnica\"."),
+    true,
+    runAmortizacija,
+});
+
+} // namespace

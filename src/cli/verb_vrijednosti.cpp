@@ -1,0 +1,101 @@
+#include "verbs.h"
+
+#include "common/formats.h"
+#include "common/session.h"
+#include "documents/values.h"
+#include "store/database.h"
+#include "store/store.h"
+
+namespace {
+
+namespace doc = osa::documents;
+using osa::store::Table;
+
+int fail(osa::cli::Context &c, const QString &text)
+{
+    c.err << text << Qt::endl;
+    return 1;
+}
+
+QString row(const QString &code, const doc::AssetValues &v)
+{
+    return code + QLatin1Char('\t') + osa::zarez3(v.stanjedo) + QLatin1Char('\t') + osa::zarez5(v.nabavnado)
+           + QLatin1Char('\t') + osa::zarez5(v.otpisanodo) + QLatin1Char('\t') + osa::zarez5(v.sadasnja());
+}
+
+// The asset codes of osa in code order, each once.
+QStringList assetCodes(osa::Session &s)
+{
+    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT DISTINCT sosa FROM ") + s.store().name(Table::osa)
+                                              + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa"));
+    QStringList out;
+    while (st.step())
+        out << st.text(0);
+    return out;
+}
+
+bool assetExists(osa::Session &s, const QString &sosa)
+{
+    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT 1 FROM ") + s.store().name(Table::osa)
+                                              + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 LIMIT 1"));
+    st.bind(1, sosa);
+    return st.step();
+}
+
+// Quantity and values of the named assets, or of all, at a date (default: the latest line date).
+int runVrijednosti(osa::cli::Context &c)
+{
+    const osa::cli::Options options(c.args);
+    osa::Session &s = c.session;
+    QDate date;
+    if (options.has(QStringLiteral("na-dan"))) {
+        const QString text = options.value(QStringLiteral("na-dan"));
+        date = osa::parseDate(text);
+        if (!date.isValid())
+            return fail(c, QStringLiteral("Neispravan datum: %1 (upišite dan/mjesec/godinu)").arg(text));
+    } else {
+        osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT max(datum) FROM ")
+                                                  + s.store().name(Table::promet) + QStringLiteral(" WHERE deleted = 0"));
+        if (st.step())
+            date = st.date(0);
+    }
+    QStringList codes;
+    for (const QString &code : options.positional()) {
+        if (!assetExists(s, code))
+            return fail(c, QStringLiteral("Šifra OSA ne postoji: %1").arg(code));
+        codes << code;
+    }
+    s.datdo = date;
+
+    c.out << QStringLiteral("stanje na dan %1").arg(date.isValid() ? osa::dateText(date) : QStringLiteral("-")) << '\n';
+    c.out << QStringLiteral("šifra\tstanje\tnabavna vrijednost\totpisana vrijednost\tsadašnja vrijednost") << '\n';
+    doc::AssetValues total;
+    auto print = [&](const QString &code, const doc::AssetValues &v) {
+        c.out << row(code, v) << '\n';
+        total.stanjedo += v.stanjedo;
+        total.nabavnado += v.nabavnado;
+        total.otpisanodo += v.otpisanodo;
+    };
+    if (codes.isEmpty()) {
+        const doc::ValueTable all = doc::allAssetValues(s);
+        for (const QString &code : assetCodes(s))
+            print(code, all.value(code));
+    } else {
+        for (const QString &code : codes)
+            print(code, doc::assetValues(s, code));
+    }
+    c.out << row(QStringLiteral("ukupno"), total) << '\n';
+    c.out.flush();
+    return 0;
+}
+
+const bool registered = osa::cli::registerVerb({
+    QStringLiteral("vrijednosti"),
+    QStringLiteral("vrijednosti [--na-dan D] [SIFRA...]"),
+    QStringLiteral("Stanje, nabavna, otpisana i sadašnja vrijednost sredstava (svih ili navedenih) na dan D; "
+                   "bez datuma na dan zadnje stavke."),
+    true,
+    runVrijednosti,
+});
+
+} // namespace
