@@ -1,0 +1,199 @@
+#include "common/confirmdialog.h"
+#include "common/guiprompter.h"
+#include "common/textdialog.h"
+#include "common/translations.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace osa;
+using osa::ui::ConfirmDialog;
+using osa::ui::GuiPrompter;
+
+namespace {
+
+// Runs `fn` on the next modal dialog once it is open. A dialog still open 3 s later is closed, so a
+// failing check inside `fn` ends the test instead of hanging it.
+void onNextModal(std::function<void(QWidget *)> fn)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            QTimer::singleShot(3000, modal, [modal] { modal->close(); });
+            fn(modal);
+        }
+    });
+    timer->start();
+}
+
+QPushButton *buttonWithText(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+class TestGuiPrompter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void croatianQtStringsAreLoaded()
+    {
+        QVERIFY(ui::installCroatianQtStrings(*qApp));
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("U redu"));
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Odustani"));
+    }
+
+    void confirmationAnswersWithTheButtonPressed_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Da") << "Da" << "Da";
+        QTest::newRow("X") << "X" << "X";
+        QTest::newRow("Esc") << "esc" << "X";
+        QTest::newRow("Enter goes to X") << "enter" << "X";
+    }
+    void confirmationAnswersWithTheButtonPressed()
+    {
+        QFETCH(QString, press);
+        QFETCH(QString, answer);
+        GuiPrompter prompter;
+        const QString question = QStringLiteral("Zaista želite poništiti lokaciju ZBORNICA ?");
+        bool checked = false;
+        onNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ConfirmDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("?"));
+            QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+            auto *field = dialog->findChild<QLineEdit *>();
+            QVERIFY(field);
+            QCOMPARE(field->text(), question);
+            QVERIFY(field->isReadOnly());
+            QCOMPARE(field->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(field->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+            checked = true;
+            if (press == QLatin1String("esc"))
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else if (press == QLatin1String("enter"))
+                QTest::keyClick(dialog, Qt::Key_Return);
+            else
+                buttonWithText(dialog, press)->click();
+        });
+        QCOMPARE(prompter.confirm(question), answer);
+        QVERIFY(checked);
+    }
+
+    void messageClosesByItself_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("1 s") << 1000;
+        QTest::newRow("1,5 s") << 1500;
+    }
+    void messageClosesByItself()
+    {
+        QFETCH(int, ms);
+        GuiPrompter prompter;
+        // Should the box stay, the helper closes it late and the elapsed time shows the fault.
+        QMessageBox *seen = nullptr;
+        onNextModal([&](QWidget *modal) { seen = qobject_cast<QMessageBox *>(modal); });
+        QElapsedTimer clock;
+        clock.start();
+        prompter.inform(QStringLiteral("OSA"), QStringLiteral("nema pronađenih."), MessageIcon::Information, ms);
+        const qint64 took = clock.elapsed();
+        QVERIFY(seen);
+        QVERIFY2(took >= ms - 50 && took < ms + 2000, qPrintable(QString::number(took)));
+    }
+
+    void messageWithoutTimeWaitsAndShowsTheIcon()
+    {
+        GuiPrompter prompter;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString text;
+        onNextModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            icon = box->icon();
+            text = box->text();
+            QTimer::singleShot(300, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
+        });
+        QElapsedTimer clock;
+        clock.start();
+        prompter.inform(QStringLiteral("usluge"), QStringLiteral("Šifra već postoji."), MessageIcon::Stop);
+        QVERIFY(clock.elapsed() >= 250);
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(text, QStringLiteral("Šifra već postoji."));
+    }
+
+    void yesNoDefaultsToNo_data()
+    {
+        QTest::addColumn<bool>("defaultYes");
+        QTest::newRow("default No") << false;
+        QTest::newRow("default Yes when asked") << true;
+    }
+    void yesNoDefaultsToNo()
+    {
+        QFETCH(bool, defaultYes);
+        GuiPrompter prompter;
+        QStringList captions;
+        onNextModal([&](QWidget *modal) {
+            for (QPushButton *b : modal->findChildren<QPushButton *>())
+                captions << b->text();
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        const bool yes = prompter.askYesNo(QStringLiteral("lokacije"),
+                                           QStringLiteral("Želite li stvarno promijeniti šifru 1 u 2?"), defaultYes);
+        QCOMPARE(yes, defaultYes);
+        captions.sort();
+        QCOMPARE(captions, (QStringList{QStringLiteral("Da"), QStringLiteral("Ne")}));
+    }
+
+    void passwordDialogHandsOverTheTypedText_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("hasValue");
+        QTest::newRow("Enter") << "enter" << true;
+        QTest::newRow("potvrdi") << "potvrdi" << true;
+        QTest::newRow("odustani") << "odustani" << false;
+        QTest::newRow("Esc") << "esc" << false;
+    }
+    void passwordDialogHandsOverTheTypedText()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, hasValue);
+        GuiPrompter prompter;
+        onNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ui::TextDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("upišite lozinku"));
+            QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+            QCOMPARE(dialog->field()->echoMode(), QLineEdit::Password);
+            QTest::keyClicks(dialog->field(), QStringLiteral("Tajna"));
+            if (how == QLatin1String("enter"))
+                QTest::keyClick(dialog->field(), Qt::Key_Return);
+            else if (how == QLatin1String("esc"))
+                QTest::keyClick(dialog->field(), Qt::Key_Escape);
+            else
+                buttonWithText(dialog, how)->click();
+        });
+        const auto typed = prompter.askText(QStringLiteral("upišite lozinku"), QString(), false);
+        QCOMPARE(typed.has_value(), hasValue);
+        if (hasValue)
+            QCOMPARE(*typed, QStringLiteral("Tajna"));
+    }
+};
+
+QTEST_MAIN(TestGuiPrompter)
+#include "tst_guiprompter.moc"
