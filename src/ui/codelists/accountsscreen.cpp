@@ -1,0 +1,52 @@
+#include "codelists/accountsscreen.h"
+
+#include "codelists/accounts.h"
+#include "codelists/codelistdialogs.h"
+#include "codelists/codelistreports.h"
+#include "common/grid.h"
+#include "common/session.h"
+
+namespace osa::ui {
+
+AccountsScreen::AccountsScreen(Session &session, QWidget *parent)
+    : Screen(session, QStringLiteral("kpl"), QStringLiteral("računski plan"), parent)
+{
+    session.view(store::Table::kpl).setOrder(QStringLiteral("racun"));
+    const QList<GridColumn> columns{
+        GridColumn::of(QStringLiteral("konto"), QStringLiteral("racun")).editable().width(12),
+        GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imerac")).editable().width(50),
+        GridColumn::of(QStringLiteral("protukonto"), QStringLiteral("protukonto")).editable().width(12),
+    };
+    m_grid = new Grid(session, store::Table::kpl, columns, this);
+    m_grid->setMessageTitle(QStringLiteral("računski plan"));
+    contentLayout()->addWidget(m_grid);
+
+    addButton(QStringLiteral("novi"), [this] { novi(); }, Qt::Key_F5);
+    addButton(QStringLiteral("briši"), [this] { brisi(); }, Qt::Key_F7);
+    addButton(QStringLiteral("piši"), [this] { pisi(); }, Qt::Key_F11);
+    addButton(QStringLiteral("traži"), [this] { trazi(); }, Qt::Key_F3);
+    addCloseButton();
+    resize(760, 480);
+}
+
+void AccountsScreen::novi()
+{
+    openNewAccountDialog(session(), this);
+}
+
+void AccountsScreen::brisi()
+{
+    codelists::deleteAccount(session(), m_grid->currentRecno());
+}
+
+void AccountsScreen::pisi()
+{
+    codelists::printChartList(session());
+}
+
+void AccountsScreen::trazi()
+{
+    codelists::findAccount(session(), session().trazi01, session().trazi02);
+}
+
+} // namespace osa::ui

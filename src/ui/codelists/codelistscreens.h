@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+namespace osa {
+class Session;
+}
+
+namespace osa::ui {
+
+// What the main menu's buttons open. Each selects its table, starts on its first record and
+// opens the screen modally; control returns when the screen closes.
+void openLocationsScreen(Session &session, QWidget *parent); // "lokacije" / "pisci"
+void openChartScreen(Session &session, QWidget *parent);     // "računski plan"
+void openGroupsScreen(Session &session, QWidget *parent);    // "grupe amortizacije"
+
+} // namespace osa::ui

@@ -1,0 +1,66 @@
+#include "codelists/locationsscreen.h"
+
+#include "codelists/codelistdialogs.h"
+#include "codelists/codelistreports.h"
+#include "codelists/locations.h"
+#include "common/grid.h"
+#include "common/session.h"
+
+#include <QPushButton>
+
+namespace osa::ui {
+
+LocationsScreen::LocationsScreen(Session &session, QWidget *parent)
+    : Screen(session, QStringLiteral("tecaj"), codelists::locationsCaption(session), parent)
+{
+    const QList<GridColumn> columns{
+        GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sifratec")).as(FieldFormat::digits(6)).editable().width(8),
+        GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imetec")).editable().width(40),
+        GridColumn::of(QStringLiteral("zadužen-a"), QStringLiteral("zaduzen")).editable().width(30),
+    };
+    m_grid = new Grid(session, store::Table::tecaj, columns, this);
+    m_grid->setMessageTitle(QStringLiteral("usluge"));
+    m_grid->setCellChanged([&session](const CellChange &change) {
+        if (change.field != QLatin1String("sifratec"))
+            return true;
+        return codelists::changeLocationCode(session, change.recno, change.oldValue.toString(),
+                                             change.newValue.toString());
+    });
+    contentLayout()->addWidget(m_grid);
+
+    addButton(QStringLiteral("novi"), [this] { novi(); });
+    addButton(QStringLiteral("briši"), [this] { brisi(); });
+    addButton(QStringLiteral("piši"), [this] { pisi(); });
+    addButton(QStringLiteral("traži"), [this] { trazi(); });
+    // The assets and the inventory numbers at a location are screens of the register.
+    for (const QString &caption : {QStringLiteral("šifre"), QStringLiteral("inv. brojevi")}) {
+        auto *button = new QPushButton(caption, this);
+        button->setAutoDefault(false);
+        button->setEnabled(false);
+        buttonRow()->addWidget(button);
+    }
+    buttonRow()->addStretch(1);
+    resize(720, 480);
+}
+
+void LocationsScreen::novi()
+{
+    openNewLocationDialog(session(), this);
+}
+
+void LocationsScreen::brisi()
+{
+    codelists::deleteLocation(session(), m_grid->currentRecno());
+}
+
+void LocationsScreen::pisi()
+{
+    codelists::printLocationList(session());
+}
+
+void LocationsScreen::trazi()
+{
+    codelists::findLocation(session(), session().trazi01, session().trazi02);
+}
+
+} // namespace osa::ui

@@ -1,0 +1,276 @@
+#include "codelists/accountsscreen.h"
+#include "codelists/codelistdialogs.h"
+#include "codelists/groupsscreen.h"
+#include "codelists/locationsscreen.h"
+#include "common/grid.h"
+#include "common/gridmodel.h"
+#include "fixtures/testsession.h"
+#include "store/database.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace osa;
+using osa::store::Table;
+using osa::test::TestSession;
+
+namespace {
+
+// Runs `fn` on the modal dialog named `name` once it is open (a modal exec() blocks the test).
+// Returns a flag that tells whether it ran.
+std::shared_ptr<bool> whenOpen(const QString &name, std::function<void(QWidget *)> fn)
+{
+    auto ran = std::make_shared<bool>(false);
+    auto *timer = new QTimer;
+    int *ticks = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, name, fn, ran] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if ((modal && modal->objectName() == name) || ++*ticks > 250) {
+            timer->stop();
+            timer->deleteLater();
+            delete ticks;
+            if (modal && modal->objectName() == name) {
+                *ran = true;
+                fn(modal);
+            }
+        }
+    });
+    timer->start(20);
+    return ran;
+}
+
+QLineEdit *field(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLineEdit *>(QString::fromUtf8(name));
+}
+
+QPushButton *button(QWidget *window, const QString &caption)
+{
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+// Types `text` into the cell (row, column) of the grid in place and leaves it with Enter.
+void typeIntoCell(ui::Grid *grid, int row, int column, const QString &text)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    // QTest types ASCII only; other letters go in as the input method would insert them.
+    bool ascii = true;
+    for (QChar ch : text)
+        ascii = ascii && ch.unicode() < 128;
+    if (ascii)
+        QTest::keyClicks(editor, text);
+    else
+        editor->insert(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits from the event loop.
+    const QPointer<QLineEdit> open(editor);
+    QTRY_VERIFY(open.isNull());
+}
+
+// After a dialog the window system hands the activation back to the screen, which binds its keys.
+bool reactivate(QWidget *screen)
+{
+    screen->activateWindow();
+    return QTest::qWaitForWindowActive(screen);
+}
+
+QString cell(ui::Grid *grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
+} // namespace
+
+class TstCodeListScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void locations();
+    void accounts();
+    void groups();
+    void newRecordDialogsFromOtherScreens();
+};
+
+void TstCodeListScreens::locations()
+{
+    TestSession ts;
+    ts->settings().setInteger(QStringLiteral("korosk"), 2);
+    ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
+    ts.addLocation(QStringLiteral("000002"), QStringLiteral("Knjižnica"));
+    ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("A1")}, {QStringLiteral("sifratec"), QStringLiteral("000001")}});
+    ts->view(Table::tecaj).first();
+
+    ui::LocationsScreen screen(ts.session());
+    QCOMPARE(screen.windowTitle(), QStringLiteral("pisci"));
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("zadužen-a"));
+    QVERIFY(!button(&screen, QStringLiteral("šifre"))->isEnabled());
+    QVERIFY(!button(&screen, QStringLiteral("inv. brojevi"))->isEnabled());
+
+    // A code typed in place asks, and on Yes goes on to the quantities at the location.
+    ts.prompter().yesNoAnswers << true;
+    typeIntoCell(grid, 0, 0, QStringLiteral("000007"));
+    QCOMPARE(ts.prompter().questions, QStringList{QStringLiteral("Želite li stvarno promijeniti šifru 000001 u 000007?")});
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT sifratec FROM tkokamo")), QStringLiteral("000007"));
+    // On No the old code stays.
+    ts.prompter().yesNoAnswers << false;
+    grid->refresh();
+    const int row = grid->gridModel()->rowOf(ts->view(Table::tecaj).current());
+    typeIntoCell(grid, row, 0, QStringLiteral("000009"));
+    QCOMPARE(cell(grid, row, 0), QStringLiteral("000007"));
+    typeIntoCell(grid, 0, 2, QStringLiteral("Ana Đurić"));
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT zaduzen FROM tecaj WHERE sifratec = '000002'")),
+             QStringLiteral("Ana Đurić"));
+
+    // "novi" shows what the shared code and name last held; a new code is added and shown.
+    ts->sifratec = QStringLiteral("000003");
+    ts->imetec = QStringLiteral("Učionica");
+    const auto ran = whenOpen(QStringLiteral("novitecaj"), [](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("tipovi dokumenata"));
+        QCOMPARE(field(dialog, "šifra")->text(), QStringLiteral("000003"));
+        QCOMPARE(field(dialog, "naziv")->text(), QStringLiteral("Učionica"));
+        field(dialog, "naziv")->setText(QStringLiteral("Učionica 3"));
+        button(dialog, QStringLiteral("OK"))->click();
+    });
+    button(&screen, QStringLiteral("novi"))->click();
+    QVERIFY(*ran);
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(cell(grid, grid->currentIndex().row(), 1), QStringLiteral("Učionica 3"));
+}
+
+void TstCodeListScreens::accounts()
+{
+    TestSession ts;
+    ts.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"));
+    ts->view(Table::kpl).first();
+    ui::AccountsScreen screen(ts.session());
+    QCOMPARE(screen.windowTitle(), QStringLiteral("računski plan"));
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    QCOMPARE(button(&screen, QStringLiteral("X"))->toolTip(), QStringLiteral("Kraj"));
+
+    typeIntoCell(grid, 0, 2, QStringLiteral("02922"));
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT protukonto FROM kpl")), QStringLiteral("02922"));
+
+    // F5: a number that exists keeps the dialog open with its message; a new one is added.
+    ts->racun = QStringLiteral(" 02211");
+    ts->imerac = QStringLiteral("Računala");
+    const auto ran = whenOpen(QStringLiteral("novikpl"), [&ts](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("novi račun"));
+        QCOMPARE(field(dialog, "račun")->text(), QStringLiteral(" 02211"));
+        QCOMPARE(field(dialog, "račun")->maxLength(), 10);
+        button(dialog, QStringLiteral("OK"))->click();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Račun već postoji."));
+        field(dialog, "račun")->setText(QStringLiteral("02212"));
+        button(dialog, QStringLiteral("OK"))->click();
+    });
+    QTest::keyClick(&screen, Qt::Key_F5);
+    QVERIFY(*ran);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(cell(grid, grid->currentIndex().row(), 0), QStringLiteral("02212"));
+    QCOMPARE(cell(grid, grid->currentIndex().row(), 1), QStringLiteral("Računala"));
+
+    // F7 deletes the current account after the confirmation.
+    QVERIFY(reactivate(&screen));
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QTest::keyClick(&screen, Qt::Key_F7);
+    QCOMPARE(ts.prompter().questions, QStringList{QStringLiteral("Zaista želite poništiti račun 02212 ?")});
+    QCOMPARE(grid->model()->rowCount(), 1);
+}
+
+void TstCodeListScreens::groups()
+{
+    TestSession ts;
+    ts.addGroup(QStringLiteral("1"), QStringLiteral("Zgrade"), TestSession::d("2.5"));
+    ts.addGroup(QStringLiteral("2"), QStringLiteral("Oprema"), TestSession::d("25"));
+    const qint64 asset = ts.addAsset(QStringLiteral("000001"), QStringLiteral("Stol"), {}, QStringLiteral("2"));
+    ts->view(Table::gra).first();
+    ui::GroupsScreen screen(ts.session());
+    QCOMPARE(screen.windowTitle(), QStringLiteral("grupe"));
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable));
+    typeIntoCell(grid, 1, 2, QStringLiteral("12,5"));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT stopagra FROM gra WHERE sgra = '2'")), qint64(1250000));
+    QCOMPARE(cell(grid, 1, 2), QStringLiteral("12,500"));
+
+    // F9 on the second group: the change dialog shows it; a new code goes to its asset.
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    const auto ran = whenOpen(QStringLiteral("editgra"), [](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("izmjena grupe"));
+        QCOMPARE(field(dialog, "šifra")->text(), QStringLiteral("2"));
+        QCOMPARE(field(dialog, "naziv")->text(), QStringLiteral("Oprema"));
+        field(dialog, "šifra")->setText(QStringLiteral("0"));
+        button(dialog, QStringLiteral("OK"))->click();
+    });
+    QTest::keyClick(&screen, Qt::Key_F9);
+    QVERIFY(*ran);
+    QCOMPARE(ts.store().read(Table::osa, asset).value(QStringLiteral("sgra")).toString(), QStringLiteral("0"));
+    // The changed group sorts first now and stays current.
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(cell(grid, 0, 1), QStringLiteral("Oprema"));
+
+    // F5 opens the new-group dialog cleared, whatever the shared values held.
+    QVERIFY(reactivate(&screen));
+    const auto ranNew = whenOpen(QStringLiteral("novigra"), [](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("nova grupa"));
+        QCOMPARE(field(dialog, "šifra")->text(), QString());
+        QCOMPARE(field(dialog, "naziv")->text(), QString());
+        field(dialog, "šifra")->setText(QStringLiteral("3"));
+        field(dialog, "naziv")->setText(QStringLiteral("Vozila"));
+        field(dialog, "stopa")->setText(QStringLiteral("100"));
+        button(dialog, QStringLiteral("OK"))->click();
+    });
+    QTest::keyClick(&screen, Qt::Key_F5);
+    QVERIFY(*ranNew);
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT stopagra FROM gra WHERE sgra = '3'")), qint64(10000000));
+}
+
+void TstCodeListScreens::newRecordDialogsFromOtherScreens()
+{
+    TestSession ts;
+    // A typed account that does not exist: the dialog shows it; closed with "X", nothing is added.
+    ts->imerac = QStringLiteral("staro ime");
+    auto ran = whenOpen(QStringLiteral("novikpl"), [](QWidget *dialog) {
+        QCOMPARE(field(dialog, "račun")->text(), QStringLiteral("02299"));
+        QCOMPARE(field(dialog, "naziv")->text(), QString());
+        button(dialog, QStringLiteral("X"))->click();
+    });
+    QVERIFY(!ui::openNewAccountDialog(ts.session(), nullptr, QStringLiteral("02299")));
+    QVERIFY(*ran);
+
+    // A typed group: shown, and reported back through okej when saved.
+    ran = whenOpen(QStringLiteral("novigra"), [](QWidget *dialog) {
+        QCOMPARE(field(dialog, "šifra")->text(), QStringLiteral("7"));
+        field(dialog, "stopa")->setText(QStringLiteral("12,5"));
+        button(dialog, QStringLiteral("OK"))->click();
+    });
+    QVERIFY(ui::openNewGroupDialog(ts.session(), nullptr, QStringLiteral("7")));
+    QVERIFY(*ran);
+    QVERIFY(ts->okej);
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT stopagra FROM gra WHERE sgra = '7'")), qint64(1250000));
+}
+
+QTEST_MAIN(TstCodeListScreens)
+#include "tst_codelistscreens.moc"
