@@ -1,7 +1,104 @@
+#include "common/clock.h"
+#include "common/guiprompter.h"
+#include "common/platform.h"
+#include "common/session.h"
+#include "common/translations.h"
+#include "shell/mainmenu.h"
+#include "shell/startup.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+struct Arguments
+{
+    QString folder;   // the working folder; the current one unless named
+    QString snapshot; // --snimka: save a picture of the main menu there and end
+    QString error;
+};
+
+Arguments readArguments(const QStringList &args)
+{
+    Arguments a;
+    a.folder = QDir::currentPath();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        auto value = [&](const QString &name) -> QString {
+            if (arg.startsWith(name + QLatin1Char('=')))
+                return arg.mid(name.size() + 1);
+            if (i + 1 < args.size())
+                return args[++i];
+            a.error = QStringLiteral("Iza %1 nedostaje vrijednost.").arg(name);
+            return {};
+        };
+        if (arg == QLatin1String("--folder") || arg.startsWith(QLatin1String("--folder=")))
+            a.folder = value(QStringLiteral("--folder"));
+        else if (arg == QLatin1String("--snimka") || arg.startsWith(QLatin1String("--snimka=")))
+            a.snapshot = value(QStringLiteral("--snimka"));
+        else
+            a.error = QStringLiteral("Nepoznata opcija %1. Uporaba: osa [--folder MAPA] [--snimka DATOTEKA.png]").arg(arg);
+        if (!a.error.isEmpty())
+            break;
+    }
+    return a;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("osa"));
+    osa::ui::installCroatianQtStrings(app);
+    QTextStream err(stderr);
+
+    const Arguments args = readArguments(QApplication::arguments());
+    if (!args.error.isEmpty()) {
+        err << args.error << Qt::endl;
+        return 1;
+    }
+    const QString folder = QDir(args.folder).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        err << QStringLiteral("Mapa %1 ne postoji.").arg(QDir::toNativeSeparators(folder)) << Qt::endl;
+        return 1;
+    }
+    // The working folder is the program's current folder; file dialogs start there.
+    QDir::setCurrent(folder);
+
+    osa::SystemClock clock;
+    osa::ui::GuiPrompter prompter;
+    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
+    osa::Session session(clock, prompter, *platform);
+    prompter.setSettings(&session.settings());
+
+    osa::shell::StartupOptions options;
+    options.folder = folder;
+    osa::shell::Startup startup(session, options);
+    const osa::shell::StartupResult started = startup.run();
+    if (!started.proceed())
+        return started.end == osa::shell::StartupEnd::PasswordCancelled ? 0 : 1;
+    // The guard has shown why the tables could not be opened; without them there is nothing to do.
+    if (!startup.tablesOpened())
+        return 1;
+
+    osa::ui::MainMenu menu(session);
+    int result = 0;
+    if (!args.snapshot.isEmpty()) {
+        const QString picture = QFileInfo(args.snapshot).absoluteFilePath();
+        QTimer::singleShot(500, &menu, [&] {
+            if (!menu.grab().save(picture, "PNG")) {
+                err << QStringLiteral("Snimka %1 nije spremljena.").arg(QDir::toNativeSeparators(picture)) << Qt::endl;
+                result = 1;
+            }
+            menu.accept();
+        });
+    }
+    menu.exec();
+    return result;
 }

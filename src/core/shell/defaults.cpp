@@ -42,6 +42,8 @@ QList<SettingDefault> makeFirst()
         text(u"korfina"),
         flag(u"korrasjeot", true),
         flag(u"korpokretazp", false),
+        // The maker's web site, opened by a double-click on the main menu's maker label; empty opens nothing.
+        text(u"korweb"),
         // Report settings: the table style and the viewer of each report family.
         number(u"korcrte", 1),
         number(u"korpr_tecaj", 1),
