@@ -1,0 +1,225 @@
+#include "store/database.h"
+#include "store/memfile.h"
+#include "store/schema.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace osa;
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    QStringList all;
+    if (!folder.isEmpty())
+        all << QStringLiteral("--folder") << folder;
+    all << args;
+    p.start(QStringLiteral(OSA_CLI_PATH), all);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_demoRoot;
+    QString m_demo; // one demo folder, made once, for the tests that only read it
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFileInfo(QStringLiteral(OSA_CLI_PATH)).isExecutable());
+        m_demo = QDir(m_demoRoot.path()).filePath(QStringLiteral("skola"));
+        const Run r = cli(m_demo, {QStringLiteral("demo")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("osnovna sredstva: 150")), qPrintable(r.out));
+    }
+
+    void helpListsEveryVerb()
+    {
+        const Run r = cli({}, {QStringLiteral("--help")});
+        QCOMPARE(r.code, 0);
+        for (const char *usage : {"demo [--prisilno]", "otvori", "postavke [IME [VRIJEDNOST]]"})
+            QVERIFY2(r.out.contains(QString::fromLatin1(usage)), usage);
+        const Run unknown = cli({}, {QStringLiteral("nepoznato")});
+        QCOMPARE(unknown.code, 1);
+        QVERIFY(unknown.err.contains(QStringLiteral("Nepoznata naredba nepoznato")));
+    }
+
+    void otvoriPrintsCountsAndLastDate()
+    {
+        const Run r = cli(m_demo, {QStringLiteral("otvori")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("osa: 150 zapisa")), qPrintable(r.out));
+        QVERIFY(r.out.contains(QStringLiteral("tecaj: 12 zapisa")));
+        QVERIFY(r.out.contains(QStringLiteral("dodano temeljnica \"???\": 0")));
+        QVERIFY(QRegularExpression(QStringLiteral("datum zadnje stavke: \\d\\d/\\d\\d/20\\d\\d")).match(r.out).hasMatch());
+    }
+
+    void otvoriReportsWhatItRepaired()
+    {
+        QTemporaryDir dir;
+        {
+            store::Database db;
+            db.open(QDir(dir.path()).filePath(store::databaseFileName()));
+            store::ensureSchema(db);
+            db.exec(QStringLiteral("INSERT INTO promet (codedok, sosa, datum, kol) VALUES ('ABCDEFGHpr', '1', "
+                                   "'2024-05-06', 100000)"));
+        }
+        const Run r = cli(dir.path(), {QStringLiteral("otvori")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("dodano temeljnica \"???\": 1")), qPrintable(r.out));
+        QVERIFY(r.out.contains(QStringLiteral("datum zadnje stavke: 06/05/2024")));
+        QVERIFY(r.out.contains(QStringLiteral("tem: 1 zapis")));
+    }
+
+    void demoRefusesAFolderInUseUnlessForced()
+    {
+        const QByteArray before = fileHash(QDir(m_demo).filePath(store::databaseFileName()));
+        const Run refused = cli(m_demo, {QStringLiteral("demo")});
+        QCOMPARE(refused.code, 1);
+        QVERIFY(refused.err.contains(QStringLiteral("nije prazna")));
+        QCOMPARE(fileHash(QDir(m_demo).filePath(store::databaseFileName())), before);
+
+        QTemporaryDir dir;
+        QVERIFY(cli(dir.path(), {QStringLiteral("demo")}).code == 0);
+        const Run forced = cli(dir.path(), {QStringLiteral("demo"), QStringLiteral("--prisilno")});
+        QVERIFY2(forced.code == 0, qPrintable(forced.err));
+        QVERIFY(forced.out.contains(QStringLiteral("osnovna sredstva: 150")));
+        QCOMPARE(cli(dir.path(), {QStringLiteral("otvori")}).out.count(QStringLiteral("osa: 150 zapisa")), 1);
+    }
+
+    void postavkeSetsTypedValueAndSavesAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("set");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("number") << QStringList{QStringLiteral("korcrte"), QStringLiteral("3")} << "korcrte" << "3"
+                                << QByteArray("korcrte N 3");
+        QTest::newRow("logical") << QStringList{QStringLiteral("korsosa6"), QStringLiteral("ne")} << "korsosa6" << "ne"
+                                 << QByteArray("korsosa6 L F");
+        QTest::newRow("text of several words")
+            << QStringList{QStringLiteral("korime2"), QStringLiteral("Trg"), QStringLiteral("bana"), QStringLiteral("Jelačića 1")}
+            << "korime2" << "Trg bana Jelačića 1" << QByteArray("korime2 C \"Trg bana Jelačića 1\"");
+        QTest::newRow("name in capitals") << QStringList{QStringLiteral("KORKOLI"), QStringLiteral("1")} << "korkoli"
+                                          << "1" << QByteArray("korkoli N 1");
+    }
+    void postavkeSetsTypedValueAndSavesAtOnce()
+    {
+        QFETCH(QStringList, set);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, stored);
+        QTemporaryDir dir;
+        QVERIFY(cli(dir.path(), {QStringLiteral("demo")}).code == 0);
+        const Run r = cli(dir.path(), QStringList{QStringLiteral("postavke")} + set);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QFile mem(QDir(dir.path()).filePath(QStringLiteral("KORISNIK.MEM")));
+        QVERIFY(mem.open(QIODevice::ReadOnly));
+        QVERIFY2(mem.readAll().contains(stored), stored.constData());
+
+        const Run one = cli(dir.path(), {QStringLiteral("postavke"), name});
+        QCOMPARE(one.code, 0);
+        QCOMPARE(one.out.trimmed(), shown);
+        const Run all = cli(dir.path(), {QStringLiteral("postavke")});
+        QVERIFY(all.out.contains(name + QStringLiteral(" = ") + shown + QLatin1Char('\n')));
+        QVERIFY(all.out.contains(QStringLiteral("korime1 = Osnovna škola Ivana Gundulića\n")));
+    }
+
+    void postavkeRefusesBadInputAndKeepsTheFile_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a number") << QStringList{QStringLiteral("korcrte"), QStringLiteral("tri")}
+                                      << "ne odgovara postavci korcrte";
+        QTest::newRow("not a logical") << QStringList{QStringLiteral("korsosa6"), QStringLiteral("možda")}
+                                       << "očekuje se da ili ne";
+        QTest::newRow("unknown name") << QStringList{QStringLiteral("kornepostoji"), QStringLiteral("1")}
+                                      << "Postavka kornepostoji ne postoji";
+        QTest::newRow("not a setting") << QStringList{QStringLiteral("boja1")} << "Postavka boja1 ne postoji";
+    }
+    void postavkeRefusesBadInputAndKeepsTheFile()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const QString file = QDir(m_demo).filePath(QStringLiteral("KORISNIK.MEM"));
+        // The first opening saves the copy and settles the file; later ones leave it as it is.
+        QVERIFY(cli(m_demo, {QStringLiteral("postavke"), QStringLiteral("korcrte")}).code == 0);
+        const QByteArray before = fileHash(file);
+        const Run r = cli(m_demo, QStringList{QStringLiteral("postavke")} + args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(fileHash(file), before);
+    }
+
+    void newerDatabaseIsRefusedUntouched_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("otvori") << QStringList{QStringLiteral("otvori")};
+        QTest::newRow("postavke") << QStringList{QStringLiteral("postavke"), QStringLiteral("korcrte"), QStringLiteral("2")};
+    }
+    void newerDatabaseIsRefusedUntouched()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(store::databaseFileName());
+        {
+            store::Database db;
+            db.open(path);
+            store::ensureSchema(db);
+            db.exec(QStringLiteral("PRAGMA user_version = %1").arg(store::SchemaVersion + 1));
+        }
+        const QByteArray before = fileHash(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const Run r = cli(dir.path(), args);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("novijom inačicom programa")), qPrintable(r.err));
+        QCOMPARE(fileHash(path), before);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+    }
+
+    void missingFolderIsAnError()
+    {
+        const Run r = cli(QDir(m_demoRoot.path()).filePath(QStringLiteral("nema")), {QStringLiteral("otvori")});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains(QStringLiteral("ne postoji")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
