@@ -57,6 +57,7 @@ void Grid::setMessageTitle(const QString &title)
 
 void Grid::refresh()
 {
+    commitEdit();
     const int column = qMax(0, currentIndex().column());
     m_syncing = true;
     m_model->reload();
@@ -92,6 +93,16 @@ void Grid::showCurrent()
 qint64 Grid::currentRecno() const
 {
     return m_model->recno(currentIndex().row());
+}
+
+void Grid::commitEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previous)

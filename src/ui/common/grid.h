@@ -46,6 +46,8 @@ public:
     void showCurrent();
     // The record of the selected row; 0 when none.
     qint64 currentRecno() const;
+    // Writes and closes an open cell editor (before an action reads or reloads the table).
+    void commitEdit();
 
     void setCellEntered(EnterHook hook) { m_enterHook = std::move(hook); }
     void setCellChanged(ChangeHook hook);

@@ -73,6 +73,9 @@ QPushButton *Screen::addCloseButton()
 bool Screen::runAction(const std::function<void()> &action)
 {
     QPointer<Screen> self(this);
+    // A value still in a cell editor belongs to the table before the action looks at it.
+    for (Grid *grid : findChildren<Grid *>())
+        grid->commitEdit();
     clearKeys();
     ++m_actionDepth;
     const bool ok = runGuarded(m_session, action);

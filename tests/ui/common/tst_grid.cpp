@@ -132,11 +132,16 @@ private slots:
         Grid grid(ts.session(), Table::tecaj, locationColumns());
         QCOMPARE(grid.currentIndex().row(), 1); // the view's order: a, b, c
         QSignalSpy moved(&grid, &Grid::currentRecordChanged);
+        QList<QPair<qint64, int>> entered;
+        grid.setCellEntered([&](qint64 recno, int column) { entered << qMakePair(recno, column); });
 
         grid.setCurrentIndex(grid.model()->index(2, 1));
         QCOMPARE(view.current(), c);
         QCOMPARE(moved.size(), 1);
         QCOMPARE(moved.first().first().toLongLong(), c);
+        grid.setCurrentIndex(grid.model()->index(2, 0)); // same record, another cell
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(entered, (QList<QPair<qint64, int>>{{c, 1}, {c, 0}}));
 
         view.setCurrent(a);
         grid.showCurrent();

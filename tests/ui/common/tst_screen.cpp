@@ -4,6 +4,7 @@
 #include "fixtures/testsession.h"
 #include "store/database.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +118,51 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(grid->currentRecno(), added);
         QCOMPARE(grid->currentIndex().row(), 0); // in the view's order, by code
+    }
+
+    void valueLeftInACellEditorIsWrittenBeforeTheAction()
+    {
+        TestSession ts;
+        const qint64 recno = ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        Screen screen(ts.session(), QStringLiteral("tecaj"), QStringLiteral("lokacije"));
+        auto *grid = new ui::Grid(ts.session(), Table::tecaj,
+                                  {ui::GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imetec")).editable()},
+                                  &screen);
+        screen.contentLayout()->addWidget(grid);
+        QString seenByAction;
+        screen.addKey(Qt::Key_F7, [&] {
+            seenByAction = ts.store().read(Table::tecaj, recno).value(QStringLiteral("imetec")).toString();
+        });
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        grid->setFocus();
+        grid->edit(grid->model()->index(0, 0));
+        auto *editor = grid->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("kabinet"));
+        QTest::keyClick(editor, Qt::Key_F7); // the key goes to the screen, the editor is still open
+        QCOMPARE(seenByAction, QStringLiteral("kabinet"));
+    }
+
+    void newColoursShowWhenTheScreenIsActiveAgain()
+    {
+        TestSession ts;
+        ts->settings().setText(QStringLiteral("boja2"), QStringLiteral("255,128,0"));
+        Screen screen(ts.session(), QStringLiteral("promet"), QStringLiteral("stavke"));
+        screen.setShade(ui::Shade::Boja2);
+        QCOMPARE(screen.palette().color(QPalette::Window), QColor(255, 128, 0));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        ts->settings().setText(QStringLiteral("boja2"), QStringLiteral("127,67,27"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(screen.palette().color(QPalette::Window), QColor(255, 128, 0));
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(screen.palette().color(QPalette::Window), QColor(127, 67, 27));
     }
 
     void closingClearsTheKeys_data()

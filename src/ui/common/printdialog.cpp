@@ -1,0 +1,92 @@
+#include "common/printdialog.h"
+
+#include "common/colours.h"
+#include "common/guard.h"
+#include "common/optiongroup.h"
+#include "common/session.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace osa::ui {
+
+PrintDialog::PrintDialog(Session &session, const QString &name, const QString &caption,
+                         const QString &viewerSetting, QWidget *parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setModal(true);
+    paintBackground(this, session.settings(), Shade::Boja3);
+
+    m_tableStyle = new OptionGroup(session.settings(), QStringLiteral("korcrte"),
+                                   {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"),
+                                    QStringLiteral("okomite crte"), QStringLiteral("bez crta"),
+                                    QStringLiteral("stisnuto")},
+                                   this);
+    m_viewer = new OptionGroup(session.settings(), viewerSetting,
+                               {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
+                                QStringLiteral("k-meleon"), QStringLiteral("firefox")},
+                               this);
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(m_tableStyle);
+    groups->addWidget(m_viewer);
+
+    m_options = new QVBoxLayout;
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch(1);
+    auto *root = new QVBoxLayout(this);
+    root->addLayout(groups);
+    root->addLayout(m_options);
+    root->addLayout(m_buttons);
+}
+
+std::unique_ptr<PrintDialog> PrintDialog::forCodeList(Session &session, const QString &name,
+                                                      const QString &viewerSetting, std::function<void()> report,
+                                                      QWidget *parent)
+{
+    auto dialog = std::make_unique<PrintDialog>(session, name, QStringLiteral("ispis"), viewerSetting, parent);
+    dialog->addReportButton(QStringLiteral("Ispis"), std::move(report));
+    dialog->addCloseButton();
+    return dialog;
+}
+
+OptionGroup *PrintDialog::addOptionGroup(const QString &settingName, const QStringList &captions)
+{
+    auto *group = new OptionGroup(m_session.settings(), settingName, captions, this);
+    m_options->addWidget(group);
+    return group;
+}
+
+QCheckBox *PrintDialog::addFlag(const QString &caption, const QString &settingName)
+{
+    auto *box = new QCheckBox(caption, this);
+    box->setObjectName(settingName);
+    box->setChecked(m_session.settings().flag(settingName));
+    connect(box, &QCheckBox::toggled, this,
+            [this, settingName](bool on) { m_session.settings().setFlag(settingName, on); });
+    m_options->addWidget(box);
+    return box;
+}
+
+QPushButton *PrintDialog::addReportButton(const QString &caption, std::function<void()> report)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this,
+            [this, report = std::move(report)] { runGuarded(m_session, report); });
+    m_buttons->insertWidget(m_buttons->count(), button);
+    return button;
+}
+
+QPushButton *PrintDialog::addCloseButton()
+{
+    auto *button = new QPushButton(QStringLiteral("X"), this);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, &QDialog::reject);
+    m_buttons->addWidget(button);
+    return button;
+}
+
+} // namespace osa::ui

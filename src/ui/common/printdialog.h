@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QBoxLayout;
+class QCheckBox;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+
+namespace osa {
+class Session;
+}
+
+namespace osa::ui {
+
+class OptionGroup;
+
+// The dialog every report starts from: the table style of the page (`korcrte`: "mreža",
+// "vodoravne crte", "okomite crte", "bez crta", "stisnuto") and the viewer of the report family (a
+// `korpr_…` setting: "default browser", "word", "excel", "k-meleon", "firefox"), both written into
+// the settings as soon as they are chosen. Reports add their own options and buttons; a report
+// button runs its report under the action guard and leaves the dialog open, so the report can be
+// written again with other choices. Background boja3.
+//
+//   PrintDialog dialog(session, QStringLiteral("ktecaj"), QStringLiteral("ispis"), QStringLiteral("korpr_tecaj"));
+//   dialog.addReportButton(QStringLiteral("Ispis"), [&] { writeLocationList(session); });
+//   dialog.addCloseButton();
+//   dialog.exec();
+class PrintDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PrintDialog(Session &session, const QString &name, const QString &caption, const QString &viewerSetting,
+                QWidget *parent = nullptr);
+
+    // The dialog of the code lists: caption "ispis", the two groups, "Ispis" running `report`, "X".
+    static std::unique_ptr<PrintDialog> forCodeList(Session &session, const QString &name,
+                                                    const QString &viewerSetting, std::function<void()> report,
+                                                    QWidget *parent = nullptr);
+
+    OptionGroup *tableStyle() const { return m_tableStyle; }
+    OptionGroup *viewer() const { return m_viewer; }
+
+    // Further options of a report, below the two groups.
+    OptionGroup *addOptionGroup(const QString &settingName, const QStringList &captions);
+    QCheckBox *addFlag(const QString &caption, const QString &settingName);
+    QVBoxLayout *optionsLayout() const { return m_options; }
+
+    QPushButton *addReportButton(const QString &caption, std::function<void()> report);
+    QPushButton *addCloseButton();
+
+private:
+    Session &m_session;
+    QVBoxLayout *m_options = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+    OptionGroup *m_tableStyle = nullptr;
+    OptionGroup *m_viewer = nullptr;
+};
+
+} // namespace osa::ui

@@ -1,0 +1,98 @@
+#include "common/optiongroup.h"
+#include "common/printdialog.h"
+#include "fixtures/testsession.h"
+#include "store/database.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace osa;
+using osa::test::TestSession;
+using osa::ui::PrintDialog;
+
+namespace {
+QPushButton *buttonWithText(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+} // namespace
+
+class TestPrintDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void choicesAreWrittenIntoTheSettingsAtOnce()
+    {
+        TestSession ts;
+        ts->settings().setInteger(QStringLiteral("korcrte"), 2);
+        ts->settings().setInteger(QStringLiteral("korpr_gra"), 1);
+        auto dialog = PrintDialog::forCodeList(ts.session(), QStringLiteral("kgra"), QStringLiteral("korpr_gra"), [] {});
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("ispis"));
+        QCOMPARE(dialog->tableStyle()->value(), 2);
+        QVERIFY(dialog->tableStyle()->option(2)->isChecked());
+        QCOMPARE(dialog->tableStyle()->option(5)->text(), QStringLiteral("stisnuto"));
+        QCOMPARE(dialog->viewer()->option(4)->text(), QStringLiteral("k-meleon"));
+
+        dialog->tableStyle()->option(5)->click();
+        QCOMPARE(ts->settings().integer(QStringLiteral("korcrte")), 5);
+        dialog->viewer()->option(3)->click();
+        QCOMPARE(ts->settings().integer(QStringLiteral("korpr_gra")), 3);
+        QCOMPARE(ts->settings().integer(QStringLiteral("korpr_kpl")), 0); // only the family's own setting
+    }
+
+    void reportButtonRunsTheReportAndStaysOpen()
+    {
+        TestSession ts;
+        QList<int> stylesSeen;
+        auto dialog = PrintDialog::forCodeList(ts.session(), QStringLiteral("ktecaj"), QStringLiteral("korpr_tecaj"),
+                                               [&] { stylesSeen << ts->settings().integer(QStringLiteral("korcrte")); });
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        QPushButton *print = buttonWithText(dialog.get(), QStringLiteral("Ispis"));
+        QVERIFY(print);
+        print->click();
+        dialog->tableStyle()->option(4)->click();
+        print->click();
+        QCOMPARE(stylesSeen, (QList<int>{0, 4}));
+        QVERIFY(dialog->isVisible());
+
+        buttonWithText(dialog.get(), QStringLiteral("X"))->click();
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void failingReportIsReportedAndTheDialogStays()
+    {
+        TestSession ts;
+        ts->procedura = QStringLiteral("KPL.ispis.");
+        auto dialog = PrintDialog::forCodeList(ts.session(), QStringLiteral("kkpl"), QStringLiteral("korpr_kpl"),
+                                               [] { throw store::StoreError(QStringLiteral("datoteka je zaključana")); });
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        buttonWithText(dialog.get(), QStringLiteral("Ispis"))->click();
+        QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("KPL.ispis...datoteka je zaključana"));
+        QVERIFY(dialog->isVisible());
+    }
+
+    void reportsAddTheirOwnOptions()
+    {
+        TestSession ts;
+        ts->settings().setFlag(QStringLiteral("kornapo"), false);
+        PrintDialog dialog(ts.session(), QStringLiteral("kinv"), QStringLiteral("inventurne liste"),
+                           QStringLiteral("korpr_inv"));
+        ui::OptionGroup *order = dialog.addOptionGroup(
+            QStringLiteral("korredoslijedinv"), {QStringLiteral("redoslijed po šiframa"), QStringLiteral("redoslijed po nazivima")});
+        QCheckBox *remark = dialog.addFlag(QStringLiteral("ispis napomene"), QStringLiteral("kornapo"));
+        order->option(2)->click();
+        remark->click();
+        QCOMPARE(ts->settings().integer(QStringLiteral("korredoslijedinv")), 2);
+        QVERIFY(ts->settings().flag(QStringLiteral("kornapo")));
+    }
+};
+
+QTEST_MAIN(TestPrintDialog)
+#include "tst_printdialog.moc"
