@@ -17,7 +17,7 @@ int runDemo(osa::cli::Context &c)
     const osa::demo::DemoFolderResult r =
         osa::demo::createDemoFolder(c.session, c.folder, options.has(QStringLiteral("prisilno")));
     if (r.status == osa::demo::DemoFolderResult::Status::NotEmpty) {
-        c.err << r.message << QStringLiteral(" Postojeće podatke zamjenjuje: osa-cli --folder MAPA demo --prisilno")
+        c.err << r.message << QStringLiteral(" Za zamjenu postojećih podataka: osa-cli --folder MAPA demo --prisilno")
               << Qt::endl;
         return 1;
     }
@@ -35,7 +35,12 @@ int runDemo(osa::cli::Context &c)
           << QStringLiteral("računski plan: %1").arg(n.accounts) << '\n'
           << QStringLiteral("grupe amortizacije: %1").arg(n.groups) << '\n'
           << QStringLiteral("osnovna sredstva: %1").arg(n.assets) << '\n'
-          << QStringLiteral("temeljnice: %1").arg(n.documents) << '\n'
+          << QStringLiteral("temeljnice: %1 (amortizacija: %2, promjena vrijednosti: %3, rashod: %4)")
+                 .arg(n.documents)
+                 .arg(n.depreciations)
+                 .arg(n.corrections)
+                 .arg(n.disposals)
+          << '\n'
           << QStringLiteral("stavke: %1").arg(n.lines) << '\n'
           << QStringLiteral("raspored po lokacijama: %1").arg(n.placements) << '\n'
           << QStringLiteral("inventurni brojevi: %1").arg(n.numbers) << Qt::endl;

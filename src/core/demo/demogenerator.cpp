@@ -5,9 +5,12 @@
 #include "common/session.h"
 #include "demo/democatalogue.h"
 #include "demo/oib.h"
+#include "documents/depreciationdocument.h"
+#include "documents/disposalvaluation.h"
 #include "store/database.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace osa::demo {
 
@@ -33,7 +36,22 @@ QDate workingDay(QDate d)
     return d;
 }
 
-enum class DocumentKind { Purchase, Books, Donation, TakeOver };
+enum class DocumentKind { Purchase, Books, Donation, TakeOver, Correction, Disposal, Depreciation };
+
+// On one day the acquisitions come first, then the corrections and disposals, the depreciation last.
+int dayRank(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Correction:
+        return 1;
+    case DocumentKind::Disposal:
+        return 2;
+    case DocumentKind::Depreciation:
+        return 3;
+    default:
+        return 0;
+    }
+}
 
 } // namespace
 
@@ -58,6 +76,8 @@ struct DemoGenerator::Asset
     QDate extraBought;
     int extraDocument = -1;
     bool numbered = false;
+    Decimal correction; // amount of the value correction, on the one asset that has one
+    int disposed = 0;   // pieces disposed of, on the one asset partly disposed of
     int order = 0; // position in the plan, for a stable sort
 };
 
@@ -65,6 +85,7 @@ struct DemoGenerator::Document
 {
     DocumentKind kind = DocumentKind::Purchase;
     QDate date;
+    int asset = -1; // the asset of a correction or a disposal
 };
 
 DemoGenerator::DemoGenerator(Session &session, quint64 seed)
@@ -201,14 +222,14 @@ std::vector<DemoGenerator::Document> DemoGenerator::planDocuments(std::vector<As
         const int purchases = 1 + between(1, 2);
         for (int i = 0; i < purchases; ++i) {
             equipmentDocs[size_t(y - FirstYear)].push_back(int(docs.size()));
-            docs.push_back({DocumentKind::Purchase, dayIn(y, 1 + i * 12 / purchases, (i + 1) * 12 / purchases)});
+            docs.push_back({DocumentKind::Purchase, dayIn(y, 1 + i * 12 / purchases, (i + 1) * 12 / purchases), -1});
         }
         if (y == 2020 || y == 2024)
-            docs.push_back({DocumentKind::Donation, dayIn(y, 5, 6)});
+            docs.push_back({DocumentKind::Donation, dayIn(y, 5, 6), -1});
         if (y == 2021)
-            docs.push_back({DocumentKind::TakeOver, dayIn(y, 9, 9)});
+            docs.push_back({DocumentKind::TakeOver, dayIn(y, 9, 9), -1});
         bookDocs[size_t(y - FirstYear)] = int(docs.size());
-        docs.push_back({DocumentKind::Books, dayIn(y, 9, 10)});
+        docs.push_back({DocumentKind::Books, dayIn(y, 9, 10), -1});
     }
 
     auto isBook = [](const Asset &a) { return qstrcmp(a.kind->racun, "02411") == 0; };
@@ -290,6 +311,38 @@ std::vector<DemoGenerator::Document> DemoGenerator::planDocuments(std::vector<As
             ++numbered;
         }
     }
+
+    // One value correction and one partial disposal in earlier years, and the depreciation of
+    // every year that has ended.
+    const int lastFullYear = m_lastDay.year() - 1;
+    auto pick = [&](const std::function<bool(const Asset &)> &fits) {
+        std::vector<int> found;
+        for (size_t i = 0; i < assets.size(); ++i)
+            if (fits(assets[i]))
+                found.push_back(int(i));
+        return found.empty() ? -1 : found[size_t(between(0, int(found.size()) - 1))];
+    };
+    const int corrected = pick([&](const Asset &a) {
+        return !isBook(a) && qstrcmp(a.kind->racun, "02621") != 0 && a.price >= Decimal::fromInt(1000)
+               && a.bought.year() + 2 <= lastFullYear;
+    });
+    if (corrected >= 0) {
+        Asset &a = assets[size_t(corrected)];
+        a.correction = Decimal::mulDiv(a.price, Decimal::fromInt(between(15, 25)), Decimal::fromInt(100)).roundTo(2);
+        docs.push_back({DocumentKind::Correction,
+                        workingDay(QDate(a.bought.year() + 2, 7, 1).addDays(between(0, 60))), corrected});
+    }
+    const int disposed = pick([&](const Asset &a) {
+        return qstrcmp(a.kind->racun, "02212") == 0 && a.quantity >= 10 && !a.numbered
+               && a.bought.year() < lastFullYear;
+    });
+    if (disposed >= 0) {
+        Asset &a = assets[size_t(disposed)];
+        a.disposed = between(2, std::max(2, a.quantity / 5));
+        docs.push_back({DocumentKind::Disposal, workingDay(QDate(lastFullYear, 6, 15)), disposed});
+    }
+    for (int y = FirstYear; y <= lastFullYear; ++y)
+        docs.push_back({DocumentKind::Depreciation, QDate(y, 12, 31), -1});
     return docs;
 }
 
@@ -316,11 +369,82 @@ void DemoGenerator::writeDocuments(const std::vector<Document> &documents, const
     std::vector<size_t> order(documents.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t x, size_t y) { return documents[x].date < documents[y].date; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+        if (documents[x].date != documents[y].date)
+            return documents[x].date < documents[y].date;
+        return dayRank(documents[x].kind) < dayRank(documents[y].kind);
+    });
 
     qint64 number = 0;
+    auto header = [&](const QString &kind, const QDate &date, const QString &description) {
+        const QString codedok = matibroj(m_session.uniqueNames().name8()) + kind;
+        st.append(Table::tem, {{QStringLiteral("brojtem"), ++number},
+                               {QStringLiteral("codedok"), codedok},
+                               {QStringLiteral("datumtem"), date},
+                               {QStringLiteral("imetem"), description}});
+        ++counts.documents;
+        return codedok;
+    };
+    auto line = [&](const QString &codedok, const Asset &a, const QDate &datum) {
+        return QVariantMap{{QStringLiteral("codedok"), codedok},
+                           {QStringLiteral("codepro"), m_session.uniqueNames().name10()},
+                           {QStringLiteral("sosa"), a.sosa},
+                           {QStringLiteral("imeosa"), a.name},
+                           {QStringLiteral("datum"), datum}};
+    };
+
     for (const size_t d : order) {
+        const Document &doc = documents[d];
+        const QString date = dateText(doc.date);
+        switch (doc.kind) {
+        case DocumentKind::Depreciation: {
+            documents::DepreciationFields fields;
+            fields.broj = number + 1;
+            fields.datum = doc.date;
+            fields.godina = doc.date.year();
+            fields.opis = QStringLiteral("amortizacija %1").arg(doc.date.year());
+            const documents::DepreciationCreation made = documents::createDepreciationDocument(m_session, fields);
+            if (!made.created)
+                throw store::StoreError(made.message.text);
+            ++number;
+            ++counts.documents;
+            ++counts.depreciations;
+            counts.lines += made.run.lines;
+            continue;
+        }
+        case DocumentKind::Correction: {
+            const Asset &a = assets[size_t(doc.asset)];
+            const QString codedok = header(QStringLiteral("io"), doc.date,
+                                           QStringLiteral("investicijsko održavanje ") + date);
+            QVariantMap v = line(codedok, a, doc.date);
+            v.insert(QStringLiteral("kol"), 1);
+            v.insert(QStringLiteral("iznos"), QVariant::fromValue(a.correction));
+            v.insert(QStringLiteral("napomena"), QStringLiteral("zamjena dotrajalih dijelova i servis"));
+            st.append(Table::promet, v);
+            ++counts.lines;
+            ++counts.corrections;
+            continue;
+        }
+        case DocumentKind::Disposal: {
+            const Asset &a = assets[size_t(doc.asset)];
+            const QString codedok = header(QStringLiteral("ra"), doc.date, QStringLiteral("rashod ") + date);
+            QVariantMap v = line(codedok, a, doc.date);
+            v.insert(QStringLiteral("kol"), a.disposed);
+            v.insert(QStringLiteral("racun"), utf8(a.kind->racun));
+            v.insert(QStringLiteral("racun1"), a.protukonto);
+            v.insert(QStringLiteral("izvor"), a.izvor);
+            st.append(Table::promet, v);
+            // The values that leave with the pieces, as the disposal's printout fixes them.
+            m_session.datdo = doc.date;
+            documents::valueDisposal(m_session, codedok);
+            ++counts.lines;
+            ++counts.disposals;
+            continue;
+        }
+        default:
+            break;
+        }
+
         struct Line
         {
             const Asset *asset;
@@ -338,43 +462,23 @@ void DemoGenerator::writeDocuments(const std::vector<Document> &documents, const
         std::stable_sort(lines.begin(), lines.end(),
                          [](const Line &x, const Line &y) { return x.asset->sosa < y.asset->sosa; });
 
-        const Document &doc = documents[d];
-        const QString date = dateText(doc.date);
-        QString description;
-        switch (doc.kind) {
-        case DocumentKind::Purchase:
-            description = QStringLiteral("primka ") + date;
-            break;
-        case DocumentKind::Books:
-            description = QStringLiteral("primka ") + date + QStringLiteral(" - knjige za školsku knjižnicu");
-            break;
-        case DocumentKind::Donation:
-            description = QStringLiteral("primka ") + date + QStringLiteral(" - donacija opreme");
-            break;
-        case DocumentKind::TakeOver:
-            description = QStringLiteral("primka ") + date + QStringLiteral(" - oprema preuzeta od osnivača");
-            break;
-        }
-        const QString codedok = matibroj(m_session.uniqueNames().name8()) + QStringLiteral("pr");
-        st.append(Table::tem, {{QStringLiteral("brojtem"), ++number},
-                               {QStringLiteral("codedok"), codedok},
-                               {QStringLiteral("datumtem"), doc.date},
-                               {QStringLiteral("imetem"), description}});
-        ++counts.documents;
+        QString description = QStringLiteral("primka ") + date;
+        if (doc.kind == DocumentKind::Books)
+            description += QStringLiteral(" - knjige za školsku knjižnicu");
+        else if (doc.kind == DocumentKind::Donation)
+            description += QStringLiteral(" - donacija opreme");
+        else if (doc.kind == DocumentKind::TakeOver)
+            description += QStringLiteral(" - oprema preuzeta od osnivača");
+        const QString codedok = header(QStringLiteral("pr"), doc.date, description);
 
-        for (const Line &line : lines) {
-            const Asset &a = *line.asset;
-            QVariantMap v{{QStringLiteral("codedok"), codedok},
-                          {QStringLiteral("codepro"), m_session.uniqueNames().name10()},
-                          {QStringLiteral("sosa"), a.sosa},
-                          {QStringLiteral("imeosa"), a.name},
-                          {QStringLiteral("racun"), utf8(a.kind->racun)}};
-            if (line.extra) {
-                v.insert(QStringLiteral("datum"), a.extraBought);
+        for (const Line &l : lines) {
+            const Asset &a = *l.asset;
+            QVariantMap v = line(codedok, a, l.extra ? a.extraBought : a.bought);
+            v.insert(QStringLiteral("racun"), utf8(a.kind->racun));
+            if (l.extra) {
                 v.insert(QStringLiteral("kol"), QVariant::fromValue(Decimal::fromInt(a.extraQuantity)));
                 v.insert(QStringLiteral("iznos"), QVariant::fromValue(a.extraPrice));
             } else {
-                v.insert(QStringLiteral("datum"), a.bought);
                 if (a.inUse.isValid() && a.inUse != a.bought)
                     v.insert(QStringLiteral("datumu"), a.inUse);
                 v.insert(QStringLiteral("kol"), QVariant::fromValue(Decimal::fromInt(a.quantity)));
@@ -392,7 +496,7 @@ void DemoGenerator::writePlacements(const std::vector<Asset> &assets, DemoCounts
     store::Store &st = m_session.store();
     for (const Asset &a : assets) {
         QStringList candidates = words(a.kind->locations);
-        const int total = a.quantity + a.extraQuantity;
+        const int total = a.quantity + a.extraQuantity - a.disposed;
         int piece = 0;
         // A few assets are not yet placed at all, a few only in part: the register shows them as
         // unplaced ("neraspoređeno").

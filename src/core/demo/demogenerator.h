@@ -23,13 +23,17 @@ struct DemoCounts
     int lines = 0;
     int placements = 0; // tkokamo rows
     int numbers = 0;    // brojevi rows
+    int depreciations = 0; // depreciation documents, one per year that has ended
+    int corrections = 0;   // value corrections
+    int disposals = 0;     // disposal lines
 };
 
 // Fills the open store of a session with a small Croatian primary school: its identity (settings
 // korime1, korime2, koroib, korkontoizvor), the chart of accounts for fixed assets with the
 // counter-accounts and sources, the depreciation groups, a dozen rooms with the persons in charge,
-// about 150 assets bought on acquisition documents from 2019 up to today, where the pieces stand
-// and a few inventory numbers. The same seed gives the same school (only the time-based document
+// about 150 assets bought on acquisition documents from 2019 up to today, where the pieces stand,
+// a few inventory numbers, one value correction, one partial disposal (valued) and the yearly
+// depreciation of every year that has ended, all numbered in date order. The same seed gives the same school (only the time-based document
 // and line codes differ). Everything is written in one transaction; the tables must be empty.
 class DemoGenerator
 {

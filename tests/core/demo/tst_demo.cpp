@@ -102,24 +102,51 @@ private slots:
                  qint64(0));
         // Every asset entered through an acquisition line of a document of kind "pr".
         QCOMPARE(scalar(db, "SELECT count(*) FROM osa o WHERE NOT EXISTS (SELECT 1 FROM promet p JOIN tem t "
-                            "ON t.codedok = p.codedok WHERE p.sosa = o.sosa AND p.kol > 0 AND p.iznos > 0)"),
+                            "ON t.codedok = p.codedok WHERE p.sosa = o.sosa AND substr(p.codedok, 9) = 'pr' "
+                            "AND p.kol > 0 AND p.iznos > 0)"),
                  qint64(0));
-        QCOMPARE(scalar(db, "SELECT count(*) FROM tem WHERE length(codedok) <> 10 OR substr(codedok, 9) <> 'pr'"),
+        QCOMPARE(scalar(db, "SELECT count(*) FROM tem WHERE length(codedok) <> 10 "
+                            "OR substr(codedok, 9) NOT IN ('pr', 'am', 'io', 'ra')"),
                  qint64(0));
         QCOMPARE(scalar(db, "SELECT count(DISTINCT codepro) FROM promet"), qint64(n.lines));
         QCOMPARE(scalar(db, "SELECT count(DISTINCT brojtem) FROM tem"), qint64(n.documents));
-        // Lines lie between 2019 and today, prices are in cents, a written-off part stays below the price.
-        QCOMPARE(scalar(db, "SELECT count(*) FROM promet WHERE datum < '2019-01-01' OR datum > '2026-12-22' "
-                            "OR (datumu <> '' AND datumu <= datum) OR iznos % 1000 <> 0 OR duguje >= iznos"),
+        // Documents are numbered in the order of their dates.
+        QCOMPARE(scalar(db, "SELECT count(*) FROM tem a JOIN tem b ON b.brojtem = a.brojtem + 1 "
+                            "WHERE b.datumtem < a.datumtem"),
+                 qint64(0));
+        // The depreciation of every year that has ended (2019 to 2025 on 22/12/2026), each with lines.
+        QCOMPARE(n.depreciations, 7);
+        QCOMPARE(scalar(db, "SELECT count(DISTINCT godamo) FROM tem WHERE substr(codedok, 9) = 'am' "
+                            "AND datumtem = godamo || '-12-31' AND godamo BETWEEN 2019 AND 2025"),
+                 qint64(7));
+        QCOMPARE(scalar(db, "SELECT count(*) FROM tem t WHERE substr(codedok, 9) = 'am' AND NOT EXISTS "
+                            "(SELECT 1 FROM promet p WHERE p.codedok = t.codedok AND p.duguje > 0)"),
+                 qint64(0));
+        // One value correction; one partial disposal that was valued.
+        QCOMPARE(n.corrections, 1);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM promet WHERE substr(codedok, 9) = 'io' AND kol = 100000 "
+                            "AND iznos > 0"),
+                 qint64(1));
+        QCOMPARE(n.disposals, 1);
+        QCOMPARE(scalar(db, "SELECT count(*) FROM promet p WHERE substr(codedok, 9) = 'ra' AND a1r > 0 AND a2r > 0 "
+                            "AND kol < (SELECT sum(kol) FROM promet q WHERE q.sosa = p.sosa "
+                            "AND substr(q.codedok, 9) = 'pr')"),
+                 qint64(1));
+        // Acquisition lines lie between 2019 and today, prices are in cents, a written-off part stays
+        // below the price.
+        QCOMPARE(scalar(db, "SELECT count(*) FROM promet WHERE substr(codedok, 9) = 'pr' AND (datum < '2019-01-01' "
+                            "OR datum > '2026-12-22' OR (datumu <> '' AND datumu <= datum) OR iznos % 1000 <> 0 "
+                            "OR duguje >= iznos)"),
                  qint64(0));
         QVERIFY(scalar(db, "SELECT count(DISTINCT substr(datum, 1, 4)) FROM promet") >= 8);
         QVERIFY(scalar(db, "SELECT count(*) FROM promet WHERE datumu <> ''") > 0);
-        QVERIFY(scalar(db, "SELECT count(*) FROM promet WHERE duguje > 0") > 0);
-        // No more pieces placed or numbered than were acquired.
+        QVERIFY(scalar(db, "SELECT count(*) FROM promet WHERE substr(codedok, 9) = 'pr' AND duguje > 0") > 0);
+        // No more pieces placed or numbered than are in stock.
         QCOMPARE(scalar(db, "SELECT count(*) FROM osa o WHERE (SELECT coalesce(sum(kol), 0) FROM tkokamo k "
-                            "WHERE k.sosa = o.sosa) > (SELECT sum(kol) FROM promet p WHERE p.sosa = o.sosa) "
+                            "WHERE k.sosa = o.sosa) > (SELECT sum(CASE substr(codedok, 9) WHEN 'pr' THEN kol "
+                            "WHEN 'ra' THEN -kol ELSE 0 END) FROM promet p WHERE p.sosa = o.sosa) "
                             "OR (SELECT count(*) * 100000 FROM brojevi b WHERE b.sosa = o.sosa) > "
-                            "(SELECT sum(kol) FROM promet p WHERE p.sosa = o.sosa)"),
+                            "(SELECT sum(kol) FROM promet p WHERE p.sosa = o.sosa AND substr(codedok, 9) = 'pr')"),
                  qint64(0));
         QCOMPARE(scalar(db, "SELECT count(*) FROM tkokamo k WHERE NOT EXISTS (SELECT 1 FROM tecaj t "
                             "WHERE t.sifratec = k.sifratec)"),
@@ -151,6 +178,8 @@ private slots:
         DemoGenerator(t.session()).generate();
         QVERIFY(t.db().scalarText(QStringLiteral("SELECT max(max(datum), max(datumu)) FROM promet"))
                 <= QStringLiteral("2024-03-05"));
+        // Depreciated up to the last year that has ended.
+        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT max(godamo) FROM tem")), QStringLiteral("2023"));
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), qint64(DemoGenerator::AssetCount));
     }
 
