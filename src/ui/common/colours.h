@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <optional>
 
 class QWidget;
 
@@ -15,11 +14,10 @@ namespace osa::ui {
 // label screens, 3 print dialogs and report screens, 4 new-record dialogs and highlighted grid columns.
 enum class Shade { Boja1 = 1, Boja2 = 2, Boja3 = 3, Boja4 = 4 };
 
-// The colour held by "boja1".."boja4": a text "r,g,b" (blanks allowed), or a number packing
-// r + 256·g + 65536·b. No value when the setting is missing or unreadable.
-std::optional<QColor> screenColour(const store::Settings &settings, Shade shade);
+// The colour "boja1".."boja4" holds (its default when missing or unreadable).
+QColor screenColour(const store::Settings &settings, Shade shade);
 
-// Paints `widget`'s background with that colour; without a colour the widget keeps the style's own.
+// Paints `widget`'s background with that colour.
 void paintBackground(QWidget *widget, const store::Settings &settings, Shade shade);
 
 } // namespace osa::ui

@@ -118,8 +118,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(m_columns[c].align.value_or(fmt.alignment()));
     case Qt::BackgroundRole:
         if (m_columns[c].highlighted)
-            if (const auto colour = screenColour(m_session.settings(), Shade::Boja4))
-                return QBrush(*colour);
+            return QBrush(screenColour(m_session.settings(), Shade::Boja4));
         return {};
     default:
         return {};

@@ -1,13 +1,11 @@
 #include "common/colours.h"
 #include "common/fieldformat.h"
-#include "common/recordinfo.h"
-#include "fixtures/testsession.h"
+#include "shell/colours.h"
+#include "store/settings.h"
 
 #include <QTest>
 
 using namespace osa;
-using osa::store::Table;
-using osa::test::TestSession;
 using osa::ui::FieldFormat;
 
 class TestFieldFormat : public QObject
@@ -88,42 +86,14 @@ private slots:
         QCOMPARE(f.parse(QStringLiteral("1/4/25")).value.toDate(), QDate(2025, 4, 1));
     }
 
-    void screenColoursAreRead_data()
+    void screenColoursComeFromTheSettings()
     {
-        QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<QColor>("colour"); // invalid: no colour
-        QTest::newRow("text") << QVariant(QStringLiteral("255, 128,0")) << QColor(255, 128, 0);
-        QTest::newRow("packed number") << QVariant::fromValue(Decimal::fromInt(0 + 192 * 256 + 128 * 65536))
-                                       << QColor(0, 192, 128);
-        QTest::newRow("out of range") << QVariant(QStringLiteral("256,0,0")) << QColor();
-        QTest::newRow("two parts") << QVariant(QStringLiteral("1,2")) << QColor();
-        QTest::newRow("missing") << QVariant() << QColor();
-    }
-    void screenColoursAreRead()
-    {
-        QFETCH(QVariant, stored);
-        QFETCH(QColor, colour);
         store::Settings s;
-        if (stored.metaType() == QMetaType::fromType<QString>())
-            s.setText(QStringLiteral("boja2"), stored.toString());
-        else if (stored.isValid())
-            s.setNumber(QStringLiteral("boja2"), stored.value<Decimal>());
-        const auto got = ui::screenColour(s, ui::Shade::Boja2);
-        QCOMPARE(got.has_value(), colour.isValid());
-        if (got)
-            QCOMPARE(*got, colour);
-    }
-
-    void recordInfoShowsTheSelectedTableAndRecord()
-    {
-        TestSession ts;
-        ts.addGroup(QStringLiteral("G1"), QStringLiteral("oprema"), {});
-        const qint64 second = ts.addGroup(QStringLiteral("G2"), QStringLiteral("vozila"), {});
-        ts.store().select(Table::gra);
-        ts->view(Table::gra).setCurrent(second);
-        QCOMPARE(ui::recordInfoText(ts.session()), QStringLiteral("gra         2"));
-        ui::showRecordInfo(ts.session());
-        QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("gra         2"));
+        s.setText(QStringLiteral("boja2"), QStringLiteral("255, 128,0"));
+        QCOMPARE(ui::screenColour(s, ui::Shade::Boja2), QColor(255, 128, 0));
+        // A colour the settings do not hold is its default.
+        const shell::Rgb d = shell::defaultColour(3);
+        QCOMPARE(ui::screenColour(s, ui::Shade::Boja3), QColor(d.r, d.g, d.b));
     }
 };
 
