@@ -112,10 +112,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return fmt.editText(value(index.row(), c));
     case Qt::CheckStateRole:
         if (fmt.kind() == FieldFormat::Kind::Logical)
-            return value(index.row(), c).toBool() ? Qt::Checked : Qt::Unchecked;
+            return int(value(index.row(), c).toBool() ? Qt::Checked : Qt::Unchecked);
         return {};
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(m_columns[c].align.value_or(fmt.alignment()));
+        return int(m_columns[c].align.value_or(fmt.alignment()));
     case Qt::BackgroundRole:
         if (m_columns[c].highlighted)
             return QBrush(screenColour(m_session.settings(), Shade::Boja4));

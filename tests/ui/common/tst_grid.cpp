@@ -1,9 +1,13 @@
 #include "common/grid.h"
+#include "common/guiprompter.h"
 #include "common/gridmodel.h"
 #include "fixtures/testsession.h"
 #include "store/filter.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +34,24 @@ QList<GridColumn> groupColumns()
             GridColumn::of(QStringLiteral("stopa"), QStringLiteral("stopagra"))
                 .as(FieldFormat::mask(QStringLiteral("999.999")))
                 .editable()};
+}
+
+// Presses the button captioned `caption` on the next modal dialog once it is open.
+void pressOnNextModal(const QString &caption)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, caption] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            for (QPushButton *b : modal->findChildren<QPushButton *>())
+                if (b->text() == caption)
+                    b->click();
+            QTimer::singleShot(3000, modal, [modal] { modal->close(); });
+        }
+    });
+    timer->start();
 }
 
 } // namespace
@@ -210,6 +232,61 @@ private slots:
         // Typing the value the record already has is no change: the hook is not asked.
         QVERIFY(!grid.model()->setData(code, QStringLiteral("000009"), Qt::EditRole));
         QCOMPARE(seen.size(), 2);
+    }
+
+    void retypingTheStoredNumberIsNoChange()
+    {
+        TestSession ts;
+        ts.addGroup(QStringLiteral("G1"), QStringLiteral("oprema"), TestSession::d("25"));
+        Grid grid(ts.session(), Table::gra, groupColumns());
+        int changes = 0;
+        grid.setCellChanged([&](const ui::CellChange &) { return ++changes, true; });
+        const QModelIndex rate = grid.model()->index(0, 2);
+        grid.model()->setData(rate, QStringLiteral("25"), Qt::EditRole);
+        QCOMPARE(changes, 0);
+        grid.model()->setData(rate, QStringLiteral("25,5"), Qt::EditRole);
+        QCOMPARE(changes, 1);
+        QCOMPARE(rate.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    }
+
+    void questionAskedWhileTheCellIsLeftDecidesOnce_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Da keeps the new code") << "Da" << "000007";
+        QTest::newRow("Ne brings the old code back") << "Ne" << "000001";
+    }
+    void questionAskedWhileTheCellIsLeftDecidesOnce()
+    {
+        QFETCH(QString, press);
+        QFETCH(QString, stored);
+        TestSession ts;
+        const qint64 recno = ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        ui::GuiPrompter prompter;
+        Grid grid(ts.session(), Table::tecaj, locationColumns());
+        int asked = 0;
+        grid.setCellChanged([&](const ui::CellChange &change) {
+            ++asked;
+            return prompter.askYesNo(QStringLiteral("lokacije"),
+                                     QStringLiteral("Želite li stvarno promijeniti šifru %1 u %2?")
+                                         .arg(change.oldValue.toString(), change.newValue.toString()));
+        });
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        const QModelIndex code = grid.model()->index(0, 0);
+        grid.setCurrentIndex(code);
+        grid.edit(code);
+        auto *editor = grid.findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("000007"));
+        pressOnNextModal(press);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(asked, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(ts.store().read(Table::tecaj, recno).value(QStringLiteral("sifratec")).toString(), stored);
+        QCOMPARE(code.data().toString(), stored);
+        QCOMPARE(asked, 1);
     }
 
     void columnsThatAreNotEditableRefuseWrites()
