@@ -4,6 +4,8 @@
 #include "codelists/codelistdialogs.h"
 #include "codelists/codelistreports.h"
 #include "common/grid.h"
+#include "common/printdialog.h"
+#include "common/searchdialog.h"
 #include "common/session.h"
 
 namespace osa::ui {
@@ -41,12 +43,19 @@ void AccountsScreen::brisi()
 
 void AccountsScreen::pisi()
 {
-    codelists::printChartList(session());
+    const auto dialog = PrintDialog::forCodeList(
+        session(), QStringLiteral("kkpl"), QStringLiteral("korpr_kpl"), [this] { codelists::printChartList(session()); }, this);
+    dialog->exec();
 }
 
 void AccountsScreen::trazi()
 {
-    codelists::findAccount(session(), session().trazi01, session().trazi02);
+    SearchDialog dialog(
+        session(), QStringLiteral("račun:"), QStringLiteral("naziv:"), session().trazi01, session().trazi02,
+        [this](const QString &code, const QString &name) { codelists::findAccount(session(), code, name); }, this);
+    dialog.setObjectName(QStringLiteral("trazikpl"));
+    dialog.setMaxLength(40, 40);
+    dialog.exec();
 }
 
 } // namespace osa::ui

@@ -3,7 +3,7 @@
 #include "codelists/accounts.h"
 #include "codelists/groups.h"
 #include "codelists/locations.h"
-#include "codelists/recorddialog.h"
+#include "common/entrydialog.h"
 #include "common/session.h"
 #include "store/store.h"
 
@@ -13,35 +13,44 @@ namespace osa::ui {
 
 namespace {
 
-const FieldFormat &rateFormat()
+// A field of a code-list dialog, named after its label (without the colon) for the tests.
+QLineEdit *addField(EntryDialog &dialog, const QString &label, const QVariant &value, const FieldFormat &format)
 {
-    static const FieldFormat f = FieldFormat::mask(QStringLiteral("999.999"));
-    return f;
+    QLineEdit *field = dialog.addField(label, value, format);
+    field->setObjectName(label.chopped(1));
+    return field;
 }
 
-// The rate field of the group dialogs, bound to stopagra; the typed text is read on "OK".
-QLineEdit *addRateField(RecordDialog &dialog, Session &session)
+// The three fields of the group dialogs, starting from sgra, imegra and stopagra.
+struct GroupFields
 {
-    return dialog.addField(QStringLiteral("stopa:"), rateFormat(),
-                           rateFormat().editText(QVariant::fromValue(session.stopagra)), [&session](const QString &t) {
-                               const FieldFormat::Parsed p = rateFormat().parse(t);
-                               if (p.ok())
-                                   session.stopagra = p.value.value<Decimal>();
-                           });
+    QLineEdit *code;
+    QLineEdit *name;
+    QLineEdit *rate;
+};
+
+GroupFields addGroupFields(EntryDialog &dialog, Session &session)
+{
+    return {addField(dialog, QStringLiteral("šifra:"), session.sgra, FieldFormat::text(10)),
+            addField(dialog, QStringLiteral("naziv:"), session.imegra, FieldFormat::text(80)),
+            addField(dialog, QStringLiteral("stopa:"), QVariant::fromValue(session.stopagra),
+                     FieldFormat::mask(QStringLiteral("999.999")))};
 }
 
-// The typed rate, or its refusal shown (the dialog then stays open).
-std::optional<Decimal> typedRate(Session &session, const QLineEdit *rate)
+// Takes the typed group into sgra, imegra and stopagra; false (the rate's message shown) when the
+// rate is refused.
+bool takeGroup(EntryDialog &dialog, Session &session, const GroupFields &f)
 {
-    const FieldFormat::Parsed p = rateFormat().parse(rate->text());
-    if (!p.ok()) {
-        session.prompter().inform(QStringLiteral("grupe amortizacije"), p.error, MessageIcon::Information);
-        return std::nullopt;
-    }
-    return p.value.value<Decimal>();
+    const auto rate = dialog.value(f.rate);
+    if (!rate)
+        return false;
+    session.sgra = dialog.text(f.code);
+    session.imegra = dialog.text(f.name);
+    session.stopagra = rate->value<Decimal>();
+    return true;
 }
 
-bool runDialog(Session &session, RecordDialog &dialog)
+bool run(Session &session, EntryDialog &dialog)
 {
     session.okej = false;
     dialog.exec();
@@ -52,24 +61,28 @@ bool runDialog(Session &session, RecordDialog &dialog)
 
 bool openNewLocationDialog(Session &session, QWidget *parent)
 {
-    RecordDialog dialog(session, QStringLiteral("novitecaj"), QStringLiteral("tipovi dokumenata"), parent);
-    dialog.addField(QStringLiteral("šifra:"), FieldFormat::text(6), session.sifratec,
-                    [&session](const QString &t) { session.sifratec = t; });
-    dialog.addField(QStringLiteral("naziv:"), FieldFormat::text(80), session.imetec,
-                    [&session](const QString &t) { session.imetec = t; });
-    dialog.addOkButton([&session] { return codelists::addLocation(session, session.sifratec, session.imetec); });
-    return runDialog(session, dialog);
+    EntryDialog dialog(session, QStringLiteral("novitecaj"), QStringLiteral("tipovi dokumenata"), parent);
+    QLineEdit *code = addField(dialog, QStringLiteral("šifra:"), session.sifratec, FieldFormat::text(6));
+    QLineEdit *name = addField(dialog, QStringLiteral("naziv:"), session.imetec, FieldFormat::text(80));
+    dialog.onAccept([&] {
+        session.sifratec = dialog.text(code);
+        session.imetec = dialog.text(name);
+        return codelists::addLocation(session, session.sifratec, session.imetec);
+    });
+    return run(session, dialog);
 }
 
 bool openNewAccountDialog(Session &session, QWidget *parent)
 {
-    RecordDialog dialog(session, QStringLiteral("novikpl"), QStringLiteral("novi račun"), parent);
-    dialog.addField(QStringLiteral("račun:"), FieldFormat::text(10), session.racun,
-                    [&session](const QString &t) { session.racun = t; });
-    dialog.addField(QStringLiteral("naziv:"), FieldFormat::text(80), session.imerac,
-                    [&session](const QString &t) { session.imerac = t; });
-    dialog.addOkButton([&session] { return codelists::addAccount(session, session.racun, session.imerac); });
-    return runDialog(session, dialog);
+    EntryDialog dialog(session, QStringLiteral("novikpl"), QStringLiteral("novi račun"), parent);
+    QLineEdit *number = addField(dialog, QStringLiteral("račun:"), session.racun, FieldFormat::text(10));
+    QLineEdit *name = addField(dialog, QStringLiteral("naziv:"), session.imerac, FieldFormat::text(80));
+    dialog.onAccept([&] {
+        session.racun = dialog.text(number);
+        session.imerac = dialog.text(name);
+        return codelists::addAccount(session, session.racun, session.imerac);
+    });
+    return run(session, dialog);
 }
 
 bool openNewAccountDialog(Session &session, QWidget *parent, const QString &number)
@@ -84,17 +97,13 @@ bool openNewGroupDialog(Session &session, QWidget *parent, const QString &code)
     session.sgra = code;
     session.imegra.clear();
     session.stopagra = Decimal();
-    RecordDialog dialog(session, QStringLiteral("novigra"), QStringLiteral("nova grupa"), parent);
-    dialog.addField(QStringLiteral("šifra:"), FieldFormat::text(10), session.sgra,
-                    [&session](const QString &t) { session.sgra = t; });
-    dialog.addField(QStringLiteral("naziv:"), FieldFormat::text(80), session.imegra,
-                    [&session](const QString &t) { session.imegra = t; });
-    QLineEdit *rate = addRateField(dialog, session);
-    dialog.addOkButton([&session, rate] {
-        const auto r = typedRate(session, rate);
-        return r && codelists::addGroup(session, session.sgra, session.imegra, *r);
+    EntryDialog dialog(session, QStringLiteral("novigra"), QStringLiteral("nova grupa"), parent);
+    const GroupFields fields = addGroupFields(dialog, session);
+    dialog.onAccept([&] {
+        return takeGroup(dialog, session, fields)
+               && codelists::addGroup(session, session.sgra, session.imegra, session.stopagra);
     });
-    return runDialog(session, dialog);
+    return run(session, dialog);
 }
 
 bool openEditGroupDialog(Session &session, QWidget *parent)
@@ -109,17 +118,13 @@ bool openEditGroupDialog(Session &session, QWidget *parent)
     session.imegra = group.value(QStringLiteral("imegra")).toString();
     session.stopagra = group.value(QStringLiteral("stopagra")).value<Decimal>();
 
-    RecordDialog dialog(session, QStringLiteral("editgra"), QStringLiteral("izmjena grupe"), parent);
-    dialog.addField(QStringLiteral("šifra:"), FieldFormat::text(10), session.sgra,
-                    [&session](const QString &t) { session.sgra = t; });
-    dialog.addField(QStringLiteral("naziv:"), FieldFormat::text(80), session.imegra,
-                    [&session](const QString &t) { session.imegra = t; });
-    QLineEdit *rate = addRateField(dialog, session);
-    dialog.addOkButton([&session, rate, oldCode] {
-        const auto r = typedRate(session, rate);
-        return r && codelists::changeGroup(session, oldCode, session.sgra, session.imegra, *r);
+    EntryDialog dialog(session, QStringLiteral("editgra"), QStringLiteral("izmjena grupe"), parent);
+    const GroupFields fields = addGroupFields(dialog, session);
+    dialog.onAccept([&] {
+        return takeGroup(dialog, session, fields)
+               && codelists::changeGroup(session, oldCode, session.sgra, session.imegra, session.stopagra);
     });
-    if (!runDialog(session, dialog))
+    if (!run(session, dialog))
         view.setCurrent(before);
     return session.okej;
 }

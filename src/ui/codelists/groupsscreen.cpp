@@ -4,6 +4,8 @@
 #include "codelists/codelistreports.h"
 #include "codelists/groups.h"
 #include "common/grid.h"
+#include "common/printdialog.h"
+#include "common/searchdialog.h"
 #include "common/session.h"
 
 namespace osa::ui {
@@ -50,12 +52,18 @@ void GroupsScreen::promjeni()
 
 void GroupsScreen::pisi()
 {
-    codelists::printGroupList(session());
+    const auto dialog = PrintDialog::forCodeList(
+        session(), QStringLiteral("kgra"), QStringLiteral("korpr_gra"), [this] { codelists::printGroupList(session()); }, this);
+    dialog->exec();
 }
 
 void GroupsScreen::trazi()
 {
-    codelists::findGroup(session(), session().trazi01, session().trazi02);
+    SearchDialog dialog(
+        session(), QStringLiteral("šifra:"), QStringLiteral("naziv:"), session().trazi01, session().trazi02,
+        [this](const QString &code, const QString &name) { codelists::findGroup(session(), code, name); }, this);
+    dialog.setObjectName(QStringLiteral("trazigra"));
+    dialog.exec();
 }
 
 } // namespace osa::ui

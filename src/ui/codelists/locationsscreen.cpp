@@ -4,6 +4,8 @@
 #include "codelists/codelistreports.h"
 #include "codelists/locations.h"
 #include "common/grid.h"
+#include "common/printdialog.h"
+#include "common/searchdialog.h"
 #include "common/session.h"
 
 #include <QPushButton>
@@ -55,12 +57,18 @@ void LocationsScreen::brisi()
 
 void LocationsScreen::pisi()
 {
-    codelists::printLocationList(session());
+    const auto dialog = PrintDialog::forCodeList(
+        session(), QStringLiteral("ktecaj"), QStringLiteral("korpr_tecaj"), [this] { codelists::printLocationList(session()); }, this);
+    dialog->exec();
 }
 
 void LocationsScreen::trazi()
 {
-    codelists::findLocation(session(), session().trazi01, session().trazi02);
+    SearchDialog dialog(
+        session(), QStringLiteral("šifra:"), QStringLiteral("usluga:"), session().trazi01, session().trazi02,
+        [this](const QString &code, const QString &name) { codelists::findLocation(session(), code, name); }, this);
+    dialog.setObjectName(QStringLiteral("trazitecaj"));
+    dialog.exec();
 }
 
 } // namespace osa::ui

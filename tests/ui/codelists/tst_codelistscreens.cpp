@@ -4,6 +4,7 @@
 #include "codelists/locationsscreen.h"
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/searchdialog.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
 
@@ -153,6 +154,19 @@ void TstCodeListScreens::locations()
     QVERIFY(*ran);
     QCOMPARE(grid->model()->rowCount(), 3);
     QCOMPARE(cell(grid, grid->currentIndex().row(), 1), QStringLiteral("Učionica 3"));
+
+    // "traži": the name field is searched upper-cased; the one location found becomes current.
+    const auto searched = whenOpen(QStringLiteral("trazitecaj"), [](QWidget *w) {
+        auto *dialog = qobject_cast<ui::SearchDialog *>(w);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("upišite što želite pronaći"));
+        dialog->nameField()->setText(QStringLiteral("knjiž"));
+        dialog->okButton()->click();
+    });
+    button(&screen, QStringLiteral("traži"))->click();
+    QVERIFY(*searched);
+    QCOMPARE(ts->trazi02, QStringLiteral("knjiž"));
+    QCOMPARE(cell(grid, grid->currentIndex().row(), 1), QStringLiteral("Knjižnica"));
 }
 
 void TstCodeListScreens::accounts()
@@ -195,6 +209,20 @@ void TstCodeListScreens::accounts()
     QTest::keyClick(&screen, Qt::Key_F7);
     QCOMPARE(ts.prompter().questions, QStringList{QStringLiteral("Zaista želite poništiti račun 02212 ?")});
     QCOMPARE(grid->model()->rowCount(), 1);
+
+    // F3: the search dialog takes at most 40 characters per field; nothing found says so.
+    QVERIFY(reactivate(&screen));
+    const auto searched = whenOpen(QStringLiteral("trazikpl"), [](QWidget *w) {
+        auto *dialog = qobject_cast<ui::SearchDialog *>(w);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->codeField()->maxLength(), 40);
+        dialog->codeField()->setText(QStringLiteral("999"));
+        dialog->okButton()->click();
+    });
+    QTest::keyClick(&screen, Qt::Key_F3);
+    QVERIFY(*searched);
+    QCOMPARE(ts.prompter().messages.last().title, QStringLiteral("knjiženje"));
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Nema pronađenih."));
 }
 
 void TstCodeListScreens::groups()
@@ -245,6 +273,24 @@ void TstCodeListScreens::groups()
     QTest::keyClick(&screen, Qt::Key_F5);
     QVERIFY(*ranNew);
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT stopagra FROM gra WHERE sgra = '3'")), qint64(10000000));
+
+    // F11: the print dialog writes and opens the list with "Ispis" and stays open for another try.
+    QVERIFY(reactivate(&screen));
+    ts->settings().setInteger(QStringLiteral("korpr_gra"), 1);
+    ts->settings().setInteger(QStringLiteral("korcrte"), 1);
+    const auto printed = whenOpen(QStringLiteral("kgra"), [&ts](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("ispis"));
+        button(dialog, QStringLiteral("Ispis"))->click();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(ts.platform().launches.size(), 1);
+        button(dialog, QStringLiteral("X"))->click();
+    });
+    QTest::keyClick(&screen, Qt::Key_F11);
+    QVERIFY(*printed);
+    QCOMPARE(ts.platform().launches.size(), 1);
+    QCOMPARE(ts.platform().launches[0].arguments, QStringList{ts.path(QStringLiteral("grupe.html"))});
+    // The list leaves the groups on their first record.
+    QCOMPARE(grid->currentIndex().row(), 0);
 }
 
 void TstCodeListScreens::newRecordDialogsFromOtherScreens()
