@@ -31,7 +31,8 @@ qint64 reservation(const QString &path)
 bool replaceFile(const QString &from, const QString &to, QString *error)
 {
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            ec);
     if (ec) {
         *error = QString::fromLocal8Bit(ec.message().c_str());
         return false;
