@@ -10,10 +10,8 @@ namespace osa::ui {
 namespace {
 
 template<typename ScreenType>
-void open(Session &session, store::Table table, QWidget *parent)
+void open(Session &session, QWidget *parent)
 {
-    session.store().select(table);
-    session.view(table).first();
     ScreenType screen(session, parent);
     screen.exec();
 }
@@ -22,17 +20,17 @@ void open(Session &session, store::Table table, QWidget *parent)
 
 void openLocationsScreen(Session &session, QWidget *parent)
 {
-    open<LocationsScreen>(session, store::Table::tecaj, parent);
+    open<LocationsScreen>(session, parent);
 }
 
 void openChartScreen(Session &session, QWidget *parent)
 {
-    open<AccountsScreen>(session, store::Table::kpl, parent);
+    open<AccountsScreen>(session, parent);
 }
 
 void openGroupsScreen(Session &session, QWidget *parent)
 {
-    open<GroupsScreen>(session, store::Table::gra, parent);
+    open<GroupsScreen>(session, parent);
 }
 
 } // namespace osa::ui
