@@ -7,10 +7,6 @@ OSA_BUILD="$OSA_ROOT/build"
 # What the program is built and run with.
 OSA_PACKAGES=(g++ cmake pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libzip-dev
               libxml2-dev libzint-dev fonts-dejavu-core xvfb xauth)
-# What some tests talk to or read their results back with: the backup server, the spreadsheet
-# reader and the PDF converter.
-OSA_TEST_PACKAGES=(lighttpd lighttpd-mod-webdav lighttpd-mod-openssl libreoffice-calc-nogui
-                   python3-openpyxl poppler-utils)
 
 # Installs the named packages that dpkg does not report as installed; nothing when all are there.
 osa_install() {

@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-osa_install "${OSA_PACKAGES[@]}" "${OSA_TEST_PACKAGES[@]}"
+osa_install "${OSA_PACKAGES[@]}"
 osa_build
 cd "$OSA_BUILD"
 ctest --output-on-failure
