@@ -89,6 +89,18 @@ QString UniqueNames::name10()
     return QLatin1Char('_') + base36(take(1), 9);
 }
 
+QStringList UniqueNames::names10(int count)
+{
+    QStringList out;
+    if (count <= 0)
+        return out;
+    out.reserve(count);
+    const qint64 first = take(count);
+    for (qint64 v = first; v < first + count; ++v)
+        out << QLatin1Char('_') + base36(v, 9);
+    return out;
+}
+
 QString UniqueNames::name7()
 {
     return base36(take(Block7), 8).left(7);

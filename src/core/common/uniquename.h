@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace osa {
 
@@ -20,6 +21,9 @@ public:
 
     QString name8();
     QString name10();
+    // `count` names of the name10() form at once (the clock is read once): what `count` calls of
+    // name10() would give, for runs that make many lines.
+    QStringList names10(int count);
     // Seven characters for the document codes that put "*" in the eighth place: no name8() or
     // name10() ever begins with them (the whole block of names sharing the seven is taken).
     QString name7();
