@@ -53,19 +53,37 @@ QString findPreviousInstallation(const QString &workingFolder)
     return {};
 }
 
-// Both forms of each database read one text; ?1 restricts it to one asset.
-QString currentQuery(const QString &promet, bool oneAsset)
+// The earliest non-empty date of one date field per asset; both forms (one asset, all assets) read
+// this one text, ?1 restricting it to one asset. For datum, which the covering index promet_sosa
+// holds, SQLite groups; datumu is filled on few lines, and grouping in SQL would make the planner
+// walk that index and fetch every line, so those few lines are read as they are and grouped here.
+QString earliestQuery(const QString &promet, const QString &field, bool inIndex, bool oneAsset)
 {
-    return QStringLiteral("SELECT sosa, min(CASE WHEN datum <> '' THEN datum END), "
-                          "min(CASE WHEN datumu <> '' THEN datumu END) FROM ")
-           + promet + QStringLiteral(" WHERE deleted = 0") + (oneAsset ? QStringLiteral(" AND sosa = ?1") : QString())
-           + QStringLiteral(" GROUP BY sosa");
+    return QStringLiteral("SELECT sosa, %1(%2) FROM ").arg(inIndex ? QStringLiteral("min") : QString(), field) + promet
+           + QStringLiteral(" WHERE deleted = 0 AND %1 <> ''").arg(field)
+           + (oneAsset ? QStringLiteral(" AND sosa = ?1") : QString())
+           + (inIndex ? QStringLiteral(" GROUP BY sosa") : QString());
 }
 
-QString previousQuery(bool oneAsset)
+// Earliest dates by asset code of one field, for one asset (`sosa` given) or all.
+QHash<QString, QDate> earliest(store::Database &db, const QString &promet, const QString &field, bool inIndex,
+                               const std::optional<QString> &sosa)
 {
-    return QStringLiteral("SELECT sosa, min(datum) FROM promet WHERE deleted = 0 AND datum <> ''")
-           + (oneAsset ? QStringLiteral(" AND sosa = ?1") : QString()) + QStringLiteral(" GROUP BY sosa");
+    store::Statement st = db.prepare(earliestQuery(promet, field, inIndex, sosa.has_value()));
+    if (sosa)
+        st.bind(1, *sosa);
+    QHash<QString, QDate> out;
+    while (st.step()) {
+        const QDate d = st.date(1);
+        if (!d.isValid())
+            continue;
+        auto it = out.find(st.text(0));
+        if (it == out.end())
+            out.insert(st.text(0), d);
+        else if (d < it.value())
+            it.value() = d;
+    }
+    return out;
 }
 
 // Steps 1 and 2 of the rule: the earliest line date, or an earlier date of putting into use.
@@ -105,52 +123,33 @@ store::Database *AcquisitionDates::previous()
     return m_previous.get();
 }
 
-QDate AcquisitionDates::of(const QString &sosa)
+QHash<QString, QDate> AcquisitionDates::dates(const std::optional<QString> &sosa)
 {
-    const QString code = trimRight(sosa);
-    QDate date;
-    {
-        store::Statement st = m_session.db().prepare(currentQuery(m_session.store().name(Table::promet), true));
-        st.bind(1, code);
-        if (st.step())
-            date = earliestOfLines(st.date(1), st.date(2));
-    }
+    const QString promet = m_session.store().name(Table::promet);
+    QHash<QString, QDate> out = earliest(m_session.db(), promet, QStringLiteral("datum"), true, sosa);
+    const QHash<QString, QDate> inUse = earliest(m_session.db(), promet, QStringLiteral("datumu"), false, sosa);
+    for (auto it = out.begin(); it != out.end(); ++it)
+        it.value() = earliestOfLines(it.value(), inUse.value(it.key()));
     if (store::Database *old = previous()) {
         try {
-            store::Statement st = old->prepare(previousQuery(true));
-            st.bind(1, code);
-            if (st.step() && st.date(1).isValid())
-                date = st.date(1);
-        } catch (const store::StoreError &) {
-        }
-    }
-    return date;
-}
-
-QHash<QString, QDate> AcquisitionDates::all()
-{
-    QHash<QString, QDate> out;
-    {
-        store::Statement st = m_session.db().prepare(currentQuery(m_session.store().name(Table::promet), false));
-        while (st.step()) {
-            const QDate d = earliestOfLines(st.date(1), st.date(2));
-            if (d.isValid())
-                out.insert(st.text(0), d);
-        }
-    }
-    if (store::Database *old = previous()) {
-        try {
-            store::Statement st = old->prepare(previousQuery(false));
-            QHash<QString, QDate> older;
-            while (st.step())
-                if (st.date(1).isValid())
-                    older.insert(st.text(0), st.date(1));
+            const QHash<QString, QDate> older = earliest(*old, QStringLiteral("promet"), QStringLiteral("datum"), true, sosa);
             for (auto it = older.cbegin(); it != older.cend(); ++it)
                 out.insert(it.key(), it.value());
         } catch (const store::StoreError &) {
         }
     }
     return out;
+}
+
+QDate AcquisitionDates::of(const QString &sosa)
+{
+    const QString code = trimRight(sosa);
+    return dates(code).value(code);
+}
+
+QHash<QString, QDate> AcquisitionDates::all()
+{
+    return dates(std::nullopt);
 }
 
 QDate earliestAcquisitionDate(Session &session, const QString &sosa)

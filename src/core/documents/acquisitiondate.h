@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace osa {
 class Session;
@@ -41,6 +42,7 @@ public:
 
 private:
     store::Database *previous();
+    QHash<QString, QDate> dates(const std::optional<QString> &sosa);
 
     Session &m_session;
     QString m_previousPath;

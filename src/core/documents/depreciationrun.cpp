@@ -9,9 +9,9 @@
 
 #include <sqlite3.h>
 
-#include <string>
+#include <algorithm>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace osa::documents {
@@ -57,8 +57,8 @@ QDate storedDate(std::string_view t)
     return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
 }
 
-// Runs `sql` (whose WHERE condition ends where the view's visible condition is appended) over the
-// records of `table` that its view shows, in the view's order, and hands every row to `onRow`.
+// Hands `columns` of every record of `table` that its view shows (and that passes `extra`), in the
+// view's order, to `onRow` until it returns false: what the lookups see of that table.
 template<class OnRow>
 void forEachVisible(Session &session, Table table, const QString &columns, const Filter &extra, OnRow onRow)
 {
@@ -123,7 +123,7 @@ Decimal yearShare(Decimal amount, const QDate &start, Decimal rate, const QDate 
 
 struct Correction
 {
-    QString imeosa;
+    qint64 recno = 0;
     Decimal iznos;
     QDate datum;
 };
@@ -131,19 +131,20 @@ struct Correction
 // The sums of one asset over its lines; "dated" means on or before the document date.
 struct Figures
 {
-    qint64 stock = 0;          // q: stanje, no date limit
-    qint64 acquired = 0;       // P: Σ kol × iznos of pr lines, dated
+    qint64 stock = 0;           // q: stanje, no date limit
+    qint64 acquired = 0;        // P: Σ kol × iznos of pr lines, dated
     qint64 acquiredWritten = 0; // P0: Σ kol × duguje of pr lines, dated
-    qint64 corrected = 0;      // Σ kol × iznos of io lines, dated
-    qint64 disposed = 0;       // R: Σ a1r of ra lines, dated
-    qint64 written = 0;        // W before the cap: see add()
-    bool hasStart = false;
-    QDate start;               // kojidatumu
-    std::vector<Correction> corrections; // every io line, entry order
+    qint64 corrected = 0;       // Σ kol × iznos of io lines, dated
+    qint64 disposed = 0;        // R: Σ a1r of ra lines, dated
+    qint64 written = 0;         // W before the cap: writtenOff() of dated lines with an empty codepro_am
+    qint64 firstAcquisition = 0; // recno of the first pr line in entry order (0: none)
+    QDate firstAcquisitionDate;  // its datum
+    std::vector<Correction> corrections; // every io line, in entry order once read
 };
 
 struct Asset
 {
+    QByteArray key; // sosa as stored (UTF-8), for the merge with promet in the same order
     QString sosa;
     QString imeosa;
     QString racun;
@@ -151,88 +152,151 @@ struct Asset
     Figures f;
 };
 
-struct BytesHash
+// What a dated line adds to the value already written off (W): duguje × kol of pr, am and io
+// lines, less a2r of the lines of every other kind.
+qint64 writtenOff(LineKind kind, qint64 kol, qint64 duguje, qint64 a2r)
 {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-};
+    if (kind == LineKind::pr || kind == LineKind::am || kind == LineKind::io)
+        return product(duguje, kol);
+    return -a2r;
+}
 
-enum Column { Sosa, Codedok, Dated, Kol, Iznos, Duguje, A1r, A2r, NoCodeproAm, Datumu, Datum, Imeosa, HasWriteOffDate };
-
-void addLine(Figures &f, sqlite3_stmt *row, bool korrasjeotOn)
+// SQLite's BINARY order of two stored texts.
+int compareBytes(std::string_view a, const QByteArray &b)
 {
-    const std::string_view code = columnBytes(row, Codedok);
-    const LineKind kind = lineKind(code.data(), qsizetype(code.size()));
-    const bool dated = sqlite3_column_int(row, Dated) != 0;
-    const bool counted = dated && sqlite3_column_int(row, NoCodeproAm) != 0;
-    const qint64 kol = sqlite3_column_int64(row, Kol);
-    switch (kind) {
-    case LineKind::pr:
-        f.stock += kol;
-        if (!f.hasStart) {
-            f.hasStart = true;
-            f.start = startDate(storedDate(columnBytes(row, Datumu)), storedDate(columnBytes(row, Datum)));
-        }
-        if (dated) {
-            f.acquired += product(kol, sqlite3_column_int64(row, Iznos));
-            f.acquiredWritten += product(kol, sqlite3_column_int64(row, Duguje));
-        }
-        break;
-    case LineKind::ra:
-        if (disposalCountsInQuantity(korrasjeotOn, !korrasjeotOn && sqlite3_column_int(row, HasWriteOffDate) != 0))
-            f.stock -= kol;
-        if (dated)
-            f.disposed += sqlite3_column_int64(row, A1r);
-        break;
-    case LineKind::io:
-        if (dated)
-            f.corrected += product(kol, sqlite3_column_int64(row, Iznos));
-        f.corrections.push_back({QString::fromUtf8(columnBytes(row, Imeosa)),
-                                 Decimal::fromRaw(sqlite3_column_int64(row, Iznos)),
-                                 storedDate(columnBytes(row, Datum))});
-        break;
-    default:
-        break;
+    const int c = std::memcmp(a.data(), b.constData(), std::min(a.size(), size_t(b.size())));
+    if (c != 0)
+        return c;
+    return a.size() < size_t(b.size()) ? -1 : (a.size() > size_t(b.size()) ? 1 : 0);
+}
+
+std::vector<Asset> readOsa(Session &session)
+{
+    std::vector<Asset> assets;
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, imeosa, racun, sgra FROM ")
+                                               + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
+    while (st.step()) {
+        const std::string_view key = columnBytes(st.handle(), 0);
+        // A second record of one code would depreciate the asset twice: the first one stands.
+        if (!assets.empty() && compareBytes(key, assets.back().key) == 0)
+            continue;
+        assets.push_back({QByteArray(key.data(), qsizetype(key.size())), st.text(0), st.text(1), st.text(2), st.text(3), {}});
     }
-    if (counted) {
-        if (kind == LineKind::pr || kind == LineKind::am || kind == LineKind::io)
-            f.written += product(sqlite3_column_int64(row, Duguje), kol);
-        else
-            f.written -= sqlite3_column_int64(row, A2r);
+    return assets;
+}
+
+// The main pass, in the order of the covering index promet_sosa, merged with the assets (both in
+// BINARY order of sosa). It counts every dated line into W; linesWithCodeproAm() then takes out
+// the few whose codepro_am is filled. Columns: see MainColumn.
+enum MainColumn { MSosa, MCodedok, MDated, MKol, MIznos, MDuguje, MA1r, MA2r, MRecno, MDatum, MHasWriteOffDate };
+
+void mainPass(Session &session, std::vector<Asset> &assets, const QDate &documentDate, bool korrasjeotOn)
+{
+    QString sql = QStringLiteral("SELECT sosa, codedok, datum <= ?1, kol, iznos, duguje, a1r, a2r, recno, datum");
+    if (!korrasjeotOn)
+        sql += QStringLiteral(", otpisano <> ''");
+    sql += QStringLiteral(" FROM ") + session.store().name(Table::promet)
+           + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa");
+    store::Statement st = session.db().prepare(sql);
+    st.bind(1, documentDate);
+    sqlite3_stmt *row = st.handle();
+    size_t next = 0;            // first asset not yet passed
+    Figures *current = nullptr; // the asset of the current group, when it is one of osa
+    QByteArray currentKey;
+    bool inGroup = false;
+    while (st.step()) {
+        const std::string_view key = columnBytes(row, MSosa);
+        if (!inGroup || compareBytes(key, currentKey) != 0) {
+            inGroup = true;
+            currentKey = QByteArray(key.data(), qsizetype(key.size()));
+            while (next < assets.size() && compareBytes(key, assets[next].key) > 0)
+                ++next;
+            current = next < assets.size() && compareBytes(key, assets[next].key) == 0 ? &assets[next].f : nullptr;
+        }
+        if (!current)
+            continue;
+        Figures &f = *current;
+        const std::string_view code = columnBytes(row, MCodedok);
+        const LineKind kind = lineKind(code.data(), qsizetype(code.size()));
+        const bool dated = sqlite3_column_int(row, MDated) != 0;
+        const qint64 kol = sqlite3_column_int64(row, MKol);
+        switch (kind) {
+        case LineKind::pr: {
+            f.stock += kol;
+            const qint64 recno = sqlite3_column_int64(row, MRecno);
+            if (f.firstAcquisition == 0 || recno < f.firstAcquisition) {
+                f.firstAcquisition = recno;
+                f.firstAcquisitionDate = storedDate(columnBytes(row, MDatum));
+            }
+            if (dated) {
+                f.acquired += product(kol, sqlite3_column_int64(row, MIznos));
+                f.acquiredWritten += product(kol, sqlite3_column_int64(row, MDuguje));
+            }
+            break;
+        }
+        case LineKind::ra:
+            if (disposalCountsInQuantity(korrasjeotOn,
+                                         !korrasjeotOn && sqlite3_column_int(row, MHasWriteOffDate) != 0))
+                f.stock -= kol;
+            if (dated)
+                f.disposed += sqlite3_column_int64(row, MA1r);
+            break;
+        case LineKind::io:
+            if (dated)
+                f.corrected += product(kol, sqlite3_column_int64(row, MIznos));
+            f.corrections.push_back({sqlite3_column_int64(row, MRecno),
+                                     Decimal::fromRaw(sqlite3_column_int64(row, MIznos)),
+                                     storedDate(columnBytes(row, MDatum))});
+            break;
+        default:
+            break;
+        }
+        if (dated)
+            f.written += writtenOff(kind, kol, sqlite3_column_int64(row, MDuguje), sqlite3_column_int64(row, MA2r));
     }
 }
 
-// The assets of osa in code order, one per code, with the sums of their lines from one pass over
-// promet in entry order.
-std::vector<Asset> readAssets(Session &session, const QDate &documentDate)
+// The lines the main pass cannot see through the index: those whose codepro_am is filled (taken
+// out of W again) and the dates of putting into use, by record number.
+QHash<qint64, QDate> linesOutsideTheIndex(Session &session, std::vector<Asset> &assets, const QDate &documentDate)
 {
-    std::vector<Asset> assets;
-    std::unordered_map<std::string, size_t, BytesHash, std::equal_to<>> index;
-    {
-        store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, imeosa, racun, sgra FROM ")
-                                                   + session.store().name(Table::osa)
-                                                   + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
-        while (st.step()) {
-            std::string key(columnBytes(st.handle(), 0));
-            if (index.contains(key))
-                continue; // a second record of one code would depreciate the asset twice
-            index.emplace(std::move(key), assets.size());
-            assets.push_back({st.text(0), st.text(1), st.text(2), st.text(3), {}});
-        }
-    }
-    const bool korr = korrasjeot(session);
-    QString sql = QStringLiteral("SELECT sosa, codedok, datum <= ?1, kol, iznos, duguje, a1r, a2r, codepro_am = '', "
-                                 "datumu, datum, imeosa");
-    if (!korr)
-        sql += QStringLiteral(", otpisano <> ''");
-    sql += QStringLiteral(" FROM ") + session.store().name(Table::promet)
-           + QStringLiteral(" WHERE deleted = 0 ORDER BY recno");
-    store::Statement st = session.db().prepare(sql);
+    QHash<QString, Figures *> byCode;
+    QHash<qint64, QDate> datumu;
+    store::Statement st = session.db().prepare(
+        QStringLiteral("SELECT recno, sosa, codedok, datum <= ?1, kol, duguje, a2r, codepro_am <> '', datumu FROM ")
+        + session.store().name(Table::promet)
+        + QStringLiteral(" WHERE deleted = 0 AND (codepro_am <> '' OR datumu <> '')"));
     st.bind(1, documentDate);
     while (st.step()) {
-        const auto it = index.find(columnBytes(st.handle(), Sosa));
-        if (it != index.end())
-            addLine(assets[it->second].f, st.handle(), korr);
+        const QDate inUse = st.date(8);
+        if (inUse.isValid())
+            datumu.insert(st.integer(0), inUse);
+        if (!st.flag(7) || !st.flag(3))
+            continue;
+        if (byCode.isEmpty())
+            for (Asset &a : assets)
+                byCode.insert(a.sosa, &a.f);
+        if (Figures *f = byCode.value(st.text(1)))
+            f->written -= writtenOff(lineKind(st.text(2)), st.decimal(4).raw(), st.decimal(5).raw(), st.decimal(6).raw());
+    }
+    return datumu;
+}
+
+// The assets of osa in code order, one per code, with the sums of their lines.
+std::vector<Asset> readAssets(Session &session, const QDate &documentDate)
+{
+    std::vector<Asset> assets = readOsa(session);
+    mainPass(session, assets, documentDate, korrasjeot(session));
+    const QHash<qint64, QDate> datumu = linesOutsideTheIndex(session, assets, documentDate);
+    for (Asset &a : assets) {
+        Figures &f = a.f;
+        std::sort(f.corrections.begin(), f.corrections.end(),
+                  [](const Correction &x, const Correction &y) { return x.recno < y.recno; });
+        if (f.firstAcquisition != 0) {
+            const QDate inUse = datumu.value(f.firstAcquisition);
+            f.firstAcquisitionDate = startDate(inUse, f.firstAcquisitionDate);
+        }
     }
     return assets;
 }
@@ -271,39 +335,25 @@ QDate kojidatumu(Session &session, const QString &sosa)
 DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget &target)
 {
     session.procedura = QStringLiteral("AMORTIZACIJA.1.");
-    std::vector<Asset> assets = readAssets(session, target.datum);
+    const std::vector<Asset> assets = readAssets(session, target.datum);
     const QHash<QString, QString> counterAccounts = protukontoByAccount(session);
     const QHash<QString, Decimal> rates = rateByGroup(session);
-    const store::TableDef &def = store::tableDef(Table::promet);
-    const QString naziv = store::normaliseForField(*def.field(QStringLiteral("naziv")), target.naziv).toString();
     const Decimal hundred = Decimal::fromInt(100);
 
-    session.procedura = QStringLiteral("AMORTIZACIJA.2.");
-    store::Transaction tx(session.db());
-    store::Statement insert = session.db().prepare(
-        QStringLiteral("INSERT INTO ") + session.store().name(Table::promet)
-        + QStringLiteral(" (codedok, codepro, datum, sosa, imeosa, racun, racun1, iznos, stopagra, kol, duguje, naziv)"
-                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
-    DepreciationRunResult result;
-    auto write = [&](const Asset &a, const QString &imeosa, const QString &racun1, Decimal iznos, Decimal rate,
-                     Decimal kol, Decimal duguje) {
-        insert.bind(1, target.codedok)
-            .bind(2, session.uniqueNames().name10())
-            .bind(3, target.datum)
-            .bind(4, a.sosa)
-            .bind(5, imeosa)
-            .bind(6, a.racun)
-            .bind(7, racun1)
-            .bind(8, iznos)
-            .bind(9, rate)
-            .bind(10, kol)
-            .bind(11, duguje)
-            .bind(12, naziv);
-        insert.exec();
-        ++result.lines;
-        result.total += kol * duguje;
+    // The lines first, then their keys in one go, then one insert statement for all of them.
+    struct Planned
+    {
+        const Asset *asset;
+        qint64 correction; // recno of the value-correction line the line comes from; 0 for the asset's
+        QString racun1;
+        Decimal iznos;
+        Decimal rate;
+        Decimal kol;
+        Decimal duguje;
     };
-
+    std::vector<Planned> planned;
+    DepreciationRunResult result;
+    session.procedura = QStringLiteral("AMORTIZACIJA.2.");
     for (const Asset &a : assets) {
         const Figures &f = a.f;
         if (f.stock == 0)
@@ -318,28 +368,67 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
             continue;
         const Decimal rate = a.sgra.isEmpty() ? Decimal() : rates.value(a.sgra);
         const QString racun1 = a.racun.isEmpty() ? QString() : counterAccounts.value(a.racun);
-        const int before = result.lines;
+        const size_t before = planned.size();
 
         const Decimal base = Decimal::fromRaw(f.acquired - f.disposed);
         if ((base - Decimal::fromRaw(f.acquiredWritten)) > Decimal()) {
             // (p / 100) × (P − R) rounded, then per unit rounded; the base ignores P0 and corrections.
             Decimal u = Decimal::mulDiv(rate, base, hundred) / q;
-            u = yearShare(u, f.start, rate, target.datum, target.godamo);
+            u = yearShare(u, f.firstAcquisitionDate, rate, target.datum, target.godamo);
             const Decimal cap = (base - written) / q;
             if (u > cap)
                 u = cap;
             if (u > Decimal())
-                write(a, a.imeosa, racun1, gross, rate, q, u);
+                planned.push_back({&a, 0, racun1, gross, rate, q, u});
         }
         for (const Correction &c : f.corrections) {
             const Decimal v = yearShare(Decimal::mulDiv(rate, c.iznos, hundred), c.datum, rate, target.datum,
                                         target.godamo);
             if (v > Decimal())
-                write(a, c.imeosa, racun1, c.iznos, rate, Decimal::fromInt(1), v);
+                planned.push_back({&a, c.recno, racun1, c.iznos, rate, Decimal::fromInt(1), v});
         }
-        if (result.lines > before)
+        if (planned.size() > before)
             ++result.assets;
     }
+    session.sosa.clear();
+
+    session.procedura = QStringLiteral("AMORTIZACIJA.3.");
+    const QStringList keys = session.uniqueNames().names10(int(planned.size()));
+    const store::TableDef &def = store::tableDef(Table::promet);
+    const QString naziv = store::normaliseForField(*def.field(QStringLiteral("naziv")), target.naziv).toString();
+    store::Transaction tx(session.db());
+    store::Statement insert = session.db().prepare(
+        QStringLiteral("INSERT INTO ") + session.store().name(Table::promet)
+        + QStringLiteral(" (codedok, codepro, datum, sosa, imeosa, racun, racun1, iznos, stopagra, kol, duguje, naziv)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
+    // Parameters kept bound from one line to the next: the document's code, date and description.
+    insert.bind(1, target.codedok).bind(3, target.datum).bind(12, naziv);
+    // A line computed from a value correction carries the name stored on that correction's line.
+    store::Statement nameOfLine = session.db().prepare(QStringLiteral("SELECT imeosa FROM ")
+                                                       + session.store().name(Table::promet)
+                                                       + QStringLiteral(" WHERE recno = ?1"));
+    for (size_t i = 0; i < planned.size(); ++i) {
+        const Planned &p = planned[i];
+        QString imeosa = p.asset->imeosa;
+        if (p.correction != 0) {
+            nameOfLine.bind(1, p.correction);
+            imeosa = nameOfLine.step() ? nameOfLine.text(0) : QString();
+            nameOfLine.reset();
+        }
+        session.sosa = p.asset->sosa;
+        insert.bind(2, keys[qsizetype(i)])
+            .bind(4, p.asset->sosa)
+            .bind(5, imeosa)
+            .bind(6, p.asset->racun)
+            .bind(7, p.racun1)
+            .bind(8, p.iznos)
+            .bind(9, p.rate)
+            .bind(10, p.kol)
+            .bind(11, p.duguje);
+        insert.exec();
+        result.total += p.kol * p.duguje;
+    }
+    result.lines = int(planned.size());
     tx.commit();
     session.sosa.clear();
     session.datdo = target.datum;

@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(lines[1].sosa, QStringLiteral("8"));
         QCOMPARE(lines[1].racun1, osa::lookups::kojiprotukonto(t.session(), QStringLiteral("0999")).trimmed());
         QCOMPARE(lines[1].racun1, QString());
-        QVERIFY(!a.codepro.isEmpty());
+        QCOMPARE(a.codepro.size(), 10);
+        QVERIFY(a.codepro.startsWith(QLatin1Char('_')));
         QVERIFY(a.codepro != lines[1].codepro);
 
         QCOMPARE(c.run.lines, 2);
@@ -198,6 +199,19 @@ private slots:
         QCOMPARE(st.date(1), QDate(2024, 12, 31));
         QCOMPARE(st.text(2), QStringLiteral("amortizacija 2024"));
         QCOMPARE(st.integer(3), qint64(2024));
+    }
+
+    // A second record with the code of an asset (a damaged register) would double its depreciation.
+    void duplicateAssetRecordIsDepreciatedOnce()
+    {
+        TestSession t;
+        oneAsset(t, d("20"), d("1"), d("1000"), QDate(2020, 1, 1));
+        t.addAsset(QStringLiteral("7"), QStringLiteral("Ormar (dvojnik)"), QStringLiteral("02211"), QStringLiteral("G"));
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024);
+        const QList<RunLine> lines = linesOf(t, c.codedok);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].imeosa, QStringLiteral("Ormar"));
+        QCOMPARE(lines[0].duguje, d("200"));
     }
 
     void fullyWrittenOffGetsNoLineNorCorrectionLines()
