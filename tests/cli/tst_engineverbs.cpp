@@ -1,0 +1,127 @@
+#include "fixtures/testsession.h"
+
+#include <QProcess>
+#include <QTest>
+
+using osa::test::TestSession;
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(OSA_CLI_PATH), QStringList{QStringLiteral("--folder"), folder} + args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+osa::Decimal d(const char *text)
+{
+    return TestSession::d(text);
+}
+
+// Asset "7": 2 units at 500 in use from 15 March 2024, group rate 20; a disposal of 1 unit
+// (document 2) dated 2025, not valued yet.
+void smallRegister(TestSession &t)
+{
+    t.addAccount(QStringLiteral("02211"), QStringLiteral("Oprema"), QStringLiteral("02921"));
+    t.addGroup(QStringLiteral("G"), QStringLiteral("Oprema"), d("20"));
+    t.addAsset(QStringLiteral("7"), QStringLiteral("Ormar"), QStringLiteral("02211"), QStringLiteral("G"),
+               QStringLiteral("9111"));
+    const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2024, 3, 15));
+    t.addLine(pr, QStringLiteral("7"), QDate(2024, 3, 15), d("2"), d("500"));
+    const QString ra = t.addDocument(QStringLiteral("ra"), QDate(2025, 2, 10));
+    t.addLine(ra, QStringLiteral("7"), QDate(2025, 2, 10), d("1"), d("0"), d("0"),
+              {{QStringLiteral("imeosa"), QStringLiteral("Ormar")}});
+}
+
+} // namespace
+
+class TestEngineVerbs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The year-end as a script runs it: depreciation, values at the year's end, the disposal.
+    void depreciationValuesAndDisposal()
+    {
+        TestSession t;
+        smallRegister(t);
+        const Run run = cli(t.folder(), {QStringLiteral("amortizacija"), QStringLiteral("--datum"),
+                                         QStringLiteral("31/12/2024")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("broj 3, datum 31/12/2024, godina amortizacije 2024: "
+                                                 "amortizacija 2024")),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("stavki: 1\n")));
+        QVERIFY(run.out.contains(QStringLiteral("ukupno: 150,00\n")));
+
+        const Run values = cli(t.folder(), {QStringLiteral("vrijednosti"), QStringLiteral("--na-dan"),
+                                            QStringLiteral("31/12/2024"), QStringLiteral("7")});
+        QVERIFY2(values.code == 0, qPrintable(values.err));
+        QVERIFY2(values.out.contains(QStringLiteral("7\t2\t1.000,00000\t150,00000\t850,00000\n")), qPrintable(values.out));
+        QVERIFY(values.out.contains(QStringLiteral("ukupno\t2\t1.000,00000\t150,00000\t850,00000\n")));
+
+        // Valued at the latest line date (10/02/2025): half of the stock leaves with half the values.
+        const Run disposal = cli(t.folder(), {QStringLiteral("procjena-rashoda"), QStringLiteral("2")});
+        QVERIFY2(disposal.code == 0, qPrintable(disposal.err));
+        QVERIFY2(disposal.out.contains(QStringLiteral("7\tOrmar\t1\t500,00000\t75,00000\t425,00000\t02921\t9111\n")),
+                 qPrintable(disposal.out));
+
+        const Run all = cli(t.folder(), {QStringLiteral("vrijednosti")});
+        QVERIFY2(all.out.contains(QStringLiteral("stanje na dan 10/02/2025")), qPrintable(all.out));
+        QVERIFY(all.out.contains(QStringLiteral("7\t1\t500,00000\t75,00000\t425,00000\n")));
+    }
+
+    void badInputIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad date") << QStringList{QStringLiteral("amortizacija"), QStringLiteral("--datum"),
+                                                 QStringLiteral("32/13/2024")}
+                                  << "Neispravan datum: 32/13/2024";
+        QTest::newRow("year outside") << QStringList{QStringLiteral("amortizacija"), QStringLiteral("--datum"),
+                                                     QStringLiteral("31/12/2024"), QStringLiteral("--godina"),
+                                                     QStringLiteral("2050")}
+                                      << "Neispravna godina";
+        QTest::newRow("date outside") << QStringList{QStringLiteral("amortizacija"), QStringLiteral("--datum"),
+                                                     QStringLiteral("31/12/1999")}
+                                      << "Neispravna godina";
+        QTest::newRow("number taken") << QStringList{QStringLiteral("amortizacija"), QStringLiteral("--datum"),
+                                                     QStringLiteral("31/12/2024"), QStringLiteral("--broj"),
+                                                     QStringLiteral("1")}
+                                      << "Broj već postoji.";
+        QTest::newRow("unknown asset") << QStringList{QStringLiteral("vrijednosti"), QStringLiteral("99")}
+                                       << "Šifra OSA ne postoji: 99";
+        QTest::newRow("not a disposal") << QStringList{QStringLiteral("procjena-rashoda"), QStringLiteral("1")}
+                                        << "Temeljnica rashoda broj 1 ne postoji.";
+        QTest::newRow("no number") << QStringList{QStringLiteral("procjena-rashoda")}
+                                   << "Upišite broj temeljnice rashoda";
+    }
+    void badInputIsRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        TestSession t;
+        smallRegister(t);
+        const Run r = cli(t.folder(), args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), qint64(2));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestEngineVerbs)
+#include "tst_engineverbs.moc"
