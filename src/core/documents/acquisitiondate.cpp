@@ -1,6 +1,7 @@
 #include "documents/acquisitiondate.h"
 
 #include "common/session.h"
+#include "documents/storedtext.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -14,14 +15,6 @@ namespace osa::documents {
 namespace {
 
 using store::Table;
-
-QString trimRight(const QString &s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
-}
 
 // The entry of `dir` called `name` in any case, or nothing.
 std::optional<QString> entryIgnoringCase(const QDir &dir, const QString &name, QDir::Filters filters)
@@ -143,7 +136,7 @@ QHash<QString, QDate> AcquisitionDates::dates(const std::optional<QString> &sosa
 
 QDate AcquisitionDates::of(const QString &sosa)
 {
-    const QString code = trimRight(sosa);
+    const QString code = rightTrimmed(sosa);
     return dates(code).value(code);
 }
 

@@ -1,6 +1,7 @@
 #include "documents/depreciationrun.h"
 
 #include "common/session.h"
+#include "documents/storedtext.h"
 #include "documents/linekind.h"
 #include "documents/values.h"
 #include "store/database.h"
@@ -20,14 +21,6 @@ namespace {
 
 using store::Filter;
 using store::Table;
-
-QString trimRight(const QString &s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
-}
 
 qint64 product(qint64 a, qint64 b)
 {
@@ -305,7 +298,7 @@ std::vector<Asset> readAssets(Session &session, const QDate &documentDate)
 
 Decimal kojastopa(Session &session, const QString &sgra)
 {
-    const QString key = trimRight(sgra);
+    const QString key = rightTrimmed(sgra);
     if (key.isEmpty())
         return {};
     Decimal rate;
@@ -319,7 +312,7 @@ Decimal kojastopa(Session &session, const QString &sgra)
 
 QDate kojidatumu(Session &session, const QString &sosa)
 {
-    const QString key = trimRight(sosa);
+    const QString key = rightTrimmed(sosa);
     if (key.isEmpty())
         return {};
     store::Statement st = session.db().prepare(QStringLiteral("SELECT codedok, datumu, datum FROM ")
@@ -440,7 +433,7 @@ Decimal documentTotal(Session &session, const QString &codedok)
     store::Statement st = session.db().prepare(QStringLiteral("SELECT coalesce(sum(mul5(kol, duguje)), 0) FROM ")
                                                + session.store().name(Table::promet)
                                                + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1"));
-    st.bind(1, trimRight(codedok));
+    st.bind(1, rightTrimmed(codedok));
     return st.step() ? st.decimal(0) : Decimal();
 }
 

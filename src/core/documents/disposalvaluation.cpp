@@ -2,6 +2,7 @@
 
 #include "common/lookups.h"
 #include "common/session.h"
+#include "documents/storedtext.h"
 #include "documents/values.h"
 #include "store/database.h"
 #include "store/store.h"
@@ -15,14 +16,6 @@ namespace osa::documents {
 namespace {
 
 using store::Table;
-
-QString trimRight(const QString &s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
-}
 
 struct Line
 {
@@ -75,7 +68,7 @@ DisposalValuation valueDisposal(Session &session, const QString &codedok)
     session.procedura = QStringLiteral("RASHOD.procjena.2.");
     for (const Line &l : lines) {
         session.sosa = l.sosa;
-        accounts.bind(1, trimRight(lookups::kojiosaprotukonto(session, l.sosa))).bind(2, l.recno);
+        accounts.bind(1, rightTrimmed(lookups::kojiosaprotukonto(session, l.sosa))).bind(2, l.recno);
         accounts.exec();
 
         if (!l.kol.isZero()) {

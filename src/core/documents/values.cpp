@@ -1,6 +1,7 @@
 #include "documents/values.h"
 
 #include "common/session.h"
+#include "documents/storedtext.h"
 #include "documents/linekind.h"
 #include "store/database.h"
 
@@ -13,14 +14,6 @@ namespace osa::documents {
 namespace {
 
 using store::Table;
-
-QString trimRight(const QString &s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
-}
 
 qint64 product(qint64 a, qint64 b)
 {
@@ -118,8 +111,8 @@ AssetValues oneAsset(Session &session, const QString &sosa, const QString &exclu
     const bool korr = korrasjeot(session);
     store::Statement st = session.db().prepare(valuesQuery(session.store().name(Table::promet), !korr, true));
     st.bind(1, session.datdo);
-    st.bind(2, trimRight(sosa));
-    Accumulator acc(korr, trimRight(excludedDocument).toUtf8());
+    st.bind(2, rightTrimmed(sosa));
+    Accumulator acc(korr, rightTrimmed(excludedDocument).toUtf8());
     while (st.step())
         acc.add(st.handle());
     return acc.take();
@@ -161,11 +154,6 @@ Decimal nabavnado(Session &session, const QString &sosa)
 Decimal otpisanodo(Session &session, const QString &sosa)
 {
     return assetValues(session, sosa).otpisanodo;
-}
-
-QString ValueTable::rightTrimmed(const QString &s)
-{
-    return trimRight(s);
 }
 
 ValueTable allAssetValues(Session &session)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "documents/storedtext.h"
 
 #include <QHash>
 #include <QString>
@@ -59,7 +60,6 @@ public:
 
 private:
     friend ValueTable allAssetValues(Session &session);
-    static QString rightTrimmed(const QString &s);
     QHash<QString, AssetValues> m_values;
 };
 
