@@ -20,9 +20,9 @@ qint64 product(qint64 a, qint64 b)
     return (Decimal::fromRaw(a) * Decimal::fromRaw(b)).raw();
 }
 
-// Both forms read the same columns through one text; only the restriction differs.
-// ?1 is the cut-off date as stored ('' for none), ?2 the asset code of the one-asset form.
-// With korrasjeot on, the query stays inside the covering index promet_sosa.
+// Both forms read the same columns through one text: the one-asset form restricts it by ?2, the
+// one-pass form orders it by sosa so that the lines of each asset come together. ?1 is the cut-off
+// date as stored ('' for none). With korrasjeot on, both stay inside the covering index promet_sosa.
 enum Column { Sosa, Codedok, Dated, Kol, Iznos, Duguje, A1r, A2r, HasWriteOffDate };
 
 QString valuesQuery(const QString &promet, bool withWriteOffDate, bool oneAsset)
