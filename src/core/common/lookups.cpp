@@ -3,6 +3,7 @@
 #include "common/session.h"
 #include "store/database.h"
 #include "store/filter.h"
+#include "store/storedtext.h"
 #include "store/tableview.h"
 
 #include <optional>
@@ -10,18 +11,10 @@
 namespace osa::lookups {
 
 using store::Filter;
+using store::rightTrimmed;
 using store::Table;
 
 namespace {
-
-// Trailing blanks never count, as stored texts carry none.
-QString rightTrimmed(const QString &s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
-}
 
 bool isBlank(const QString &s)
 {

@@ -1,7 +1,7 @@
 #include "documents/acquisitiondate.h"
 
 #include "common/session.h"
-#include "documents/storedtext.h"
+#include "store/storedtext.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -136,7 +136,7 @@ QHash<QString, QDate> AcquisitionDates::dates(const std::optional<QString> &sosa
 
 QDate AcquisitionDates::of(const QString &sosa)
 {
-    const QString code = rightTrimmed(sosa);
+    const QString code = store::rightTrimmed(sosa);
     return dates(code).value(code);
 }
 

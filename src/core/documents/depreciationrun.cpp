@@ -1,7 +1,7 @@
 #include "documents/depreciationrun.h"
 
 #include "common/session.h"
-#include "documents/storedtext.h"
+#include "store/storedtext.h"
 #include "documents/linekind.h"
 #include "documents/values.h"
 #include "store/database.h"
@@ -298,7 +298,7 @@ std::vector<Asset> readAssets(Session &session, const QDate &documentDate)
 
 Decimal kojastopa(Session &session, const QString &sgra)
 {
-    const QString key = rightTrimmed(sgra);
+    const QString key = store::rightTrimmed(sgra);
     if (key.isEmpty())
         return {};
     Decimal rate;
@@ -312,7 +312,7 @@ Decimal kojastopa(Session &session, const QString &sgra)
 
 QDate kojidatumu(Session &session, const QString &sosa)
 {
-    const QString key = rightTrimmed(sosa);
+    const QString key = store::rightTrimmed(sosa);
     if (key.isEmpty())
         return {};
     store::Statement st = session.db().prepare(QStringLiteral("SELECT codedok, datumu, datum FROM ")
@@ -433,7 +433,7 @@ Decimal documentTotal(Session &session, const QString &codedok)
     store::Statement st = session.db().prepare(QStringLiteral("SELECT coalesce(sum(mul5(kol, duguje)), 0) FROM ")
                                                + session.store().name(Table::promet)
                                                + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1"));
-    st.bind(1, rightTrimmed(codedok));
+    st.bind(1, store::rightTrimmed(codedok));
     return st.step() ? st.decimal(0) : Decimal();
 }
 

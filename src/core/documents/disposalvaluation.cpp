@@ -2,7 +2,7 @@
 
 #include "common/lookups.h"
 #include "common/session.h"
-#include "documents/storedtext.h"
+#include "store/storedtext.h"
 #include "documents/values.h"
 #include "store/database.h"
 #include "store/store.h"
@@ -68,7 +68,7 @@ DisposalValuation valueDisposal(Session &session, const QString &codedok)
     session.procedura = QStringLiteral("RASHOD.procjena.2.");
     for (const Line &l : lines) {
         session.sosa = l.sosa;
-        accounts.bind(1, rightTrimmed(lookups::kojiosaprotukonto(session, l.sosa))).bind(2, l.recno);
+        accounts.bind(1, store::rightTrimmed(lookups::kojiosaprotukonto(session, l.sosa))).bind(2, l.recno);
         accounts.exec();
 
         if (!l.kol.isZero()) {

@@ -1,7 +1,7 @@
 #include "documents/values.h"
 
 #include "common/session.h"
-#include "documents/storedtext.h"
+#include "store/storedtext.h"
 #include "documents/linekind.h"
 #include "store/database.h"
 
@@ -111,8 +111,8 @@ AssetValues oneAsset(Session &session, const QString &sosa, const QString &exclu
     const bool korr = korrasjeot(session);
     store::Statement st = session.db().prepare(valuesQuery(session.store().name(Table::promet), !korr, true));
     st.bind(1, session.datdo);
-    st.bind(2, rightTrimmed(sosa));
-    Accumulator acc(korr, rightTrimmed(excludedDocument).toUtf8());
+    st.bind(2, store::rightTrimmed(sosa));
+    Accumulator acc(korr, store::rightTrimmed(excludedDocument).toUtf8());
     while (st.step())
         acc.add(st.handle());
     return acc.take();

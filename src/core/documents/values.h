@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
-#include "documents/storedtext.h"
+#include "store/storedtext.h"
 
 #include <QHash>
 #include <QString>
@@ -53,8 +53,8 @@ AssetValues assetValuesBefore(Session &session, const QString &sosa, const QStri
 class ValueTable
 {
 public:
-    AssetValues value(const QString &sosa) const { return m_values.value(rightTrimmed(sosa)); }
-    bool contains(const QString &sosa) const { return m_values.contains(rightTrimmed(sosa)); }
+    AssetValues value(const QString &sosa) const { return m_values.value(store::rightTrimmed(sosa)); }
+    bool contains(const QString &sosa) const { return m_values.contains(store::rightTrimmed(sosa)); }
     const QHash<QString, AssetValues> &all() const { return m_values; }
     qsizetype size() const { return m_values.size(); }
 

@@ -97,7 +97,7 @@ ObazeReport obaze(Session &s)
     Transaction tx(store.db());
     s.procedura = QStringLiteral("OBAZE.2.");
     store.db().exec(QStringLiteral("UPDATE ") + store.name(Table::promet)
-                    + QStringLiteral(" SET kol = %1 WHERE deleted = 0 AND substr(codedok, 9, 2) = 'io' AND kol = 0")
+                    + QStringLiteral(" SET kol = %1 WHERE deleted = 0 AND substr(codedok, -2) = 'io' AND kol = 0")
                           .arg(Decimal::One));
     report.quantitiesSetToOne = store.db().changes();
     report.datdo = latestLineDate(s);

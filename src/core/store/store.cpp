@@ -1,4 +1,5 @@
 #include "store/store.h"
+#include "store/storedtext.h"
 
 #include "common/decimal.h"
 
@@ -11,13 +12,6 @@ namespace osa::store {
 namespace {
 const QString ChartSchema = QStringLiteral("knj");
 
-QString rightTrimmed(const QString &s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1).isSpace())
-        --end;
-    return s.left(end);
-}
 } // namespace
 
 Store::Store()

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace osa::documents {
+namespace osa::store {
 
 // A code or text as the store keeps it: trailing blanks never count.
 inline QString rightTrimmed(const QString &s)
@@ -13,4 +13,4 @@ inline QString rightTrimmed(const QString &s)
     return s.left(end);
 }
 
-} // namespace osa::documents
+} // namespace osa::store
