@@ -22,6 +22,12 @@ int runAmortizacija(osa::cli::Context &c)
     const osa::cli::Options options(c.args);
     if (!options.positional().isEmpty())
         return fail(c, QStringLiteral("Naredba amortizacija ne prima argument %1.").arg(options.positional().first()));
+    // A mistyped option must not leave its field to the proposal: the document would be written
+    // for a date or year nobody asked for.
+    const QString unknown = options.firstUnknown(
+        {QStringLiteral("datum"), QStringLiteral("godina"), QStringLiteral("broj"), QStringLiteral("opis")});
+    if (!unknown.isEmpty())
+        return fail(c, QStringLiteral("Naredba amortizacija ne poznaje opciju --%1.").arg(unknown));
     const QDate today = c.session.clock().today();
     doc::DepreciationFields f = doc::proposeDepreciationDocument(c.session);
 

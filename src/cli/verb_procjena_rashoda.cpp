@@ -53,6 +53,9 @@ void printLines(osa::cli::Context &c, const QString &codedok)
 int runProcjenaRashoda(osa::cli::Context &c)
 {
     const osa::cli::Options options(c.args);
+    const QString unknown = options.firstUnknown({});
+    if (!unknown.isEmpty())
+        return fail(c, QStringLiteral("Naredba procjena-rashoda ne poznaje opciju --%1.").arg(unknown));
     if (options.positional().size() != 1)
         return fail(c, QStringLiteral("Upišite broj temeljnice rashoda: procjena-rashoda BROJ"));
     const QString text = options.positional().first().trimmed();

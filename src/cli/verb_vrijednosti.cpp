@@ -19,7 +19,8 @@ int fail(osa::cli::Context &c, const QString &text)
 
 QString row(const QString &code, const doc::AssetValues &v)
 {
-    return code + QLatin1Char('\t') + osa::zarez3(v.stanjedo) + QLatin1Char('\t') + osa::zarez5(v.nabavnado)
+    return code + QLatin1Char('\t') + osa::zarez3(v.stanje) + QLatin1Char('\t') + osa::zarez3(v.stanjedo)
+           + QLatin1Char('\t') + osa::zarez5(v.nabavnado)
            + QLatin1Char('\t') + osa::zarez5(v.otpisanodo) + QLatin1Char('\t') + osa::zarez5(v.sadasnja());
 }
 
@@ -42,11 +43,14 @@ bool assetExists(osa::Session &s, const QString &sosa)
     return st.step();
 }
 
-// Quantity and values of the named assets, or of all, at a date (default: the latest line date).
+// Quantity now and at the date, and the values at the date, of the named assets, or of all, at a date (default: the latest line date).
 int runVrijednosti(osa::cli::Context &c)
 {
     const osa::cli::Options options(c.args);
     osa::Session &s = c.session;
+    const QString unknown = options.firstUnknown({QStringLiteral("na-dan")});
+    if (!unknown.isEmpty())
+        return fail(c, QStringLiteral("Naredba vrijednosti ne poznaje opciju --%1.").arg(unknown));
     QDate date;
     if (options.has(QStringLiteral("na-dan"))) {
         const QString text = options.value(QStringLiteral("na-dan"));
@@ -68,10 +72,11 @@ int runVrijednosti(osa::cli::Context &c)
     s.datdo = date;
 
     c.out << QStringLiteral("stanje na dan %1").arg(date.isValid() ? osa::dateText(date) : QStringLiteral("-")) << '\n';
-    c.out << QStringLiteral("šifra\tstanje\tnabavna vrijednost\totpisana vrijednost\tsadašnja vrijednost") << '\n';
+    c.out << QStringLiteral("šifra\tstanje\tstanje na dan\tnabavna vrijednost\totpisana vrijednost\tsadašnja vrijednost") << '\n';
     doc::AssetValues total;
     auto print = [&](const QString &code, const doc::AssetValues &v) {
         c.out << row(code, v) << '\n';
+        total.stanje += v.stanje;
         total.stanjedo += v.stanjedo;
         total.nabavnado += v.nabavnado;
         total.otpisanodo += v.otpisanodo;

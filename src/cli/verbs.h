@@ -46,6 +46,15 @@ public:
     bool has(const QString &name) const { return m_values.contains(name); }
     QString value(const QString &name, const QString &fallback = {}) const { return m_values.value(name, fallback); }
     const QStringList &positional() const { return m_positional; }
+    // An option given that is not among `known` (names without "--"; the first in name order);
+    // empty when every option is known.
+    QString firstUnknown(const QStringList &known) const
+    {
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+            if (!known.contains(it.key()))
+                return it.key();
+        return {};
+    }
 
 private:
     QMap<QString, QString> m_values;

@@ -71,8 +71,10 @@ private slots:
         const Run values = cli(t.folder(), {QStringLiteral("vrijednosti"), QStringLiteral("--na-dan"),
                                             QStringLiteral("31/12/2024"), QStringLiteral("7")});
         QVERIFY2(values.code == 0, qPrintable(values.err));
-        QVERIFY2(values.out.contains(QStringLiteral("7\t2\t1.000,00000\t150,00000\t850,00000\n")), qPrintable(values.out));
-        QVERIFY(values.out.contains(QStringLiteral("ukupno\t2\t1.000,00000\t150,00000\t850,00000\n")));
+        // Today's stock already lacks the unit disposed of in 2025; the stock at the date has it.
+        QVERIFY2(values.out.contains(QStringLiteral("7\t1\t2\t1.000,00000\t150,00000\t850,00000\n")),
+                 qPrintable(values.out));
+        QVERIFY(values.out.contains(QStringLiteral("ukupno\t1\t2\t1.000,00000\t150,00000\t850,00000\n")));
 
         // Valued at the latest line date (10/02/2025): half of the stock leaves with half the values.
         const Run disposal = cli(t.folder(), {QStringLiteral("procjena-rashoda"), QStringLiteral("2")});
@@ -82,7 +84,7 @@ private slots:
 
         const Run all = cli(t.folder(), {QStringLiteral("vrijednosti")});
         QVERIFY2(all.out.contains(QStringLiteral("stanje na dan 10/02/2025")), qPrintable(all.out));
-        QVERIFY(all.out.contains(QStringLiteral("7\t1\t500,00000\t75,00000\t425,00000\n")));
+        QVERIFY(all.out.contains(QStringLiteral("7\t1\t1\t500,00000\t75,00000\t425,00000\n")));
     }
 
     void badInputIsRefused_data()
@@ -103,6 +105,16 @@ private slots:
                                                      QStringLiteral("31/12/2024"), QStringLiteral("--broj"),
                                                      QStringLiteral("1")}
                                       << "Broj već postoji.";
+        // A mistyped option would otherwise leave the date to the proposal (today, 22/12/2026).
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("amortizacija"), QStringLiteral("--datun"),
+                                                       QStringLiteral("31/12/2024")}
+                                        << "Naredba amortizacija ne poznaje opciju --datun.";
+        QTest::newRow("unknown option of vrijednosti")
+            << QStringList{QStringLiteral("vrijednosti"), QStringLiteral("--na-dn"), QStringLiteral("31/12/2024")}
+            << "Naredba vrijednosti ne poznaje opciju --na-dn.";
+        QTest::newRow("unknown option of procjena-rashoda")
+            << QStringList{QStringLiteral("procjena-rashoda"), QStringLiteral("--broj"), QStringLiteral("2")}
+            << "Naredba procjena-rashoda ne poznaje opciju --broj.";
         QTest::newRow("unknown asset") << QStringList{QStringLiteral("vrijednosti"), QStringLiteral("99")}
                                        << "Šifra OSA ne postoji: 99";
         QTest::newRow("not a disposal") << QStringList{QStringLiteral("procjena-rashoda"), QStringLiteral("1")}
