@@ -338,6 +338,25 @@ private slots:
         QCOMPARE(k.racun1, QStringLiteral("02921"));
     }
 
+    // The gross value of the run takes kol × iznos of a value correction (unlike nabavnado, which
+    // adds its iznos once); the correction's own line depreciates its iznos; its duguje × kol is
+    // already written off.
+    void correctionQuantityCountsInTheGrossValue()
+    {
+        TestSession t;
+        oneAsset(t, d("20"), d("1"), d("1000"), QDate(2020, 1, 1));
+        const QString io = t.addDocument(QStringLiteral("io"), QDate(2022, 4, 1));
+        t.addLine(io, QStringLiteral("7"), QDate(2022, 4, 1), d("3"), d("200"), d("10"));
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024);
+        const QList<RunLine> lines = linesOf(t, c.codedok);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].iznos, d("1600"));
+        QCOMPARE(lines[0].duguje, d("200"));
+        QCOMPARE(lines[1].iznos, d("200"));
+        QCOMPARE(lines[1].kol, d("1"));
+        QCOMPARE(lines[1].duguje, d("40"));
+    }
+
     // A failure on the third asset's line: neither the document nor any line stays.
     void runIsAllOrNothing()
     {

@@ -118,6 +118,21 @@ private slots:
         QCOMPARE(format(doc::allAssetValues(t.session()).value(sosa)), format(expected));
     }
 
+    // A value correction stored with a quantity other than 1 still adds its iznos once to the gross
+    // value, while its duguje counts times kol like any written-off amount.
+    void valueCorrectionAddsItsAmountOnce()
+    {
+        TestSession t;
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2024, 3, 1));
+        const QString io = t.addDocument(QStringLiteral("io"), QDate(2024, 6, 1));
+        t.addLine(pr, QStringLiteral("1"), QDate(2024, 3, 1), d("1"), d("1000"));
+        t.addLine(io, QStringLiteral("1"), QDate(2024, 6, 1), d("3"), d("200"), d("10"));
+        t->datdo = QDate(2024, 12, 31);
+        const AssetValues expected{d("1"), d("1"), d("1200"), d("30")};
+        QCOMPARE(format(doc::assetValues(t.session(), QStringLiteral("1"))), format(expected));
+        QCOMPARE(format(doc::allAssetValues(t.session()).value(QStringLiteral("1"))), format(expected));
+    }
+
     void missingSettingMeansKorrasjeotOn()
     {
         TestSession t;
