@@ -239,8 +239,15 @@ void Database::open(const QString &path, bool readOnly)
     sqlite3_create_function(m_db, "mul5", 2, fn, nullptr, sqlMul5, nullptr, nullptr);
     sqlite3_create_function(m_db, "rnd5", 1, fn, nullptr, sqlRnd5, nullptr, nullptr);
     if (!readOnly) {
-        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        // The first statement is where a file that is not a database shows itself; such a file
+        // must not stay open as if it were ours.
+        try {
+            exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        } catch (...) {
+            close();
+            throw;
+        }
     }
 }
 
@@ -312,10 +319,13 @@ QString Database::lastError() const
 
 // ---------------------------------------------------------------------------------------------
 
-Transaction::Transaction(Database &db) : m_db(db), m_level(db.m_depth++)
+Transaction::Transaction(Database &db) : m_db(db), m_level(db.m_depth)
 {
+    // Counted only once begun: a begin refused (another writer holds the lock) leaves no level
+    // behind that would turn the next transaction into a mere savepoint.
     m_db.exec(m_level == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                            : QStringLiteral("SAVEPOINT sp%1").arg(m_level));
+    ++m_db.m_depth;
 }
 
 Transaction::~Transaction()
