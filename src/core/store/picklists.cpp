@@ -1,5 +1,6 @@
 #include "store/picklists.h"
 
+#include "common/picklistfilter.h"
 #include "common/session.h"
 #include "store/arfajl.h"
 #include "store/chart.h"
@@ -88,7 +89,7 @@ const PickList &buildArgra(Session &s)
 
 PickRow noAccountsRow()
 {
-    return {QStringLiteral("nema pronađenih."), QString(), {}};
+    return noMatchRow();
 }
 
 const PickList &buildArkpl(Session &s)

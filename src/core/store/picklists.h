@@ -26,7 +26,7 @@ PickList groupRows(Store &store);
 // groupRows of the session's tables. Sets and returns s.argra.
 const PickList &buildArgra(Session &s);
 
-// The row arkpl holds when no account qualifies: "nema pronađenih." with an empty key.
+// The row arkpl holds when no account qualifies: the pick lists' no-match row (noMatchRow()).
 PickRow noAccountsRow();
 // Accounts of the chart in use whose trimmed number is longer than 4 characters: distinct rows
 // (number padded to 10, a blank, the name; key the number) ordered by the number; the single
