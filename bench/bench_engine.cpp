@@ -137,6 +137,11 @@ int main(int argc, char **argv)
     const double limit = best(3, [&] { check = plainPass(s, cut); });
     qsizetype assets = 0;
     const double values = best(3, [&] { assets = osa::documents::allAssetValues(s).size(); });
+    // The engine must give the limit's figures, or the comparison of times means nothing.
+    qint64 engineCheck = 0;
+    const osa::documents::ValueTable table = osa::documents::allAssetValues(s);
+    for (const osa::documents::AssetValues &v : table.all())
+        engineCheck += v.stanje.raw() + v.stanjedo.raw() + v.nabavnado.raw() + v.otpisanodo.raw();
     qsizetype dated = 0;
     const double acquisition = best(3, [&] { dated = osa::documents::AcquisitionDates(s).all().size(); });
 
@@ -170,6 +175,8 @@ int main(int argc, char **argv)
     out << QStringLiteral("%1 %2 s").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -52).arg(limit, 7, 'f', 3)
         << "  (kontrolni zbroj " << check << ")\n";
     line("vrijednosti svih sredstava (allAssetValues)", values, 2);
+    out << QStringLiteral("%1 %2").arg(QStringLiteral("  kontrolni zbroj vrijednosti"), -52).arg(engineCheck)
+        << (engineCheck == check ? "  (jednak granici)" : "  (RAZLIKUJE SE OD GRANICE)") << '\n';
     line("obračun amortizacije za 2026 (stavki " + QByteArray::number(created.run.lines) + ")", run, 3);
     line("procjena rashoda (" + QByteArray::number(valued.lines) + " stavki)", valuation, 0);
     line("datumi nabave svih sredstava (" + QByteArray::number(dated) + ")", acquisition, 0);

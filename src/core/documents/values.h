@@ -55,7 +55,10 @@ class ValueTable
 public:
     AssetValues value(const QString &sosa) const { return m_values.value(store::rightTrimmed(sosa)); }
     bool contains(const QString &sosa) const { return m_values.contains(store::rightTrimmed(sosa)); }
-    const QHash<QString, AssetValues> &all() const { return m_values; }
+    const QHash<QString, AssetValues> &all() const & { return m_values; }
+    // On a temporary table (`for (… : allAssetValues(s).all())`) the figures are moved out, so the
+    // loop never reads a table already destroyed.
+    QHash<QString, AssetValues> all() && { return std::move(m_values); }
     qsizetype size() const { return m_values.size(); }
 
 private:
