@@ -104,8 +104,25 @@ QVariant normaliseForField(const FieldDef &field, const QVariant &value)
             d = Decimal::fromInt(value.toLongLong());
         return QVariant::fromValue(d.roundTo(field.decimals > 0 ? field.decimals : Decimal::Scale));
     }
-    case FieldType::Integer:
-        return value.isValid() ? value.toLongLong() : qint64(0);
+    case FieldType::Integer: {
+        // Numbers, ordinals and years: only a whole number is stored, never a silent 0 or a cut.
+        if (value.metaType() == QMetaType::fromType<Decimal>()) {
+            const Decimal d = value.value<Decimal>();
+            if (d.roundTo(0) != d)
+                throw StoreError(QStringLiteral("Neispravan cijeli broj za polje %1: %2").arg(field.name, d.toPlain()));
+            return d.raw() / Decimal::One;
+        }
+        if (!value.isValid())
+            return qint64(0);
+        if (value.metaType() == QMetaType::fromType<QString>() && value.toString().trimmed().isEmpty())
+            return qint64(0);
+        bool ok = false;
+        const qint64 n = value.metaType() == QMetaType::fromType<QString>() ? value.toString().trimmed().toLongLong(&ok)
+                                                                            : value.toLongLong(&ok);
+        if (!ok)
+            throw StoreError(QStringLiteral("Neispravan cijeli broj za polje %1: %2").arg(field.name, value.toString()));
+        return n;
+    }
     case FieldType::Date:
         return value.toDate();
     case FieldType::Logical:

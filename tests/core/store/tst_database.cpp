@@ -1,6 +1,7 @@
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "common/decimal.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,6 +26,10 @@ class TestDatabase : public QObject
 private slots:
     void damagedFileIsRefusedAndNotLeftOpen();
     void failedBeginLeavesTheNextTransactionWhole();
+    void integerFieldValues_data();
+    void integerFieldValues();
+    void integerFieldRefusesWhatIsNoWholeNumber_data();
+    void integerFieldRefusesWhatIsNoWholeNumber();
 };
 
 // A working folder whose database file is not a database at all (a half-copied file, another
@@ -75,6 +80,46 @@ void TestDatabase::failedBeginLeavesTheNextTransactionWhole()
         tx.commit();
     }
     QCOMPARE(other.scalarInt(QStringLiteral("SELECT count(*) FROM t")), 1);
+}
+
+// Document numbers, ordinals and years reach the store from screens as whole Decimals, texts or
+// integers; each must keep its value.
+void TestDatabase::integerFieldValues_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<qint64>("stored");
+
+    QTest::newRow("integer") << QVariant(qint64(42)) << qint64(42);
+    QTest::newRow("whole decimal") << QVariant::fromValue(osa::Decimal::fromInt(2026)) << qint64(2026);
+    QTest::newRow("negative whole decimal") << QVariant::fromValue(osa::Decimal::fromInt(-3)) << qint64(-3);
+    QTest::newRow("text") << QVariant(QStringLiteral(" 17 ")) << qint64(17);
+    QTest::newRow("empty text") << QVariant(QString()) << qint64(0);
+    QTest::newRow("no value") << QVariant() << qint64(0);
+}
+
+void TestDatabase::integerFieldValues()
+{
+    QFETCH(QVariant, value);
+    QFETCH(qint64, stored);
+    const FieldDef &field = *tableDef(Table::tem).field(QStringLiteral("brojtem"));
+    QCOMPARE(normaliseForField(field, value).toLongLong(), stored);
+}
+
+// A value that is no whole number must not reach an integer field as 0 (or cut).
+void TestDatabase::integerFieldRefusesWhatIsNoWholeNumber_data()
+{
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("fraction") << QVariant::fromValue(osa::Decimal::fromRaw(1250000));
+    QTest::newRow("text") << QVariant(QStringLiteral("dvadeset"));
+    QTest::newRow("decimal text") << QVariant(QStringLiteral("12,5"));
+}
+
+void TestDatabase::integerFieldRefusesWhatIsNoWholeNumber()
+{
+    QFETCH(QVariant, value);
+    const FieldDef &field = *tableDef(Table::tem).field(QStringLiteral("brojtem"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, normaliseForField(field, value));
 }
 
 QTEST_APPLESS_MAIN(TestDatabase)
