@@ -14,6 +14,12 @@ int runDemo(osa::cli::Context &c)
         c.err << QStringLiteral("Naredba demo ne prima argument %1.").arg(options.positional().first()) << Qt::endl;
         return 1;
     }
+    // A mistyped option (or "--folder" after the verb) must not leave the demo in another folder.
+    const QString unknown = options.firstUnknown({QStringLiteral("prisilno")});
+    if (!unknown.isEmpty()) {
+        c.err << QStringLiteral("Naredba demo ne poznaje opciju --%1.").arg(unknown) << Qt::endl;
+        return 1;
+    }
     const osa::demo::DemoFolderResult r =
         osa::demo::createDemoFolder(c.session, c.folder, options.has(QStringLiteral("prisilno")));
     if (r.status == osa::demo::DemoFolderResult::Status::NotEmpty) {

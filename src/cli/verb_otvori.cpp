@@ -11,6 +11,11 @@ int runOtvori(osa::cli::Context &c)
         c.err << QStringLiteral("Naredba otvori ne prima argument %1.").arg(options.positional().first()) << Qt::endl;
         return 1;
     }
+    const QString unknown = options.firstUnknown({});
+    if (!unknown.isEmpty()) {
+        c.err << QStringLiteral("Naredba otvori ne poznaje opciju --%1.").arg(unknown) << Qt::endl;
+        return 1;
+    }
     const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(c.session, c.folder, c.err);
     if (opened.exitCode != 0)
         return opened.exitCode;

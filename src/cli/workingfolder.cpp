@@ -14,7 +14,8 @@ namespace osa::cli {
 namespace {
 
 // The message of a database written by a newer program, or empty. Read on a read-only connection
-// so that the file stays exactly as it is.
+// so that the file stays exactly as it is. A file whose version cannot be read at all is not a
+// newer database: the ordinary opening reports it.
 QString newerDatabaseMessage(const QString &folder)
 {
     const QString path = QDir(folder).filePath(store::databaseFileName());
@@ -25,6 +26,10 @@ QString newerDatabaseMessage(const QString &folder)
         db.open(path, true);
         if (db.scalarInt(QStringLiteral("PRAGMA user_version")) <= store::SchemaVersion)
             return {};
+    } catch (const store::StoreError &) {
+        return {};
+    }
+    try {
         store::ensureSchema(db); // refuses a newer version before it changes anything
     } catch (const store::StoreError &e) {
         return e.message();

@@ -213,6 +213,49 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
     }
 
+    // Only a database that says it is newer ends with code 2; a file that is no database at all is
+    // an ordinary failure and stays as it was.
+    void fileThatIsNoDatabaseIsAnOrdinaryFailure()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(store::databaseFileName());
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("ovo nije baza podataka, nego obična tekstualna datoteka\n").repeated(20));
+        }
+        const QByteArray before = fileHash(path);
+        const Run r = cli(dir.path(), {QStringLiteral("otvori")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(!r.err.contains(QStringLiteral("novijom inačicom")), qPrintable(r.err));
+        QCOMPARE(fileHash(path), before);
+    }
+
+    // A mistyped option, or the folder named after the verb, must not make the verb work on the
+    // current folder as if nothing had been said.
+    void verbsRefuseAnOptionTheyDoNotKnow_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("demo, mistyped --prisilno")
+            << QStringList{QStringLiteral("demo"), QStringLiteral("--prisilo")} << "ne poznaje opciju --prisilo";
+        QTest::newRow("demo, folder after the verb")
+            << QStringList{QStringLiteral("demo"), QStringLiteral("--folder"), QStringLiteral("/tmp/negdje")}
+            << "ne poznaje opciju --folder";
+        QTest::newRow("otvori") << QStringList{QStringLiteral("otvori"), QStringLiteral("--popravi")}
+                                << "ne poznaje opciju --popravi";
+    }
+    void verbsRefuseAnOptionTheyDoNotKnow()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const Run r = cli(dir.path(), args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void missingFolderIsAnError()
     {
         const Run r = cli(QDir(m_demoRoot.path()).filePath(QStringLiteral("nema")), {QStringLiteral("otvori")});
