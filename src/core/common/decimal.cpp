@@ -54,6 +54,8 @@ std::optional<Decimal> Decimal::parse(QStringView text)
         intPart = s;
         intPart.remove(QLatin1Char('.'));
     }
+    if (intPart.isEmpty() && fracPart.isEmpty())
+        return std::nullopt; // a sign or separators without a digit
     if (intPart.isEmpty())
         intPart = QStringLiteral("0");
     for (QChar c : intPart)

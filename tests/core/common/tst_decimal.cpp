@@ -23,6 +23,11 @@ private slots:
         QTest::newRow("empty") << "" << false << qint64(0);
         QTest::newRow("letters") << "12a" << false << qint64(0);
         QTest::newRow("two commas") << "1,2,3" << false << qint64(0);
+        // A field left with a sign or a separator alone holds no number; it must not read as 0.
+        QTest::newRow("sign alone") << "-" << false << qint64(0);
+        QTest::newRow("comma alone") << "," << false << qint64(0);
+        QTest::newRow("sign and comma") << "-," << false << qint64(0);
+        QTest::newRow("decimals without integer part") << ",5" << true << qint64(50000);
     }
     void parse()
     {
