@@ -1,3 +1,4 @@
+#include "clirun.h"
 #include "store/database.h"
 #include "store/memfile.h"
 #include "store/schema.h"
@@ -6,38 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace osa;
+using osa::test::cli;
+using osa::test::Run;
 
 namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QString &folder, const QStringList &args)
-{
-    QProcess p;
-    QStringList all;
-    if (!folder.isEmpty())
-        all << QStringLiteral("--folder") << folder;
-    all << args;
-    p.start(QStringLiteral(OSA_CLI_PATH), all);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray fileHash(const QString &path)
 {

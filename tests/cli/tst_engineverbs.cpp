@@ -1,31 +1,13 @@
+#include "clirun.h"
 #include "fixtures/testsession.h"
 
-#include <QProcess>
 #include <QTest>
 
+using osa::test::cli;
+using osa::test::Run;
 using osa::test::TestSession;
 
 namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QString &folder, const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(OSA_CLI_PATH), QStringList{QStringLiteral("--folder"), folder} + args);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 osa::Decimal d(const char *text)
 {
