@@ -55,6 +55,10 @@ public:
     // The flag of the new-record dialogs: true when a record was added.
     bool okej = false;
 
+    // Set at start-up when the settings file existed but could not be read: saving would then
+    // overwrite the user's settings with defaults, so nothing saves it until the next start.
+    bool userSettingsUnreadable = false;
+
     // The two search texts of the search dialogs (code, name); they keep their last values.
     QString trazi01;
     QString trazi02;

@@ -11,6 +11,13 @@ namespace osa::shell {
 
 store::MemWriteResult saveSettingsNow(Session &session)
 {
+    if (session.userSettingsUnreadable) {
+        const store::MemWriteResult kept{false, QStringLiteral("Postavke nisu spremljene: datoteku %1 nije bilo moguće "
+                                                               "pročitati pri pokretanju, pa ostaje kakva jest.")
+                                                    .arg(UserFile)};
+        session.prompter().inform(QStringLiteral("OSA"), kept.error, MessageIcon::Stop);
+        return kept;
+    }
     const store::MemWriteResult result = saveUserSettings(session.settings(), session.folder(), UserFile);
     if (!result.ok)
         session.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);

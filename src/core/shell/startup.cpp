@@ -124,11 +124,12 @@ void Startup::createBarcodeFolder()
         QDir(m_folder).mkdir(QStringLiteral("barcode"));
 }
 
-void Startup::restore(const QString &path)
+bool Startup::restore(const QString &path)
 {
     const store::MemReadResult r = store::restoreMemFile(path, m_session.settings());
     if (!r.error.isEmpty())
         m_session.prompter().inform(ProgramTitle, r.error, MessageIcon::Stop);
+    return r.error.isEmpty();
 }
 
 // The organisation's identity from the bookkeeping program's settings beside the working folder.
@@ -156,7 +157,7 @@ void Startup::applyUserSettings()
     store::Settings &s = m_session.settings();
     const QString passwordName = QStringLiteral("korfina");
     s.setText(passwordName, QString());
-    restore(settingsFilePath(m_folder, UserFile));
+    m_session.userSettingsUnreadable = !restore(settingsFilePath(m_folder, UserFile));
 
     // An organisation without a name ("bezimena" counts as none) falls back to the copy; a named
     // one refreshes it.

@@ -67,7 +67,7 @@ public:
 
 private:
     void createBarcodeFolder();
-    void restore(const QString &path);
+    bool restore(const QString &path);
     void applyBookkeepingIdentity();
     void applyUserSettings();
     StartupEnd askPassword();

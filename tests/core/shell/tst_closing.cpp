@@ -100,6 +100,30 @@ private slots:
         QVERIFY(QFileInfo(QDir(f.work).filePath(UserFile)).isDir());
     }
 
+    void unreadableSettingsFileIsMarkedAtStartup()
+    {
+        StartupFolder f;
+        // A settings file that exists but cannot be read (here: a folder of that name).
+        QVERIFY(QDir(f.work).mkdir(UserFile));
+        QVERIFY(f.start().proceed());
+        QVERIFY(f.ts->userSettingsUnreadable);
+        QVERIFY(!f.ts.prompter().messages.isEmpty());
+    }
+
+    void markedSettingsFileIsNeverOverwritten()
+    {
+        StartupFolder f;
+        f.mem(UserFile, {textEntry("korime1", QStringLiteral("Moja škola"))});
+        QVERIFY(f.start().proceed());
+        QVERIFY(!f.ts->userSettingsUnreadable);
+        f.ts->userSettingsUnreadable = true;
+        f.settings().setText(QStringLiteral("korime1"), QStringLiteral("Škola"));
+        QVERIFY(!closeProgram(f.ts.session()));
+        QVERIFY(!saveSettingsNow(f.ts.session()).ok);
+        QCOMPARE(f.read(UserFile).text(QStringLiteral("korime1")), QStringLiteral("Moja škola"));
+        QCOMPARE(f.ts.prompter().messages.last().icon, MessageIcon::Stop);
+    }
+
     void saveNowWritesAtOnce()
     {
         StartupFolder f;
