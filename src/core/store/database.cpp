@@ -242,7 +242,9 @@ void Database::open(const QString &path, bool readOnly)
         // The first statement is where a file that is not a database shows itself; such a file
         // must not stay open as if it were ours.
         try {
-            exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            // The journal mode is the file's own: it is set by ensureSchema once the file's
+            // version is known to be ours, so a refused database stays as it was.
+            scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             exec(QStringLiteral("PRAGMA synchronous=FULL"));
         } catch (...) {
             close();

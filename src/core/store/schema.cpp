@@ -161,6 +161,7 @@ void ensureSchema(Database &db, const QString &schema)
                              .arg(db.path())
                              .arg(version)
                              .arg(SchemaVersion));
+    db.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
     Transaction tx(db);
     for (Table table : AllTables)
         createTable(db, table, schema);

@@ -67,6 +67,7 @@ private slots:
     void accountsWithoutNumberAreDeletedInLocalChart();
     void viewsAreResetToOpeningOrdersOnFirstRecord();
     void failedRepairLeavesTablesAndSessionAsTheyWere();
+    void newerDatabaseIsRefusedAndLeftUntouched_data();
     void newerDatabaseIsRefusedAndLeftUntouched();
     void reportLinesCountRecordsInCroatian();
 };
@@ -268,8 +269,17 @@ void TestObaze::failedRepairLeavesTablesAndSessionAsTheyWere()
     QCOMPARE(ts->procedura, QStringLiteral("OBAZE.9."));
 }
 
+void TestObaze::newerDatabaseIsRefusedAndLeftUntouched_data()
+{
+    // A newer program may keep its file in another journal mode; even that header stays as it was.
+    QTest::addColumn<QString>("journalMode");
+    QTest::newRow("rollback journal") << QStringLiteral("DELETE");
+    QTest::newRow("write-ahead log") << QStringLiteral("WAL");
+}
+
 void TestObaze::newerDatabaseIsRefusedAndLeftUntouched()
 {
+    QFETCH(QString, journalMode);
     TestSession ts;
     ts.addAsset(QStringLiteral("000001"), S("Računalo"));
     ts.store().close();
@@ -278,6 +288,7 @@ void TestObaze::newerDatabaseIsRefusedAndLeftUntouched()
         Database db;
         db.open(path);
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion + 1));
+        db.exec(QStringLiteral("PRAGMA journal_mode=") + journalMode);
     }
     const QByteArray before = fileBytes(path);
     QVERIFY(!before.isEmpty());
