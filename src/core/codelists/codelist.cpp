@@ -11,6 +11,11 @@
 
 namespace osa::codelists {
 
+QString storedKey(store::Table table, const QString &field, const QString &key)
+{
+    return store::normaliseForField(*store::tableDef(table).field(field), key).toString();
+}
+
 QVariantMap liveRecord(Session &session, store::Table table, qint64 recno)
 {
     store::Statement st = session.db().prepare(QStringLiteral("SELECT deleted FROM ") + session.store().name(table)

@@ -41,6 +41,10 @@ PickList searchRows(Session &session, const CodeList &list, const QString &code,
 // row's record becomes current. Returns the record made current, 0 when none was.
 qint64 showSearchResult(Session &session, const CodeList &list, const PickList &rows);
 
+// `key` in the form `field` of `table` keeps it (right-trimmed, cut to the field's width), so a
+// typed code compares with stored ones.
+QString storedKey(store::Table table, const QString &field, const QString &key);
+
 // All fields of record `recno` of `table`; empty when there is no such record or it is deleted.
 QVariantMap liveRecord(Session &session, store::Table table, qint64 recno);
 

@@ -1,5 +1,6 @@
 #include "codelists/codelistreports.h"
 
+#include "common/formats.h"
 #include "common/pagewriter.h"
 #include "common/session.h"
 #include "common/viewer.h"
@@ -130,7 +131,7 @@ WriteResult print(Session &session, const ListReport &report, const QString &vie
 
 QString rateText(Decimal rate)
 {
-    return rate.toPlain(3).replace(QLatin1Char('.'), QLatin1Char(','));
+    return decimalText(rate, 3, false);
 }
 
 WriteResult writeLocationList(Session &session)

@@ -32,7 +32,7 @@ const CodeList &groupList()
 // A code in the form the tables keep it (right-trimmed, cut to the field width).
 QString storedCode(const QString &code)
 {
-    return store::normaliseForField(*store::tableDef(Table::gra).field(CodeField), code).toString();
+    return storedKey(Table::gra, CodeField, code);
 }
 
 // Whether a group not deleted other than those with code `except` has the trimmed `code`.

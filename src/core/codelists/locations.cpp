@@ -18,7 +18,7 @@ const QString CodeField = QStringLiteral("sifratec");
 // A code in the form the tables keep it (right-trimmed, cut to the field width).
 QString storedCode(const QString &code)
 {
-    return store::normaliseForField(*store::tableDef(Table::tecaj).field(CodeField), code).toString();
+    return storedKey(Table::tecaj, CodeField, code);
 }
 
 const CodeList &locationList()

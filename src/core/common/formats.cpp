@@ -4,12 +4,7 @@
 
 namespace osa {
 
-namespace {
-
-// The plain text of n at `decimals` decimals, with "." between groups of three integer digits, a decimal
-// comma and the sign in front. A value that rounds to zero has no sign (toPlain drops it). Every integer
-// digit is written, also beyond the twelve the reports are laid out for.
-QString grouped(Decimal n, int decimals)
+QString decimalText(Decimal n, int decimals, bool grouped)
 {
     QString plain = n.toPlain(decimals);
     const bool negative = plain.startsWith(QLatin1Char('-'));
@@ -24,7 +19,7 @@ QString grouped(Decimal n, int decimals)
     if (negative)
         out += QLatin1Char('-');
     for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
+        if (grouped && i > 0 && (whole.size() - i) % 3 == 0)
             out += QLatin1Char('.');
         out += whole.at(i);
     }
@@ -33,16 +28,14 @@ QString grouped(Decimal n, int decimals)
     return out;
 }
 
-} // namespace
-
 QString zarez(Decimal n)
 {
-    return grouped(n, 2);
+    return decimalText(n, 2);
 }
 
 QString zarez3(Decimal n)
 {
-    QString s = grouped(n, 3);
+    QString s = decimalText(n, 3);
     if (s.endsWith(QLatin1String(",000")))
         s.chop(4);
     return s;
@@ -50,7 +43,7 @@ QString zarez3(Decimal n)
 
 QString zarez5(Decimal n)
 {
-    return grouped(n, 5);
+    return decimalText(n, 5);
 }
 
 QString matibroj(const QString &text)

@@ -7,6 +7,11 @@
 
 namespace osa {
 
+// n at `decimals` decimals with the decimal comma and the sign in front, optionally with "."
+// between groups of three integer digits. A value that rounds to zero has no sign. Every integer
+// digit is written, also beyond the twelve the reports are laid out for.
+QString decimalText(Decimal n, int decimals, bool grouped = true);
+
 // Report number formats: decimal comma, "." between groups of three, sign in front.
 QString zarez(Decimal n);  // two decimals
 QString zarez3(Decimal n); // three decimals, ",000" dropped

@@ -32,25 +32,6 @@ qint64 powerOfTen(int digits)
 
 } // namespace
 
-QString numberText(Decimal n, int decimals, bool grouped)
-{
-    QString plain = n.toPlain(decimals);
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    if (negative)
-        plain.remove(0, 1);
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? plain : plain.left(point);
-    QString out = negative ? QStringLiteral("-") : QString();
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (grouped && i > 0 && (whole.size() - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += whole.at(i);
-    }
-    if (point >= 0)
-        out += QLatin1Char(',') + plain.mid(point + 1);
-    return out;
-}
-
 FieldFormat FieldFormat::text(int maxLength)
 {
     FieldFormat f;
@@ -192,7 +173,7 @@ QString FieldFormat::display(const QVariant &value) const
         return QString::number(value.toLongLong());
     case Kind::Number: {
         const Decimal d = toDecimal(value);
-        return m_show ? m_show(d) : numberText(d, m_decimals, m_grouped);
+        return m_show ? m_show(d) : decimalText(d, m_decimals, m_grouped);
     }
     case Kind::Date:
         return dateText(value.toDate());
@@ -206,7 +187,7 @@ QString FieldFormat::editText(const QVariant &value) const
 {
     if (m_kind != Kind::Number)
         return display(value);
-    QString s = numberText(toDecimal(value), m_decimals, false);
+    QString s = decimalText(toDecimal(value), m_decimals, false);
     // Trailing zeros beyond what the format always shows only get in the way of typing.
     const qsizetype comma = s.indexOf(QLatin1Char(','));
     if (comma >= 0) {

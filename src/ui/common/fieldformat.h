@@ -74,7 +74,4 @@ private:
     std::function<QString(Decimal)> m_show; // Number display override (zarez, zarez3, zarez5)
 };
 
-// n at `decimals` decimals with the decimal comma, optionally with "." between groups of three.
-QString numberText(Decimal n, int decimals, bool grouped);
-
 } // namespace osa::ui
