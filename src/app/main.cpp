@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
@@ -76,6 +77,23 @@ int main(int argc, char **argv)
     const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
     osa::Session session(clock, prompter, *platform);
     prompter.setSettings(&session.settings());
+
+    // A picture run has nobody to answer: every window besides the main menu that asks or tells
+    // something (another copy running, the password, a database that cannot be opened) is written
+    // to the error stream and cancelled, so the run ends instead of waiting for ever.
+    QTimer unattended;
+    if (!args.snapshot.isEmpty()) {
+        unattended.setInterval(100);
+        QObject::connect(&unattended, &QTimer::timeout, [&err] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() == QLatin1String("navirosa"))
+                return;
+            const auto *box = qobject_cast<QMessageBox *>(dialog);
+            err << (box ? box->text() : dialog->windowTitle()) << Qt::endl;
+            dialog->reject();
+        });
+        unattended.start();
+    }
 
     osa::shell::StartupOptions options;
     options.folder = folder;
