@@ -9,8 +9,10 @@ osa_install "${OSA_PACKAGES[@]}"
 osa_build
 
 demo="$OSA_ROOT/demo"
+# Without its database the folder holds nothing worth keeping (at most what an interrupted run
+# left), so the demo is written over it.
 if [ ! -e "$demo/podaci.db" ]; then
-    "$OSA_BUILD/src/cli/osa-cli" --folder "$demo" demo
+    "$OSA_BUILD/src/cli/osa-cli" --folder "$demo" demo --prisilno
 fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
