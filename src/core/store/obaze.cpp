@@ -18,6 +18,10 @@ QString records(qint64 n)
     return QString::number(n) + (singular ? QStringLiteral(" zapis") : QStringLiteral(" zapisa"));
 }
 
+// A code of blanks only: stored texts are right-trimmed, so such a code sorts below "!" and the
+// code index finds it without reading every line.
+const QString BlankCode = QStringLiteral("codedok < '!' AND trim(codedok) = ''");
+
 int markDeletedWhere(Store &store, Table table, const QString &condition)
 {
     store.db().exec(QStringLiteral("UPDATE ") + store.name(table) + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND ")
@@ -97,7 +101,7 @@ ObazeReport obaze(Session &s)
     Transaction tx(store.db());
     s.procedura = QStringLiteral("OBAZE.2.");
     store.db().exec(QStringLiteral("UPDATE ") + store.name(Table::promet)
-                    + QStringLiteral(" SET kol = %1 WHERE deleted = 0 AND substr(codedok, -2) = 'io' AND kol = 0")
+                    + QStringLiteral(" SET kol = %1 WHERE kol = 0 AND deleted = 0 AND substr(codedok, -2) = 'io'")
                           .arg(Decimal::One));
     report.quantitiesSetToOne = store.db().changes();
     report.datdo = latestLineDate(s);
@@ -114,7 +118,7 @@ ObazeReport obaze(Session &s)
     PickList groups = groupRows(store);
 
     s.procedura = QStringLiteral("OBAZE.9.");
-    report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, QStringLiteral("trim(codedok) = ''"));
+    report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, BlankCode);
     report.headersCreated = createMissingHeaders(store);
     tx.commit();
 

@@ -94,6 +94,8 @@ const char *const IndexSql[] = {
     "CREATE INDEX IF NOT EXISTS %1.promet_sosa ON promet(sosa, deleted, codedok, datum, kol, iznos, duguje, a1r, a2r)",
     "CREATE INDEX IF NOT EXISTS %1.promet_codedok ON promet(codedok)",
     "CREATE INDEX IF NOT EXISTS %1.promet_datum ON promet(datum)",
+    // Lines without a quantity are few; the opening repair of value corrections reads only them.
+    "CREATE INDEX IF NOT EXISTS %1.promet_kol0 ON promet(codedok) WHERE kol = 0",
     "CREATE INDEX IF NOT EXISTS %1.osa_sosa ON osa(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sosa ON tkokamo(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sifratec ON tkokamo(sifratec)",

@@ -51,17 +51,39 @@ qint64 TableView::count(const Filter &extra) const
     return st.step() ? st.integer(0) : 0;
 }
 
+qint64 TableView::firstRecno(const Filter &extra, bool fromEnd) const
+{
+    const Filter cond = visibleCondition(extra);
+    QString orderBy = orderBySql();
+    if (fromEnd) {
+        // Every term of an order reversed: "a, b DESC" becomes "a DESC, b".
+        QStringList terms = orderBy.split(QLatin1Char(','));
+        for (QString &t : terms) {
+            t = t.trimmed();
+            if (t.endsWith(QStringLiteral(" DESC")))
+                t.chop(5);
+            else
+                t += QStringLiteral(" DESC");
+        }
+        orderBy = terms.join(QStringLiteral(", "));
+    }
+    Statement st = m_store.db().prepare(QStringLiteral("SELECT recno FROM ") + m_store.name(m_table)
+                                        + QStringLiteral(" WHERE ") + cond.condition() + QStringLiteral(" ORDER BY ")
+                                        + orderBy + QStringLiteral(" LIMIT 1"));
+    for (int i = 0; i < cond.values().size(); ++i)
+        bindValue(st, i + 1, cond.values()[i]);
+    return st.step() ? st.integer(0) : 0;
+}
+
 bool TableView::first()
 {
-    const auto all = recnos();
-    m_current = all.empty() ? 0 : all.front();
+    m_current = firstRecno(Filter(), false);
     return m_current != 0;
 }
 
 bool TableView::last()
 {
-    const auto all = recnos();
-    m_current = all.empty() ? 0 : all.back();
+    m_current = firstRecno(Filter(), true);
     return m_current != 0;
 }
 
@@ -85,8 +107,7 @@ bool TableView::previous()
 
 bool TableView::locate(const Filter &condition)
 {
-    const auto found = recnos(condition);
-    m_current = found.empty() ? 0 : found.front();
+    m_current = firstRecno(condition, false);
     return m_current != 0;
 }
 

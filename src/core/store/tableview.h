@@ -52,6 +52,9 @@ public:
     Filter visibleCondition(const Filter &extra = Filter()) const;
 
 private:
+    // The first visible record in the current order (or, fromEnd, the last) that passes `extra`.
+    qint64 firstRecno(const Filter &extra, bool fromEnd) const;
+
     Store &m_store;
     Table m_table;
     QString m_order;
