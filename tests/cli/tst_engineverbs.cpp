@@ -6,13 +6,9 @@
 using osa::test::cli;
 using osa::test::Run;
 using osa::test::TestSession;
+using osa::test::d;
 
 namespace {
-
-osa::Decimal d(const char *text)
-{
-    return TestSession::d(text);
-}
 
 // Asset "7": 2 units at 500 in use from 15 March 2024, group rate 20; a disposal of 1 unit
 // (document 2) dated 2025, not valued yet.

@@ -7,15 +7,11 @@
 #include <QTest>
 
 using osa::test::TestSession;
+using osa::test::d;
 namespace doc = osa::documents;
 namespace store = osa::store;
 
 namespace {
-
-osa::Decimal d(const char *text)
-{
-    return TestSession::d(text);
-}
 
 // The working folder is "rad" inside the temporary folder, so that the previous installations
 // "osakune" and "osa22" sit beside it without touching anything shared.

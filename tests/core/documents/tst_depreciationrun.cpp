@@ -9,20 +9,12 @@
 
 using osa::Decimal;
 using osa::test::TestSession;
+using osa::test::d;
+using osa::test::v;
 namespace doc = osa::documents;
 namespace store = osa::store;
 
 namespace {
-
-Decimal d(const char *text)
-{
-    return TestSession::d(text);
-}
-
-QVariant v(Decimal x)
-{
-    return QVariant::fromValue(x);
-}
 
 struct RunLine
 {

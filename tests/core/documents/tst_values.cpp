@@ -7,21 +7,13 @@
 using osa::Decimal;
 using osa::documents::AssetValues;
 using osa::test::TestSession;
+using osa::test::d;
+using osa::test::v;
 namespace doc = osa::documents;
 
 Q_DECLARE_METATYPE(AssetValues)
 
 namespace {
-
-Decimal d(const char *text)
-{
-    return TestSession::d(text);
-}
-
-QVariant v(Decimal x)
-{
-    return QVariant::fromValue(x);
-}
 
 QString format(const AssetValues &a)
 {
