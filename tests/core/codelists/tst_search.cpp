@@ -1,12 +1,14 @@
 #include "codelists/accounts.h"
 #include "codelists/groups.h"
 #include "codelists/locations.h"
+#include "fixtures/pickrows.h"
 #include "fixtures/testsession.h"
 
 #include <QTest>
 
 using namespace osa;
 using osa::store::Table;
+using osa::test::texts;
 using osa::test::TestSession;
 
 namespace {
@@ -68,14 +70,6 @@ QString keyOf(TestSession &ts, int list, qint64 recno)
 {
     const char *field = list == Locations ? "sifratec" : list == Accounts ? "racun" : "sgra";
     return ts.store().read(tableOf(list), recno).value(QString::fromLatin1(field)).toString();
-}
-
-QStringList texts(const PickList &rows)
-{
-    QStringList out;
-    for (const PickRow &r : rows)
-        out << r.text;
-    return out;
 }
 
 } // namespace

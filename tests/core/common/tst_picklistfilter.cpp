@@ -1,8 +1,10 @@
 #include "common/picklistfilter.h"
+#include "fixtures/pickrows.h"
 
 #include <QTest>
 
 using namespace osa;
+using osa::test::keys;
 
 namespace {
 
@@ -20,14 +22,6 @@ PickList inventoryNumbers()
     return {{QStringLiteral("7/3 stol 17"), QStringLiteral("7/3"), {}},
             {QStringLiteral("17/1 ormar"), QStringLiteral("17/1"), {}},
             {QStringLiteral("8/1 stolica"), QStringLiteral("8/1"), {}}};
-}
-
-QStringList keys(const PickList &rows)
-{
-    QStringList out;
-    for (const PickRow &r : rows)
-        out << r.key;
-    return out;
 }
 
 } // namespace

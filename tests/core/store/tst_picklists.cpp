@@ -1,4 +1,5 @@
 #include "fixtures/chartdatabase.h"
+#include "fixtures/pickrows.h"
 #include "fixtures/testsession.h"
 #include "store/obaze.h"
 #include "store/picklists.h"
@@ -10,27 +11,13 @@
 
 using namespace osa;
 using namespace osa::store;
+using osa::test::keys;
+using osa::test::texts;
 using osa::test::TestSession;
 
 namespace {
 
 QString S(const char *s) { return QString::fromUtf8(s); }
-
-QStringList keys(const PickList &rows)
-{
-    QStringList out;
-    for (const PickRow &r : rows)
-        out << r.key;
-    return out;
-}
-
-QStringList texts(const PickList &rows)
-{
-    QStringList out;
-    for (const PickRow &r : rows)
-        out << r.text;
-    return out;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "common/guiprompter.h"
 #include "common/pickdialog.h"
 #include "common/picklistfilter.h"
+#include "fixtures/pickrows.h"
 #include "store/settings.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTreeView>
 
 using namespace osa;
+using osa::test::texts;
 using osa::ui::PickDialog;
 
 namespace {
@@ -47,14 +49,6 @@ void onNextModal(std::function<void(QWidget *)> fn)
         }
     });
     timer->start();
-}
-
-QStringList texts(const PickList &rows)
-{
-    QStringList out;
-    for (const PickRow &r : rows)
-        out << r.text;
-    return out;
 }
 
 } // namespace
