@@ -55,8 +55,7 @@ PickList searchRows(Session &session, const CodeList &list, const QString &code,
                                                + session.store().name(list.table) + QStringLiteral(" WHERE ")
                                                + cond.condition() + QStringLiteral(" ORDER BY ") + list.keyField
                                                + QStringLiteral(", recno"));
-    for (int i = 0; i < cond.values().size(); ++i)
-        store::bindValue(st, i + 1, cond.values()[i]);
+    store::bindValues(st, cond.values());
     PickList rows;
     while (st.step())
         rows.append({list.rowText(st.text(0), st.text(1)), st.text(0), {}});

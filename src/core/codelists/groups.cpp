@@ -48,8 +48,7 @@ bool codeTaken(Session &session, const QString &code, const QString &except)
 void exec(Session &session, const QString &sql, const QVariantList &values)
 {
     store::Statement st = session.db().prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        store::bindValue(st, i + 1, values[i]);
+    store::bindValues(st, values);
     st.exec();
 }
 

@@ -42,8 +42,7 @@ std::optional<QStringList> seek(Session &session, Table table, const QString &ke
     sql += QStringLiteral(" FROM ") + session.store().name(table) + QStringLiteral(" WHERE ") + cond.condition()
         + QStringLiteral(" ORDER BY ") + view.orderBySql() + QStringLiteral(" LIMIT 1");
     store::Statement st = session.db().prepare(sql);
-    for (int i = 0; i < cond.values().size(); ++i)
-        store::bindValue(st, i + 1, cond.values()[i]);
+    store::bindValues(st, cond.values());
     if (!st.step()) {
         view.setCurrent(0);
         return std::nullopt;

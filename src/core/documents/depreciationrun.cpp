@@ -61,8 +61,7 @@ void forEachVisible(Session &session, Table table, const QString &columns, const
                                                + session.store().name(table) + QStringLiteral(" WHERE ")
                                                + cond.condition() + QStringLiteral(" ORDER BY ")
                                                + view.orderBySql());
-    for (int i = 0; i < cond.values().size(); ++i)
-        store::bindValue(st, i + 1, cond.values()[i]);
+    store::bindValues(st, cond.values());
     while (st.step())
         if (!onRow(st))
             break;

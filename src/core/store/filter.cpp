@@ -62,4 +62,10 @@ void bindValue(Statement &st, int index, const QVariant &value)
         st.bind(index, value.toString());
 }
 
+void bindValues(Statement &st, const QVariantList &values, int first)
+{
+    for (const QVariant &value : values)
+        bindValue(st, first++, value);
+}
+
 } // namespace osa::store

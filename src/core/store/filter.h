@@ -35,5 +35,7 @@ private:
 
 // Binds a QVariant holding QString, integer, bool, osa::Decimal, QDate or QByteArray.
 void bindValue(Statement &st, int index, const QVariant &value);
+// Binds `values` in order to the parameters from `first` on (bindValue for each).
+void bindValues(Statement &st, const QVariantList &values, int first = 1);
 
 } // namespace osa::store

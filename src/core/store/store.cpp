@@ -156,8 +156,7 @@ qint64 Store::append(Table table, const QVariantMap &values)
                + marks.join(QLatin1Char(',')) + QStringLiteral(")");
     }
     Statement st = m_db.prepare(sql);
-    for (int i = 0; i < vals.size(); ++i)
-        bindValue(st, i + 1, vals[i]);
+    bindValues(st, vals);
     st.exec();
     return m_db.lastInsertRowId();
 }
@@ -178,10 +177,8 @@ void Store::update(Table table, qint64 recno, const QVariantMap &values)
     }
     Statement st = m_db.prepare(QStringLiteral("UPDATE ") + name(table) + QStringLiteral(" SET ")
                                 + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE recno = ?"));
-    int i = 1;
-    for (const QVariant &v : vals)
-        bindValue(st, i++, v);
-    st.bind(i, recno);
+    bindValues(st, vals);
+    st.bind(int(vals.size()) + 1, recno);
     st.exec();
 }
 

@@ -33,8 +33,7 @@ std::vector<qint64> TableView::recnos(const Filter &extra) const
     Statement st = m_store.db().prepare(QStringLiteral("SELECT recno FROM ") + m_store.name(m_table)
                                         + QStringLiteral(" WHERE ") + cond.condition() + QStringLiteral(" ORDER BY ")
                                         + orderBySql());
-    for (int i = 0; i < cond.values().size(); ++i)
-        bindValue(st, i + 1, cond.values()[i]);
+    bindValues(st, cond.values());
     std::vector<qint64> out;
     while (st.step())
         out.push_back(st.integer(0));
@@ -46,8 +45,7 @@ qint64 TableView::count(const Filter &extra) const
     const Filter cond = visibleCondition(extra);
     Statement st = m_store.db().prepare(QStringLiteral("SELECT count(*) FROM ") + m_store.name(m_table)
                                         + QStringLiteral(" WHERE ") + cond.condition());
-    for (int i = 0; i < cond.values().size(); ++i)
-        bindValue(st, i + 1, cond.values()[i]);
+    bindValues(st, cond.values());
     return st.step() ? st.integer(0) : 0;
 }
 
@@ -70,8 +68,7 @@ qint64 TableView::firstRecno(const Filter &extra, bool fromEnd) const
     Statement st = m_store.db().prepare(QStringLiteral("SELECT recno FROM ") + m_store.name(m_table)
                                         + QStringLiteral(" WHERE ") + cond.condition() + QStringLiteral(" ORDER BY ")
                                         + orderBy + QStringLiteral(" LIMIT 1"));
-    for (int i = 0; i < cond.values().size(); ++i)
-        bindValue(st, i + 1, cond.values()[i]);
+    bindValues(st, cond.values());
     return st.step() ? st.integer(0) : 0;
 }
 
