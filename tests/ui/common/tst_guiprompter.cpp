@@ -2,6 +2,7 @@
 #include "common/guiprompter.h"
 #include "common/textdialog.h"
 #include "common/translations.h"
+#include "fixtures/modal.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -15,35 +16,8 @@
 using namespace osa;
 using osa::ui::ConfirmDialog;
 using osa::ui::GuiPrompter;
-
-namespace {
-
-// Runs `fn` on the next modal dialog once it is open. A dialog still open 3 s later is closed, so a
-// failing check inside `fn` ends the test instead of hanging it.
-void onNextModal(std::function<void(QWidget *)> fn)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            QTimer::singleShot(3000, modal, [modal] { modal->close(); });
-            fn(modal);
-        }
-    });
-    timer->start();
-}
-
-QPushButton *buttonWithText(QWidget *dialog, const QString &text)
-{
-    for (QPushButton *b : dialog->findChildren<QPushButton *>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
-} // namespace
+using osa::test::buttonWithText;
+using osa::test::onNextModal;
 
 class TestGuiPrompter : public QObject
 {

@@ -1,6 +1,7 @@
 #include "common/guiprompter.h"
 #include "common/pickdialog.h"
 #include "common/picklistfilter.h"
+#include "fixtures/modal.h"
 #include "fixtures/pickrows.h"
 #include "store/settings.h"
 
@@ -12,6 +13,7 @@
 #include <QTreeView>
 
 using namespace osa;
+using osa::test::onNextModal;
 using osa::test::texts;
 using osa::ui::PickDialog;
 
@@ -32,23 +34,6 @@ PickRequest filtered()
     r.cancelButton = false;
     r.filter = [](const QString &t) { return filterPickList(locations(), t, PickListKind::Locations); };
     return r;
-}
-
-// Runs `fn` on the next modal dialog once it is open. A dialog still open 3 s later is closed, so a
-// failing check inside `fn` ends the test instead of hanging it.
-void onNextModal(std::function<void(QWidget *)> fn)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            QTimer::singleShot(3000, modal, [modal] { modal->close(); });
-            fn(modal);
-        }
-    });
-    timer->start();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/optiongroup.h"
 #include "common/printdialog.h"
+#include "fixtures/modal.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
 
@@ -9,18 +10,9 @@
 #include <QTest>
 
 using namespace osa;
+using osa::test::buttonWithText;
 using osa::test::TestSession;
 using osa::ui::PrintDialog;
-
-namespace {
-QPushButton *buttonWithText(QWidget *dialog, const QString &text)
-{
-    for (QPushButton *b : dialog->findChildren<QPushButton *>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-} // namespace
 
 class TestPrintDialog : public QObject
 {
