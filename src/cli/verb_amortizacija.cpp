@@ -7,12 +7,7 @@
 namespace {
 
 namespace doc = osa::documents;
-
-int fail(osa::cli::Context &c, const QString &text)
-{
-    c.err << text << Qt::endl;
-    return 1;
-}
+using osa::cli::fail;
 
 // Creates a depreciation document as the dialog's "OK" does and runs the depreciation: what the
 // options leave out is proposed as the dialog proposes it (the year from the date, the description

@@ -9,13 +9,8 @@
 namespace {
 
 namespace doc = osa::documents;
+using osa::cli::fail;
 using osa::store::Table;
-
-int fail(osa::cli::Context &c, const QString &text)
-{
-    c.err << text << Qt::endl;
-    return 1;
-}
 
 QString row(const QString &code, const doc::AssetValues &v)
 {

@@ -22,6 +22,12 @@ const std::map<QString, Verb> &verbs()
     return registry();
 }
 
+int fail(Context &c, const QString &text)
+{
+    c.err << text << Qt::endl;
+    return 1;
+}
+
 Options::Options(const QStringList &args)
 {
     for (int i = 0; i < args.size(); ++i) {

@@ -38,6 +38,9 @@ struct Verb
 bool registerVerb(Verb verb);
 const std::map<QString, Verb> &verbs();
 
+// Writes `text` as a line to the verb's error stream; returns the exit code 1.
+int fail(Context &c, const QString &text);
+
 // Reads "--name value" options and positional arguments of a verb.
 class Options
 {
