@@ -38,11 +38,7 @@ EntryDialog::EntryDialog(Session &session, const QString &name, const QString &c
 QLineEdit *EntryDialog::addField(const QString &label, const QVariant &value, const FieldFormat &format)
 {
     auto *field = new SelectingLineEdit(format.editText(value), this);
-    if (format.maxLength() > 0)
-        field->setMaxLength(format.maxLength());
-    if (QValidator *v = format.makeValidator(field))
-        field->setValidator(v);
-    field->setAlignment(format.alignment());
+    format.applyTo(field);
     const int chars = format.maxLength() > 0 ? qBound(8, format.maxLength(), 60) : 40;
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('M')) * chars * 2 / 3);
     m_form->addRow(label, field);

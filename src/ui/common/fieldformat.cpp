@@ -4,6 +4,7 @@
 #include "store/schema.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -277,6 +278,15 @@ QValidator *FieldFormat::makeValidator(QObject *parent) const
         return nullptr;
     }
     return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
+}
+
+void FieldFormat::applyTo(QLineEdit *editor) const
+{
+    if (maxLength() > 0)
+        editor->setMaxLength(maxLength());
+    if (QValidator *v = makeValidator(editor))
+        editor->setValidator(v);
+    editor->setAlignment(alignment());
 }
 
 } // namespace osa::ui

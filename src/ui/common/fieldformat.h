@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 
+class QLineEdit;
 class QObject;
 class QValidator;
 
@@ -64,6 +65,8 @@ public:
 
     // A validator that keeps out characters the format can never take; nullptr where any text goes.
     QValidator *makeValidator(QObject *parent) const;
+    // Gives an editor the format's limit, validator and alignment.
+    void applyTo(QLineEdit *editor) const;
 
 private:
     Kind m_kind = Kind::Text;

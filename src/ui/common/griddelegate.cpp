@@ -10,14 +10,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 {
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
-    if (const auto *model = qobject_cast<const GridModel *>(index.model())) {
-        const FieldFormat &fmt = model->format(index.column());
-        if (fmt.maxLength() > 0)
-            edit->setMaxLength(fmt.maxLength());
-        if (QValidator *v = fmt.makeValidator(edit))
-            edit->setValidator(v);
-        edit->setAlignment(fmt.alignment());
-    }
+    if (const auto *model = qobject_cast<const GridModel *>(index.model()))
+        model->format(index.column()).applyTo(edit);
     return edit;
 }
 
