@@ -133,18 +133,34 @@ QVariant normaliseForField(const FieldDef &field, const QVariant &value)
     return value;
 }
 
-qint64 Store::append(Table table, const QVariantMap &values)
+namespace {
+
+// The fields named in `values` and their values normalised for storage, in the same order.
+// Throws StoreError for a name `def` does not have.
+struct Columns
 {
-    const TableDef &def = tableDef(table);
-    QStringList cols;
-    QVariantList vals;
+    QStringList names;
+    QVariantList values;
+};
+
+Columns normalisedColumns(const TableDef &def, const QVariantMap &values)
+{
+    Columns out;
     for (auto it = values.begin(); it != values.end(); ++it) {
         const FieldDef *f = def.field(it.key());
         if (!f)
             throw StoreError(QStringLiteral("Nepoznato polje %1.%2").arg(def.name, it.key()));
-        cols << f->name;
-        vals << normaliseForField(*f, it.value());
+        out.names << f->name;
+        out.values << normaliseForField(*f, it.value());
     }
+    return out;
+}
+
+} // namespace
+
+qint64 Store::append(Table table, const QVariantMap &values)
+{
+    const auto [cols, vals] = normalisedColumns(tableDef(table), values);
     QString sql = QStringLiteral("INSERT INTO ") + name(table);
     if (cols.isEmpty()) {
         sql += QStringLiteral(" DEFAULT VALUES");
@@ -165,16 +181,10 @@ void Store::update(Table table, qint64 recno, const QVariantMap &values)
 {
     if (values.isEmpty())
         return;
-    const TableDef &def = tableDef(table);
+    const auto [cols, vals] = normalisedColumns(tableDef(table), values);
     QStringList sets;
-    QVariantList vals;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        const FieldDef *f = def.field(it.key());
-        if (!f)
-            throw StoreError(QStringLiteral("Nepoznato polje %1.%2").arg(def.name, it.key()));
-        sets << f->name + QStringLiteral(" = ?");
-        vals << normaliseForField(*f, it.value());
-    }
+    for (const QString &col : cols)
+        sets << col + QStringLiteral(" = ?");
     Statement st = m_db.prepare(QStringLiteral("UPDATE ") + name(table) + QStringLiteral(" SET ")
                                 + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE recno = ?"));
     bindValues(st, vals);
