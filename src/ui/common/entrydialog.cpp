@@ -1,5 +1,6 @@
 #include "common/entrydialog.h"
 
+#include "common/dialogbuttons.h"
 #include "common/guard.h"
 #include "common/selectinglineedit.h"
 #include "common/session.h"
@@ -20,19 +21,12 @@ EntryDialog::EntryDialog(Session &session, const QString &name, const QString &c
     paintBackground(this, session.settings(), Shade::Boja4);
 
     m_form = new QFormLayout;
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancel = new QPushButton(QStringLiteral("X"), this);
-    m_ok->setDefault(true);
-    m_cancel->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &EntryDialog::ok);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
     auto *root = new QVBoxLayout(this);
     root->addLayout(m_form);
-    root->addLayout(buttons);
+    const DialogButtons buttons = addDialogButtons(this, root);
+    m_ok = buttons.confirm;
+    m_cancel = buttons.cancel;
+    connect(m_ok, &QPushButton::clicked, this, &EntryDialog::ok);
 }
 
 QLineEdit *EntryDialog::addField(const QString &label, const QVariant &value, const FieldFormat &format)

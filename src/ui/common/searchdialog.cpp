@@ -1,13 +1,13 @@
 #include "common/searchdialog.h"
 
 #include "common/colours.h"
+#include "common/dialogbuttons.h"
 #include "common/guard.h"
 #include "common/selectinglineedit.h"
 #include "common/session.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
-#include <QLabel>
 #include <QPushButton>
 
 namespace osa::ui {
@@ -27,21 +27,13 @@ SearchDialog::SearchDialog(Session &session, const QString &codeLabel, const QSt
     auto *form = new QFormLayout;
     form->addRow(codeLabel, m_code);
     form->addRow(nameLabel, m_name);
-
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_cancel = new QPushButton(QStringLiteral("X"), this);
-    m_ok->setDefault(true);
-    m_cancel->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &SearchDialog::runSearch);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-
     auto *root = new QVBoxLayout(this);
     root->addLayout(form);
-    root->addLayout(buttons);
+
+    const DialogButtons buttons = addDialogButtons(this, root);
+    m_ok = buttons.confirm;
+    m_cancel = buttons.cancel;
+    connect(m_ok, &QPushButton::clicked, this, &SearchDialog::runSearch);
     m_code->setFocus();
 }
 

@@ -1,5 +1,7 @@
 #include "common/textdialog.h"
 
+#include "common/dialogbuttons.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,21 +27,13 @@ TextDialog::TextDialog(const QString &caption, const QString &label, bool echo, 
     m_field->setMinimumWidth(m_field->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
     root->addWidget(m_field);
 
-    auto *buttons = new QHBoxLayout;
-    m_confirm = new QPushButton(QStringLiteral("potvrdi"), this);
-    m_cancel = new QPushButton(QStringLiteral("odustani"), this);
-    m_confirm->setDefault(true);
-    m_cancel->setAutoDefault(false);
-    buttons->addStretch(1);
-    buttons->addWidget(m_confirm);
-    buttons->addWidget(m_cancel);
-    root->addLayout(buttons);
-
+    const DialogButtons buttons = addDialogButtons(this, root, QStringLiteral("potvrdi"), QStringLiteral("odustani"));
+    m_confirm = buttons.confirm;
+    m_cancel = buttons.cancel;
     connect(m_confirm, &QPushButton::clicked, this, [this] {
         m_value = m_field->text();
         accept();
     });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_field->setFocus();
 }
 
