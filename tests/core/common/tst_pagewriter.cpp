@@ -1,14 +1,12 @@
 #include "common/pagewriter.h"
 #include "common/stylesheet.h"
+#include "fixtures/filesizelimit.h"
 #include "fixtures/testsession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <functional>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using osa::Cell;
 using osa::PageWriter;
@@ -388,12 +386,9 @@ void TstPageWriter::failedWriteKeepsOldReport()
     writeFile(ts.path(name), "old");
 
     // A disk that fills up during the write: the file size limit makes the write itself fail.
-    rlimit saved{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    osa::test::FileSizeLimit limit(4096);
+    QVERIFY(limit.readOld());
+    QVERIFY(limit.isSet());
 
     osa::WriteResult result;
     {
@@ -404,8 +399,7 @@ void TstPageWriter::failedWriteKeepsOldReport()
             w.row({Cell::number(i + 1).center(), Cell(QStringLiteral("prostorija"))});
         result = w.commit();
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.lift();
 
     QVERIFY(!result.ok());
     QVERIFY2(result.error.startsWith(QStringLiteral("Stranicu „")), qPrintable(result.error));

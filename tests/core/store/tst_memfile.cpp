@@ -6,8 +6,7 @@
 #include <QTest>
 
 #ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/resource.h>
+#include "fixtures/filesizelimit.h"
 #endif
 
 using namespace osa;
@@ -176,15 +175,11 @@ private slots:
 
         // Files may not grow beyond 4 KiB while the new file is written: the write fails part-way.
         // (The folder cannot be made read-only for a test that may run as root.)
-        rlimit saved{};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        osa::test::FileSizeLimit limit(4096);
+        QVERIFY(limit.readOld());
+        QVERIFY(limit.isSet());
         const MemWriteResult w = writeMemFile(path, big);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        limit.lift();
 
         QVERIFY(!w.ok);
         QVERIFY(w.error.startsWith(QStringLiteral("Ne mogu zapisati datoteku")));
