@@ -1,5 +1,6 @@
 #include "store/picklists.h"
 
+#include "common/formats.h"
 #include "common/picklistfilter.h"
 #include "common/session.h"
 #include "store/arfajl.h"
@@ -65,7 +66,7 @@ QDate lineDate(Session &s, const char *aggregate)
 
 QString groupRowText(const QString &sgra, const QString &imegra, Decimal stopagra)
 {
-    const QString rate = stopagra.roundTo(1).toPlain(1).replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString rate = decimalText(stopagra, 1, false);
     return sgra.leftJustified(widthOf(Table::gra, "sgra")) + QLatin1Char(' ') + imegra.left(40).leftJustified(40)
            + rate.rightJustified(8);
 }
