@@ -18,7 +18,7 @@ class TableView;
 namespace osa::codelists {
 
 // One code list as its search sees it: the table, its key and name fields, how the key is
-// compared and how a result row reads, and the Part's message title and pick dialog.
+// compared and how a result row reads, and the list's message title and pick dialog.
 struct CodeList
 {
     store::Table table;
@@ -54,7 +54,7 @@ qint64 makeCurrent(store::TableView &view, const QString &field, const QString &
 
 // The record a screen stands on once records are gone: `before` is the view's record list taken
 // before the removal; the answer is the first record after `recno` in it that is still visible,
-// else the last still visible before it, else none (0).
+// else the last still visible before it, else the view's first record, else none (0).
 qint64 nearestRemaining(const store::TableView &view, const std::vector<qint64> &before, qint64 recno);
 
 } // namespace osa::codelists
