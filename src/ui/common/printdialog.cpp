@@ -76,7 +76,7 @@ QPushButton *PrintDialog::addReportButton(const QString &caption, std::function<
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this,
             [this, report = std::move(report)] { runGuarded(m_session, report); });
-    m_buttons->insertWidget(m_buttons->count(), button);
+    m_buttons->addWidget(button);
     return button;
 }
 
