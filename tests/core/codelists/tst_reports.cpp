@@ -1,4 +1,5 @@
 #include "codelists/codelistreports.h"
+#include "fixtures/files.h"
 #include "fixtures/testsession.h"
 
 #include <QFile>
@@ -8,16 +9,11 @@
 using namespace osa;
 using osa::store::Table;
 using osa::test::TestSession;
+using osa::test::fileBytes;
 
 namespace {
 
 enum Report { Locations, Chart, Groups };
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The lines of the page from TBODY to /TBODY.
 QStringList bodyLines(const QByteArray &page)
@@ -142,7 +138,7 @@ void TstReports::rows()
                                                    : codelists::writeGroupList(ts.session());
     QVERIFY2(result.ok(), qPrintable(result.error));
 
-    const QByteArray bytes = readBytes(ts.path(file));
+    const QByteArray bytes = fileBytes(ts.path(file));
     QVERIFY(!bytes.isEmpty());
     QVERIFY(!bytes.contains("\n\n") && bytes.count('\n') == bytes.count("\r\n"));
     QStringDecoder decode("windows-1250");

@@ -1,5 +1,6 @@
 #include "common/pagewriter.h"
 #include "common/stylesheet.h"
+#include "fixtures/files.h"
 #include "fixtures/filesizelimit.h"
 #include "fixtures/testsession.h"
 
@@ -11,18 +12,11 @@
 using osa::Cell;
 using osa::PageWriter;
 using osa::test::TestSession;
+using osa::test::fileBytes;
 
 Q_DECLARE_METATYPE(osa::Cell)
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -40,7 +34,7 @@ QByteArray page(TestSession &ts, const std::function<void(PageWriter &)> &build,
     const osa::WriteResult result = writer.commit();
     if (!result.ok())
         qWarning() << result.error;
-    return readFile(ts.path(fileName));
+    return fileBytes(ts.path(fileName));
 }
 
 QList<QByteArray> lines(const QByteArray &bytes)
@@ -358,7 +352,7 @@ void TstPageWriter::commitReplacesAndSetsKorexcel()
     PageWriter w(ts.session(), name);
     w.text(QStringLiteral("novo"));
     QVERIFY(w.commit().ok());
-    QCOMPARE(readFile(ts.path(name)), QByteArray("novo\r\n"));
+    QCOMPARE(fileBytes(ts.path(name)), QByteArray("novo\r\n"));
     QCOMPARE(ts->settings().text(QStringLiteral("korexcel")), name);
     QCOMPARE(QDir(ts.folder()).entryList({QStringLiteral("racunski plan*")}, QDir::Files | QDir::Hidden),
              QStringList{name});
@@ -373,7 +367,7 @@ void TstPageWriter::abandonedPageKeepsOldReport()
         w.head(QStringLiteral("grupe"));
         w.text(QStringLiteral("half a page"));
     } // an action that fails part-way never commits
-    QCOMPARE(readFile(ts.path(QStringLiteral("grupe.html"))), QByteArray("old"));
+    QCOMPARE(fileBytes(ts.path(QStringLiteral("grupe.html"))), QByteArray("old"));
     QCOMPARE(QDir(ts.folder()).entryList({QStringLiteral("grupe*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("grupe.html")});
     QVERIFY(ts->settings().text(QStringLiteral("korexcel")).isEmpty());
@@ -404,7 +398,7 @@ void TstPageWriter::failedWriteKeepsOldReport()
     QVERIFY(!result.ok());
     QVERIFY2(result.error.startsWith(QStringLiteral("Stranicu „")), qPrintable(result.error));
     QVERIFY(result.error.contains(QStringLiteral("nije moguće zapisati")));
-    QCOMPARE(readFile(ts.path(name)), QByteArray("old"));
+    QCOMPARE(fileBytes(ts.path(name)), QByteArray("old"));
     QVERIFY(ts->settings().text(QStringLiteral("korexcel")).isEmpty());
     QCOMPARE(QDir(ts.folder()).entryList({QStringLiteral("lokacije*")}, QDir::Files | QDir::Hidden),
              QStringList{name});
@@ -427,14 +421,14 @@ void TstPageWriter::stylesheetInstalledOnceNeverOverwritten()
     const QString css = ts.path(QStringLiteral("stil.css"));
     QVERIFY(!QFile::exists(css));
     QVERIFY(osa::installStylesheet(ts.folder()).ok());
-    const QByteArray shipped = readFile(css);
+    const QByteArray shipped = fileBytes(css);
     QVERIFY(shipped.contains(".breakhere"));
     QVERIFY(shipped.contains(".centered"));
 
     writeFile(css, ".breakhere { page-break-before: always; } /* the user's own */");
     QVERIFY(osa::installStylesheet(ts.folder()).ok());
     page(ts, [](PageWriter &w) { w.head(QStringLiteral("x")); });
-    QCOMPARE(readFile(css), QByteArray(".breakhere { page-break-before: always; } /* the user's own */"));
+    QCOMPARE(fileBytes(css), QByteArray(".breakhere { page-break-before: always; } /* the user's own */"));
 }
 
 void TstPageWriter::stylesheetFoundWithoutRegardToCase()
@@ -443,7 +437,7 @@ void TstPageWriter::stylesheetFoundWithoutRegardToCase()
     writeFile(ts.path(QStringLiteral("STIL.CSS")), "/* delivered */");
     const QByteArray bytes = page(ts, [](PageWriter &w) { w.head(QStringLiteral("x")); });
     QCOMPARE(QDir(ts.folder()).entryList({QStringLiteral("*.css")}, QDir::Files), QStringList{QStringLiteral("STIL.CSS")});
-    QCOMPARE(readFile(ts.path(QStringLiteral("STIL.CSS"))), QByteArray("/* delivered */"));
+    QCOMPARE(fileBytes(ts.path(QStringLiteral("STIL.CSS"))), QByteArray("/* delivered */"));
     // The page links the file that is there, so a case-sensitive file system finds it too.
     QVERIFY(bytes.contains("<LINK REL=\"stylesheet\" HREF=\"STIL.CSS\" TYPE=\"text/css\">\r\n"));
 }

@@ -1,3 +1,4 @@
+#include "fixtures/files.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -8,16 +9,7 @@
 #include <QtTest>
 
 using namespace osa::store;
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using osa::test::fileBytes;
 
 class TestDatabase : public QObject
 {

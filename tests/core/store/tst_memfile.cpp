@@ -1,3 +1,4 @@
+#include "fixtures/files.h"
 #include "store/memfile.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 using namespace osa;
 using namespace osa::store;
+using osa::test::fileBytes;
 
 namespace {
 
@@ -30,12 +32,6 @@ QString describe(const SettingValue &v)
 Decimal dec(const char *text)
 {
     return *Decimal::parse(QString::fromUtf8(text));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeAll(const QString &path, const QByteArray &bytes)
@@ -73,7 +69,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("KORISNIK.MEM"));
         const MemWriteResult w = writeMemFile(path, entriesWithPrefix(s, QStringLiteral("kor")));
         QVERIFY2(w.ok, qPrintable(w.error));
-        QVERIFY(readAll(path).startsWith("# osa memory file 1\n"));
+        QVERIFY(fileBytes(path).startsWith("# osa memory file 1\n"));
 
         Settings back;
         back.setText(QStringLiteral("korostaje"), QStringLiteral("od prije"));
@@ -94,7 +90,7 @@ private slots:
         Settings onlyFile;
         restoreMemFile(path, onlyFile);
         QVERIFY(writeMemFile(again, entriesWithPrefix(onlyFile, QStringLiteral("kor"))).ok);
-        QCOMPARE(readAll(again), readAll(path));
+        QCOMPARE(fileBytes(again), fileBytes(path));
     }
 
     void malformedLinesAreSkippedAlone_data()
@@ -183,7 +179,7 @@ private slots:
 
         QVERIFY(!w.ok);
         QVERIFY(w.error.startsWith(QStringLiteral("Ne mogu zapisati datoteku")));
-        QCOMPARE(readAll(path), old);
+        QCOMPARE(fileBytes(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("KORISNIK.MEM")});
 
         // With room again the same write succeeds.

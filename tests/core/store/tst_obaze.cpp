@@ -1,4 +1,5 @@
 #include "fixtures/chartdatabase.h"
+#include "fixtures/files.h"
 #include "fixtures/testsession.h"
 #include "store/obaze.h"
 
@@ -8,6 +9,7 @@
 using namespace osa;
 using namespace osa::store;
 using osa::test::TestSession;
+using osa::test::fileBytes;
 
 namespace {
 
@@ -45,12 +47,6 @@ qint64 addTkokamo(TestSession &ts, const QString &sosa, const QString &sifratec)
     return ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), sosa},
                                               {QStringLiteral("sifratec"), sifratec},
                                               {QStringLiteral("kol"), QVariant::fromValue(TestSession::d("1"))}});
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
