@@ -76,12 +76,4 @@ void appendWindows1250(QStringView text, QByteArray &out)
     }
 }
 
-QByteArray toWindows1250(QStringView text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    appendWindows1250(text, out);
-    return out;
-}
-
 } // namespace osa

@@ -15,6 +15,5 @@ QString htmlEscape(QStringView text);
 // becomes one reference for the whole code point. Markup must already be escaped: the references
 // are the only thing this adds.
 void appendWindows1250(QStringView text, QByteArray &out);
-QByteArray toWindows1250(QStringView text);
 
 } // namespace osa

@@ -188,12 +188,6 @@ void PageWriter::text(const QString &text)
     put(pageText(text));
 }
 
-void PageWriter::lineBreak(int count)
-{
-    for (int i = 0; i < count; ++i)
-        put(u"<BR>");
-}
-
 void PageWriter::rule()
 {
     put(u"<HR>");

@@ -58,7 +58,6 @@ public:
     void textLine(const QString &text, int size, bool bold = false);
     // Escaped text as one line of its own, without a line break.
     void text(const QString &text);
-    void lineBreak(int count = 1);
     void rule();
     // A line of fixed markup from the report itself (never data: it is written unescaped).
     void markup(const QString &line);

@@ -38,23 +38,4 @@ LineKind lineKind(const char *utf8, qsizetype bytes)
     return fromLetters(utf8[bytes - 2], utf8[bytes - 1]);
 }
 
-QString kindSuffix(LineKind kind)
-{
-    switch (kind) {
-    case LineKind::pr:
-        return QStringLiteral("pr");
-    case LineKind::ra:
-        return QStringLiteral("ra");
-    case LineKind::am:
-        return QStringLiteral("am");
-    case LineKind::in:
-        return QStringLiteral("in");
-    case LineKind::io:
-        return QStringLiteral("io");
-    case LineKind::other:
-        break;
-    }
-    return QString();
-}
-
 } // namespace osa::documents

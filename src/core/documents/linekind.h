@@ -13,9 +13,6 @@ LineKind lineKind(QStringView codedok);
 // are the last two characters whenever they can spell a kind).
 LineKind lineKind(const char *utf8, qsizetype bytes);
 
-// The two letters of a kind ("pr", "ra", "am", "in", "io").
-QString kindSuffix(LineKind kind);
-
 // Whether a disposal line lowers a stock quantity: every one with `korrasjeot` on, otherwise only
 // those with a write-off date (`otpisano`).
 inline bool disposalCountsInQuantity(bool korrasjeot, bool hasWriteOffDate)

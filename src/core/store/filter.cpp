@@ -17,11 +17,6 @@ Filter Filter::equals(const QString &field, const QVariant &value)
     return Filter(field + QStringLiteral(" = ?"), {value});
 }
 
-Filter Filter::trimmedEquals(const QString &field, const QString &value)
-{
-    return Filter(QStringLiteral("trim(") + field + QStringLiteral(") = ?"), {value.trimmed()});
-}
-
 Filter Filter::operator&&(const Filter &other) const
 {
     if (isEmpty())

@@ -18,8 +18,6 @@ public:
     Filter(QString condition, QVariantList values = {});
 
     static Filter equals(const QString &field, const QVariant &value);
-    // Trimmed comparison of a text field ("rtrim(field) = trimmed value").
-    static Filter trimmedEquals(const QString &field, const QString &value);
 
     bool isEmpty() const { return m_condition.isEmpty(); }
     const QString &condition() const { return m_condition; }
