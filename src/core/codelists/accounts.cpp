@@ -38,10 +38,8 @@ bool addAccount(Session &session, const QString &number, const QString &name)
         return false;
     store::Store &st = session.store();
     store::Transaction tx(session.db());
-    store::Statement exists = session.db().prepare(QStringLiteral("SELECT count(*) FROM ") + st.name(Table::kpl)
-                                                   + QStringLiteral(" WHERE deleted = 0 AND ucase(trim(racun)) = ?"));
-    exists.bind(1, number.trimmed().toUpper());
-    if (exists.step() && exists.integer(0) > 0) {
+    if (anyLive(session, Table::kpl,
+                store::Filter(QStringLiteral("ucase(trim(racun)) = ?"), {number.trimmed().toUpper()}))) {
         session.prompter().inform(QStringLiteral("računski plan"), QStringLiteral("Račun već postoji."),
                                   MessageIcon::Information);
         return false;

@@ -16,6 +16,16 @@ QString storedKey(store::Table table, const QString &field, const QString &key)
     return store::normaliseForField(*store::tableDef(table).field(field), key).toString();
 }
 
+bool anyLive(Session &session, store::Table table, const store::Filter &condition)
+{
+    const store::Filter cond = store::Filter(QStringLiteral("deleted = 0")) && condition;
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ")
+                                               + session.store().name(table) + QStringLiteral(" WHERE ")
+                                               + cond.condition() + QStringLiteral(")"));
+    store::bindValues(st, cond.values());
+    return st.step() && st.flag(0);
+}
+
 QVariantMap liveRecord(Session &session, store::Table table, qint64 recno)
 {
     store::Statement st = session.db().prepare(QStringLiteral("SELECT deleted FROM ") + session.store().name(table)

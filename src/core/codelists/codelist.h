@@ -12,6 +12,7 @@ class Session;
 }
 
 namespace osa::store {
+class Filter;
 class TableView;
 }
 
@@ -44,6 +45,9 @@ qint64 showSearchResult(Session &session, const CodeList &list, const PickList &
 // `key` in the form `field` of `table` keeps it (right-trimmed, cut to the field's width), so a
 // typed code compares with stored ones.
 QString storedKey(store::Table table, const QString &field, const QString &key);
+
+// Whether a record of `table` not deleted passes `condition`; filters left on views do not apply.
+bool anyLive(Session &session, store::Table table, const store::Filter &condition);
 
 // All fields of record `recno` of `table`; empty when there is no such record or it is deleted.
 QVariantMap liveRecord(Session &session, store::Table table, qint64 recno);

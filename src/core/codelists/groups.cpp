@@ -38,11 +38,8 @@ QString storedCode(const QString &code)
 // Whether a group not deleted other than those with code `except` has the trimmed `code`.
 bool codeTaken(Session &session, const QString &code, const QString &except)
 {
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT count(*) FROM ")
-                                               + session.store().name(Table::gra)
-                                               + QStringLiteral(" WHERE deleted = 0 AND trim(sgra) = ? AND sgra <> ?"));
-    st.bind(1, code.trimmed()).bind(2, except);
-    return st.step() && st.integer(0) > 0;
+    return anyLive(session, Table::gra,
+                   store::Filter(QStringLiteral("trim(sgra) = ? AND sgra <> ?"), {code.trimmed(), except}));
 }
 
 void exec(Session &session, const QString &sql, const QVariantList &values)
@@ -125,11 +122,8 @@ bool deleteGroup(Session &session, qint64 recno)
         != QStringLiteral("Da"))
         return false;
 
-    store::Statement used = session.db().prepare(QStringLiteral("SELECT count(*) FROM ")
-                                                 + session.store().name(Table::osa)
-                                                 + QStringLiteral(" WHERE deleted = 0 AND sgra = ?"));
-    used.bind(1, record.value(CodeField).toString());
-    if (used.step() && used.integer(0) > 0) {
+    const QString code = record.value(CodeField).toString();
+    if (anyLive(session, Table::osa, store::Filter::equals(QStringLiteral("sgra"), code))) {
         session.prompter().inform(QStringLiteral("OSA"), QStringLiteral("Grupu nije moguće pobrisati jer ima upisana OSA."),
                                   MessageIcon::Information);
         return false;

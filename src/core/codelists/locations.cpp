@@ -55,10 +55,7 @@ bool addLocation(Session &session, const QString &code, const QString &name)
         return false;
     store::Store &st = session.store();
     store::Transaction tx(session.db());
-    store::Statement exists = session.db().prepare(QStringLiteral("SELECT count(*) FROM ") + st.name(Table::tecaj)
-                                                   + QStringLiteral(" WHERE deleted = 0 AND trim(sifratec) = ?"));
-    exists.bind(1, code.trimmed());
-    if (exists.step() && exists.integer(0) > 0) {
+    if (anyLive(session, Table::tecaj, store::Filter(QStringLiteral("trim(sifratec) = ?"), {code.trimmed()}))) {
         session.prompter().inform(Title, QStringLiteral("Šifra već postoji."), MessageIcon::Information);
         return false;
     }
