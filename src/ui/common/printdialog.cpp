@@ -3,7 +3,9 @@
 #include "common/colours.h"
 #include "common/guard.h"
 #include "common/optiongroup.h"
+#include "common/pagewriter.h"
 #include "common/session.h"
+#include "common/viewer.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -20,15 +22,8 @@ PrintDialog::PrintDialog(Session &session, const QString &name, const QString &c
     setModal(true);
     paintBackground(this, session.settings(), Shade::Boja3);
 
-    m_tableStyle = new OptionGroup(session.settings(), QStringLiteral("korcrte"),
-                                   {QStringLiteral("mreža"), QStringLiteral("vodoravne crte"),
-                                    QStringLiteral("okomite crte"), QStringLiteral("bez crta"),
-                                    QStringLiteral("stisnuto")},
-                                   this);
-    m_viewer = new OptionGroup(session.settings(), viewerSetting,
-                               {QStringLiteral("default browser"), QStringLiteral("word"), QStringLiteral("excel"),
-                                QStringLiteral("k-meleon"), QStringLiteral("firefox")},
-                               this);
+    m_tableStyle = new OptionGroup(session.settings(), QStringLiteral("korcrte"), PageWriter::tableStyleCaptions(), this);
+    m_viewer = new OptionGroup(session.settings(), viewerSetting, viewerCaptions(), this);
     auto *groups = new QHBoxLayout;
     groups->addWidget(m_tableStyle);
     groups->addWidget(m_viewer);
