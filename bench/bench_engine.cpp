@@ -9,7 +9,7 @@
 #include "common/clock.h"
 #include "common/platform.h"
 #include "common/prompter.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "documents/depreciationdocument.h"
 #include "documents/disposalvaluation.h"
 #include "documents/acquisitiondate.h"

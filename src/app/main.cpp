@@ -1,7 +1,7 @@
 #include "common/clock.h"
 #include "common/guiprompter.h"
 #include "common/platform.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "common/translations.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"

@@ -4,7 +4,7 @@
 
 #include "common/clock.h"
 #include "common/platform.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "store/database.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "verbs.h"
 
 #include "common/formats.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "documents/depreciationdocument.h"
 
 namespace {

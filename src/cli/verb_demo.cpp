@@ -1,6 +1,6 @@
 #include "verbs.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "demo/demofolder.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "verbs.h"
 
 #include "codelists/codelistreports.h"
-#include "common/session.h"
+#include "session/session.h"
 
 #include <QDir>
 

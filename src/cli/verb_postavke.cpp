@@ -1,7 +1,7 @@
 #include "verbs.h"
 
 #include "common/formats.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "shell/closing.h"
 #include "shell/defaults.h"
 #include "shell/password.h"

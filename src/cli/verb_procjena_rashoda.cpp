@@ -1,7 +1,7 @@
 #include "verbs.h"
 
 #include "common/formats.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "documents/disposalvaluation.h"
 #include "documents/linekind.h"
 #include "store/database.h"

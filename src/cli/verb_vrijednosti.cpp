@@ -1,7 +1,7 @@
 #include "verbs.h"
 
 #include "common/formats.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "documents/values.h"
 #include "store/database.h"
 #include "store/store.h"

@@ -1,6 +1,6 @@
 #include "workingfolder.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "shell/startup.h"
 #include "store/database.h"
 #include "store/schema.h"

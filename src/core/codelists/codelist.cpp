@@ -1,6 +1,6 @@
 #include "codelists/codelist.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/filter.h"
 #include "store/store.h"

@@ -2,7 +2,7 @@
 
 #include "common/formats.h"
 #include "common/pagewriter.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "common/viewer.h"
 #include "store/store.h"
 

@@ -1,7 +1,7 @@
 #include "codelists/groups.h"
 
 #include "codelists/codelist.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/filter.h"
 #include "store/store.h"

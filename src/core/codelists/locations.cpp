@@ -1,7 +1,7 @@
 #include "codelists/locations.h"
 
 #include "codelists/codelist.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/filter.h"
 #include "store/store.h"
@@ -44,8 +44,7 @@ void renameIn(Session &session, Table table, const QString &oldCode, const QStri
 
 QString locationsCaption(const Session &session)
 {
-    return session.settings().integer(QStringLiteral("korosk")) == 2 ? QStringLiteral("pisci")
-                                                                     : QStringLiteral("lokacije");
+    return session.booksMode() ? QStringLiteral("pisci") : QStringLiteral("lokacije");
 }
 
 bool addLocation(Session &session, const QString &code, const QString &name)

@@ -1,7 +1,7 @@
 #include "common/pagewriter.h"
 
 #include "common/htmlescape.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "common/stylesheet.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "common/viewer.h"
 
-#include "common/session.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QFileInfo>

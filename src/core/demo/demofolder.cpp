@@ -1,6 +1,6 @@
 #include "demo/demofolder.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "shell/settingsfiles.h"
 #include "store/database.h"
 #include "store/schema.h"

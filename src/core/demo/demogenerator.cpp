@@ -2,7 +2,7 @@
 
 #include "common/decimal.h"
 #include "common/formats.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "demo/democatalogue.h"
 #include "demo/oib.h"
 #include "documents/depreciationdocument.h"

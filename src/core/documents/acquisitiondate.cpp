@@ -1,6 +1,6 @@
 #include "documents/acquisitiondate.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "store/storedtext.h"
 #include "store/database.h"
 #include "store/schema.h"

@@ -1,7 +1,7 @@
 #include "documents/depreciationdocument.h"
 
 #include "common/formats.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/store.h"
 

@@ -1,6 +1,6 @@
 #include "documents/depreciationrun.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "store/storedtext.h"
 #include "documents/linekind.h"
 #include "documents/values.h"

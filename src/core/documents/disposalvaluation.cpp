@@ -1,7 +1,7 @@
 #include "documents/disposalvaluation.h"
 
-#include "common/lookups.h"
-#include "common/session.h"
+#include "session/lookups.h"
+#include "session/session.h"
 #include "store/storedtext.h"
 #include "documents/values.h"
 #include "store/database.h"

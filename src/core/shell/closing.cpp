@@ -1,7 +1,7 @@
 #include "shell/closing.h"
 
 #include "common/formats.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "shell/settingsfiles.h"
 
 #include <QDateTime>
@@ -41,8 +41,7 @@ QString menuCaption(const Session &session, const QString &programFile)
     if (programFile.isEmpty() || !info.isFile())
         return QStringLiteral("OSA");
     const QDateTime stamp = info.lastModified();
-    const QString mode = session.settings().integer(QStringLiteral("korosk")) == 2 ? QStringLiteral("KNJIGE ")
-                                                                                  : QStringLiteral("OSA ");
+    const QString mode = session.booksMode() ? QStringLiteral("KNJIGE ") : QStringLiteral("OSA ");
     return mode + dateText(stamp.date()) + QLatin1Char(' ') + stamp.time().toString(QStringLiteral("HH:mm:ss"));
 }
 

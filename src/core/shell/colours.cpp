@@ -1,6 +1,6 @@
 #include "shell/colours.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "shell/settingsfiles.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "shell/menuprep.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "store/picklists.h"
 
 namespace osa::shell {

@@ -1,6 +1,6 @@
 #include "shell/settingsfiles.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "shell/password.h"
 #include "store/arfajl.h"
 

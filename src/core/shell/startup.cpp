@@ -1,8 +1,8 @@
 #include "shell/startup.h"
 
-#include "common/guard.h"
+#include "session/guard.h"
 #include "common/platform.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "shell/colours.h"
 #include "shell/defaults.h"
 #include "shell/password.h"

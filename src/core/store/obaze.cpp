@@ -1,7 +1,7 @@
 #include "store/obaze.h"
 
 #include "common/formats.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "store/chart.h"
 #include "store/database.h"
 #include "store/picklists.h"

@@ -2,7 +2,7 @@
 
 #include "common/formats.h"
 #include "common/picklistfilter.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "store/arfajl.h"
 #include "store/chart.h"
 #include "store/database.h"

@@ -4,7 +4,7 @@
 #include "codelists/groups.h"
 #include "codelists/locations.h"
 #include "common/entrydialog.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "store/store.h"
 
 #include <QLineEdit>

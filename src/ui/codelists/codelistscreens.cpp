@@ -3,7 +3,7 @@
 #include "codelists/accountsscreen.h"
 #include "codelists/groupsscreen.h"
 #include "codelists/locationsscreen.h"
-#include "common/session.h"
+#include "session/session.h"
 
 namespace osa::ui {
 

@@ -6,7 +6,7 @@
 #include "common/grid.h"
 #include "common/printdialog.h"
 #include "common/searchdialog.h"
-#include "common/session.h"
+#include "session/session.h"
 
 namespace osa::ui {
 

@@ -1,9 +1,9 @@
 #include "common/entrydialog.h"
 
 #include "common/dialogbuttons.h"
-#include "common/guard.h"
+#include "session/guard.h"
 #include "common/selectinglineedit.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "common/windowplace.h"
 
 #include <QBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "common/griddelegate.h"
 #include "common/gridmodel.h"
-#include "common/guard.h"
-#include "common/session.h"
+#include "session/guard.h"
+#include "session/session.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "common/gridmodel.h"
 
 #include "common/colours.h"
-#include "common/guard.h"
-#include "common/session.h"
+#include "session/guard.h"
+#include "session/session.h"
 #include "store/database.h"
 
 #include <QBrush>

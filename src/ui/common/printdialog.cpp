@@ -1,10 +1,10 @@
 #include "common/printdialog.h"
 
 #include "common/colours.h"
-#include "common/guard.h"
+#include "session/guard.h"
 #include "common/optiongroup.h"
 #include "common/pagewriter.h"
-#include "common/session.h"
+#include "session/session.h"
 #include "common/viewer.h"
 
 #include <QBoxLayout>

@@ -1,8 +1,8 @@
 #include "common/screen.h"
 
 #include "common/grid.h"
-#include "common/guard.h"
-#include "common/session.h"
+#include "session/guard.h"
+#include "session/session.h"
 #include "common/windowplace.h"
 
 #include <QBoxLayout>

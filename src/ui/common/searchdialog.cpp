@@ -2,9 +2,9 @@
 
 #include "common/colours.h"
 #include "common/dialogbuttons.h"
-#include "common/guard.h"
+#include "session/guard.h"
 #include "common/selectinglineedit.h"
-#include "common/session.h"
+#include "session/session.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

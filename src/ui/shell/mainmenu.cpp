@@ -2,8 +2,8 @@
 
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
-#include "common/guard.h"
-#include "common/session.h"
+#include "session/guard.h"
+#include "session/session.h"
 #include "shell/closing.h"
 #include "shell/menuprep.h"
 
@@ -20,15 +20,6 @@
 #include <QVBoxLayout>
 
 namespace osa::ui {
-
-namespace {
-
-bool booksMode(const Session &s)
-{
-    return s.settings().integer(QStringLiteral("korosk")) == 2;
-}
-
-} // namespace
 
 MainMenu::MainMenu(Session &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_programFile(QCoreApplication::applicationFilePath())
@@ -160,7 +151,7 @@ QPushButton *MainMenu::button(const QString &screen) const
 
 void MainMenu::refreshCaptions()
 {
-    const bool books = booksMode(m_session);
+    const bool books = m_session.booksMode();
     for (const Entry &e : std::as_const(m_entries))
         e.button->setText(books ? e.booksCaption : e.assetsCaption);
     if (auto *organisation = findChild<QLabel *>(QStringLiteral("organisation"))) {

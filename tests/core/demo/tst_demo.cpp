@@ -1,4 +1,4 @@
-#include "common/session.h"
+#include "session/session.h"
 #include "demo/demofolder.h"
 #include "demo/demogenerator.h"
 #include "demo/oib.h"

@@ -1,6 +1,6 @@
 #include "documents/depreciationdocument.h"
 #include "documents/depreciationrun.h"
-#include "common/lookups.h"
+#include "session/lookups.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
 

@@ -31,6 +31,10 @@ public:
     Prompter &prompter() { return m_prompter; }
     Platform &platform() { return m_platform; }
 
+    // True in the books mode of a library (`korosk` = 2); every caption and rule that differs
+    // between the two modes asks this one question.
+    bool booksMode() const;
+
     // The working folder (absolute) and a path inside it.
     QString folder() const { return m_store.folder(); }
     QString filePath(const QString &name) const;

@@ -1,6 +1,6 @@
-#include "common/lookups.h"
+#include "session/lookups.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/filter.h"
 #include "store/storedtext.h"

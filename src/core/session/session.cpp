@@ -1,4 +1,4 @@
-#include "common/session.h"
+#include "session/session.h"
 
 #include <QDir>
 
@@ -7,6 +7,11 @@ namespace osa {
 Session::Session(Clock &clock, Prompter &prompter, Platform &platform)
     : m_clock(clock), m_prompter(prompter), m_platform(platform)
 {
+}
+
+bool Session::booksMode() const
+{
+    return m_settings.integer(QStringLiteral("korosk")) == 2;
 }
 
 QString Session::filePath(const QString &name) const

@@ -1,6 +1,6 @@
-#include "common/guard.h"
+#include "session/guard.h"
 
-#include "common/session.h"
+#include "session/session.h"
 #include "store/database.h"
 
 namespace osa {

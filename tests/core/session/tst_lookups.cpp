@@ -1,4 +1,4 @@
-#include "common/lookups.h"
+#include "session/lookups.h"
 #include "fixtures/testsession.h"
 #include "store/store.h"
 
