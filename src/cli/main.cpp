@@ -85,12 +85,15 @@ int main(int argc, char **argv)
     osa::Session session(clock, prompter, *platform);
     osa::cli::Context context{session, verbArgs, out, err, folder};
 
+    const bool writes = verb.writes && verb.writes(verbArgs);
     if (verb.opensFolder) {
-        const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(session, folder, err);
+        const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(session, folder, err, writes);
         if (opened.exitCode != 0)
             return opened.exitCode;
     }
     try {
+        if (writes && verb.opensFolder)
+            session.requireWriteAccess();
         const int code = verb.run(context);
         out.flush();
         return code;

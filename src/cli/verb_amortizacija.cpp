@@ -85,6 +85,7 @@ const bool registered = osa::cli::registerVerb({
                    "ukupni iznos. Što nije zadano, predlaže se kao u prozoru \"nova temeljnica\"."),
     true,
     runAmortizacija,
+    osa::cli::alwaysWrites,
 });
 
 } // namespace

@@ -53,6 +53,7 @@ const bool registered = osa::cli::registerVerb({
                    "amortizacije (\"grupe.html\") u radnu mapu, bez preglednika; ispisuje put do stranice."),
     true,
     runIspis,
+    osa::cli::onlyReads,
 });
 
 } // namespace

@@ -16,7 +16,7 @@ int runOtvori(osa::cli::Context &c)
         c.err << QStringLiteral("Naredba otvori ne poznaje opciju --%1.").arg(unknown) << Qt::endl;
         return 1;
     }
-    const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(c.session, c.folder, c.err);
+    const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(c.session, c.folder, c.err, true);
     if (opened.exitCode != 0)
         return opened.exitCode;
     for (const QString &line : opened.report.lines())
@@ -32,6 +32,7 @@ const bool registered = osa::cli::registerVerb({
                    "zadnje stavke (datdo)."),
     false,
     runOtvori,
+    osa::cli::alwaysWrites,
 });
 
 } // namespace

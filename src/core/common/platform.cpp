@@ -70,7 +70,12 @@ std::unique_ptr<Platform> makeSystemPlatform()
 
 struct SingleInstance::Impl
 {
-    explicit Impl(const QString &name) : lock(QDir::temp().filePath(name + QStringLiteral(".lock"))) {}
+    // The user's own runtime folder: one user's running copy must not stop another user's.
+    explicit Impl(const QString &name)
+        : lock(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                   .filePath(name + QStringLiteral(".lock")))
+    {
+    }
     QLockFile lock;
 };
 

@@ -5,11 +5,13 @@
 #include "common/platform.h"
 #include "common/prompter.h"
 #include "common/uniquename.h"
+#include "store/folderlock.h"
 #include "store/settings.h"
 #include "store/store.h"
 
 #include <QDate>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 namespace osa {
@@ -41,6 +43,18 @@ public:
 
     // The unique-name source of this working folder (its reservation lives in "unikat.dat").
     UniqueNames &uniqueNames();
+
+    // The one-writer lock of the working folder, and how long this program waits for a lock that
+    // another one holds (the folder's, or the bookkeeping program's on its chart) before it gives up.
+    store::FolderLock &folderLock() { return m_folderLock; }
+    std::chrono::milliseconds lockWait{5000};
+
+    // Every operation that writes the working folder's tables or files starts here, then writes in
+    // one transaction (for a document number: proposed, checked and inserted in that one immediate
+    // transaction). It makes this session the folder's one writer, waiting `lockWait` for another
+    // writer to finish. Throws StoreError with the Croatian message when the folder or its database
+    // is read-only or another program keeps the folder.
+    void requireWriteAccess();
 
     // Report dates: start of a period and the cut-off of every computation at a date.
     QDate datod;
@@ -85,6 +99,7 @@ private:
     store::Settings m_settings;
     std::unique_ptr<UniqueNames> m_uniqueNames;
     QString m_uniqueFolder;
+    store::FolderLock m_folderLock;
 };
 
 } // namespace osa

@@ -74,12 +74,29 @@ StartupResult Startup::run()
     // way, so only the picture folder needs preparing.
     createBarcodeFolder();
 
-    m_instance = std::make_unique<SingleInstance>(m_options.instanceName);
-    if (!m_instance->acquire()) {
-        m_instance.reset();
-        m_session.prompter().inform(QStringLiteral("navirosa"), QStringLiteral("program je već otvoren."),
-                                    MessageIcon::Information);
-        return {StartupEnd::AlreadyRunning};
+    if (!m_options.instanceName.isEmpty()) {
+        m_instance = std::make_unique<SingleInstance>(m_options.instanceName);
+        if (!m_instance->acquire()) {
+            m_instance.reset();
+            m_session.prompter().inform(QStringLiteral("navirosa"), QStringLiteral("program je već otvoren."),
+                                        MessageIcon::Information);
+            return {StartupEnd::AlreadyRunning};
+        }
+    }
+
+    // One writer per working folder: the settings read below are written back at closing, so the
+    // lock is held from here on. A folder nobody can write needs no lock.
+    m_readOnly = !store::Store::canWrite(m_folder);
+    if (m_options.writer && !m_readOnly) {
+        m_session.procedura = QStringLiteral("ulazim u program...");
+        const auto outcome = m_session.folderLock().acquire(m_folder, m_session.lockWait, [this] {
+            m_session.procedura = QStringLiteral("čekam da drugi program oslobodi radnu mapu...");
+        });
+        if (outcome == store::FolderLock::Outcome::Busy) {
+            m_session.prompter().inform(ProgramTitle, store::FolderLock::busyText(m_folder), MessageIcon::Stop);
+            return {StartupEnd::FolderBusy};
+        }
+        m_readOnly = outcome == store::FolderLock::Outcome::ReadOnly;
     }
 
     applyDefaults(s, firstDefaults());
@@ -164,7 +181,7 @@ void Startup::applyUserSettings()
     const QString name = s.text(QStringLiteral("korime1")).trimmed();
     if (name.isEmpty() || name == QLatin1String("bezimena")) {
         restore(settingsFilePath(m_folder, UserCopyFile));
-    } else {
+    } else if (!m_readOnly) {
         const store::MemWriteResult w = saveUserSettings(s, m_folder, UserCopyFile);
         if (!w.ok)
             m_session.prompter().inform(ProgramTitle, w.error, MessageIcon::Warning);
@@ -255,6 +272,9 @@ void Startup::openTables()
             m_session.store().open(m_folder);
         m_tablesReport = store::obaze(m_session);
     });
+    if (m_tablesOpened)
+        for (const QString &warning : std::as_const(m_tablesReport.warnings))
+            m_session.prompter().inform(ProgramTitle, warning, MessageIcon::Warning);
 }
 
 } // namespace osa::shell

@@ -7,6 +7,8 @@
 #include "store/picklists.h"
 #include "store/store.h"
 
+#include <QDir>
+
 namespace osa::store {
 
 namespace {
@@ -63,11 +65,57 @@ int createMissingHeaders(Store &store)
     return int(orphans.size());
 }
 
+// The accounts without a number in the bookkeeping program's chart. That program may be reading its
+// chart right now: it is written only when there is something to delete, and then waits for it.
+void repairBookkeepingChart(Session &s, ObazeReport &report)
+{
+    Store &store = s.store();
+    const QString blank = QStringLiteral("trim(racun) = ''");
+    bool locked = false;
+    try {
+        const qint64 found = store.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + store.name(Table::kpl)
+                                                  + QStringLiteral(" WHERE deleted = 0 AND ") + blank);
+        if (found == 0)
+            return;
+        s.procedura = QStringLiteral("OBAZE.5.čekam računski plan knjigovodstva...");
+        Database &db = store.db();
+        const int timeout = db.busyTimeout();
+        db.setBusyTimeout(int(s.lockWait.count()));
+        try {
+            Transaction tx(db);
+            report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, blank);
+            tx.commit();
+        } catch (const StoreError &e) {
+            db.setBusyTimeout(timeout);
+            report.accountsWithoutNumber = 0;
+            if (e.kind() != FailureKind::Locked)
+                throw;
+            locked = true;
+        }
+        db.setBusyTimeout(timeout);
+    } catch (const StoreError &e) {
+        if (e.kind() != FailureKind::Locked)
+            throw;
+        locked = true;
+    }
+    s.procedura = QStringLiteral("OBAZE.5.");
+    if (locked) {
+        report.chartLocked = true;
+        report.warnings << QStringLiteral("Računski plan knjigovodstva %1 drži zaključanim drugi program, pa računi bez "
+                                          "broja u njemu ovaj put nisu obrisani. Rad se nastavlja.")
+                               .arg(QDir::toNativeSeparators(report.chartPath));
+    }
+}
+
 } // namespace
 
 QStringList ObazeReport::lines() const
 {
     QStringList out;
+    if (readOnly)
+        out << QStringLiteral("otvoreno samo za čitanje: popravci nisu napravljeni");
+    if (chartLocked)
+        out << QStringLiteral("računski plan knjigovodstva zaključan: nije popravljen");
     out << (chartPath.isEmpty() ? QStringLiteral("računski plan: vlastiti")
                                 : QStringLiteral("računski plan: knjigovodstveni (%1)").arg(chartPath));
     out << QStringLiteral("datum zadnje stavke: %1")
@@ -94,33 +142,51 @@ ObazeReport obaze(Session &s)
     }
 
     ObazeReport report;
-    // The chart is attached first: SQLite attaches only outside a transaction.
+    // The chart is attached first: SQLite attaches only outside a transaction. The repair
+    // transaction below then locks our own file only (see Transaction).
     s.procedura = QStringLiteral("OBAZE.5.");
     report.chartPath = useBookkeepingChart(store, s.settings().text(QStringLiteral("korputtrv")));
 
-    Transaction tx(store.db());
-    s.procedura = QStringLiteral("OBAZE.2.");
-    store.db().exec(QStringLiteral("UPDATE ") + store.name(Table::promet)
-                    + QStringLiteral(" SET kol = %1 WHERE kol = 0 AND deleted = 0 AND substr(codedok, -2) = 'io'")
-                          .arg(Decimal::One));
-    report.quantitiesSetToOne = store.db().changes();
-    report.datdo = latestLineDate(s);
+    PickList groups;
+    if (store.isReadOnly()) {
+        report.readOnly = true;
+        report.warnings << QStringLiteral("Radna mapa %1 otvorena je samo za čitanje: u nju se ne može pisati, pa "
+                                          "tablice nisu popravljene, a promjene podataka nisu moguće. Pregledi i "
+                                          "izračuni rade.")
+                               .arg(QDir::toNativeSeparators(store.folder()));
+        report.datdo = latestLineDate(s);
+        s.procedura = QStringLiteral("OBAZE.7.");
+        groups = groupRows(store);
+    } else {
+        Transaction tx(store.db());
+        s.procedura = QStringLiteral("OBAZE.2.");
+        store.db().exec(QStringLiteral("UPDATE ") + store.name(Table::promet)
+                        + QStringLiteral(" SET kol = %1 WHERE kol = 0 AND deleted = 0 AND substr(codedok, -2) = 'io'")
+                              .arg(Decimal::One));
+        report.quantitiesSetToOne = store.db().changes();
+        report.datdo = latestLineDate(s);
 
-    s.procedura = QStringLiteral("OBAZE.4.");
-    report.locationRowsWithoutLocation = markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sifratec) = ''"));
-    report.locationRowsWithoutAsset = markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sosa) = ''"));
+        s.procedura = QStringLiteral("OBAZE.4.");
+        report.locationRowsWithoutLocation =
+            markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sifratec) = ''"));
+        report.locationRowsWithoutAsset = markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sosa) = ''"));
 
-    s.procedura = QStringLiteral("OBAZE.5.");
-    report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, QStringLiteral("trim(racun) = ''"));
+        s.procedura = QStringLiteral("OBAZE.5.");
+        if (!store.usesBookkeepingChart())
+            report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, QStringLiteral("trim(racun) = ''"));
 
-    // Built inside the transaction but handed to the session only once everything is written.
-    s.procedura = QStringLiteral("OBAZE.7.");
-    PickList groups = groupRows(store);
+        // Built inside the transaction but handed to the session only once everything is written.
+        s.procedura = QStringLiteral("OBAZE.7.");
+        groups = groupRows(store);
 
-    s.procedura = QStringLiteral("OBAZE.9.");
-    report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, BlankCode);
-    report.headersCreated = createMissingHeaders(store);
-    tx.commit();
+        s.procedura = QStringLiteral("OBAZE.9.");
+        report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, BlankCode);
+        report.headersCreated = createMissingHeaders(store);
+        tx.commit();
+
+        if (store.usesBookkeepingChart())
+            repairBookkeepingChart(s, report);
+    }
 
     s.datdo = report.datdo;
     s.argra = std::move(groups);

@@ -23,6 +23,9 @@ struct ObazeReport
     int linesWithoutDocumentCode = 0;  // document lines with an empty code, deleted
     int headersCreated = 0;            // "???" documents made for lines without a document
     QString chartPath;                 // the bookkeeping chart in use; empty: the local kpl
+    bool readOnly = false;             // opened read-only: nothing was repaired
+    bool chartLocked = false;          // the bookkeeping chart needed a repair but stayed locked
+    QStringList warnings;              // what the user is told once (read-only, chart left unrepaired)
     QDate datdo;                       // the latest line date (null without lines)
     std::array<qint64, AllTables.size()> counts{}; // records not deleted, by Table
 
@@ -40,7 +43,11 @@ struct ObazeReport
 // lines with an empty document code are deleted and every other code without a document gets a
 // header "???" (numbered on from the highest number, dated with the code's latest line date, codes
 // taken in ascending order). Then every view is back on its opening order without filter, on its
-// first record, and `tecaj` is selected. Nothing is asked or shown. Throws StoreError when the
+// first record, and `tecaj` is selected. The bookkeeping chart is written only when it has an account
+// to repair, in a transaction of its own that waits the session's lockWait for that program to let
+// go of its file; when it does not, the chart stays unrepaired and a warning says so. A database
+// opened read-only is not repaired at all (a warning says so). Nothing is asked or shown: the
+// caller shows the warnings. Throws StoreError when the
 // database cannot be opened (for one written by a newer program, with nothing changed); a failed
 // repair leaves the tables and the session's lists as they were.
 ObazeReport obaze(Session &s);
