@@ -101,11 +101,14 @@ int main(int argc, char **argv)
     const osa::shell::StartupResult started = startup.run();
     if (!started.proceed())
         return started.end == osa::shell::StartupEnd::PasswordCancelled ? 0 : 1;
-    // The guard has shown why the tables could not be opened; without them there is nothing to do.
-    if (!startup.tablesOpened())
-        return 1;
 
+    // The guard has shown why the tables could not be opened. A damaged database (left as it is)
+    // still opens the menu, without the tables, so the settings and the restore of a backup stay
+    // within reach; otherwise there is nothing to do.
+    if (!startup.tablesOpened() && !startup.tablesDamaged())
+        return 1;
     osa::ui::MainMenu menu(session);
+    menu.setTablesAvailable(startup.tablesOpened());
     int result = 0;
     if (!args.snapshot.isEmpty()) {
         const QString picture = QFileInfo(args.snapshot).absoluteFilePath();

@@ -267,10 +267,16 @@ StartupEnd Startup::askPassword()
 
 void Startup::openTables()
 {
+    m_tablesDamaged = false;
     m_tablesOpened = runGuarded(m_session, [this] {
-        if (!m_session.store().isOpen() || m_session.folder() != m_folder)
-            m_session.store().open(m_folder);
-        m_tablesReport = store::obaze(m_session);
+        try {
+            if (!m_session.store().isOpen() || m_session.folder() != m_folder)
+                m_session.store().open(m_folder);
+            m_tablesReport = store::obaze(m_session);
+        } catch (const store::StoreError &e) {
+            m_tablesDamaged = e.kind() == store::FailureKind::Damaged;
+            throw;
+        }
     });
     if (m_tablesOpened)
         for (const QString &warning : std::as_const(m_tablesReport.warnings))

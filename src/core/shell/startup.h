@@ -68,6 +68,8 @@ public:
     // tables could not be opened (the guard has shown why).
     const store::ObazeReport &tablesReport() const { return m_tablesReport; }
     bool tablesOpened() const { return m_tablesOpened; }
+    // The tables could not be opened because the database file is damaged (it was left untouched).
+    bool tablesDamaged() const { return m_tablesDamaged; }
 
 private:
     void createBarcodeFolder();
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     store::ObazeReport m_tablesReport;
     bool m_tablesOpened = false;
+    bool m_tablesDamaged = false;
     bool m_readOnly = false; // the folder or its database cannot be written
 };
 

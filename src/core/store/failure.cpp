@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <cerrno>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace osa::store {
 
@@ -24,6 +28,33 @@ FailureKind kindOfErrno(int systemErrno)
         return FailureKind::ReadOnly;
     default:
         return FailureKind::None;
+    }
+}
+
+// SQLite reads errno only after it has cleaned up, so a failed write often arrives without its
+// cause: the room left where the file lives (and a file size limit of the process) tells.
+bool noRoomLeft(const QString &file)
+{
+#ifdef Q_OS_UNIX
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && QFileInfo(file).size() + (1 << 20) > qint64(limit.rlim_cur))
+        return true;
+#endif
+    const QStorageInfo storage(QFileInfo(file).absolutePath());
+    return storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < (1 << 20);
+}
+
+bool isWriteFailure(int sqliteCode)
+{
+    switch (sqliteCode) {
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -55,7 +86,9 @@ FailureKind failureKind(int sqliteCode, int systemErrno, const QString &file)
     }
     case SQLITE_IOERR: {
         const FailureKind byErrno = kindOfErrno(systemErrno);
-        return byErrno == FailureKind::None ? FailureKind::Other : byErrno;
+        if (byErrno != FailureKind::None)
+            return byErrno;
+        return isWriteFailure(sqliteCode) && noRoomLeft(file) ? FailureKind::DiskFull : FailureKind::Other;
     }
     default:
         return FailureKind::Other;

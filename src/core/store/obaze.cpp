@@ -71,6 +71,7 @@ void repairBookkeepingChart(Session &s, ObazeReport &report)
 {
     Store &store = s.store();
     const QString blank = QStringLiteral("trim(racun) = ''");
+    const QString marker = s.procedura;
     bool locked = false;
     try {
         const qint64 found = store.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + store.name(Table::kpl)
@@ -98,7 +99,7 @@ void repairBookkeepingChart(Session &s, ObazeReport &report)
             throw;
         locked = true;
     }
-    s.procedura = QStringLiteral("OBAZE.5.");
+    s.procedura = marker;
     if (locked) {
         report.chartLocked = true;
         report.warnings << QStringLiteral("Računski plan knjigovodstva %1 drži zaključanim drugi program, pa računi bez "

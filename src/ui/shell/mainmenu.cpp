@@ -93,7 +93,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addEntry({QStringLiteral("difo"), QStringLiteral("postavke"), QStringLiteral("postavke"),
-                                [](Session &) {}, {}}));
+                                [](Session &) {}, {}, nullptr, false}));
     bottom->addStretch(1);
     m_maker = new QLabel(QStringLiteral("ORVELANT"), this);
     m_maker->setObjectName(QStringLiteral("orvelant"));
@@ -163,9 +163,16 @@ void MainMenu::refreshCaptions()
         setWindowTitle(shell::menuCaption(m_session, m_programFile));
 }
 
+void MainMenu::setTablesAvailable(bool available)
+{
+    m_tablesAvailable = available;
+    for (const Entry &e : std::as_const(m_entries))
+        e.button->setEnabled(bool(e.open) && (available || !e.needsTables));
+}
+
 void MainMenu::run(const Entry &entry)
 {
-    if (!entry.open)
+    if (!entry.open || (entry.needsTables && !m_tablesAvailable))
         return;
     runGuarded(m_session, [&] {
         entry.prepare(m_session);
@@ -178,6 +185,8 @@ void MainMenu::run(const Entry &entry)
 
 void MainMenu::showCurrentRecord()
 {
+    if (!m_tablesAvailable)
+        return;
     runGuarded(m_session, [this] {
         m_session.prompter().inform(QStringLiteral("OSA"), shell::currentRecordText(m_session),
                                     MessageIcon::Information);
