@@ -270,6 +270,7 @@ void Startup::openTables()
     m_tablesDamaged = false;
     m_tablesOpened = runGuarded(m_session, [this] {
         try {
+            m_session.procedura = QStringLiteral("OBAZE.otvori.");
             if (!m_session.store().isOpen() || m_session.folder() != m_folder)
                 m_session.store().open(m_folder);
             m_tablesReport = store::obaze(m_session);
