@@ -70,11 +70,15 @@ std::unique_ptr<Platform> makeSystemPlatform()
 
 struct SingleInstance::Impl
 {
-    // The user's own runtime folder: one user's running copy must not stop another user's.
-    explicit Impl(const QString &name)
-        : lock(QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
-                   .filePath(name + QStringLiteral(".lock")))
+    // The user's own runtime folder: one user's running copy must not stop another user's. Only
+    // where the system has none does the shared temporary folder serve.
+    explicit Impl(const QString &name) : lock(lockPath(name)) {}
+    static QString lockPath(const QString &name)
     {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty())
+            folder = QDir::tempPath();
+        return QDir(folder).filePath(name + QStringLiteral(".lock"));
     }
     QLockFile lock;
 };

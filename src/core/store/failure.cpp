@@ -117,7 +117,7 @@ QString failureText(FailureKind kind, const QString &file, const QString &techni
         text = QStringLiteral("Datoteka %1 ne postoji ili se ne može otvoriti.").arg(name);
         break;
     case FailureKind::Other:
-        text = QStringLiteral("Greška pri čitanju ili pisanju datoteke %1.").arg(name);
+        text = QStringLiteral("Greška u radu s bazom podataka %1.").arg(name);
         break;
     case FailureKind::None:
         return technical;
