@@ -111,6 +111,57 @@ private slots:
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), qint64(2));
     }
+
+    // A figure outside the stored range is refused with a message, never printed wrapped round,
+    // and a writing verb writes nothing: a product past 64 bits (100.000 × 1.000.000.000) and a
+    // sum of two lines each within range.
+    void tooLargeAmountIsRefused_data()
+    {
+        QTest::addColumn<QString>("kol");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QStringList>("args");
+        const QStringList values{QStringLiteral("vrijednosti"), QStringLiteral("8")};
+        const QStringList all{QStringLiteral("vrijednosti")};
+        const QStringList run{QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
+        const QStringList disposal{QStringLiteral("procjena-rashoda"), QStringLiteral("2")};
+        QTest::newRow("product, one asset") << "100000" << "1000000000" << 1 << values;
+        QTest::newRow("product, every asset") << "100000" << "1000000000" << 1 << all;
+        QTest::newRow("product, depreciation") << "100000" << "1000000000" << 1 << run;
+        QTest::newRow("product, disposal valuation") << "100000" << "1000000000" << 1 << disposal;
+        QTest::newRow("sum, one asset") << "10000" << "5000000000" << 2 << values;
+        QTest::newRow("sum, depreciation") << "10000" << "5000000000" << 2 << run;
+    }
+    void tooLargeAmountIsRefused()
+    {
+        QFETCH(QString, kol);
+        QFETCH(QString, price);
+        QFETCH(int, lines);
+        QFETCH(QStringList, args);
+        TestSession t;
+        smallRegister(t);
+        t.addAsset(QStringLiteral("8"), QStringLiteral("Zgrada"), QStringLiteral("02211"), QStringLiteral("G"),
+                   QStringLiteral("9111"));
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2024, 1, 10));
+        for (int i = 0; i < lines; ++i)
+            t.addLine(pr, QStringLiteral("8"), QDate(2024, 1, 10), d(kol.toLatin1().constData()),
+                      d(price.toLatin1().constData()));
+        // The disposal of asset 7 also takes one unit of asset 8, so its valuation reads asset 8.
+        const QString ra = t.db().scalarText(QStringLiteral("SELECT codedok FROM tem WHERE brojtem = 2"));
+        t.addLine(ra, QStringLiteral("8"), QDate(2025, 2, 10), d("1"), d("0"));
+        const QString before = t.db().scalarText(
+            QStringLiteral("SELECT group_concat(recno || ':' || a1r || ':' || a2r || ':' || racun1, ';') FROM promet"));
+        const qint64 headers = t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem"));
+
+        const Run r = cli(t.folder(), args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Iznos je prevelik")), qPrintable(r.err));
+        QVERIFY2(!r.out.contains(QLatin1Char('-')), qPrintable(r.out));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), headers);
+        QCOMPARE(t.db().scalarText(QStringLiteral(
+                     "SELECT group_concat(recno || ':' || a1r || ':' || a2r || ':' || racun1, ';') FROM promet")),
+                 before);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestEngineVerbs)

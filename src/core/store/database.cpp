@@ -54,15 +54,25 @@ void sqlUcase(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// A result outside the stored range fails the statement with the Decimal's own message.
+void resultRounded(sqlite3_context *ctx, __int128 num)
+{
+    try {
+        sqlite3_result_int64(ctx, roundedDivide(num, Decimal::One));
+    } catch (const DecimalOverflow &) {
+        const QByteArray m = DecimalOverflow::message().toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    }
+}
+
 void sqlMul5(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const __int128 p = __int128(sqlite3_value_int64(argv[0])) * sqlite3_value_int64(argv[1]);
-    sqlite3_result_int64(ctx, roundedDivide(p, Decimal::One));
+    resultRounded(ctx, __int128(sqlite3_value_int64(argv[0])) * sqlite3_value_int64(argv[1]));
 }
 
 void sqlRnd5(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(ctx, roundedDivide(sqlite3_value_int64(argv[0]), Decimal::One));
+    resultRounded(ctx, sqlite3_value_int64(argv[0]));
 }
 
 } // namespace
@@ -152,7 +162,9 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString err = m_db->lastError();
+    // sum() over the raw Decimals stops at the 64-bit range with an error of its own.
+    const bool overflow = qstrcmp(sqlite3_errmsg(m_db->handle()), "integer overflow") == 0;
+    const QString err = overflow ? DecimalOverflow::message() : m_db->lastError();
     sqlite3_reset(m_stmt);
     throw StoreError(err);
 }
