@@ -1,6 +1,9 @@
 #include "clirun.h"
 #include "fixtures/testsession.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using osa::test::cli;
@@ -161,6 +164,69 @@ private slots:
         QCOMPARE(t.db().scalarText(QStringLiteral(
                      "SELECT group_concat(recno || ':' || a1r || ':' || a2r || ':' || racun1, ';') FROM promet")),
                  before);
+    }
+
+    // Two runs started together on one folder propose, check and insert the number inside one
+    // write transaction each, so they never make two documents with one number.
+    void runsStartedTogetherTakeDistinctNumbers()
+    {
+        TestSession t;
+        smallRegister(t);
+        const QStringList args{QStringLiteral("--folder"), t.folder(), QStringLiteral("amortizacija"),
+                               QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
+        QSet<QString> numbers;
+        for (int pair = 0; pair < 20; ++pair) {
+            QProcess a;
+            QProcess b;
+            a.start(QStringLiteral(OSA_CLI_PATH), args);
+            b.start(QStringLiteral(OSA_CLI_PATH), args);
+            for (QProcess *p : {&a, &b}) {
+                QVERIFY(p->waitForFinished(120000));
+                const QString out = QString::fromUtf8(p->readAllStandardOutput());
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                         qPrintable(QString::fromUtf8(p->readAllStandardError())));
+                const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("broj (\\d+),")).match(out);
+                QVERIFY2(m.hasMatch(), qPrintable(out));
+                QVERIFY2(!numbers.contains(m.captured(1)), qPrintable(m.captured(1)));
+                numbers.insert(m.captured(1));
+            }
+        }
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), qint64(42));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(DISTINCT brojtem) FROM tem")), qint64(42));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(DISTINCT codedok) FROM tem")), qint64(42));
+    }
+
+    // The number has at most ten digits: 9999999999 is taken, and then nothing larger is proposed.
+    void numberHasAtMostTenDigits_data()
+    {
+        QTest::addColumn<QString>("first");  // --broj of a first run that succeeds; empty: none
+        QTest::addColumn<QString>("second"); // --broj of the run refused; empty: the proposal
+        QTest::addColumn<QString>("message");
+        QTest::newRow("proposal after 9999999999") << "9999999999" << "" << "Nema slobodnog broja temeljnice";
+        QTest::newRow("eleven digits") << "" << "10000000000" << "najviše 10 znamenki";
+        QTest::newRow("past 64 bits") << "" << "99999999999999999999" << "Neispravan broj temeljnice";
+    }
+    void numberHasAtMostTenDigits()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        TestSession t;
+        smallRegister(t);
+        const QStringList run{QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
+        qint64 documents = 2;
+        if (!first.isEmpty()) {
+            const Run r = cli(t.folder(), run + QStringList{QStringLiteral("--broj"), first});
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY2(r.out.contains(QStringLiteral("broj %1,").arg(first)), qPrintable(r.out));
+            ++documents;
+        }
+        const Run r = cli(t.folder(), second.isEmpty() ? run : run + QStringList{QStringLiteral("--broj"), second});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), documents);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT max(brojtem) FROM tem")),
+                 first.isEmpty() ? qint64(2) : first.toLongLong());
     }
 };
 
