@@ -253,7 +253,8 @@ void Startup::openTables()
     m_tablesOpened = runGuarded(m_session, [this] {
         if (!m_session.store().isOpen() || m_session.folder() != m_folder)
             m_session.store().open(m_folder);
-        m_tablesReport = store::obaze(m_session);
+        // Counting every table reads the whole register; the opening itself does not need it.
+        m_tablesReport = store::obaze(m_session, store::ObazeCounts::Skip);
     });
 }
 

@@ -13,6 +13,8 @@ class Session;
 
 namespace osa::store {
 
+class Store;
+
 // What the opening of a working folder repaired and found.
 struct ObazeReport
 {
@@ -24,7 +26,7 @@ struct ObazeReport
     int headersCreated = 0;            // "???" documents made for lines without a document
     QString chartPath;                 // the bookkeeping chart in use; empty: the local kpl
     QDate datdo;                       // the latest line date (null without lines)
-    std::array<qint64, AllTables.size()> counts{}; // records not deleted, by Table
+    std::array<qint64, AllTables.size()> counts{}; // records not deleted, by Table (when counted)
 
     qint64 count(Table table) const { return counts[size_t(table)]; }
     // Croatian lines for printing: the chart in use, datdo, each repair and each table's count
@@ -42,8 +44,13 @@ struct ObazeReport
 // taken in ascending order). Then every view is back on its opening order without filter, on its
 // first record, and `tecaj` is selected. Nothing is asked or shown. Throws StoreError when the
 // database cannot be opened (for one written by a newer program, with nothing changed); a failed
-// repair leaves the tables and the session's lists as they were.
-ObazeReport obaze(Session &s);
+// repair leaves the tables and the session's lists as they were. The records of every table are
+// counted only when asked (a count reads every row of a large register; only `otvori` prints them).
+enum class ObazeCounts { Count, Skip };
+ObazeReport obaze(Session &s, ObazeCounts counts = ObazeCounts::Count);
+
+// Fills report.counts: the records not deleted of every table.
+void countRecords(Store &store, ObazeReport &report);
 
 // The text "???" that marks a document header made for orphaned lines.
 inline QString orphanHeaderText() { return QStringLiteral("???"); }
