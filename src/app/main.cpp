@@ -69,6 +69,8 @@ int main(int argc, char **argv)
         err << QStringLiteral("Mapa %1 ne postoji.").arg(QDir::toNativeSeparators(folder)) << Qt::endl;
         return 1;
     }
+    // A relative picture path is the caller's: resolved before the working folder becomes current.
+    const QString picture = args.snapshot.isEmpty() ? QString() : QFileInfo(args.snapshot).absoluteFilePath();
     // The working folder is the program's current folder; file dialogs start there.
     QDir::setCurrent(folder);
 
@@ -110,9 +112,9 @@ int main(int argc, char **argv)
     osa::ui::MainMenu menu(session);
     menu.setTablesAvailable(startup.tablesOpened());
     int result = 0;
-    if (!args.snapshot.isEmpty()) {
-        const QString picture = QFileInfo(args.snapshot).absoluteFilePath();
-        QTimer::singleShot(500, &menu, [&] {
+    if (!picture.isEmpty()) {
+        // Runs inside exec(): only what outlives this block may be taken by reference.
+        QTimer::singleShot(500, &menu, [&menu, &err, &result, picture] {
             if (!menu.grab().save(picture, "PNG")) {
                 err << QStringLiteral("Snimka %1 nije spremljena.").arg(QDir::toNativeSeparators(picture)) << Qt::endl;
                 result = 1;

@@ -273,7 +273,8 @@ void Startup::openTables()
             m_session.procedura = QStringLiteral("OBAZE.otvori.");
             if (!m_session.store().isOpen() || m_session.folder() != m_folder)
                 m_session.store().open(m_folder);
-            m_tablesReport = store::obaze(m_session);
+            // Counting every table reads the whole register; the opening itself does not need it.
+            m_tablesReport = store::obaze(m_session, store::ObazeCounts::Skip);
         } catch (const store::StoreError &e) {
             m_tablesDamaged = e.kind() == store::FailureKind::Damaged;
             throw;

@@ -64,8 +64,8 @@ public:
     // PATH the setting stays, in the Windows search the last candidate stays.
     void findViewers();
 
-    // What the opening of the tables repaired and counted; `tablesOpened()` is false when the
-    // tables could not be opened (the guard has shown why).
+    // What the opening of the tables repaired (the records are not counted); `tablesOpened()` is
+    // false when the tables could not be opened (the guard has shown why).
     const store::ObazeReport &tablesReport() const { return m_tablesReport; }
     bool tablesOpened() const { return m_tablesOpened; }
     // The tables could not be opened because the database file is damaged (it was left untouched).

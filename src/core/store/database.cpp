@@ -60,15 +60,25 @@ void sqlUcase(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// A result outside the stored range fails the statement with the Decimal's own message.
+void resultRounded(sqlite3_context *ctx, __int128 num)
+{
+    try {
+        sqlite3_result_int64(ctx, roundedDivide(num, Decimal::One));
+    } catch (const DecimalOverflow &) {
+        const QByteArray m = DecimalOverflow::message().toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    }
+}
+
 void sqlMul5(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const __int128 p = __int128(sqlite3_value_int64(argv[0])) * sqlite3_value_int64(argv[1]);
-    sqlite3_result_int64(ctx, roundedDivide(p, Decimal::One));
+    resultRounded(ctx, __int128(sqlite3_value_int64(argv[0])) * sqlite3_value_int64(argv[1]));
 }
 
 void sqlRnd5(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(ctx, roundedDivide(sqlite3_value_int64(argv[0]), Decimal::One));
+    resultRounded(ctx, sqlite3_value_int64(argv[0]));
 }
 
 } // namespace
@@ -343,6 +353,11 @@ QString Database::lastError() const
 
 StoreError Database::failure(const QString &sql) const
 {
+    // An amount outside the stored range is the user's figure, not a fault of the file: sum() over
+    // the raw Decimals stops with an error of its own, mul5 and rnd5 fail with the amount message.
+    const QString error = lastError();
+    if (error == QLatin1String("integer overflow") || error == DecimalOverflow::message())
+        return StoreError(DecimalOverflow::message());
     QString file = m_path;
     for (auto it = m_attached.cbegin(); it != m_attached.cend(); ++it)
         if (sql.contains(it.key() + QLatin1Char('.')))

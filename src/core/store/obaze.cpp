@@ -20,9 +20,25 @@ QString records(qint64 n)
     return QString::number(n) + (singular ? QStringLiteral(" zapis") : QStringLiteral(" zapisa"));
 }
 
-// A code of blanks only: stored texts are right-trimmed, so such a code sorts below "!" and the
-// code index finds it without reading every line.
-const QString BlankCode = QStringLiteral("codedok < '!' AND trim(codedok) = ''");
+// A text of blanks only, for the field `field`: stored texts are right-trimmed, so such a text
+// sorts below "!" and an index on the field finds it without reading every row.
+QString blank(const QString &field)
+{
+    return QStringLiteral("%1 < '!' AND trim(%1) = ''").arg(field);
+}
+
+// A common table `codes(codedok)` of the distinct codes of `promet` among the lines that meet
+// `condition` (empty: every line; an index on codedok must hold those lines), by a skip-scan: each
+// the smallest code above the one before, one index search per code where DISTINCT reads the
+// whole index. Its last row is NULL.
+QString distinctCodes(const QString &promet, const QString &condition)
+{
+    const QString where = condition.isEmpty() ? QString() : condition + QStringLiteral(" AND ");
+    return QStringLiteral("WITH RECURSIVE codes(codedok) AS (SELECT (SELECT min(codedok) FROM %1%2) UNION ALL "
+                          "SELECT (SELECT min(codedok) FROM %1 WHERE %3codedok > c.codedok) FROM codes c "
+                          "WHERE c.codedok IS NOT NULL) ")
+        .arg(promet, condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition, where);
+}
 
 int markDeletedWhere(Store &store, Table table, const QString &condition)
 {
@@ -46,9 +62,10 @@ int createMissingHeaders(Store &store)
     // The distinct codes come from the code index alone; only codes without a document are then
     // looked at line by line.
     Statement st = store.db().prepare(
-        QStringLiteral("SELECT g.codedok, (SELECT max(p.datum) FROM %1 p WHERE p.deleted = 0 AND p.codedok = g.codedok) "
-                       "FROM (SELECT DISTINCT codedok FROM %1 WHERE trim(codedok) <> '') g "
-                       "WHERE NOT EXISTS (SELECT 1 FROM %2 t WHERE t.deleted = 0 AND t.codedok = g.codedok) "
+        distinctCodes(promet, QString())
+        + QStringLiteral("SELECT g.codedok, (SELECT max(p.datum) FROM %1 p WHERE p.deleted = 0 AND p.codedok = g.codedok) "
+                       "FROM codes g WHERE g.codedok IS NOT NULL AND trim(g.codedok) <> '' "
+                       "AND NOT EXISTS (SELECT 1 FROM %2 t WHERE t.deleted = 0 AND t.codedok = g.codedok) "
                        "AND EXISTS (SELECT 1 FROM %1 p WHERE p.deleted = 0 AND p.codedok = g.codedok) "
                        "ORDER BY g.codedok")
             .arg(promet, tem));
@@ -70,12 +87,12 @@ int createMissingHeaders(Store &store)
 void repairBookkeepingChart(Session &s, ObazeReport &report)
 {
     Store &store = s.store();
-    const QString blank = QStringLiteral("trim(racun) = ''");
+    const QString blankNumber = blank(QStringLiteral("racun"));
     const QString marker = s.procedura;
     bool locked = false;
     try {
         const qint64 found = store.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + store.name(Table::kpl)
-                                                  + QStringLiteral(" WHERE deleted = 0 AND ") + blank);
+                                                  + QStringLiteral(" WHERE deleted = 0 AND ") + blankNumber);
         if (found == 0)
             return;
         s.procedura = QStringLiteral("OBAZE.5.čekam računski plan knjigovodstva...");
@@ -84,7 +101,7 @@ void repairBookkeepingChart(Session &s, ObazeReport &report)
         db.setBusyTimeout(int(s.lockWait.count()));
         try {
             Transaction tx(db);
-            report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, blank);
+            report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, blankNumber);
             tx.commit();
         } catch (const StoreError &e) {
             db.setBusyTimeout(timeout);
@@ -132,7 +149,13 @@ QStringList ObazeReport::lines() const
     return out;
 }
 
-ObazeReport obaze(Session &s)
+void countRecords(Store &store, ObazeReport &report)
+{
+    for (Table t : AllTables)
+        report.counts[size_t(t)] = store.view(t).count();
+}
+
+ObazeReport obaze(Session &s, ObazeCounts counts)
 {
     Store &store = s.store();
     s.procedura = QStringLiteral("OBAZE.otvori.");
@@ -161,27 +184,32 @@ ObazeReport obaze(Session &s)
     } else {
         Transaction tx(store.db());
         s.procedura = QStringLiteral("OBAZE.2.");
-        store.db().exec(QStringLiteral("UPDATE ") + store.name(Table::promet)
-                        + QStringLiteral(" SET kol = %1 WHERE kol = 0 AND deleted = 0 AND substr(codedok, -2) = 'io'")
-                              .arg(Decimal::One));
+        // Only the codes of lines without a quantity are read (the partial index promet_kol0), and of
+        // them only the value corrections' lines.
+        const QString promet = store.name(Table::promet);
+        store.db().exec(QStringLiteral("UPDATE %1 SET kol = %2 WHERE kol = 0 AND deleted = 0 AND codedok IN (")
+                            .arg(promet)
+                            .arg(Decimal::One)
+                        + distinctCodes(promet, QStringLiteral("kol = 0"))
+                        + QStringLiteral("SELECT codedok FROM codes WHERE substr(codedok, -2) = 'io')"));
         report.quantitiesSetToOne = store.db().changes();
         report.datdo = latestLineDate(s);
 
         s.procedura = QStringLiteral("OBAZE.4.");
         report.locationRowsWithoutLocation =
-            markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sifratec) = ''"));
-        report.locationRowsWithoutAsset = markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sosa) = ''"));
+            markDeletedWhere(store, Table::tkokamo, blank(QStringLiteral("sifratec")));
+        report.locationRowsWithoutAsset = markDeletedWhere(store, Table::tkokamo, blank(QStringLiteral("sosa")));
 
         s.procedura = QStringLiteral("OBAZE.5.");
         if (!store.usesBookkeepingChart())
-            report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, QStringLiteral("trim(racun) = ''"));
+            report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, blank(QStringLiteral("racun")));
 
         // Built inside the transaction but handed to the session only once everything is written.
         s.procedura = QStringLiteral("OBAZE.7.");
         groups = groupRows(store);
 
         s.procedura = QStringLiteral("OBAZE.9.");
-        report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, BlankCode);
+        report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, blank(QStringLiteral("codedok")));
         report.headersCreated = createMissingHeaders(store);
         tx.commit();
 
@@ -196,8 +224,9 @@ ObazeReport obaze(Session &s)
         v.clearFilter();
         v.setOrder(v.def().openingOrder);
         v.first();
-        report.counts[size_t(t)] = v.count();
     }
+    if (counts == ObazeCounts::Count)
+        countRecords(store, report);
     store.select(Table::tecaj);
     return report;
 }

@@ -13,6 +13,8 @@ class Session;
 
 namespace osa::store {
 
+class Store;
+
 // What the opening of a working folder repaired and found.
 struct ObazeReport
 {
@@ -27,7 +29,7 @@ struct ObazeReport
     bool chartLocked = false;          // the bookkeeping chart needed a repair but stayed locked
     QStringList warnings;              // what the user is told once (read-only, chart left unrepaired)
     QDate datdo;                       // the latest line date (null without lines)
-    std::array<qint64, AllTables.size()> counts{}; // records not deleted, by Table
+    std::array<qint64, AllTables.size()> counts{}; // records not deleted, by Table (when counted)
 
     qint64 count(Table table) const { return counts[size_t(table)]; }
     // Croatian lines for printing: the chart in use, datdo, each repair and each table's count
@@ -50,8 +52,13 @@ struct ObazeReport
 // database opened read-only is not repaired at all, and a warning says so. Nothing is asked or
 // shown: the caller shows the warnings. Throws StoreError when the database cannot be opened (for
 // one that is damaged, newer or another program's, with nothing changed); a failed repair of our
-// own file leaves the tables and the session's lists as they were.
-ObazeReport obaze(Session &s);
+// own file leaves the tables and the session's lists as they were. The records of every table are
+// counted only when asked (a count reads every row of a large register; only `otvori` prints them).
+enum class ObazeCounts { Count, Skip };
+ObazeReport obaze(Session &s, ObazeCounts counts = ObazeCounts::Count);
+
+// Fills report.counts: the records not deleted of every table.
+void countRecords(Store &store, ObazeReport &report);
 
 // The text "???" that marks a document header made for orphaned lines.
 inline QString orphanHeaderText() { return QStringLiteral("???"); }
