@@ -37,7 +37,7 @@ NumbersScreen::NumbersScreen(Session &session, Kind kind, const QString &code, c
         GridColumn::of(QStringLiteral("inventurni broj"), QStringLiteral("broj")).editable().width(16),
     };
     if (kind == Kind::Asset) {
-        columns << GridColumn::of(QStringLiteral("šifra lokacije"), QStringLiteral("sifratec")).as(FieldFormat::digits(6)).editable().width(8)
+        columns << GridColumn::of(QStringLiteral("šifra lokacije"), QStringLiteral("sifratec")).as(FieldFormat::digits(6)).editable().width(14)
                 << GridColumn::computed(QStringLiteral("naziv lokacije"), [&session](const QVariantMap &r) {
                        return lookups::kojitec(session, field(r, "sifratec"));
                    }).width(36);
