@@ -4,6 +4,7 @@
 #include "common/gridmodel.h"
 #include "register/locationassignment.h"
 #include "register/registerpages.h"
+#include "register/registerwidgets.h"
 #include "session/guard.h"
 #include "session/lookups.h"
 #include "session/session.h"
@@ -59,11 +60,11 @@ AssetLocationsScreen::AssetLocationsScreen(Session &session, const QString &sosa
     m_status->setMinimumHeight(fontMetrics().height() * 2);
     contentLayout()->addWidget(m_status);
 
-    addButton(QStringLiteral("piši"), [this] { reg::showAssetLocationsPage(this->session(), m_sosa); });
-    addButton(QStringLiteral("dodaj"), [this] {
+    addGridButton(this, m_grid, QStringLiteral("piši"), [this] { reg::showAssetLocationsPage(this->session(), m_sosa); });
+    addGridButton(this, m_grid, QStringLiteral("dodaj"), [this] {
         reg::addLocationForAsset(this->session(), m_sosa, m_compareWith, m_given);
     });
-    addButton(QStringLiteral("briši"), [this] {
+    addGridButton(this, m_grid, QStringLiteral("briši"), [this] {
         reg::removeLocationOfAsset(this->session(), m_grid->currentRecno(), m_sosa);
     });
     addCloseButton();

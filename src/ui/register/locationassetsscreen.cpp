@@ -3,7 +3,7 @@
 #include "common/grid.h"
 #include "common/printdialog.h"
 #include "register/locationassignment.h"
-#include "register/markbox.h"
+#include "register/registerwidgets.h"
 #include "register/marks.h"
 #include "register/registerpages.h"
 #include "session/guard.h"
@@ -63,11 +63,11 @@ LocationAssetsScreen::LocationAssetsScreen(Session &session, const QString &sifr
     m_markBox = addMarkBox(labels, this, [this](const QString &text) { runAction([this, text] { markTyped(text); }); });
     contentLayout()->addLayout(labels);
 
-    addButton(QStringLiteral("piši"), [this] { pisi(); });
-    addButton(QStringLiteral("dodaj"), [this] { reg::addAssetAtLocation(this->session(), m_sifratec); });
-    addButton(QStringLiteral("briši"), [this] { reg::removeAssetFromLocation(this->session(), m_grid->currentRecno()); });
-    addButton(QStringLiteral("označi sve"), [this] { reg::setAllMarks(this->session(), Table::tkokamo, true); });
-    addButton(QStringLiteral("makni sve oznake"), [this] { reg::setAllMarks(this->session(), Table::tkokamo, false); });
+    addGridButton(this, m_grid, QStringLiteral("piši"), [this] { pisi(); });
+    addGridButton(this, m_grid, QStringLiteral("dodaj"), [this] { reg::addAssetAtLocation(this->session(), m_sifratec); });
+    addGridButton(this, m_grid, QStringLiteral("briši"), [this] { reg::removeAssetFromLocation(this->session(), m_grid->currentRecno()); });
+    addGridButton(this, m_grid, QStringLiteral("označi sve"), [this] { reg::setAllMarks(this->session(), Table::tkokamo, true); });
+    addGridButton(this, m_grid, QStringLiteral("makni sve oznake"), [this] { reg::setAllMarks(this->session(), Table::tkokamo, false); });
     addCloseButton();
     resize(860, 520);
 }

@@ -2,7 +2,7 @@
 
 #include "common/grid.h"
 #include "register/inventorynumbers.h"
-#include "register/markbox.h"
+#include "register/registerwidgets.h"
 #include "register/marks.h"
 #include "register/registerpages.h"
 #include "session/guard.h"
@@ -75,19 +75,19 @@ NumbersScreen::NumbersScreen(Session &session, Kind kind, const QString &code, c
     contentLayout()->addLayout(labels);
 
     if (kind == Kind::Asset) {
-        addButton(QStringLiteral("piši"), [this] { reg::showAssetNumbersPage(this->session(), m_code); });
-        addButton(QStringLiteral("briši"), [this] { reg::releaseNumber(this->session(), m_grid->currentRecno()); });
-        addButton(QStringLiteral("izbor lokacije"),
+        addGridButton(this, m_grid, QStringLiteral("piši"), [this] { reg::showAssetNumbersPage(this->session(), m_code); });
+        addGridButton(this, m_grid, QStringLiteral("briši"), [this] { reg::releaseNumber(this->session(), m_grid->currentRecno()); });
+        addGridButton(this, m_grid, QStringLiteral("izbor lokacije"),
                   [this] { reg::pickLocationForNumber(this->session(), m_grid->currentRecno()); });
-        addButton(QStringLiteral("označi sve"), [this] { reg::setAllMarks(this->session(), Table::brojevi, true); });
-        addButton(QStringLiteral("odznači sve"), [this] { reg::setAllMarks(this->session(), Table::brojevi, false); });
+        addGridButton(this, m_grid, QStringLiteral("označi sve"), [this] { reg::setAllMarks(this->session(), Table::brojevi, true); });
+        addGridButton(this, m_grid, QStringLiteral("odznači sve"), [this] { reg::setAllMarks(this->session(), Table::brojevi, false); });
     } else {
-        addButton(QStringLiteral("piši"), [this] { reg::showLocationNumbersPage(this->session(), m_code); });
-        addButton(QStringLiteral("briši"),
+        addGridButton(this, m_grid, QStringLiteral("piši"), [this] { reg::showLocationNumbersPage(this->session(), m_code); });
+        addGridButton(this, m_grid, QStringLiteral("briši"),
                   [this] { reg::removeNumberFromLocation(this->session(), m_grid->currentRecno(), m_code); });
-        addButton(QStringLiteral("dodaj"), [this] { reg::addNumberAtLocation(this->session(), m_code); });
-        addButton(QStringLiteral("označi sve"), [this] { reg::setAllMarks(this->session(), Table::brojevi, true); });
-        addButton(QStringLiteral("makni sve oznake"), [this] { reg::setAllMarks(this->session(), Table::brojevi, false); });
+        addGridButton(this, m_grid, QStringLiteral("dodaj"), [this] { reg::addNumberAtLocation(this->session(), m_code); });
+        addGridButton(this, m_grid, QStringLiteral("označi sve"), [this] { reg::setAllMarks(this->session(), Table::brojevi, true); });
+        addGridButton(this, m_grid, QStringLiteral("makni sve oznake"), [this] { reg::setAllMarks(this->session(), Table::brojevi, false); });
     }
     addCloseButton();
     resize(760, 480);

@@ -9,6 +9,7 @@
 #include "register/numbersscreen.h"
 #include "register/registerscreens.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -61,6 +62,7 @@ class TstRegisterScreens : public QObject
 
 private slots:
     void locationAssetsFromLocationsScreen();
+    void locationAssetsActionsAndPrintDialog();
     void assetLocationsStatusAndAdd();
     void assetNumbersAfterGeneration();
     void locationNumbersFromLocationsScreen();
@@ -124,6 +126,65 @@ void TstRegisterScreens::locationAssetsFromLocationsScreen()
     buttonWithText(&locations, QStringLiteral("šifre"))->click();
     QVERIFY(ran);
     QCOMPARE(placeRows(ts, L1, true), list({"B2×1", "A1×2,500"}));
+}
+
+void TstRegisterScreens::locationAssetsActionsAndPrintDialog()
+{
+    TestSession ts;
+    ts->settings().setInteger(QStringLiteral("korpr_tko"), 1);
+    ts.addLocation(L1, QStringLiteral("Zbornica"));
+    ts.addAsset(QStringLiteral("A1"), QStringLiteral("Stolica"));
+    ts.addAsset(QStringLiteral("B2"), QStringLiteral("Stol"));
+    const qint64 b2 = placeRow(ts, QStringLiteral("B2"), L1, "3");
+    placeRow(ts, QStringLiteral("A1"), L1, "1");
+    numberRow(ts, QStringLiteral("B2/1"), QStringLiteral("B2"), L1, "5");
+
+    QWidget parent;
+    bool ran = false;
+    onNextModal([&](QWidget *w) {
+        ran = true;
+        auto *screen = qobject_cast<ui::LocationAssetsScreen *>(w);
+        QVERIFY(screen);
+        ui::Grid *grid = screen->grid();
+        QCOMPARE(grid->model()->rowCount(), 2);
+
+        // "dodaj" adds the chosen asset with quantity 0, even when it is there already.
+        pickKey(ts.prompter(), QStringLiteral("A1"));
+        screen->markBox()->setFocus();
+        buttonWithText(screen, QStringLiteral("dodaj"))->click();
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(placeRows(ts, L1, true), list({"B2×3", "A1×1", "A1×0"}));
+        QVERIFY(grid->hasFocus());
+
+        // "briši" asks, deletes the row and releases its numbers there.
+        grid->setCurrentIndex(grid->model()->index(grid->gridModel()->rowOf(b2), 1));
+        ts.prompter().confirmAnswers << QStringLiteral("Da");
+        buttonWithText(screen, QStringLiteral("briši"))->click();
+        QCOMPARE(ts.prompter().questions.last(), QStringLiteral("Zaista želite poništiti B2 Stol ?"));
+        QCOMPARE(numberRows(ts, QStringLiteral("B2")), list({"@×3", "B2/1@000001×2"}));
+        QCOMPARE(grid->model()->rowCount(), 2);
+
+        // A double click on the background shows the entry order.
+        QTest::mouseDClick(screen, Qt::LeftButton, {}, QPoint(screen->width() / 2, screen->height() - 4));
+        QCOMPARE(ts->view(Table::tkokamo).order(), QString());
+
+        // "piši" opens ktkokamo, whose "piši" (also Esc) writes the page and opens it.
+        bool printed = false;
+        onNextModal([&](QWidget *dialog) {
+            printed = true;
+            QCOMPARE(dialog->objectName(), QStringLiteral("ktkokamo"));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("ispis"));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        buttonWithText(screen, QStringLiteral("piši"))->click();
+        QVERIFY(printed);
+        QVERIFY(QFileInfo::exists(ts.path(QStringLiteral("lokacija.html"))));
+        QCOMPARE(ts.platform().launches.size(), 1);
+        QCOMPARE(ts.platform().launches.first().arguments.first(), ts.path(QStringLiteral("lokacija.html")));
+        buttonWithText(screen, QStringLiteral("X"))->click();
+    });
+    ui::openLocationAssets(ts.session(), L1, QStringLiteral("Zbornica"), &parent);
+    QVERIFY(ran);
 }
 
 void TstRegisterScreens::assetLocationsStatusAndAdd()

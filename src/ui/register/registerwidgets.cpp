@@ -1,4 +1,7 @@
-#include "register/markbox.h"
+#include "register/registerwidgets.h"
+
+#include "common/grid.h"
+#include "common/screen.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -17,6 +20,14 @@ QLineEdit *addMarkBox(QBoxLayout *layout, QWidget *parent, std::function<void(co
     layout->addWidget(label);
     layout->addWidget(box);
     return box;
+}
+
+QPushButton *addGridButton(Screen *screen, Grid *grid, const QString &caption, std::function<void()> action)
+{
+    return screen->addButton(caption, [grid, action = std::move(action)] {
+        action();
+        grid->setFocus();
+    });
 }
 
 } // namespace osa::ui
