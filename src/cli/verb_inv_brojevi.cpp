@@ -1,9 +1,9 @@
 #include "verbs.h"
 
+#include "codelists/codelist.h"
 #include "register/inventorynumbers.h"
 #include "session/session.h"
-#include "store/database.h"
-#include "store/store.h"
+#include "store/filter.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ int runInvBrojevi(osa::cli::Context &c)
     if (options.positional().size() != 1 || options.positional().first().trimmed().isEmpty())
         return fail(c, QStringLiteral("Naredba inv-brojevi traži jednu šifru OSA."));
     const QString code = options.positional().first();
-    osa::store::Statement st = c.session.db().prepare(QStringLiteral("SELECT 1 FROM ") + c.session.store().name(osa::store::Table::osa)
-                                                      + QStringLiteral(" WHERE deleted = 0 AND sosa = ? LIMIT 1"));
-    st.bind(1, code);
-    if (!st.step())
+    if (!osa::codelists::anyLive(c.session, osa::store::Table::osa, osa::store::Filter::equals(QStringLiteral("sosa"), code)))
         return fail(c, QStringLiteral("Šifra OSA ne postoji: %1").arg(code));
 
     // The surplus warning goes to the error stream through the prompter, as the screen shows it.

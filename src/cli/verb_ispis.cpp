@@ -1,10 +1,10 @@
 #include "verbs.h"
 
+#include "codelists/codelist.h"
 #include "codelists/codelistreports.h"
 #include "register/registerpages.h"
 #include "session/session.h"
-#include "store/database.h"
-#include "store/store.h"
+#include "store/filter.h"
 
 #include <QDir>
 
@@ -45,11 +45,7 @@ const CodeReport CodeReports[] = {
 bool codeExists(osa::Session &s, osa::store::Table table, const QString &code)
 {
     const QString field = table == osa::store::Table::osa ? QStringLiteral("sosa") : QStringLiteral("sifratec");
-    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT 1 FROM ") + s.store().name(table)
-                                              + QStringLiteral(" WHERE deleted = 0 AND ") + field
-                                              + QStringLiteral(" = ? LIMIT 1"));
-    st.bind(1, code);
-    return st.step();
+    return osa::codelists::anyLive(s, table, osa::store::Filter::equals(field, code));
 }
 
 int printPath(osa::cli::Context &c, const osa::WriteResult &result)

@@ -1,6 +1,7 @@
 #include "register/inventorynumbers.h"
 
 #include "documents/values.h"
+#include "register/rowdeletion.h"
 #include "register/unipick.h"
 #include "session/lookups.h"
 #include "session/session.h"
@@ -35,15 +36,6 @@ qint64 countNumbers(Session &session, const QString &condition, const QVariantLi
                                                + QStringLiteral(" WHERE deleted = 0 AND ") + condition);
     store::bindValues(st, values);
     return st.step() ? st.integer(0) : 0;
-}
-
-void deleteWhere(Session &session, Table table, const QString &condition, const QVariantList &values = {})
-{
-    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(table)
-                                               + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND (") + condition
-                                               + QStringLiteral(")"));
-    store::bindValues(st, values);
-    st.exec();
 }
 
 // Whole pieces of a quantity: 2,5 pieces carry 2 numbers; nothing below zero.
@@ -93,10 +85,10 @@ GenerationResult generateNumbers(Session &session, const QString &sosa)
 
     const Decimal stock = documents::stanje(session, code);
     store::Transaction tx(session.db());
-    deleteWhere(session, Table::brojevi, QStringLiteral("sifratec = '' OR sosa = ''"));
+    deleteRows(session, Table::brojevi, Filter(QStringLiteral("sifratec = '' OR sosa = ''")));
     if (stock.isZero()) {
-        deleteWhere(session, Table::tkokamo, QStringLiteral("sosa = ?"), {code});
-        deleteWhere(session, Table::brojevi, QStringLiteral("sosa = ?"), {code});
+        deleteRows(session, Table::tkokamo, Filter::equals(Sosa, code));
+        deleteRows(session, Table::brojevi, Filter::equals(Sosa, code));
         tx.commit();
         return result;
     }
@@ -178,13 +170,8 @@ void prepareLocationNumbers(Session &session, const QString &sifratec)
 int deleteShownNumbersWithoutAsset(Session &session)
 {
     store::TableView &view = session.view(Table::brojevi);
-    const Filter cond = view.visibleCondition(Filter(QStringLiteral("trim(sosa) = ''")));
     store::Transaction tx(session.db());
-    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::brojevi)
-                                               + QStringLiteral(" SET deleted = 1 WHERE ") + cond.condition());
-    store::bindValues(st, cond.values());
-    st.exec();
-    const int gone = session.db().changes();
+    const int gone = deleteRows(session, Table::brojevi, view.visibleCondition(Filter(QStringLiteral("sosa = ''"))));
     tx.commit();
     if (!view.isVisible(view.current()))
         view.first();
@@ -249,12 +236,8 @@ qint64 addNumberAtLocation(Session &session, const QString &sifratec)
     const QString code = store::rightTrimmed(sifratec);
     store::TableView &view = session.view(Table::brojevi);
     {
-        const Filter cond = view.visibleCondition(Filter(QStringLiteral("trim(broj) = ''")));
         store::Transaction tx(session.db());
-        store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::brojevi)
-                                                   + QStringLiteral(" SET deleted = 1 WHERE ") + cond.condition());
-        store::bindValues(st, cond.values());
-        st.exec();
+        deleteRows(session, Table::brojevi, view.visibleCondition(Filter(QStringLiteral("broj = ''"))));
         tx.commit();
     }
     const QString chosen = trazi2uni(session, UniList::InventoryNumbers);

@@ -1,7 +1,10 @@
 #include "register/locationassignment.h"
 
 #include "common/formats.h"
+#include "register/rowdeletion.h"
 #include "register/unipick.h"
+
+#include "codelists/codelist.h"
 #include "session/lookups.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -36,15 +39,6 @@ std::vector<qint64> rowsAt(Session &session, const QString &sosa, const QString 
     while (st.step())
         out.push_back(st.integer(0));
     return out;
-}
-
-void deleteWhere(Session &session, Table table, const Filter &condition)
-{
-    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(table)
-                                               + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND (")
-                                               + condition.condition() + QStringLiteral(")"));
-    store::bindValues(st, condition.values());
-    st.exec();
 }
 
 } // namespace
@@ -84,8 +78,7 @@ void prepareAssetRows(Session &session, const QString &sosa)
 int deleteRowsWithoutAsset(Session &session)
 {
     store::Transaction tx(session.db());
-    deleteWhere(session, Table::tkokamo, Filter(QStringLiteral("sosa = ''")));
-    const int gone = session.db().changes();
+    const int gone = deleteRows(session, Table::tkokamo, Filter(QStringLiteral("sosa = ''")));
     tx.commit();
     store::TableView &view = session.view(Table::tkokamo);
     if (!view.isVisible(view.current()))
@@ -167,16 +160,7 @@ bool removeAssetFromLocation(Session &session, qint64 recno)
     session.store().markDeleted(Table::tkokamo, recno);
     releaseNumbers(session, sosa, sifratec, quantity);
     tx.commit();
-    // The screen stays on the row that followed, or on the last one when the removed row was last.
-    const auto it = std::find(before.begin(), before.end(), recno);
-    qint64 next = 0;
-    if (it != before.end() && it + 1 != before.end())
-        next = *(it + 1);
-    else if (it != before.end() && it != before.begin())
-        next = *(it - 1);
-    view.setCurrent(next);
-    if (next == 0)
-        view.first();
+    view.setCurrent(codelists::nearestRemaining(view, before, recno));
     return true;
 }
 
@@ -220,7 +204,7 @@ qint64 addLocationForAsset(Session &session, const QString &sosa, Decimal compar
     } else {
         recno = session.store().append(Table::tkokamo, {{Sosa, code}, {Sifratec, chosen}, {Kol, q(quantity)}});
     }
-    deleteWhere(session, Table::tkokamo, Filter(QStringLiteral("sosa = ? AND sifratec = ''"), {code}));
+    deleteRows(session, Table::tkokamo, Filter(QStringLiteral("sosa = ? AND sifratec = ''"), {code}));
     tx.commit();
     view.setCurrent(recno);
     return recno;
@@ -245,7 +229,7 @@ bool removeLocationOfAsset(Session &session, qint64 recno, const QString &sosa)
         != QStringLiteral("Da"))
         return false;
     store::Transaction tx(session.db());
-    deleteWhere(session, Table::tkokamo, Filter(QStringLiteral("sosa = ? AND sifratec = ?"), {code, sifratec}));
+    deleteRows(session, Table::tkokamo, Filter(QStringLiteral("sosa = ? AND sifratec = ?"), {code, sifratec}));
     store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::brojevi)
                                                + QStringLiteral(" SET sifratec = '' WHERE deleted = 0 AND sosa = ? AND sifratec = ?"));
     st.bind(1, code).bind(2, sifratec).exec();
