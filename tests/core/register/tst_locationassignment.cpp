@@ -125,6 +125,13 @@ void TstLocationAssignment::perLocationAddWithoutChoiceAddsNothing()
     ts.addAsset(A, QStringLiteral("Stolica"));
     reg::prepareLocationRows(ts.session(), L1);
     QCOMPARE(reg::addAssetAtLocation(ts.session(), L1), 0);
+    // A filter that matches nothing offers "nema pronađenih."; choosing it adds nothing either.
+    ts.prompter().pickAnswers << [](const PickRequest &r) -> std::optional<PickResult> {
+        const PickList shown = r.filter(QStringLiteral("zzz"));
+        return PickResult{0, shown.first()};
+    };
+    QCOMPARE(reg::addAssetAtLocation(ts.session(), L1), 0);
+    QCOMPARE(ts.prompter().picks.size(), 2);
     // Only the blank row the opening made.
     QCOMPARE(placeRows(ts, L1, true), QStringList{QStringLiteral("×0")});
 }
