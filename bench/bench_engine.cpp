@@ -4,6 +4,7 @@
 // FOLDER holds the register made by generate_register (made there first when it has none; default
 // a folder under the system's temporary folder). The depreciation run and the valuation write into
 // a copy of it, so the register stays as generated and the run can be repeated.
+#include "benchregister.h"
 #include "registergenerator.h"
 
 #include "common/clock.h"
@@ -19,10 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -89,36 +86,17 @@ qint64 plainPass(osa::Session &s, const QDate &cut)
     return check;
 }
 
-bool copyDatabase(const QString &from, const QString &to)
-{
-    QFile::remove(to);
-    return QFile::copy(from, to);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    const QString folder = QDir(args.value(0, QDir::temp().filePath(QStringLiteral("osa-bench/register")))).absolutePath();
-    const QString database = QDir(folder).filePath(osa::store::databaseFileName());
-    if (!QFileInfo::exists(database)) {
-        out << "Registar nije pronađen; pravim ga u " << folder << " ..." << Qt::endl;
-        const QString generator = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate_register"));
-        if (QProcess::execute(generator, {folder}) != 0) {
-            out << "Izrada registra nije uspjela." << Qt::endl;
-            return 1;
-        }
-    }
-
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral("../bench-XXXXXX")));
-    const QString copyFolder = work.path();
-    if (!copyDatabase(database, QDir(copyFolder).filePath(osa::store::databaseFileName()))) {
-        out << "Kopija baze nije uspjela." << Qt::endl;
+    const osa::bench::BenchRegister reg(out);
+    if (!reg.ok())
         return 1;
-    }
+    const QString folder = reg.folder();
+    const QString copyFolder = reg.workFolder();
 
     osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
     SilentPrompter prompter;

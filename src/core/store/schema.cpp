@@ -102,6 +102,8 @@ const char *const IndexSql[] = {
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sifratec ON tkokamo(sifratec)",
     "CREATE INDEX IF NOT EXISTS %1.brojevi_broj ON brojevi(broj)",
     "CREATE INDEX IF NOT EXISTS %1.brojevi_sosa ON brojevi(sosa)",
+    // With the asset beside the location, a number lookup by both never walks a whole location.
+    "CREATE INDEX IF NOT EXISTS %1.brojevi_sifratec ON brojevi(sifratec, sosa)",
     "CREATE INDEX IF NOT EXISTS %1.tem_codedok ON tem(codedok)",
     "CREATE INDEX IF NOT EXISTS %1.tem_brojtem ON tem(brojtem)",
 };

@@ -22,6 +22,8 @@ private:
     void brisi();
     void pisi();
     void trazi();
+    // "šifre" and "inv. brojevi": the register screen `open` for the current location.
+    void atLocation(void (*open)(Session &, const QString &, const QString &, QWidget *));
 
     Grid *m_grid = nullptr;
 };

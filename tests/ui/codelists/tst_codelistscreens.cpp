@@ -122,8 +122,8 @@ void TstCodeListScreens::locations()
     ui::Grid *grid = screen.grid();
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("zadužen-a"));
-    QVERIFY(!button(&screen, QStringLiteral("šifre"))->isEnabled());
-    QVERIFY(!button(&screen, QStringLiteral("inv. brojevi"))->isEnabled());
+    QVERIFY(button(&screen, QStringLiteral("šifre"))->isEnabled());
+    QVERIFY(button(&screen, QStringLiteral("inv. brojevi"))->isEnabled());
 
     // A code typed in place asks, and on Yes goes on to the quantities at the location.
     ts.prompter().yesNoAnswers << true;
