@@ -85,7 +85,8 @@ int main(int argc, char **argv)
     osa::Session session(clock, prompter, *platform);
     osa::cli::Context context{session, verbArgs, out, err, folder};
 
-    const bool writes = verb.writes && verb.writes(verbArgs);
+    // A verb that does not say is taken to write: the lock costs a reading verb nothing but a wait.
+    const bool writes = !verb.writes || verb.writes(verbArgs);
     if (verb.opensFolder) {
         const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(session, folder, err, writes);
         if (opened.exitCode != 0)

@@ -38,6 +38,7 @@ const bool registered = osa::cli::registerVerb({
                    "ispisuje nove brojeve, a upozorenje o višku brojeva na izlaz za greške."),
     true,
     runInvBrojevi,
+    osa::cli::alwaysWrites,
 });
 
 } // namespace

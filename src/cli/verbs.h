@@ -33,7 +33,7 @@ struct Verb
     std::function<int(Context &)> run; // exit code
     // Whether a run with these arguments writes the working folder. A writing run holds the folder's
     // one-writer lock from before the settings are read and is refused in a read-only folder;
-    // without this the verb only reads and needs no lock.
+    // a verb without it is taken to write.
     std::function<bool(const QStringList &args)> writes;
 };
 

@@ -43,12 +43,12 @@ LocationsScreen::LocationsScreen(Session &session, QWidget *parent)
     resize(720, 480);
 }
 
-void LocationsScreen::atLocation(void (*open)(Session &, const QString &, const QString &, QWidget *))
+void LocationsScreen::atLocation(void (*openScreen)(Session &, const QString &, const QString &, QWidget *))
 {
     const QVariantMap location = session().store().read(store::Table::tecaj, m_grid->currentRecno());
     if (location.isEmpty() || location.value(QStringLiteral("deleted")).toBool())
         return;
-    open(session(), location.value(QStringLiteral("sifratec")).toString(), location.value(QStringLiteral("imetec")).toString(),
+    openScreen(session(), location.value(QStringLiteral("sifratec")).toString(), location.value(QStringLiteral("imetec")).toString(),
          this);
 }
 

@@ -23,7 +23,7 @@ private:
     void pisi();
     void trazi();
     // "šifre" and "inv. brojevi": the register screen `open` for the current location.
-    void atLocation(void (*open)(Session &, const QString &, const QString &, QWidget *));
+    void atLocation(void (*openScreen)(Session &, const QString &, const QString &, QWidget *));
 
     Grid *m_grid = nullptr;
 };
