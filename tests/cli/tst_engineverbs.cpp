@@ -167,10 +167,8 @@ private slots:
     }
 
     // Two runs started together on one folder propose, check and insert the number inside one
-    // write transaction each, so they never make two documents with one number or one code. A run
-    // may still be refused when the other held the database longer than SQLite waits on a loaded
-    // machine (the folder lock, not this rule, makes writers wait for one another): such a run
-    // exits 1 having written nothing, and is never a number refused as taken.
+    // write transaction each, under the folder's one-writer lock, so they never make two documents
+    // with one number or one code, and the second waits for the first instead of failing.
     void runsStartedTogetherTakeDistinctNumbers()
     {
         TestSession t;
@@ -178,7 +176,6 @@ private slots:
         const QStringList args{QStringLiteral("--folder"), t.folder(), QStringLiteral("amortizacija"),
                                QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
         QSet<QString> numbers;
-        int busy = 0;
         for (int pair = 0; pair < 20; ++pair) {
             QProcess a;
             QProcess b;
@@ -188,21 +185,15 @@ private slots:
                 QVERIFY(p->waitForFinished(120000));
                 QCOMPARE(p->exitStatus(), QProcess::NormalExit);
                 const QString out = QString::fromUtf8(p->readAllStandardOutput());
-                const QString err = QString::fromUtf8(p->readAllStandardError());
-                if (p->exitCode() != 0) {
-                    QCOMPARE(p->exitCode(), 1);
-                    QVERIFY2(!err.contains(QStringLiteral("Broj")) && !out.contains(QStringLiteral("temeljnica")),
-                             qPrintable(err));
-                    ++busy;
-                    continue;
-                }
+                // The second writer waits for the folder lock instead of failing.
+                QVERIFY2(p->exitCode() == 0, qPrintable(QString::fromUtf8(p->readAllStandardError())));
                 const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("broj (\\d+),")).match(out);
                 QVERIFY2(m.hasMatch(), qPrintable(out));
                 QVERIFY2(!numbers.contains(m.captured(1)), qPrintable(m.captured(1)));
                 numbers.insert(m.captured(1));
             }
         }
-        QVERIFY2(busy <= 10, qPrintable(QString::number(busy)));
+        QCOMPARE(numbers.size(), 40);
         const qint64 documents = 2 + numbers.size();
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), documents);
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(DISTINCT brojtem) FROM tem")), documents);

@@ -192,7 +192,7 @@ private slots:
     {
         TestSession t;
         QVERIFY_THROWS_EXCEPTION(store::StoreError,
-                                 doc::insertDocumentHeader(t.session(), {0, QStringLiteral("X"), QDate(2024, 1, 2)}));
+                                 doc::insertDocumentHeader(t.session(), {0, QStringLiteral("X"), QDate(2024, 1, 2), QString(), 0, {}}));
         QCOMPARE(documentCount(t), qint64(0));
     }
 
