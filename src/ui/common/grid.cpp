@@ -131,6 +131,19 @@ void Grid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // The view would wait out the double-click interval before opening the editor of a second
+    // click, and keys typed meanwhile would miss the cell. Open it at once; the release that ends a
+    // double click finds the editor already open.
+    if (trigger == SelectedClicked) {
+        if (state() == EditingState)
+            return false;
+        return QTableView::edit(index, EditKeyPressed, nullptr);
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
 void Grid::appendRecord()
 {
     runGuarded(m_session, [this] {
