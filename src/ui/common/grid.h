@@ -22,7 +22,9 @@ class GridModel;
 // Editable columns are typed into in place and written at once (see GridModel). Rows are added only
 // when the screen allows it (the Down key on the last row appends a record).
 // Keys typed into the grid always go into the current cell: a second click opens the cell's editor
-// at once, and there is no jump to a row by typing the start of its text.
+// at once, and there is no jump to a row by typing the start of its text. Tab and Shift+Tab move
+// from cell to cell and, on the last and the first cell, out of the grid to the next and the
+// previous control.
 class Grid : public QTableView
 {
     Q_OBJECT
@@ -67,10 +69,14 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     void appendRecord();
+    // Whether Tab (next) or Shift+Tab from the current cell would wrap around the grid.
+    bool atEnd(bool next);
 
     Session &m_session;
     store::Table m_table;
