@@ -257,6 +257,48 @@ private slots:
         }
     }
 
+    // The user's next keys belong to the grid once an action's dialog is gone, whether the action
+    // came from a button (which took the focus with the click) or from its key.
+    void focusReturnsToTheGridAfterTheActionsDialog_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("button") << true;
+        QTest::newRow("key") << false;
+    }
+    void focusReturnsToTheGridAfterTheActionsDialog()
+    {
+        QFETCH(bool, byButton);
+        TestSession ts;
+        ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        Screen screen(ts.session(), QStringLiteral("tecaj"), QStringLiteral("lokacije"));
+        auto *grid = new ui::Grid(ts.session(), Table::tecaj,
+                                  {ui::GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imetec"))}, &screen);
+        screen.contentLayout()->addWidget(grid);
+        bool opened = false;
+        QPushButton *novi = screen.addButton(QStringLiteral("novi"), [&] {
+            QDialog dialog(&screen);
+            auto *field = new QLineEdit(&dialog);
+            field->setFocus();
+            QTimer::singleShot(50, &dialog, &QDialog::reject);
+            opened = true;
+            dialog.exec();
+        }, Qt::Key_F5);
+        screen.addCloseButton();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        if (byButton) {
+            QTest::mouseClick(novi, Qt::LeftButton);
+        } else {
+            novi->setFocus();
+            QTest::keyClick(&screen, Qt::Key_F5);
+        }
+        QVERIFY(opened);
+        QCOMPARE(screen.focusWidget(), grid);
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+    }
+
     void buttonsStayLeftOfTheCloseButton()
     {
         TestSession ts;
