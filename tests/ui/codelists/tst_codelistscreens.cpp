@@ -101,6 +101,8 @@ class TstCodeListScreens : public QObject
 
 private slots:
     void locations();
+    void locationKeys_data();
+    void locationKeys();
     void accounts();
     void groups();
     void newRecordDialogsFromOtherScreens();
@@ -167,6 +169,37 @@ void TstCodeListScreens::locations()
     QVERIFY(*searched);
     QCOMPARE(ts->trazi02, QStringLiteral("knjiž"));
     QCOMPARE(cell(grid, grid->currentIndex().row(), 1), QStringLiteral("Knjižnica"));
+}
+
+void TstCodeListScreens::locationKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens"); // the dialog's name; empty for the confirmation of a delete
+    QTest::newRow("F3 traži") << int(Qt::Key_F3) << "trazitecaj";
+    QTest::newRow("F5 novi") << int(Qt::Key_F5) << "novitecaj";
+    QTest::newRow("F7 briši") << int(Qt::Key_F7) << "";
+    QTest::newRow("F11 piši") << int(Qt::Key_F11) << "ktecaj";
+}
+
+// The function keys of "lokacije" are those of the other code lists.
+void TstCodeListScreens::locationKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+    TestSession ts;
+    ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
+    ts->view(Table::tecaj).first();
+    ui::LocationsScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    std::shared_ptr<bool> ran;
+    if (!opens.isEmpty())
+        ran = whenOpen(opens, [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+    QTest::keyClick(&screen, Qt::Key(key));
+    if (opens.isEmpty())
+        QCOMPARE(ts.prompter().questions, QStringList{QStringLiteral("Zaista želite poništiti lokaciju Zbornica ?")});
+    else
+        QVERIFY(*ran);
 }
 
 void TstCodeListScreens::accounts()
