@@ -77,11 +77,7 @@ bool changeGroup(Session &session, const QString &oldCode, const QString &newCod
     const QString newStored = storedCode(newCode);
     const bool codeChanged = newStored != oldStored;
 
-    session.okej = true;
-    if (newCode.trimmed().isEmpty()) {
-        session.prompter().inform(QStringLiteral("OSA"), QStringLiteral("Prazna šifra."), MessageIcon::Information);
-        session.okej = false;
-    }
+    session.okej = codeNotEmpty(session, newCode);
     if (!newCode.trimmed().isEmpty() && codeChanged && codeTaken(session, newCode, oldStored)) {
         session.prompter().inform(Title, QStringLiteral("Šifra već postoji."), MessageIcon::Information);
         session.okej = false;

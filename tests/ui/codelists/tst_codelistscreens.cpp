@@ -104,6 +104,8 @@ private slots:
     void locationKeys_data();
     void locationKeys();
     void accounts();
+    void emptyCodeTypedInPlaceIsRefused_data();
+    void emptyCodeTypedInPlaceIsRefused();
     void groups();
     void newRecordDialogsFromOtherScreens();
 };
@@ -256,6 +258,50 @@ void TstCodeListScreens::accounts()
     QVERIFY(*searched);
     QCOMPARE(ts.prompter().messages.last().title, QStringLiteral("knjiženje"));
     QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Nema pronađenih."));
+}
+
+void TstCodeListScreens::emptyCodeTypedInPlaceIsRefused_data()
+{
+    QTest::addColumn<bool>("locations");
+    QTest::newRow("location code") << true;
+    QTest::newRow("account number") << false;
+}
+
+// Clearing the key cell of a record and leaving it: "Prazna šifra.", nothing asked, the key stays.
+void TstCodeListScreens::emptyCodeTypedInPlaceIsRefused()
+{
+    QFETCH(bool, locations);
+    TestSession ts;
+    const qint64 recno = locations ? ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"))
+                                   : ts.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"));
+    const QString key = locations ? QStringLiteral("000001") : QStringLiteral("02211");
+    std::unique_ptr<ui::Screen> screen;
+    if (locations)
+        screen = std::make_unique<ui::LocationsScreen>(ts.session());
+    else
+        screen = std::make_unique<ui::AccountsScreen>(ts.session());
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    auto *grid = screen->findChild<ui::Grid *>();
+    ts.prompter().yesNoAnswers << true;
+
+    const QModelIndex index = grid->model()->index(0, 0);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->text(), QString());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid->indexWidget(index));
+
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Prazna šifra."));
+    QVERIFY(ts.prompter().questions.isEmpty());
+    const store::Table table = locations ? Table::tecaj : Table::kpl;
+    const QString field = locations ? QStringLiteral("sifratec") : QStringLiteral("racun");
+    QCOMPARE(ts.store().read(table, recno).value(field).toString(), key);
+    QCOMPARE(cell(grid, 0, 0), key);
 }
 
 void TstCodeListScreens::groups()
