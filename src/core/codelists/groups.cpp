@@ -51,6 +51,15 @@ void exec(Session &session, const QString &sql, const QVariantList &values)
 
 } // namespace
 
+bool rateAccepted(Session &session, Decimal rate)
+{
+    if (!rate.isNegative())
+        return true;
+    session.prompter().inform(Title, QStringLiteral("Stopa amortizacije ne može biti negativna."),
+                              MessageIcon::Information);
+    return false;
+}
+
 bool addGroup(Session &session, const QString &code, const QString &name, Decimal rate)
 {
     session.procedura = QStringLiteral("GRA.novi.");
@@ -61,6 +70,8 @@ bool addGroup(Session &session, const QString &code, const QString &name, Decima
         session.prompter().inform(Title, QStringLiteral("Šifra već postoji."), MessageIcon::Information);
         return false;
     }
+    if (!rateAccepted(session, rate))
+        return false;
     const qint64 recno = session.store().append(
         Table::gra, {{CodeField, code}, {NameField, name}, {RateField, QVariant::fromValue(rate)}});
     tx.commit();
@@ -82,6 +93,8 @@ bool changeGroup(Session &session, const QString &oldCode, const QString &newCod
         session.prompter().inform(Title, QStringLiteral("Šifra već postoji."), MessageIcon::Information);
         session.okej = false;
     }
+    if (session.okej && !rateAccepted(session, rate))
+        session.okej = false;
     if (!session.okej)
         return false;
 

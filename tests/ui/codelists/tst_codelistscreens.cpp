@@ -107,6 +107,7 @@ private slots:
     void emptyCodeTypedInPlaceIsRefused_data();
     void emptyCodeTypedInPlaceIsRefused();
     void groups();
+    void negativeRateIsRefused();
     void newRecordDialogsFromOtherScreens();
 };
 
@@ -370,6 +371,43 @@ void TstCodeListScreens::groups()
     QCOMPARE(ts.platform().launches[0].arguments, QStringList{ts.path(QStringLiteral("grupe.html"))});
     // The list leaves the groups on their first record.
     QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+// A negative rate is refused with its message in the grid and in both group dialogs.
+void TstCodeListScreens::negativeRateIsRefused()
+{
+    const QString refused = QStringLiteral("Stopa amortizacije ne može biti negativna.");
+    TestSession ts;
+    const qint64 g = ts.addGroup(QStringLiteral("1"), QStringLiteral("Zgrade"), TestSession::d("2.5"));
+    ts->view(Table::gra).first();
+    ui::GroupsScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    const auto rate = [&] { return ts.store().read(Table::gra, g).value(QStringLiteral("stopagra")).value<Decimal>(); };
+
+    typeIntoCell(grid, 0, 2, QStringLiteral("-5"));
+    QCOMPARE(ts.prompter().lastMessage(), refused);
+    QCOMPARE(rate(), TestSession::d("2.5"));
+    QCOMPARE(cell(grid, 0, 2), QStringLiteral("2,500"));
+
+    for (const QString &name : {QStringLiteral("novigra"), QStringLiteral("editgra")}) {
+        ts.prompter().messages.clear();
+        QVERIFY(reactivate(&screen));
+        const auto ran = whenOpen(name, [&](QWidget *dialog) {
+            field(dialog, "šifra")->setText(QStringLiteral("7"));
+            field(dialog, "stopa")->setText(QStringLiteral("-5"));
+            button(dialog, QStringLiteral("OK"))->click();
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(ts.prompter().lastMessage(), refused);
+            button(dialog, QStringLiteral("X"))->click();
+        });
+        QTest::keyClick(&screen, name == QLatin1String("novigra") ? Qt::Key_F5 : Qt::Key_F9);
+        QVERIFY(*ran);
+    }
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM gra WHERE deleted = 0")), qint64(1));
+    QCOMPARE(rate(), TestSession::d("2.5"));
+    QCOMPARE(ts.store().read(Table::gra, g).value(QStringLiteral("sgra")).toString(), QStringLiteral("1"));
 }
 
 void TstCodeListScreens::newRecordDialogsFromOtherScreens()
