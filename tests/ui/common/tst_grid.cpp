@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -123,6 +124,30 @@ private slots:
         auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex()));
         QCOMPARE(editor->text(), QStringLiteral("Knjižnica"));
         QCOMPARE(grid.currentRecno(), second);
+    }
+
+    // Each click on a tick cell turns its mark over, the second click on the current cell too.
+    void everyClickOnATickTurnsItOver()
+    {
+        TestSession ts;
+        const qint64 placed = ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("1")},
+                                                                  {QStringLiteral("sifratec"), QStringLiteral("000001")}});
+        Grid grid(ts.session(), Table::tkokamo,
+                  {GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sosa")),
+                   GridColumn::of(QStringLiteral("oznaka"), QStringLiteral("dali")).editable()});
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        const QRect cell = grid.visualRect(grid.model()->index(0, 1));
+        const int indicator = grid.style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        const QPoint tick(cell.left() + grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 + indicator / 2,
+                          cell.center().y());
+        const auto marked = [&] { return ts.store().read(Table::tkokamo, placed).value(QStringLiteral("dali")).toBool(); };
+        QVERIFY(!marked());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, tick);
+        QTRY_VERIFY(marked());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, tick);
+        QTRY_VERIFY(!marked());
     }
 
     // Letters typed on a cell that cannot be edited do nothing: no jump to another row.
