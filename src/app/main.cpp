@@ -1,3 +1,4 @@
+#include "common/buttonenterkey.h"
 #include "common/clock.h"
 #include "common/guiprompter.h"
 #include "common/platform.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("osa"));
     osa::ui::installCroatianQtStrings(app);
+    osa::ui::installButtonEnterKey(app);
     QTextStream err(stderr);
 
     const Arguments args = readArguments(QApplication::arguments());

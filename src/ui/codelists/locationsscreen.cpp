@@ -32,10 +32,10 @@ LocationsScreen::LocationsScreen(Session &session, QWidget *parent)
     });
     contentLayout()->addWidget(m_grid);
 
-    addButton(QStringLiteral("novi"), [this] { novi(); });
-    addButton(QStringLiteral("briši"), [this] { brisi(); });
-    addButton(QStringLiteral("piši"), [this] { pisi(); });
-    addButton(QStringLiteral("traži"), [this] { trazi(); });
+    addButton(QStringLiteral("novi"), [this] { novi(); }, Qt::Key_F5);
+    addButton(QStringLiteral("briši"), [this] { brisi(); }, Qt::Key_F7);
+    addButton(QStringLiteral("piši"), [this] { pisi(); }, Qt::Key_F11);
+    addButton(QStringLiteral("traži"), [this] { trazi(); }, Qt::Key_F3);
     // The assets and the inventory numbers at a location are screens of the register.
     addButton(QStringLiteral("šifre"), [this] { atLocation(&openLocationAssets); });
     addButton(QStringLiteral("inv. brojevi"), [this] { atLocation(&openLocationNumbers); });
