@@ -1,3 +1,4 @@
+#include "common/checkedfile.h"
 #include "common/clock.h"
 #include "common/guiprompter.h"
 #include "common/platform.h"
@@ -54,6 +55,7 @@ Arguments readArguments(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    osa::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("osa"));
     osa::ui::installCroatianQtStrings(app);

@@ -396,8 +396,8 @@ void TstPageWriter::failedWriteKeepsOldReport()
     limit.lift();
 
     QVERIFY(!result.ok());
-    QVERIFY2(result.error.startsWith(QStringLiteral("Stranicu „")), qPrintable(result.error));
-    QVERIFY(result.error.contains(QStringLiteral("nije moguće zapisati")));
+    QVERIFY2(result.error.startsWith(QStringLiteral("Datoteku „")), qPrintable(result.error));
+    QVERIFY(result.error.contains(QStringLiteral("lokacije.html“ nije moguće zapisati")));
     QCOMPARE(fileBytes(ts.path(name)), QByteArray("old"));
     QVERIFY(ts->settings().text(QStringLiteral("korexcel")).isEmpty());
     QCOMPARE(QDir(ts.folder()).entryList({QStringLiteral("lokacije*")}, QDir::Files | QDir::Hidden),
@@ -411,7 +411,7 @@ void TstPageWriter::unopenableFileIsReported()
     w.head(QStringLiteral("lokacije"));
     const osa::WriteResult result = w.commit();
     QVERIFY(!result.ok());
-    QVERIFY2(result.error.contains(QStringLiteral("nije moguće otvoriti")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("nije moguće zapisati: mapa ne postoji")), qPrintable(result.error));
     QVERIFY(result.error.contains(QStringLiteral("lokacije.html")));
 }
 

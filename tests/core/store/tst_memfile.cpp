@@ -109,7 +109,7 @@ private slots:
         QTest::newRow("local date form") << QByteArray("korx D 22/12/2026");
         QTest::newRow("name only") << QByteArray("korx");
         QTest::newRow("bad name") << QByteArray("kor-x C \"a\"");
-        QTest::newRow("invalid utf-8") << QByteArray("korx C \"\xC3\x28\"");
+        QTest::newRow("neither utf-8 nor windows-1250") << QByteArray("korx C \"\x98\x28\"");
     }
     void malformedLinesAreSkippedAlone()
     {
@@ -178,7 +178,8 @@ private slots:
         limit.lift();
 
         QVERIFY(!w.ok);
-        QVERIFY(w.error.startsWith(QStringLiteral("Ne mogu zapisati datoteku")));
+        QVERIFY2(w.error.startsWith(QStringLiteral("Datoteku „")), qPrintable(w.error));
+        QVERIFY(w.error.contains(QStringLiteral("KORISNIK.MEM“ nije moguće zapisati")));
         QCOMPARE(fileBytes(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("KORISNIK.MEM")});
 
