@@ -308,8 +308,10 @@ QByteArray mergeMemText(const QByteArray &old, const QList<MemEntry> &entries)
         const QByteArray text = formatLine(e).toUtf8();
         if (const auto it = lastEntry.constFind(e.name); it != lastEntry.constEnd()) {
             const MemLine &l = lines[*it];
-            if (!(l.entry.value == e.value))
-                replaced.insert(*it, text + (l.raw.endsWith("\r\n") ? QByteArray("\r\n") : lineEnd));
+            if (!(l.entry.value == e.value)) {
+                const QByteArray bom = *it == 0 && l.raw.startsWith("\xEF\xBB\xBF") ? l.raw.first(3) : QByteArray();
+                replaced.insert(*it, bom + text + (l.raw.endsWith("\r\n") ? QByteArray("\r\n") : lineEnd));
+            }
         } else if (const auto bad = firstUnreadable.constFind(e.name); bad != firstUnreadable.constEnd()) {
             // Before the line that does not read: while it stays unreadable this value counts, and
             // once someone mends that line, theirs (the later one) does.
