@@ -11,6 +11,13 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace osa::demo {
 
@@ -40,6 +47,42 @@ qint64 reservation(const QString &path)
     return QString::fromLatin1(f.readAll()).trimmed().toLongLong();
 }
 
+// A lock on a file that the system lets go of when its holder ends, however it ends: a killed run
+// leaves no lock behind, not even a half-written one.
+class HeldFile
+{
+public:
+    explicit HeldFile(const QString &path)
+    {
+#ifdef Q_OS_UNIX
+        m_handle = ::open(QFile::encodeName(path).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+        m_held = m_handle >= 0 && ::flock(m_handle, LOCK_EX | LOCK_NB) == 0;
+#else
+        m_lock = std::make_unique<QLockFile>(path);
+        m_lock->setStaleLockTime(0);
+        m_held = m_lock->tryLock(0);
+#endif
+    }
+    ~HeldFile()
+    {
+#ifdef Q_OS_UNIX
+        if (m_handle >= 0)
+            ::close(m_handle);
+#endif
+    }
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    bool m_held = false;
+#ifdef Q_OS_UNIX
+    int m_handle = -1;
+#else
+    std::unique_ptr<QLockFile> m_lock;
+#endif
+};
+
 DemoFolderResult failed(const QString &message)
 {
     DemoFolderResult r;
@@ -55,13 +98,19 @@ void removeLeftovers(const QDir &dir)
     const QStringList work = dir.entryList({WorkPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &name : work) {
         const QString path = dir.filePath(name);
-        QLockFile lock(QDir(path).filePath(WorkLock));
-        lock.setStaleLockTime(0); // only a dead owner makes a lock stale, however long a run takes
-        if (!lock.tryLock(0))
-            continue;
-        lock.unlock();
-        QDir(path).removeRecursively();
+        bool inUse = false;
+        {
+            const HeldFile lock(QDir(path).filePath(WorkLock));
+            inUse = !lock.held();
+        }
+        if (!inUse)
+            QDir(path).removeRecursively();
     }
+    // A marker whose checked write was killed leaves its temporary file.
+    const QStringList markers = dir.entryList({QLatin1Char('.') + MovingMarker + QStringLiteral(".*.tmp")},
+                                              QDir::Files | QDir::Hidden);
+    for (const QString &name : markers)
+        QFile::remove(dir.filePath(name));
 }
 
 // What in the folder stands in the way of a demo without --prisilno. The files of a demo whose
@@ -98,9 +147,7 @@ DemoFolderResult createDemoFolder(Session &session, const QString &folder, bool 
     if (!work.isValid())
         return failed(QStringLiteral("U mapi %1 ne može se stvoriti privremena mapa: %2")
                           .arg(QDir::toNativeSeparators(target), work.errorString()));
-    QLockFile running(QDir(work.path()).filePath(WorkLock));
-    running.setStaleLockTime(0);
-    running.tryLock(0);
+    const HeldFile running(QDir(work.path()).filePath(WorkLock));
 
     // Everything is built in the build folder: the database, the settings, the name reservation.
     DemoFolderResult result;

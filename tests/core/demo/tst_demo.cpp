@@ -289,6 +289,10 @@ private slots:
         const QDir dir(folder);
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".demo-abc123/barcode"))));
         QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral(".demo-abc123/podaci.db")), "pola baze").ok());
+        // Killed while it wrote its lock, and while it wrote the marker of its moves.
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".demo-pola02"))));
+        QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral(".demo-pola02/radim.lock")), "").ok());
+        QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral("..demo-premjestanje.x1y2z3.tmp")), "").ok());
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".demo-zivi01"))));
         QLockFile alive(dir.filePath(QStringLiteral(".demo-zivi01/radim.lock")));
         QVERIFY(alive.tryLock(0));
@@ -296,6 +300,8 @@ private slots:
         const demo::DemoFolderResult busy = demo::createDemoFolder(t.session(), folder, false);
         QCOMPARE(busy.status, demo::DemoFolderResult::Status::NotEmpty);
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral(".demo-abc123"))));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral(".demo-pola02"))));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("..demo-premjestanje.x1y2z3.tmp"))));
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral(".demo-zivi01"))));
 
         alive.unlock();
