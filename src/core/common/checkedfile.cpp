@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -146,6 +147,11 @@ CheckedFile::CheckedFile(const QString &target) : m_target(resolvedTarget(target
         fail(e);
         return;
     }
+    // A file made read-only is not to be changed, though its folder would allow replacing it.
+    if (info.exists() && !info.isWritable()) {
+        fail(info.isDir() ? EISDIR : EACCES);
+        return;
+    }
     // A hidden name beside the target: the rename stays on one file system, and a temporary file
     // left by a killed process is never mistaken for a report or settings file.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -216,7 +222,7 @@ WriteResult CheckedFile::commit()
             fail(errno);
     }
     if (!failed() && handleSize(m_handle) != m_written)
-        fail(ENOSPC);
+        fail(EIO);
     if (!failed()) {
         const int h = m_handle;
         m_handle = -1;

@@ -17,7 +17,7 @@ namespace osa {
 // committed (an action abandoned part-way) leaves the old file too.
 //
 // A target that is a symbolic link is written through the link; the permissions of an existing
-// target are kept.
+// target are kept, and a target that is read-only is refused.
 class CheckedFile
 {
 public:

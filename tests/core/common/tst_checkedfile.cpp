@@ -17,6 +17,10 @@
 #include <cerrno>
 #include <functional>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #ifdef Q_OS_LINUX
 #include "fixtures/filesizelimit.h"
 #endif
@@ -263,6 +267,24 @@ private slots:
         QVERIFY(writeFileChecked(link, "treći").ok());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(fileBytes(path), QByteArray("treći"));
+    }
+
+    // A file made read-only stays as it is (root may write it anyway, so the check needs a user).
+    void readOnlyTargetIsRefused()
+    {
+#ifdef Q_OS_UNIX
+        if (::geteuid() == 0)
+            QSKIP("root may write a read-only file");
+#endif
+        TestSession ts;
+        const QString path = ts.path(QStringLiteral("KORISNIK.MEM"));
+        QVERIFY(writeFileChecked(path, "staro").ok());
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+        const WriteResult r = writeFileChecked(path, "novo");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.endsWith(QStringLiteral("nije moguće zapisati: nema dozvole za pisanje.")), qPrintable(r.error));
+        QCOMPARE(fileBytes(path), QByteArray("staro"));
     }
 
     // An empty content is a file of no bytes, not a failure.
