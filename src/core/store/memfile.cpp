@@ -4,10 +4,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QHash>
-#include <algorithm>
+#include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace osa::store {
 
@@ -391,7 +392,7 @@ MemWriteResult updateMemFile(const QString &path, const QList<MemEntry> &entries
         old = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         // What could not be read cannot be kept: the file stays as it is.
-        return {false, QStringLiteral("Datoteku „%1“ nije moguće pročitati, pa nije ni zapisana: %2")
+        return {false, QStringLiteral("Datoteku „%1“ nije moguće pročitati, pa nije ni zapisana.\n%2")
                            .arg(QDir::toNativeSeparators(path), file.errorString())};
     }
     file.close();
