@@ -1,4 +1,5 @@
 #include "common/buttonenterkey.h"
+#include "common/checkedfile.h"
 #include "common/clock.h"
 #include "common/guiprompter.h"
 #include "common/platform.h"
@@ -55,6 +56,7 @@ Arguments readArguments(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    osa::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("osa"));
     osa::ui::installCroatianQtStrings(app);

@@ -2,6 +2,7 @@
 #include "verbs.h"
 #include "workingfolder.h"
 
+#include "common/checkedfile.h"
 #include "common/clock.h"
 #include "common/platform.h"
 #include "session/session.h"
@@ -34,6 +35,7 @@ void printHelp(QTextStream &s)
 
 int main(int argc, char **argv)
 {
+    osa::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("osa-cli"));
     QTextStream out(stdout);

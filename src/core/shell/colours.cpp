@@ -130,7 +130,7 @@ store::MemWriteResult saveColours(Session &session)
     QList<store::MemEntry> entries;
     for (int i = 1; i <= 4; ++i)
         entries << store::MemEntry{colourName(i), rgbText(colour(session.settings(), i))};
-    return store::writeMemFile(settingsFilePath(session.folder(), ColoursFile), entries);
+    return store::updateMemFile(settingsFilePath(session.folder(), ColoursFile), entries);
 }
 
 } // namespace osa::shell

@@ -146,6 +146,18 @@ bool Startup::restore(const QString &path)
     const store::MemReadResult r = store::restoreMemFile(path, m_session.settings());
     if (!r.error.isEmpty())
         m_session.prompter().inform(ProgramTitle, r.error, MessageIcon::Stop);
+    // A line of a setting the program uses that does not read leaves that setting at its default:
+    // say so once, naming it. The line itself stays in the file as it is.
+    QStringList needed;
+    for (const store::MemUnreadable &bad : r.unreadable)
+        if (!bad.name.isEmpty() && defaultValue(bad.name))
+            needed << QStringLiteral("%1 (redak %2)").arg(bad.name).arg(bad.line);
+    if (!needed.isEmpty())
+        m_session.prompter().inform(ProgramTitle,
+                                    QStringLiteral("U datoteci %1 nije moguće pročitati: %2. Ti redci ostaju u "
+                                                   "datoteci kakvi jesu.")
+                                        .arg(QDir::toNativeSeparators(path), needed.join(QStringLiteral(", "))),
+                                    MessageIcon::Warning);
     return r.error.isEmpty();
 }
 
