@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "common/prompter.h"
 #include "common/uniquename.h"
+#include "register/registervalues.h"
 #include "store/settings.h"
 #include "store/store.h"
 
@@ -76,6 +77,9 @@ public:
     QString sgra;     // group code, name and rate
     QString imegra;
     Decimal stopagra;
+
+    // The asset register's prefix boxes, remembered note and dialog variables.
+    reg::RegisterValues reg;
 
 private:
     Clock &m_clock;
