@@ -84,8 +84,14 @@ int markByPrefix(Session &session, const QString &field, int korporosa, const QS
     int marked = 0;
     {
         store::Transaction tx(session.db());
-        writeMarks(session, Filter(QStringLiteral("substr(ucase(") + field + QStringLiteral("), 1, ?) = ?"),
-                                   {qint64(p.size()), p}));
+        const Filter begins(QStringLiteral("substr(ucase(") + field + QStringLiteral("), 1, ?) = ?"), {qint64(p.size()), p});
+        if (session.view(Table::osa).filter().isEmpty()) {
+            writeMarks(session, begins);
+        } else {
+            // The restriction may depend on the marks: it is read again after they are cleared.
+            writeMarks(session, Filter(QStringLiteral("0")));
+            addMarks(session, begins);
+        }
         tx.commit();
     }
     marked = int(session.view(Table::osa).count(Filter(QStringLiteral("dali = 1"))));
