@@ -124,6 +124,87 @@ bool fillFromExistingAsset(Session &session, AssetEntry &entry)
     return true;
 }
 
+bool groupExists(Session &session, const QString &sgra)
+{
+    return codelists::anyLive(session, Table::gra,
+                              Filter::equals(QStringLiteral("sgra"), codelists::storedKey(Table::gra, QStringLiteral("sgra"), sgra)));
+}
+
+bool accountExists(Session &session, const QString &racun)
+{
+    return codelists::anyLive(
+        session, Table::kpl,
+        Filter::equals(QStringLiteral("racun"), codelists::storedKey(Table::kpl, QStringLiteral("racun"), racun)));
+}
+
+namespace {
+
+void takeLineDates(AssetEntry &e, const QVariantMap &line)
+{
+    e.datum = line.value(QStringLiteral("datum")).toDate();
+    e.datumu = line.value(QStringLiteral("datumu")).toDate();
+}
+
+} // namespace
+
+void prepareNewLine(Session &session, const QString &codedok, qint64 currentLine)
+{
+    AssetEntry &e = session.reg.entry;
+    e.codedok = codedok;
+    e.codepro.clear();
+    e.sosa = nextFreeCode(session);
+    e.imeosa.clear();
+    e.kol = e.iznos = e.duguje = Decimal();
+    const QVariantMap line = codelists::liveRecord(session, Table::promet, currentLine);
+    takeLineDates(e, line);
+    e.izvor = line.value(QStringLiteral("izvor")).toString();
+}
+
+void prepareLineCopy(Session &session, qint64 line)
+{
+    AssetEntry &e = session.reg.entry;
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (!l.isEmpty()) {
+        e.codedok = l.value(QStringLiteral("codedok")).toString();
+        e.imeosa = l.value(QStringLiteral("imeosa")).toString();
+        e.kol = l.value(QStringLiteral("kol")).value<Decimal>();
+        e.iznos = l.value(QStringLiteral("iznos")).value<Decimal>();
+        e.duguje = l.value(QStringLiteral("duguje")).value<Decimal>();
+        e.racun = l.value(QStringLiteral("racun")).toString();
+        e.izvor = l.value(QStringLiteral("izvor")).toString();
+        takeLineDates(e, l);
+    }
+    e.codepro.clear();
+    e.sosa = nextFreeCode(session);
+}
+
+bool prepareLineEdit(Session &session, qint64 line)
+{
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return false;
+    AssetEntry &e = session.reg.entry;
+    e.codedok = l.value(QStringLiteral("codedok")).toString();
+    e.codepro = l.value(QStringLiteral("codepro")).toString();
+    e.sosa = l.value(QStringLiteral("sosa")).toString();
+    e.kol = l.value(QStringLiteral("kol")).value<Decimal>();
+    e.iznos = l.value(QStringLiteral("iznos")).value<Decimal>();
+    e.duguje = l.value(QStringLiteral("duguje")).value<Decimal>();
+    takeLineDates(e, l);
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT sgra, racun, imeosa, napomena, izvor FROM ")
+                                               + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
+    st.bind(1, e.sosa);
+    if (st.step()) {
+        e.sgra = st.text(0);
+        e.racun = st.text(1);
+        e.imeosa = st.text(2);
+        e.napomena = st.text(3);
+        e.izvor = st.text(4);
+    }
+    return true;
+}
+
 qint64 saveNewLine(Session &session, const AssetEntry &entry)
 {
     session.procedura = QStringLiteral("NOVIOSA.ok.");

@@ -35,6 +35,22 @@ Decimal perPieceAfterTotal(Decimal kol, Decimal perPiece, Decimal total);
 // and group to the entry. False (entry unchanged) when there is none.
 bool fillFromExistingAsset(Session &session, AssetEntry &entry);
 
+// The validation of the group, account and funding-source fields: whether a group (`gra`) or an
+// account of the chart in use (`kpl`) not deleted has exactly this code, trailing blanks ignored.
+bool groupExists(Session &session, const QString &sgra);
+bool accountExists(Session &session, const QString &racun);
+
+// What the acquisition document screen prepares before it opens a dialog (into session.reg.entry):
+// noviosa for a new line of `codedok`: the next free code, empty name, zero amounts and quantity,
+// the group as it is; datum, datumu and izvor from the line `currentLine` (0: none); account and
+// note as last entered.
+void prepareNewLine(Session &session, const QString &codedok, qint64 currentLine);
+// noviosa as a copy of line `line`: its fields, then the next free code.
+void prepareLineCopy(Session &session, qint64 line);
+// editosa for line `line`: its key, code, quantity, amounts and dates; name, group, account, note
+// and funding source from its asset. False when the line does not exist.
+bool prepareLineEdit(Session &session, qint64 line);
+
 // "OK" on noviosa: "Prazna šifra." (stop icon, empty title) for an empty code. Otherwise the line
 // is added to the document entry.codedok with a fresh codepro, and the asset not deleted whose
 // trimmed code equals the trimmed entry code takes the name, group, note, account and funding
