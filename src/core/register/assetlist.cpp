@@ -40,20 +40,41 @@ QString orderName(int korporosa)
     }
 }
 
-// Sets `dali` on the assets let through whose mark differs from `mark` (a condition, 0 or 1 per
-// record); only the records that change are written.
+// Sets `dali` on the assets let through to `mark` (a condition, 0 or 1 per record). Marks are 0 or
+// 1, so flipping the ones that differ writes only the records that change and reads the condition
+// once per record.
 void writeMarks(Session &session, const Filter &mark)
 {
     const Filter visible = session.view(Table::osa).visibleCondition();
-    const QString cond = QStringLiteral("(") + mark.condition() + QStringLiteral(")");
     store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::osa)
-                                               + QStringLiteral(" SET dali = ") + cond + QStringLiteral(" WHERE ")
-                                               + visible.condition() + QStringLiteral(" AND dali <> ") + cond);
-    QVariantList values = mark.values();
-    values += visible.values();
+                                               + QStringLiteral(" SET dali = 1 - dali WHERE ") + visible.condition()
+                                               + QStringLiteral(" AND dali <> (") + mark.condition() + QStringLiteral(")"));
+    QVariantList values = visible.values();
     values += mark.values();
     store::bindValues(st, values);
     st.exec();
+}
+
+// "The upper-cased `field` begins with p" (p trimmed and upper-cased already). Upper-casing never
+// turns a letter into anything but a letter, so without letters in p the field is compared as it
+// is. A p of ASCII characters is matched by SQLite's LIKE, which ignores ASCII case: a field it lets
+// through begins with ASCII characters equal to p, and the only fields it passes over begin with
+// letters such as "ı" or "ſ" whose upper case is ASCII, which Croatian names do not use.
+Filter beginsWith(const QString &field, const QString &p)
+{
+    const QString n = QString::number(p.size());
+    if (p.toLower() == p)
+        return Filter(QStringLiteral("substr(") + field + QStringLiteral(", 1, ") + n + QStringLiteral(") = ?"), {p});
+    bool ascii = true;
+    for (QChar c : p)
+        ascii = ascii && c.unicode() < 128;
+    if (!ascii)
+        return Filter(QStringLiteral("substr(ucase(") + field + QStringLiteral("), 1, ") + n + QStringLiteral(") = ?"), {p});
+    QString pattern = p;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return Filter(field + QStringLiteral(" LIKE ? ESCAPE '\\'"), {pattern + QLatin1Char('%')});
 }
 
 // Sets the mark on the assets let through that pass `condition`, leaving the others as they are.
@@ -77,14 +98,13 @@ bool goToFirstMarked(Session &session)
     return false;
 }
 
-int markByPrefix(Session &session, const QString &field, int korporosa, const QString &prefix)
+bool markByPrefix(Session &session, const QString &field, int korporosa, const QString &prefix)
 {
     setListOrder(session, korporosa);
     const QString p = prefix.trimmed().toUpper();
-    int marked = 0;
     {
         store::Transaction tx(session.db());
-        const Filter begins(QStringLiteral("substr(ucase(") + field + QStringLiteral("), 1, ?) = ?"), {qint64(p.size()), p});
+        const Filter begins = beginsWith(field, p);
         if (session.view(Table::osa).filter().isEmpty()) {
             writeMarks(session, begins);
         } else {
@@ -94,10 +114,10 @@ int markByPrefix(Session &session, const QString &field, int korporosa, const QS
         }
         tx.commit();
     }
-    marked = int(session.view(Table::osa).count(Filter(QStringLiteral("dali = 1"))));
-    if (!goToFirstMarked(session))
-        session.prompter().inform(Title, QStringLiteral("nema pronađenih."), MessageIcon::Information, 1000);
-    return marked;
+    if (goToFirstMarked(session))
+        return true;
+    session.prompter().inform(Title, QStringLiteral("nema pronađenih."), MessageIcon::Information, 1000);
+    return false;
 }
 
 // The condition of method 2 over the name, or an empty filter when it marks nothing.
@@ -176,14 +196,14 @@ void applyListOrder(Session &session)
     session.view(Table::osa).setOrder(orderName(listOrder(session)));
 }
 
-int markByCodePrefix(Session &session, const QString &prefix)
+bool markByCodePrefix(Session &session, const QString &prefix)
 {
     session.procedura = QStringLiteral("OSA.prenos31.");
     session.reg.prenos32.clear();
     return markByPrefix(session, QStringLiteral("sosa"), 1, prefix);
 }
 
-int markByNamePrefix(Session &session, const QString &prefix)
+bool markByNamePrefix(Session &session, const QString &prefix)
 {
     session.procedura = QStringLiteral("OSA.prenos32.");
     session.reg.prenos31.clear();

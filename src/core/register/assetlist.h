@@ -34,9 +34,9 @@ void applyListOrder(Session &session);
 // code (korporosa 1) or name (3), the marks of every asset let through are cleared and then set on
 // those whose upper-cased code (name) begins with the trimmed, upper-cased prefix, so an empty
 // prefix marks them all. The view goes to the first marked asset; with none, to the top with
-// "nema pronađenih." (closing by itself after 1 second). Returns the number marked.
-int markByCodePrefix(Session &session, const QString &prefix);
-int markByNamePrefix(Session &session, const QString &prefix);
+// "nema pronađenih." (closing by itself after 1 second). Returns whether any asset was marked.
+bool markByCodePrefix(Session &session, const QString &prefix);
+bool markByNamePrefix(Session &session, const QString &prefix);
 
 // "označi sve" / "odznači sve": the mark of every asset let through, then the view to the top.
 void setAllMarks(Session &session, bool on);

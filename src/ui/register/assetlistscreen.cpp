@@ -48,23 +48,22 @@ QLabel *smallLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
-    : Screen(session, QStringLiteral("osa"), reg::assetListCaption(session), parent), m_figures(session)
+QList<GridColumn> assetListColumns(reg::ListFigures &figures)
 {
     const FieldFormat quantity = FieldFormat::mask(QStringLiteral("999,999.999"));
-    const QList<GridColumn> columns{
+    return {
         GridColumn::of(QString(), QStringLiteral("dali")).editable().width(3),
         GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sosa")).width(10),
         GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imeosa")).editable().width(40),
         GridColumn::computed(QStringLiteral("stanje"),
-                             [this](const QVariantMap &r) {
-                                 return QVariant::fromValue(m_figures.of(r.value(QStringLiteral("sosa")).toString()).stanje);
+                             [&figures](const QVariantMap &r) {
+                                 return QVariant::fromValue(figures.of(r.value(QStringLiteral("sosa")).toString()).stanje);
                              })
             .as(quantity)
             .width(11),
         GridColumn::computed(QStringLiteral("nerasp."),
-                             [this](const QVariantMap &r) {
-                                 return QVariant::fromValue(m_figures.of(r.value(QStringLiteral("sosa")).toString()).nerasp);
+                             [&figures](const QVariantMap &r) {
+                                 return QVariant::fromValue(figures.of(r.value(QStringLiteral("sosa")).toString()).nerasp);
                              })
             .as(quantity)
             .width(11),
@@ -72,6 +71,12 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
         GridColumn::of(QStringLiteral("konto"), QStringLiteral("racun")).editable().width(10),
         GridColumn::of(QStringLiteral("napomena"), QStringLiteral("napomena")).editable().width(30),
     };
+}
+
+AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
+    : Screen(session, QStringLiteral("osa"), reg::assetListCaption(session), parent), m_figures(session)
+{
+    const QList<GridColumn> columns = assetListColumns(m_figures);
     reg::applyListOrder(session);
 
     // The marking controls above the list.
@@ -84,9 +89,9 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
     m_namePrefix->setMaxLength(40);
     m_order = new QComboBox(this);
     m_order->addItems(reg::arporosa());
-    marking->addWidget(smallLabel(QStringLiteral("šifra:"), this));
+    marking->addWidget(smallLabel(QStringLiteral("označi po šifri:"), this));
     marking->addWidget(m_codePrefix);
-    marking->addWidget(smallLabel(QStringLiteral("naziv:"), this));
+    marking->addWidget(smallLabel(QStringLiteral("po nazivu:"), this));
     marking->addWidget(m_namePrefix, 1);
     marking->addWidget(m_order);
     contentLayout()->addLayout(marking);

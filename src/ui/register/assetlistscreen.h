@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/gridcolumn.h"
 #include "common/screen.h"
 #include "register/assetlist.h"
 
@@ -48,6 +49,9 @@ private:
     QComboBox *m_order = nullptr;
     QPushButton *m_locations = nullptr;
 };
+
+// The list's eight columns; `stanje` and `nerasp.` come from `figures` for the rows shown.
+QList<GridColumn> assetListColumns(reg::ListFigures &figures);
 
 // What the main menu's "osnovna sredstva" / "knjige" opens, after its preparation.
 void openAssetListScreen(Session &session, QWidget *parent);

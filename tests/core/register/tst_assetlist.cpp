@@ -88,6 +88,7 @@ void TstAssetList::prefixMarking_data()
     QTest::newRow("two codes") << QStringLiteral("00001") << QStringList{QStringLiteral("000010"), QStringLiteral("000011")};
     QTest::newRow("whole code") << QStringLiteral("000020") << QStringList{QStringLiteral("000020")};
     QTest::newRow("blanks and case ignored") << QStringLiteral(" A ") << QStringList{QStringLiteral("a1")};
+    QTest::newRow("a wildcard character is only itself") << QStringLiteral("a_") << QStringList{};
     QTest::newRow("longer than any code") << QStringLiteral("0000100") << QStringList{};
     QTest::newRow("empty marks all") << QString()
                                      << QStringList{QStringLiteral("000010"), QStringLiteral("000011"),
@@ -103,7 +104,7 @@ void TstAssetList::prefixMarking()
     mark(ts, 3); // an earlier mark is cleared first
     ts->reg.prenos32 = QStringLiteral("x");
 
-    QCOMPARE(reg::markByCodePrefix(ts.session(), prefix), int(marked.size()));
+    QCOMPARE(reg::markByCodePrefix(ts.session(), prefix), !marked.isEmpty());
     QCOMPARE(markedCodes(ts), marked);
     QVERIFY(ts->reg.prenos32.isEmpty());
     QCOMPARE(ts->settings().integer(QStringLiteral("korporosa")), 1);
@@ -122,9 +123,11 @@ void TstAssetList::prefixThenEraseMarksAll()
 {
     TestSession ts;
     addFour(ts);
-    QCOMPARE(reg::markByCodePrefix(ts.session(), QStringLiteral("0")), 3);
-    QCOMPARE(reg::markByCodePrefix(ts.session(), QStringLiteral("00")), 3);
-    QCOMPARE(reg::markByCodePrefix(ts.session(), QString()), 4);
+    QVERIFY(reg::markByCodePrefix(ts.session(), QStringLiteral("0")));
+    QCOMPARE(markedCodes(ts).size(), 3);
+    QVERIFY(reg::markByCodePrefix(ts.session(), QStringLiteral("00")));
+    QCOMPARE(markedCodes(ts).size(), 3);
+    QVERIFY(reg::markByCodePrefix(ts.session(), QString()));
     QCOMPARE(markedCodes(ts).size(), 4);
 }
 
@@ -137,7 +140,7 @@ void TstAssetList::prefixOnMarkedListFindsNothing()
     reg::restrictToMarked(ts.session(), true);
     QCOMPARE(ts->view(Table::osa).count(), 2);
 
-    QCOMPARE(reg::markByCodePrefix(ts.session(), QStringLiteral("0000")), 0);
+    QVERIFY(!reg::markByCodePrefix(ts.session(), QStringLiteral("0000")));
     QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("nema pronađenih."));
     QVERIFY(ts->view(Table::osa).recnos().empty());
     QVERIFY(markedCodes(ts).isEmpty());
@@ -151,13 +154,13 @@ void TstAssetList::namePrefixSetsNameOrder()
     TestSession ts;
     addFour(ts);
     ts->reg.prenos31 = QStringLiteral("000");
-    QCOMPARE(reg::markByNamePrefix(ts.session(), QStringLiteral("sto")), 2);
+    QVERIFY(reg::markByNamePrefix(ts.session(), QStringLiteral("sto")));
     QCOMPARE(markedCodes(ts), (QStringList{QStringLiteral("000010"), QStringLiteral("000011")}));
     QVERIFY(ts->reg.prenos31.isEmpty());
     QCOMPARE(ts->settings().integer(QStringLiteral("korporosa")), 3);
     QCOMPARE(ts->view(Table::osa).order(), QStringLiteral("imeosa"));
     // Croatian letters are upper-cased as the names are.
-    QCOMPARE(reg::markByNamePrefix(ts.session(), QStringLiteral("ĆI")), 1);
+    QVERIFY(reg::markByNamePrefix(ts.session(), QStringLiteral("ći")));
     QCOMPARE(markedCodes(ts), QStringList{QStringLiteral("a1")});
 }
 
