@@ -28,6 +28,12 @@ public:
     using Grid::Grid;
 
 protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        Grid::currentChanged(current, previous);
+        viewport()->update(); // the shade leaves the whole former row
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         const int row = currentIndex().row();

@@ -49,6 +49,7 @@ private slots:
     void proposedCodes_data();
     void proposedCodes();
     void fillFromExistingAsset();
+    void preparedLines();
     void newLineCreatesAsset();
     void newLineOnExistingCodeUpdatesAsset();
     void newLineWithEmptyCodeSavesNothing();
@@ -147,6 +148,59 @@ void TstAssetEntry::fillFromExistingAsset()
     e.imeosa = QStringLiteral("typed");
     QVERIFY(!reg::fillFromExistingAsset(ts.session(), e));
     QCOMPARE(e.imeosa, QStringLiteral("typed"));
+}
+
+void TstAssetEntry::preparedLines()
+{
+    TestSession ts;
+    ts.addAsset(QStringLiteral("000007"), QStringLiteral("ORMAR"), QStringLiteral("02211"), QStringLiteral("G2"),
+                QStringLiteral("92211"));
+    ts.store().update(Table::osa, 1, {{QStringLiteral("napomena"), QStringLiteral("u zbornici")}});
+    const QString doc = ts.addDocument(QStringLiteral("pr"), QDate(2026, 3, 1));
+    const qint64 line = ts.addLine(doc, QStringLiteral("000007"), QDate(2026, 3, 1), d("2"), d("50"), d("5"),
+                                   {{QStringLiteral("datumu"), QDate(2026, 4, 1)},
+                                    {QStringLiteral("izvor"), QStringLiteral("93333")},
+                                    {QStringLiteral("racun"), QStringLiteral("02211")},
+                                    {QStringLiteral("imeosa"), QStringLiteral("ORMAR")},
+                                    {QStringLiteral("codepro"), QStringLiteral("K1")}});
+    reg::AssetEntry &e = ts->reg.entry;
+    e.racun = QStringLiteral("01111");
+    e.napomena = QStringLiteral("zadnja");
+    e.sgra = QStringLiteral("G1");
+    e.imeosa = QStringLiteral("staro");
+    e.kol = d("9");
+
+    // A new line: the next code, empty values, dates and funding source of the line under the cursor;
+    // group, account and note as they were.
+    reg::prepareNewLine(ts.session(), doc, line);
+    QCOMPARE(e.sosa, QStringLiteral("000008"));
+    QCOMPARE(e.codedok, doc);
+    QVERIFY(e.imeosa.isEmpty());
+    QCOMPARE(e.kol, Decimal());
+    QCOMPARE(e.datum, QDate(2026, 3, 1));
+    QCOMPARE(e.datumu, QDate(2026, 4, 1));
+    QCOMPARE(e.izvor, QStringLiteral("93333"));
+    QCOMPARE(e.racun, QStringLiteral("01111"));
+    QCOMPARE(e.napomena, QStringLiteral("zadnja"));
+    QCOMPARE(e.sgra, QStringLiteral("G1"));
+
+    // A copy: the line's values under the next code.
+    reg::prepareLineCopy(ts.session(), line);
+    QCOMPARE(e.sosa, QStringLiteral("000008"));
+    QCOMPARE(e.imeosa, QStringLiteral("ORMAR"));
+    QCOMPARE(e.kol, d("2"));
+    QCOMPARE(e.iznos, d("50"));
+    QCOMPARE(e.duguje, d("5"));
+    QCOMPARE(e.racun, QStringLiteral("02211"));
+
+    // A line edit: the line's own values, the master data from its asset.
+    QVERIFY(reg::prepareLineEdit(ts.session(), line));
+    QCOMPARE(e.codepro, QStringLiteral("K1"));
+    QCOMPARE(e.sosa, QStringLiteral("000007"));
+    QCOMPARE(e.sgra, QStringLiteral("G2"));
+    QCOMPARE(e.izvor, QStringLiteral("92211"));
+    QCOMPARE(e.napomena, QStringLiteral("u zbornici"));
+    QVERIFY(!reg::prepareLineEdit(ts.session(), 99));
 }
 
 void TstAssetEntry::newLineCreatesAsset()

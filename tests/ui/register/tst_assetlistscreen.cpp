@@ -111,6 +111,7 @@ void TstAssetListScreen::marksByPrefixWhileTyping()
     QCOMPARE(tickedRows(grid), 2);
     QVERIFY(ticked(grid, 0) && ticked(grid, 1) && !ticked(grid, 2));
     QCOMPARE(ts->reg.prenos31, QStringLiteral("00001"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(screen.codePrefixBox()));
     QTest::keyClick(screen.codePrefixBox(), Qt::Key_2);
     QCOMPARE(tickedRows(grid), 0);
     QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("nema pronađenih."));
