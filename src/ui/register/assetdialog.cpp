@@ -72,7 +72,6 @@ AssetDialog::AssetDialog(Session &session, Kind kind, qint64 asset, QWidget *par
         plus->setObjectName(QStringLiteral("plus"));
         minus->setObjectName(QStringLiteral("minus"));
         for (QPushButton *b : {plus, minus}) {
-            b->setAutoDefault(false);
             b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
         }
         auto *signs = new QHBoxLayout;

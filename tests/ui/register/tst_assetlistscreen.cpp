@@ -69,6 +69,7 @@ private slots:
     void marksThroughDialog();
     void restoresDeletedAsset();
     void editsAssetWithF9();
+    void searchesWithF3AndDeletesWithF7();
 };
 
 void TstAssetListScreen::showsColumnsAndCaption()
@@ -240,6 +241,42 @@ void TstAssetListScreen::editsAssetWithF9()
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM tkokamo WHERE sosa = '000099'")), qint64(1));
     QCOMPARE(screen.grid()->currentRecno(), qint64(1));
     QCOMPARE(cell(screen.grid(), screen.grid()->currentIndex().row(), Sifra), QStringLiteral("000099"));
+}
+
+void TstAssetListScreen::searchesWithF3AndDeletesWithF7()
+{
+    TestSession ts;
+    addThree(ts);
+    ts->trazi02 = QStringLiteral("stari tekst");
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QString shown;
+    osa::test::onNextModal([&](QWidget *modal) {
+        QCOMPARE(modal->objectName(), QStringLiteral("traziosa"));
+        auto *text = modal->findChild<QLineEdit *>();
+        shown = text->text();
+        text->setText(QStringLiteral("ormar"));
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    QTest::keyClick(&screen, Qt::Key_F3);
+    QCOMPARE(shown, QStringLiteral("stari tekst"));
+    QCOMPARE(ts->trazi02, QStringLiteral("ormar"));
+    QCOMPARE(screen.grid()->currentRecno(), qint64(3));
+
+    // ORMAR has no lines: confirmed, it goes. (The window system gives the activation back.)
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QTest::keyClick(&screen, Qt::Key_F7);
+    QCOMPARE(ts.prompter().questions.last(), QStringLiteral("Zaista želite poništiti ORMAR ?"));
+    QCOMPARE(screen.grid()->model()->rowCount(), 2);
+    // STOL has a line: refused, nothing asked.
+    screen.grid()->setCurrentIndex(screen.grid()->model()->index(0, Naziv));
+    QTest::keyClick(&screen, Qt::Key_F7);
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("STOL se ne može pobrisati jer ima promet."));
+    QCOMPARE(ts.prompter().questions.size(), 1);
+    QCOMPARE(screen.grid()->model()->rowCount(), 2);
 }
 
 QTEST_MAIN(TstAssetListScreen)
