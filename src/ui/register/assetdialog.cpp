@@ -123,6 +123,7 @@ AssetDialog::AssetDialog(Session &session, Kind kind, qint64 asset, QWidget *par
     buttons->addStretch(1);
     buttons->addWidget(m_ok);
     connect(m_pick, &QPushButton::clicked, this, &AssetDialog::pick);
+    m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &AssetDialog::ok);
     if (kind == Kind::EditLine) {
         auto *close = new QPushButton(QStringLiteral("X"), this);
