@@ -158,7 +158,7 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
     };
     QPushButton *print = addButton(QStringLiteral("piši"), [] {});
     print->setEnabled(false);
-    m_locations = addButton(QString(), [this] { openLocations(); });
+    m_locations = button(QString(), [this] { openLocations(); });
     m_locations->setEnabled(false);
     button(QStringLiteral("promjeni"), [this] { otvori(); }, Qt::Key_F9);
     button(QStringLiteral("vrh"), [this] { this->session().view(store::Table::osa).first(); m_grid->setFocus(); });
@@ -166,7 +166,7 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
     button(QStringLiteral("traži"), [this] { trazi(); }, Qt::Key_F3);
     button(QStringLiteral("briši"), [this] { brisi(); }, Qt::Key_F7);
     button(QStringLiteral("povratak brisanih"), [this] { povratak(); });
-    QPushButton *numbers = addButton(QStringLiteral("inv. brojevi"), [this] { openNumbers(); });
+    QPushButton *numbers = button(QStringLiteral("inv. brojevi"), [this] { openNumbers(); });
     numbers->setEnabled(false);
     addCloseButton();
 
