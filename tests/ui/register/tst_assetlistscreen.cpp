@@ -4,6 +4,7 @@
 #include "register/assetlistscreen.h"
 #include "register/markingdialog.h"
 #include "register/restorescreen.h"
+#include "shell/mainmenu.h"
 #include "store/database.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ private slots:
     void restoresDeletedAsset();
     void editsAssetWithF9();
     void searchesWithF3AndDeletesWithF7();
+    void mainMenuOpensTheList();
 };
 
 void TstAssetListScreen::showsColumnsAndCaption()
@@ -277,6 +279,32 @@ void TstAssetListScreen::searchesWithF3AndDeletesWithF7()
     QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("STOL se ne može pobrisati jer ima promet."));
     QCOMPARE(ts.prompter().questions.size(), 1);
     QCOMPARE(screen.grid()->model()->rowCount(), 2);
+}
+
+void TstAssetListScreen::mainMenuOpensTheList()
+{
+    TestSession ts;
+    addThree(ts);
+    ts->settings().setInteger(QStringLiteral("korosk"), 2);
+    ts.store().select(Table::tecaj);
+    ui::MainMenu menu(ts.session());
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    QString opened;
+    int rows = -1;
+    osa::test::onNextModal([&](QWidget *modal) {
+        opened = modal->objectName() + QLatin1Char('/') + modal->windowTitle();
+        if (auto *screen = qobject_cast<ui::AssetListScreen *>(modal))
+            rows = screen->grid()->model()->rowCount();
+        modal->close();
+    });
+    QPushButton *button = menu.button(QStringLiteral("osa"));
+    QCOMPARE(button->text(), QStringLiteral("knjige"));
+    button->click();
+    QCOMPARE(opened, QStringLiteral("osa/knjige"));
+    QCOMPARE(rows, 3);
+    QCOMPARE(int(ts.store().selected()), int(Table::osa));
+    menu.hide();
 }
 
 QTEST_MAIN(TstAssetListScreen)
