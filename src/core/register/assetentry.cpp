@@ -14,13 +14,8 @@ using store::Table;
 
 namespace {
 
-const QString Tolerance = QStringLiteral("0.10");
-
-Decimal tolerance()
-{
-    static const Decimal t = Decimal::parse(Tolerance).value_or(Decimal());
-    return t;
-}
+// How far a typed per-piece value or total may lie from the computed one and still stand: 0,10.
+constexpr Decimal Tolerance = Decimal::fromRaw(Decimal::fromInt(1).raw() / 10);
 
 Decimal distance(Decimal a, Decimal b)
 {
@@ -97,7 +92,7 @@ Decimal totalAfterPerPiece(Decimal kol, Decimal perPiece, Decimal total)
     if (kol.isZero())
         return Decimal();
     const Decimal computed = (perPiece * kol).roundTo(2);
-    if (total.isZero() || distance(total, computed) > tolerance())
+    if (total.isZero() || distance(total, computed) > Tolerance)
         return computed;
     return total;
 }
@@ -107,7 +102,7 @@ Decimal perPieceAfterTotal(Decimal kol, Decimal perPiece, Decimal total)
     if (kol.isZero())
         return Decimal();
     const Decimal computed = total / kol;
-    if (perPiece.isZero() || distance(perPiece, computed) > tolerance())
+    if (perPiece.isZero() || distance(perPiece, computed) > Tolerance)
         return computed;
     return perPiece;
 }
