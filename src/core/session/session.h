@@ -6,6 +6,7 @@
 #include "common/prompter.h"
 #include "common/uniquename.h"
 #include "store/folderlock.h"
+#include "register/registervalues.h"
 #include "store/settings.h"
 #include "store/store.h"
 
@@ -90,6 +91,9 @@ public:
     QString sgra;     // group code, name and rate
     QString imegra;
     Decimal stopagra;
+
+    // The asset register's prefix boxes, remembered note and dialog variables.
+    reg::RegisterValues reg;
 
 private:
     Clock &m_clock;

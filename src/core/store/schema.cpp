@@ -98,6 +98,7 @@ const char *const IndexSql[] = {
     // Lines without a quantity are few; the opening repair of value corrections reads only them.
     "CREATE INDEX IF NOT EXISTS %1.promet_kol0 ON promet(codedok) WHERE kol = 0",
     "CREATE INDEX IF NOT EXISTS %1.osa_sosa ON osa(sosa)",
+    "CREATE INDEX IF NOT EXISTS %1.osa_imeosa ON osa(imeosa)",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sosa ON tkokamo(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sifratec ON tkokamo(sifratec)",
     "CREATE INDEX IF NOT EXISTS %1.brojevi_broj ON brojevi(broj)",

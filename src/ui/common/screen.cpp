@@ -5,6 +5,7 @@
 #include "session/session.h"
 #include "common/windowplace.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPointer>
@@ -98,6 +99,10 @@ Grid *Screen::focusGrid() const
     for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget())
         if (auto *grid = qobject_cast<Grid *>(w))
             return grid;
+    // A field the user types into (a prefix box, an order list) keeps the focus: its action runs at
+    // each keystroke and the next key belongs to it.
+    if (focusWidget() && !qobject_cast<QAbstractButton *>(focusWidget()))
+        return nullptr;
     for (Grid *grid : findChildren<Grid *>())
         if (grid->isVisible() && grid->isEnabled())
             return grid;

@@ -81,7 +81,8 @@ protected:
 
 private:
     void refreshGrids();
-    // The grid holding the focus, else the first one shown; null when the screen has none.
+    // The grid holding the focus; else, unless a field that is no button holds it, the first grid
+    // shown; null when the screen has none.
     Grid *focusGrid() const;
 
     struct KeyAction

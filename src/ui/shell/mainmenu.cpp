@@ -2,6 +2,7 @@
 
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
+#include "register/assetlistscreen.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "shell/closing.h"
@@ -70,7 +71,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     QVBoxLayout *register_ = group(QStringLiteral("evidencija"), 1, 0);
     add(register_, {QStringLiteral("osa"), QStringLiteral("osnovna sredstva"), QStringLiteral("knjige"),
-                    shell::prepareAssets, {}});
+                    shell::prepareAssets, openAssetListScreen});
     add(register_, {QStringLiteral("tem"), QStringLiteral("temeljnice"), QStringLiteral("temeljnice"),
                     shell::prepareDocuments, {}});
     add(register_, {QStringLiteral("proomet"), QStringLiteral("promet"), QStringLiteral("promet"), period, {}});
