@@ -1,4 +1,5 @@
 #include "register/assetdialog.h"
+#include "register/registerscreens.h"
 
 #include "codelists/codelistdialogs.h"
 #include "common/colours.h"
@@ -439,6 +440,13 @@ qint64 openNewLineDialog(Session &session, QWidget *parent, QWidget *waitingScre
 {
     AssetDialog dialog(session, AssetDialog::Kind::NewLine, 0, parent);
     dialog.setWaitingScreen(waitingScreen);
+    if (!openLocations) {
+        // The locations of the new line's asset, compared with the line's quantity, which is also
+        // what "dodaj" puts at a chosen location.
+        openLocations = [&session, parent](const QString &sosa, Decimal kol) {
+            openAssetLocations(session, sosa, kol, kol, parent);
+        };
+    }
     dialog.setLocationOpener(std::move(openLocations));
     dialog.exec();
     return dialog.savedAsset();

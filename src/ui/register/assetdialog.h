@@ -90,7 +90,9 @@ private:
     bool m_validating = false;
 };
 
-// noviosa over session.reg.entry; returns the asset saved, 0 when the dialog closed without.
+// noviosa over session.reg.entry; returns the asset saved, 0 when the dialog closed without. After a
+// save with "otvori prozor za upis lokacija" on, `openLocations` (by default tkokamo1 over the
+// line's quantity) gets the asset code and the line's quantity.
 qint64 openNewLineDialog(Session &session, QWidget *parent, QWidget *waitingScreen = nullptr,
                          std::function<void(const QString &, Decimal)> openLocations = {});
 // editosa over session.reg.entry; true when saved.

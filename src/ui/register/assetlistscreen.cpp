@@ -1,4 +1,5 @@
 #include "register/assetlistscreen.h"
+#include "register/registerscreens.h"
 
 #include "common/grid.h"
 #include "common/selectinglineedit.h"
@@ -159,15 +160,13 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
     QPushButton *print = addButton(QStringLiteral("piši"), [] {});
     print->setEnabled(false);
     m_locations = button(QString(), [this] { openLocations(); });
-    m_locations->setEnabled(false);
     button(QStringLiteral("promjeni"), [this] { otvori(); }, Qt::Key_F9);
     button(QStringLiteral("vrh"), [this] { this->session().view(store::Table::osa).first(); m_grid->setFocus(); });
     button(QStringLiteral("dno"), [this] { this->session().view(store::Table::osa).last(); m_grid->setFocus(); });
     button(QStringLiteral("traži"), [this] { trazi(); }, Qt::Key_F3);
     button(QStringLiteral("briši"), [this] { brisi(); }, Qt::Key_F7);
     button(QStringLiteral("povratak brisanih"), [this] { povratak(); });
-    QPushButton *numbers = button(QStringLiteral("inv. brojevi"), [this] { openNumbers(); });
-    numbers->setEnabled(false);
+    button(QStringLiteral("inv. brojevi"), [this] { openNumbers(); });
     addCloseButton();
 
     showControls();
@@ -250,9 +249,27 @@ void AssetListScreen::oznaka()
     dialog.exec();
 }
 
-void AssetListScreen::openLocations() {}
+QString AssetListScreen::currentCode()
+{
+    const QVariantMap asset = session().store().read(store::Table::osa, m_grid->currentRecno());
+    if (asset.isEmpty() || asset.value(QStringLiteral("deleted")).toBool())
+        return {};
+    return asset.value(QStringLiteral("sosa")).toString();
+}
 
-void AssetListScreen::openNumbers() {}
+void AssetListScreen::openLocations()
+{
+    const QString code = currentCode();
+    if (!code.trimmed().isEmpty())
+        openAssetLocations(session(), code, this);
+}
+
+void AssetListScreen::openNumbers()
+{
+    const QString code = currentCode();
+    if (!code.trimmed().isEmpty())
+        openAssetNumbers(session(), code, this);
+}
 
 void openAssetListScreen(Session &session, QWidget *parent)
 {

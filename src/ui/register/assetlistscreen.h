@@ -39,6 +39,8 @@ private:
     void brisi();
     void povratak();
     void oznaka();
+    // The code of the asset under the cursor; empty on no asset.
+    QString currentCode();
     void openLocations();
     void openNumbers();
 

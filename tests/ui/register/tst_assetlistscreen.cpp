@@ -2,6 +2,8 @@
 #include "fixtures/modal.h"
 #include "fixtures/testsession.h"
 #include "register/assetlistscreen.h"
+#include "register/assetlocationsscreen.h"
+#include "register/numbersscreen.h"
 #include "register/markingdialog.h"
 #include "register/restorescreen.h"
 #include "shell/mainmenu.h"
@@ -72,6 +74,7 @@ private slots:
     void editsAssetWithF9();
     void searchesWithF3AndDeletesWithF7();
     void mainMenuOpensTheList();
+    void opensLocationsAndNumbersOfTheCurrentAsset();
 };
 
 void TstAssetListScreen::showsColumnsAndCaption()
@@ -84,9 +87,9 @@ void TstAssetListScreen::showsColumnsAndCaption()
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     QCOMPARE(screen.windowTitle(), QStringLiteral("knjige"));
     QVERIFY(buttonWithText(&screen, QStringLiteral("pisci")));
-    QVERIFY(!buttonWithText(&screen, QStringLiteral("pisci"))->isEnabled());
+    QVERIFY(buttonWithText(&screen, QStringLiteral("pisci"))->isEnabled());
     QVERIFY(!buttonWithText(&screen, QStringLiteral("piši"))->isEnabled());
-    QVERIFY(!buttonWithText(&screen, QStringLiteral("inv. brojevi"))->isEnabled());
+    QVERIFY(buttonWithText(&screen, QStringLiteral("inv. brojevi"))->isEnabled());
     ui::Grid *grid = screen.grid();
     QCOMPARE(grid->model()->columnCount(), 8);
     QCOMPARE(grid->model()->headerData(Nerasp, Qt::Horizontal).toString(), QStringLiteral("nerasp."));
@@ -305,6 +308,36 @@ void TstAssetListScreen::mainMenuOpensTheList()
     QCOMPARE(rows, 3);
     QCOMPARE(int(ts.store().selected()), int(Table::osa));
     menu.hide();
+}
+
+// "lokacije" opens tkokamo1 over the asset under the cursor; "inv. brojevi" makes its numbers up to
+// its quantity and opens brojevi over them.
+void TstAssetListScreen::opensLocationsAndNumbersOfTheCurrentAsset()
+{
+    TestSession ts;
+    addThree(ts);
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QCOMPARE(cell(screen.grid(), 0, Sifra), QStringLiteral("000010"));
+
+    QString opened;
+    osa::test::onNextModal([&](QWidget *modal) {
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
+    buttonWithText(&screen, QStringLiteral("lokacije"))->click();
+    QCOMPARE(opened, QStringLiteral("osa::ui::AssetLocationsScreen"));
+
+    opened.clear();
+    osa::test::onNextModal([&](QWidget *modal) {
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
+    buttonWithText(&screen, QStringLiteral("inv. brojevi"))->click();
+    QCOMPARE(opened, QStringLiteral("osa::ui::NumbersScreen"));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM brojevi WHERE deleted = 0 AND sosa = '000010'")),
+             qint64(5));
 }
 
 QTEST_MAIN(TstAssetListScreen)
