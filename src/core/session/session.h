@@ -6,6 +6,7 @@
 #include "common/prompter.h"
 #include "common/uniquename.h"
 #include "store/folderlock.h"
+#include "documents/opendocument.h"
 #include "register/registervalues.h"
 #include "store/settings.h"
 #include "store/store.h"
@@ -94,6 +95,8 @@ public:
 
     // The asset register's prefix boxes, remembered note and dialog variables.
     reg::RegisterValues reg;
+    // The document open on a line screen, and what the document screens hand to each other.
+    documents::DocumentValues doc;
 
 private:
     Clock &m_clock;
