@@ -1,4 +1,5 @@
 #include "demo/demofolder.h"
+#include "store/folderlock.h"
 
 #include "common/checkedfile.h"
 #include "session/session.h"
@@ -118,6 +119,8 @@ void removeLeftovers(const QDir &dir)
 QStringList blockingEntries(const QDir &dir)
 {
     QStringList out = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The folder's lock file holds no data: the demo itself takes it before it looks.
+    out.removeAll(store::FolderLock::fileName());
     if (!out.contains(MovingMarker))
         return out;
     QStringList own = movedFiles();
