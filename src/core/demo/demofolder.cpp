@@ -1,5 +1,6 @@
 #include "demo/demofolder.h"
 
+#include "register/libusoftexport.h"
 #include "session/session.h"
 #include "shell/settingsfiles.h"
 #include "store/database.h"
@@ -107,6 +108,10 @@ DemoFolderResult createDemoFolder(Session &session, const QString &folder, bool 
     const store::MemWriteResult saved = shell::saveUserSettings(session, shell::UserFile);
     if (!saved.ok)
         return failed(saved.error);
+    // The spreadsheet export works out of the box: a folder without an import template gets ours.
+    if (!reg::installLibusoftTemplate(target, &error))
+        return failed(QStringLiteral("Predložak %1 ne može se zapisati: %2")
+                          .arg(QDir::toNativeSeparators(dir.filePath(reg::libusoftTemplateName())), error));
     result.status = DemoFolderResult::Status::Created;
     return result;
 }

@@ -195,9 +195,11 @@ private slots:
         QVERIFY(mem.found);
         QVERIFY(mem.entries.contains(store::MemEntry{QStringLiteral("korime1"),
                                                      QStringLiteral("Osnovna škola Ivana Gundulića")}));
-        // Only the database, the settings and the name reservation: the build folder is gone.
+        // Only the database, the settings, the name reservation and the spreadsheet template: the build
+        // folder is gone.
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
+                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("libusoft_osa.xlsx"),
+                              QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
     }
 
     void nonEmptyFolderIsRefusedUnlessReplaced()
