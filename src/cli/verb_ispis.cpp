@@ -22,11 +22,26 @@ const ListReport Reports[] = {
     {"grupe", &osa::codelists::writeGroupList},
 };
 
+// The pages with arguments of their own, one usage a line, for the error messages.
+QString reportUsages()
+{
+    QString out;
+    for (const auto &[name, report] : osa::cli::reports())
+        out += QStringLiteral("\n  ") + report.usage;
+    return out;
+}
+
 int runIspis(osa::cli::Context &c)
 {
+    if (!c.args.isEmpty()) {
+        const auto report = osa::cli::reports().find(c.args.first());
+        if (report != osa::cli::reports().end())
+            return report->second.run(c, c.args.mid(1));
+    }
     const osa::cli::Options options(c.args);
     if (options.positional().size() != 1) {
-        c.err << QStringLiteral("Naredba ispis traži jedan popis: lokacije, racunski-plan ili grupe.") << Qt::endl;
+        c.err << QStringLiteral("Naredba ispis traži jedan popis: lokacije, racunski-plan ili grupe, ili jednu od stranica:")
+              << reportUsages() << Qt::endl;
         return 1;
     }
     const QString wanted = options.positional().first();
@@ -42,15 +57,17 @@ int runIspis(osa::cli::Context &c)
               << Qt::endl;
         return 0;
     }
-    c.err << QStringLiteral("Nepoznat popis %1; mogući su lokacije, racunski-plan i grupe.").arg(wanted) << Qt::endl;
+    c.err << QStringLiteral("Nepoznat popis %1; mogući su lokacije, racunski-plan i grupe, i stranice:").arg(wanted)
+          << reportUsages() << Qt::endl;
     return 1;
 }
 
 const bool registered = osa::cli::registerVerb({
     QStringLiteral("ispis"),
-    QStringLiteral("ispis lokacije|racunski-plan|grupe"),
+    QStringLiteral("ispis lokacije|racunski-plan|grupe | ispis NAZIV [OPCIJE]"),
     QStringLiteral("Piše popis lokacija (\"lokacije.html\"), računski plan (\"racunski plan.html\") ili grupe "
-                   "amortizacije (\"grupe.html\") u radnu mapu, bez preglednika; ispisuje put do stranice."),
+                   "amortizacije (\"grupe.html\") u radnu mapu, bez preglednika; ispisuje put do stranice. "
+                   "Ostale stranice (popis daje osa-cli ispis bez naziva) pišu se kao ispis NAZIV [OPCIJE]."),
     true,
     runIspis,
 });
