@@ -337,9 +337,12 @@ void XlsxFiller::addRow(const QList<SheetCell> &cells)
             break;
         case SheetCell::Kind::Text:
             // An empty text is an empty cell, as a spreadsheet keeps it.
-            if (!cell.text.isEmpty())
-                xml += QStringLiteral("<%1c r=\"%2\" t=\"inlineStr\"><%1is><%1t xml:space=\"preserve\">%3</%1t></%1is></%1c>")
-                           .arg(p, ref, sheetText(cell.text));
+            if (!cell.text.isEmpty()) {
+                // Blanks around a text are kept only when the element says so.
+                const bool blanks = cell.text.front().isSpace() || cell.text.back().isSpace();
+                xml += QStringLiteral("<%1c r=\"%2\" t=\"inlineStr\"><%1is><%1t%3>%4</%1t></%1is></%1c>")
+                           .arg(p, ref, blanks ? QStringLiteral(" xml:space=\"preserve\"") : QString(), sheetText(cell.text));
+            }
             break;
         case SheetCell::Kind::Formula:
             xml += QStringLiteral("<%1c r=\"%2\"><%1f>%3</%1f><%1v>%4</%1v></%1c>")
@@ -392,12 +395,18 @@ bool XlsxFiller::save(const QString &targetPath)
     if (index < 0 || !src)
         return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2")
                         .arg(shown, QString::fromLocal8Bit(zip_strerror(za.get()))));
-    if (zip_file_replace(za.get(), zip_uint64_t(index), src, ZIP_FL_ENC_UTF_8) != 0) {
+    // The sheet is deleted and added anew rather than replaced: libzip keeps a replaced entry at
+    // the compression level of its original, and the default level is several times slower on a
+    // large sheet than the fastest, for a file a few percent smaller.
+    zip_int64_t added = -1;
+    if (zip_delete(za.get(), zip_uint64_t(index)) == 0)
+        added = zip_file_add(za.get(), sheetName.constData(), src, ZIP_FL_ENC_UTF_8);
+    if (added < 0) {
         zip_source_free(src);
         return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2")
                         .arg(shown, QString::fromLocal8Bit(zip_strerror(za.get()))));
     }
-    zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+    zip_set_file_compression(za.get(), zip_uint64_t(added), ZIP_CM_DEFLATE, 1);
     zip_t *raw = za.release();
     if (zip_close(raw) != 0) {
         const QString why = QString::fromLocal8Bit(zip_strerror(raw));
