@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -231,6 +232,18 @@ bool XlsxFiller::open(const QString &templatePath, int firstRow)
     if (!target)
         return fail(QStringLiteral("U datoteci %1 nema prvog lista.").arg(shown));
     m_sheetPath = resolvePart(folderOf(workbookPart), *target);
+
+    m_calcChainPart.clear();
+    m_rewrittenParts.clear();
+    if (const auto chain = relationshipTarget(*workbookRels, QString(), QStringLiteral("/calcChain"))) {
+        m_calcChainPart = resolvePart(folderOf(workbookPart), *chain);
+        static const QRegularExpression relationship(QStringLiteral("<([A-Za-z0-9_]+:)?Relationship\\b[^>]*/calcChain\"[^>]*/>"));
+        static const QRegularExpression override(QStringLiteral("<([A-Za-z0-9_]+:)?Override\\b[^>]*PartName=\"/%1\"[^>]*/>")
+                                                     .arg(QRegularExpression::escape(m_calcChainPart)));
+        m_rewrittenParts.append({relsPart, QString::fromUtf8(*workbookRels).remove(relationship).toUtf8()});
+        if (const auto types = readPart(za.get(), QStringLiteral("[Content_Types].xml")))
+            m_rewrittenParts.append({QStringLiteral("[Content_Types].xml"), QString::fromUtf8(*types).remove(override).toUtf8()});
+    }
     const auto sheetBytes = readPart(za.get(), m_sheetPath);
     if (!sheetBytes)
         return fail(QStringLiteral("U datoteci %1 nema prvog lista (%2).").arg(shown, m_sheetPath));
@@ -407,6 +420,22 @@ bool XlsxFiller::save(const QString &targetPath)
                         .arg(shown, QString::fromLocal8Bit(zip_strerror(za.get()))));
     }
     zip_set_file_compression(za.get(), zip_uint64_t(added), ZIP_CM_DEFLATE, 1);
+    if (!m_calcChainPart.isEmpty()) {
+        const zip_int64_t chain = zip_name_locate(za.get(), m_calcChainPart.toUtf8().constData(), 0);
+        if (chain >= 0)
+            zip_delete(za.get(), zip_uint64_t(chain));
+        for (const auto &[part, data] : std::as_const(m_rewrittenParts)) {
+            const zip_int64_t at = zip_name_locate(za.get(), part.toUtf8().constData(), 0);
+            // The buffers belong to this filler and outlive zip_close below.
+            zip_source_t *text = zip_source_buffer(za.get(), data.constData(), zip_uint64_t(data.size()), 0);
+            if (at < 0 || !text || zip_file_replace(za.get(), zip_uint64_t(at), text, ZIP_FL_ENC_UTF_8) != 0) {
+                if (text)
+                    zip_source_free(text);
+                return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2")
+                                .arg(shown, QString::fromLocal8Bit(zip_strerror(za.get()))));
+            }
+        }
+    }
     zip_t *raw = za.release();
     if (zip_close(raw) != 0) {
         const QString why = QString::fromLocal8Bit(zip_strerror(raw));

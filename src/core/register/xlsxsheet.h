@@ -69,6 +69,11 @@ private:
     QString m_prefix;  // the namespace prefix of the sheet's elements, with its ":"; usually empty
     QByteArray m_head; // the sheet up to the first replaced row (or the end of sheetData's rows)
     QByteArray m_tail; // from the end of the rows on
+    // The workbook's calculation chain lists the formula cells of the template; it would name cells
+    // the new rows replaced, so it goes, with its relationship and content type (the spreadsheet
+    // program builds it again).
+    QString m_calcChainPart;
+    QList<std::pair<QString, QByteArray>> m_rewrittenParts;
     std::unique_ptr<QTemporaryFile> m_sheet;
     QByteArray m_buffer;
     bool m_writeFailed = false;

@@ -115,6 +115,7 @@ void TstAssetListReport::list()
     QCOMPARE(rows.value(3), cells("|330,75|30,00|300,75"));
     QCOMPARE(rows.size(), 4);
     QCOMPARE(page.count("COLSPAN=\"8\""), 1);
+    QVERIFY(page.contains(">Stol &amp; stolica<"));
     if (!asText.isEmpty())
         QVERIFY(page.contains("\xA0" "0012"));
 }

@@ -155,6 +155,7 @@ private slots:
     void hostileTemplate_data();
     void hostileTemplate();
     void templateRowsFromRowTwoAreReplaced();
+    void calculationChainIsDropped();
     void sheetTextEscapes_data();
     void sheetTextEscapes();
 };
@@ -325,6 +326,43 @@ void TstLibusoftExport::templateRowsFromRowTwoAreReplaced()
     QVERIFY2(filler.save(target), qPrintable(filler.error()));
     QCOMPARE(readWithOpenpyxl(target), (QList<QStringList>{cells("str:glava"), cells("str:novo|float:1.25")}));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("out.xlsx"), QStringLiteral("t.xlsx")}));
+}
+
+// A template saved by a spreadsheet program with formulas keeps a calculation chain naming their
+// cells; a chain that names cells the export replaced makes that program report a damaged file.
+void TstLibusoftExport::calculationChainIsDropped()
+{
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath(QStringLiteral("t.xlsx"));
+    QByteArray types = ContentTypes;
+    types.replace("</Types>", "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/"
+                              "vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/></Types>");
+    QByteArray rels = WorkbookRels;
+    rels.replace("</Relationships>", "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/"
+                                     "officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/></Relationships>");
+    writeZip(templatePath,
+             {{"[Content_Types].xml", types}, {"_rels/.rels", Rels}, {"xl/workbook.xml", Workbook},
+              {"xl/_rels/workbook.xml.rels", rels},
+              {"xl/calcChain.xml", "<?xml version=\"1.0\"?><calcChain xmlns=\"http://schemas.openxmlformats.org/"
+                                   "spreadsheetml/2006/main\"><c r=\"C2\" i=\"1\"/></calcChain>"},
+              {"xl/worksheets/sheet1.xml",
+               "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+               "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"C2\"><f>A1*2</f><v>2</v></c></row>"
+               "</sheetData></worksheet>"}});
+    reg::XlsxFiller filler;
+    QVERIFY2(filler.open(templatePath, 2), qPrintable(filler.error()));
+    filler.addRow({reg::SheetCell::integer(5)});
+    const QString target = dir.filePath(QStringLiteral("out.xlsx"));
+    QVERIFY2(filler.save(target), qPrintable(filler.error()));
+
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(target).constData(), ZIP_RDONLY, &code);
+    QVERIFY(za);
+    QCOMPARE(zip_name_locate(za, "xl/calcChain.xml", 0), zip_int64_t(-1));
+    zip_discard(za);
+    QCOMPARE(readWithOpenpyxl(target), (QList<QStringList>{cells("int:1"), cells("int:5")}));
+    QVERIFY2(readWithLibreOffice(target) == (QStringList{QStringLiteral("1"), QStringLiteral("5")}),
+             qPrintable(readWithLibreOffice(target).join(QLatin1Char('/'))));
 }
 
 void TstLibusoftExport::sheetTextEscapes_data()
