@@ -199,11 +199,6 @@ ReportAsset assetRecord(Session &session, const QString &sosa)
     return none;
 }
 
-void showFailure(Session &session, const WriteResult &result)
-{
-    session.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
-}
-
 } // namespace
 
 QString cardFileName(const QString &sosa)
@@ -231,12 +226,7 @@ WriteResult printAssetCard(Session &session, const QString &sosa)
     store::TableView &list = session.view(Table::osa);
     list.clearFilter();
     list.first();
-    if (!result) {
-        showFailure(session, result);
-        return result;
-    }
-    hitivanka(session, 1);
-    return result;
+    return openPage(session, result, 1);
 }
 
 WriteResult writeMarkedCards(Session &session)
@@ -264,13 +254,7 @@ WriteResult writeMarkedCards(Session &session)
 
 WriteResult printMarkedCards(Session &session)
 {
-    const WriteResult result = writeMarkedCards(session);
-    if (!result) {
-        showFailure(session, result);
-        return result;
-    }
-    hitivanka(session, 1);
-    return result;
+    return openPage(session, writeMarkedCards(session), 1);
 }
 
 } // namespace osa::reg

@@ -62,13 +62,7 @@ WriteResult writeAssetList(Session &session)
 
 WriteResult printAssetList(Session &session)
 {
-    const WriteResult result = writeAssetList(session);
-    if (!result) {
-        session.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
-        return result;
-    }
-    hitivanka(session, session.settings().integer(QStringLiteral("korpr_osa")));
-    return result;
+    return openPage(session, writeAssetList(session), session.settings().integer(QStringLiteral("korpr_osa")));
 }
 
 } // namespace osa::reg

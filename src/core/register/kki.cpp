@@ -107,12 +107,9 @@ WriteResult writeKki(Session &session)
                  Cell(QStringLiteral("datum\nnabavke")), Cell(QStringLiteral("količina")),
                  Cell(QStringLiteral("nabavna\nvrijednost")), Cell(QStringLiteral("napomena"))});
 
-    store::TableView &chart = session.view(Table::kpl);
-    const store::Filter visible = chart.visibleCondition();
-    store::Statement accounts = session.db().prepare(QStringLiteral("SELECT racun FROM ") + session.store().name(Table::kpl)
-                                                     + QStringLiteral(" WHERE ") + visible.condition()
-                                                     + QStringLiteral(" ORDER BY racun, recno"));
-    store::bindValues(accounts, visible.values());
+    // The chart in account order, its only order.
+    session.view(Table::kpl).setOrder(QStringLiteral("racun"));
+    store::Statement accounts = visibleRows(session, Table::kpl, QStringLiteral("racun"));
     QSet<QString> printed;
     Decimal total;
     qint64 number = 0;
@@ -143,13 +140,7 @@ WriteResult writeKki(Session &session)
 
 WriteResult printKki(Session &session)
 {
-    const WriteResult result = writeKki(session);
-    if (!result) {
-        session.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
-        return result;
-    }
-    hitivanka(session, session.settings().integer(QStringLiteral("korpr_osa")));
-    return result;
+    return openPage(session, writeKki(session), session.settings().integer(QStringLiteral("korpr_osa")));
 }
 
 } // namespace osa::reg

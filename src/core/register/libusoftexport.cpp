@@ -52,13 +52,7 @@ public:
         while (assets.step())
             if (!m_assets.contains(assets.text(0)))
                 m_assets.insert(assets.text(0), {assets.text(0), assets.text(1), assets.text(2), assets.text(3)});
-        store::TableView &groupView = session.view(Table::gra);
-        const store::Filter visible = groupView.visibleCondition();
-        store::Statement groups = session.db().prepare(QStringLiteral("SELECT sgra, imegra, stopagra FROM ")
-                                                       + session.store().name(Table::gra) + QStringLiteral(" WHERE ")
-                                                       + visible.condition() + QStringLiteral(" ORDER BY ")
-                                                       + groupView.orderBySql());
-        store::bindValues(groups, visible.values());
+        store::Statement groups = visibleRows(session, Table::gra, QStringLiteral("sgra, imegra, stopagra"));
         while (groups.step())
             if (!m_groups.contains(groups.text(0)))
                 m_groups.insert(groups.text(0), {groups.text(1), groups.decimal(2)});
@@ -167,13 +161,7 @@ LibusoftExport writeLibusoftExport(Session &session)
 
     QHash<QString, QString> locationNames;
     {
-        store::TableView &locations = session.view(Table::tecaj);
-        const store::Filter visible = locations.visibleCondition();
-        store::Statement st = session.db().prepare(QStringLiteral("SELECT sifratec, imetec FROM ")
-                                                   + session.store().name(Table::tecaj) + QStringLiteral(" WHERE ")
-                                                   + visible.condition() + QStringLiteral(" ORDER BY ")
-                                                   + locations.orderBySql());
-        store::bindValues(st, visible.values());
+        store::Statement st = visibleRows(session, Table::tecaj, QStringLiteral("sifratec, imetec"));
         while (st.step())
             if (!locationNames.contains(st.text(0)))
                 locationNames.insert(st.text(0), st.text(1));
@@ -184,12 +172,7 @@ LibusoftExport writeLibusoftExport(Session &session)
     QHash<QString, std::vector<Placement>> byLocation;
     QHash<QString, Decimal> placed;
     {
-        const store::Filter visible = placements.visibleCondition();
-        store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol FROM ")
-                                                   + session.store().name(Table::tkokamo) + QStringLiteral(" WHERE ")
-                                                   + visible.condition() + QStringLiteral(" ORDER BY ")
-                                                   + placements.orderBySql());
-        store::bindValues(st, visible.values());
+        store::Statement st = visibleRows(session, Table::tkokamo, QStringLiteral("sosa, sifratec, kol"));
         while (st.step()) {
             const QString sifratec = st.text(1);
             if (sifratec.trimmed().isEmpty())

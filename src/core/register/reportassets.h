@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/writeresult.h"
+#include "store/database.h"
 #include "store/filter.h"
+#include "store/schema.h"
 
 #include <QString>
 #include <vector>
@@ -10,6 +13,15 @@ class Session;
 }
 
 namespace osa::reg {
+
+// "SELECT columns FROM table" over the records the table's view lets through (not deleted, its
+// filter, and `extra`), in the view's current order, with the values bound: one statement for a
+// whole report.
+store::Statement visibleRows(Session &session, store::Table table, const QString &columns,
+                             const store::Filter &extra = store::Filter());
+
+// Opens a page just written with the viewer `viewerCode`, or shows why it could not be written.
+WriteResult openPage(Session &session, const WriteResult &written, int viewerCode);
 
 // One asset record as the register's reports print it.
 struct ReportAsset

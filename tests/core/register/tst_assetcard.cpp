@@ -10,6 +10,7 @@
 using namespace osa;
 using osa::store::Table;
 using osa::test::TestSession;
+using osa::test::cells;
 using osa::test::d;
 using osa::test::v;
 using osa::test::fileBytes;
@@ -35,12 +36,6 @@ void organisation(TestSession &t)
 QList<QStringList> cardRows(const QByteArray &page)
 {
     return pageRows(page);
-}
-
-// Cell texts written "a|b|c".
-QStringList cells(const char *joined)
-{
-    return QString::fromUtf8(joined).split(QLatin1Char('|'));
 }
 
 QDate dt(int y, int m, int d)

@@ -11,6 +11,7 @@
 using namespace osa;
 using osa::store::Table;
 using osa::test::TestSession;
+using osa::test::cells;
 using osa::test::d;
 using osa::test::v;
 using osa::test::fileBytes;
@@ -18,11 +19,6 @@ using osa::test::pagePlainText;
 using osa::test::pageRows;
 
 namespace {
-
-QStringList cells(const char *joined)
-{
-    return QString::fromUtf8(joined).split(QLatin1Char('|'));
-}
 
 QDate dt(int y, int m, int d)
 {

@@ -1,6 +1,7 @@
 #include "register/libusoftexport.h"
 #include "register/xlsxsheet.h"
 #include "fixtures/files.h"
+#include "fixtures/pagecells.h"
 #include "fixtures/testsession.h"
 #include "store/store.h"
 
@@ -17,6 +18,7 @@
 using namespace osa;
 using osa::store::Table;
 using osa::test::TestSession;
+using osa::test::cells;
 using osa::test::d;
 using osa::test::fileBytes;
 
@@ -45,12 +47,12 @@ QList<QStringList> readWithOpenpyxl(const QString &path)
     }
     QList<QStringList> rows;
     for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList cells;
+        QStringList values;
         for (const QJsonValue &c : row.toArray())
-            cells << c.toString();
-        while (!cells.isEmpty() && cells.last() == QLatin1String("None"))
-            cells.removeLast();
-        rows << cells;
+            values << c.toString();
+        while (!values.isEmpty() && values.last() == QLatin1String("None"))
+            values.removeLast();
+        rows << values;
     }
     return rows;
 }
@@ -71,11 +73,6 @@ QStringList readWithLibreOffice(const QString &path)
     }
     const QString csv = QDir(out.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv"));
     return QString::fromUtf8(fileBytes(csv)).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
-}
-
-QStringList cells(const char *joined)
-{
-    return QString::fromUtf8(joined).split(QLatin1Char('|'));
 }
 
 void place(TestSession &t, const QString &sosa, const QString &sifratec, const char *kol)
