@@ -5,6 +5,8 @@
 #include "register/assetlistreport.h"
 #include "register/kki.h"
 #include "session/session.h"
+#include "store/store.h"
+#include "store/storedtext.h"
 
 #include <QDir>
 
@@ -65,7 +67,10 @@ const bool card = osa::cli::registerReport({
         const Options options(args);
         if (!readOptions(c, options, {}, 1, CardUsage))
             return 1;
-        return written(c, osa::reg::writeAssetCard(c.session, options.positional().first()));
+        const QString sosa = options.positional().first();
+        if (c.session.view(osa::store::Table::osa).count(osa::store::Filter::equals(QStringLiteral("sosa"), osa::store::rightTrimmed(sosa))) == 0)
+            return osa::cli::fail(c, QStringLiteral("Osnovno sredstvo %1 ne postoji.").arg(sosa));
+        return written(c, osa::reg::writeAssetCard(c.session, sosa));
     },
 });
 

@@ -99,6 +99,9 @@ private slots:
         QTest::newRow("an option the page does not have")
             << QStringList{QStringLiteral("ispis"), QStringLiteral("osnovna_sredstva"), QStringLiteral("--od"), QStringLiteral("1")}
             << QStringLiteral("Nepoznata opcija --od");
+        QTest::newRow("a card of an asset that does not exist")
+            << QStringList{QStringLiteral("ispis"), QStringLiteral("kartica"), QStringLiteral("12")}
+            << QStringLiteral("Osnovno sredstvo 12 ne postoji.");
         QTest::newRow("no template for the export") << QStringList{QStringLiteral("izvoz-libusoft")}
                                                     << QStringLiteral(" ne postoji");
     }

@@ -18,7 +18,9 @@ namespace osa::reg {
 
 namespace {
 
-constexpr zip_uint64_t MaxPartSize = 256ull * 1024 * 1024;
+// A part of a template larger than this is no template (a sheet of a few header rows is a few
+// kilobytes); the limit keeps a hostile archive from claiming the memory it declares.
+constexpr zip_uint64_t MaxPartSize = 64ull * 1024 * 1024;
 constexpr qsizetype FlushSize = 1 << 20;
 
 const QString RelationshipsNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
