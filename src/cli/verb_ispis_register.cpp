@@ -68,7 +68,8 @@ const bool card = osa::cli::registerReport({
         if (!readOptions(c, options, {}, 1, CardUsage))
             return 1;
         const QString sosa = options.positional().first();
-        if (c.session.view(osa::store::Table::osa).count(osa::store::Filter::equals(QStringLiteral("sosa"), osa::store::rightTrimmed(sosa))) == 0)
+        const osa::store::Filter code = osa::store::Filter::equals(QStringLiteral("sosa"), osa::store::rightTrimmed(sosa));
+        if (c.session.view(osa::store::Table::osa).count(code) == 0)
             return osa::cli::fail(c, QStringLiteral("Osnovno sredstvo %1 ne postoji.").arg(sosa));
         return written(c, osa::reg::writeAssetCard(c.session, sosa));
     },
