@@ -55,6 +55,20 @@ const std::map<QString, Verb> &verbs();
 // Writes `text` as a line to the verb's error stream; returns the exit code 1.
 int fail(Context &c, const QString &text);
 
+// A page of the verb "ispis" that takes arguments of its own ("ispis kartica SIFRA"); each registers
+// from its own file, and "ispis NAME …" hands it the arguments after NAME.
+struct Report
+{
+    QString name;  // e.g. "kartica"
+    QString usage; // e.g. "ispis kartica SIFRA"
+    std::function<int(Context &, const QStringList &)> run; // exit code
+    // A page whose writing also changes the tables (normalised accounts, values written back)
+    // holds the folder's one-writer lock like a writing verb.
+    bool writes = false;
+};
+bool registerReport(Report report);
+const std::map<QString, Report> &reports();
+
 // Reads "--name value" options and positional arguments of a verb.
 class Options
 {
