@@ -155,7 +155,7 @@ LabelPrint renderLabels(QPagedPaintDevice &device, const reg::LabelLayout &layou
         if (layout.assetName)
             drawTextBox(painter, labelPx, *layout.assetName, pxPerMm, row.imeosa);
         if (layout.location)
-            drawTextBox(painter, labelPx, *layout.location, pxPerMm, row.sifratec);
+            drawTextBox(painter, labelPx, *layout.location, pxPerMm, row.imetec.isEmpty() ? row.sifratec : row.imetec);
         ++print.labels;
     }
     painter.end();

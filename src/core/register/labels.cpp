@@ -46,6 +46,15 @@ QString assetName(Session &session, const QString &sosa)
     return st.step() ? st.text(0) : QString();
 }
 
+QString locationName(Session &session, const QString &sifratec)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT imetec FROM ") + session.store().name(Table::tecaj)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sifratec = ? ORDER BY recno LIMIT 1"));
+    st.bind(1, sifratec);
+    const QString name = st.step() ? st.text(0).trimmed() : QString();
+    return name.isEmpty() ? sifratec : name;
+}
+
 // The marked rows the view of `table` shows, in its order.
 QList<Marked> markedRows(Session &session, Table table, LabelSource source)
 {
@@ -248,6 +257,14 @@ LabelPrintPlan planLabelPrint(Session &session, LabelSource source)
     }
     QString error;
     plan.rows = readLabelTable(plan.job.workTable, &error);
+    QHash<QString, QString> names;
+    for (LabelRow &row : plan.rows) {
+        if (row.sifratec.isEmpty())
+            continue;
+        if (!names.contains(row.sifratec))
+            names.insert(row.sifratec, locationName(session, row.sifratec));
+        row.imetec = names.value(row.sifratec);
+    }
     if (!error.isEmpty()) {
         plan.error = error + QStringLiteral(" Ništa nije ispisano.");
         plan.faulty = true;
@@ -267,7 +284,7 @@ QList<LabelRow> readLabelTable(const QString &path, QString *error)
         store::Statement st = db.prepare(
             QStringLiteral("SELECT sosa, imeosa, sifratec, alink FROM \"%1\" WHERE deleted = 0 ORDER BY recno").arg(table));
         while (st.step())
-            rows << LabelRow{st.text(0), st.text(1), st.text(2), st.text(3)};
+            rows << LabelRow{st.text(0), st.text(1), st.text(2), st.text(3), {}};
     } catch (const store::StoreError &e) {
         *error = QStringLiteral("Tablicu naljepnica \"%1\" nije moguće pročitati: %2")
                      .arg(QDir::toNativeSeparators(path), e.message());

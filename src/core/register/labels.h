@@ -30,6 +30,9 @@ struct LabelRow
     QString imeosa;
     QString sifratec;
     QString alink;
+    // Not a field of the work table: the location's name the label prints (the code when the
+    // location has no name or does not exist), filled in for printing.
+    QString imetec;
     bool operator==(const LabelRow &) const = default;
 };
 
@@ -60,7 +63,7 @@ struct LabelPrintPlan
 {
     LabelJob job;
     LabelLayout layout;
-    QList<LabelRow> rows;  // read back from the work table: what the layout prints
+    QList<LabelRow> rows;  // read back from the work table (with the location names): what the layout prints
     QString error;         // a Croatian message when nothing prints (no layout, a faulty one, no labels)
     bool faulty = false;   // the error is a fault (a layout or work table that failed), not just nothing to print
     bool ok() const { return error.isEmpty(); }
