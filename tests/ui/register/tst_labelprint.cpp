@@ -338,6 +338,14 @@ void TstLabelPrint::pdfIsWrittenWholeOrNotAtAll()
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QStringLiteral("Page size:       176 x 82 pts")), qPrintable(info)); // 62 × 29 mm
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
+
+    // A picture gone since the work table was made: that label prints without it and is named.
+    QList<reg::LabelRow> rows = numberedRows(dir.path(), 2, true, QStringLiteral("x"));
+    QVERIFY(QFile::remove(dir.filePath(rows[1].alink)));
+    rows[0].alink.replace(QLatin1Char('/'), QLatin1Char('\\')); // a link written with a backslash still finds its file
+    QVERIFY(print::writeLabelsPdf(pdf, l, rows, dir.path(), &done));
+    QCOMPARE(done.labels, 2);
+    QCOMPARE(done.missingPictures, QStringList{QStringLiteral("K02")});
 }
 
 void TstLabelPrint::locationScreenPrintsToPdf()
