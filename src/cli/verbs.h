@@ -35,6 +35,9 @@ struct Verb
     // one-writer lock from before the settings are read and is refused in a read-only folder;
     // a verb without it is taken to write.
     std::function<bool(const QStringList &args)> writes;
+    // Whether the verb paints (labels into a PDF): the program then starts with Qt Gui on the
+    // offscreen platform, which needs no display.
+    bool paints = false;
 };
 
 // The `writes` of a verb that always writes, and of one that only reads.
