@@ -1,33 +1,26 @@
 #include "register/labelfiles.h"
 
-#include <QDir>
+#include "common/checkedfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 namespace osa::reg {
-
-namespace {
-
-QString cannotWrite(const QString &target)
-{
-    return QStringLiteral("Datoteku \"%1\" nije moguće zapisati.").arg(QDir::toNativeSeparators(target));
-}
-
-} // namespace
 
 WriteResult writeLabelFile(const QString &target, const std::function<QString(const QString &tempPath)> &produce)
 {
     const QFileInfo info(target);
-    // A reserved, unique name in the target's own folder, so the final rename never crosses file systems.
+    // The producer (a PDF writer, a database) writes a file of its own beside the target; what it
+    // wrote then goes through the one checked write, so a full disk never leaves half a file.
     QString tempPath;
     {
         QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
         reserve.setAutoRemove(false);
+        errno = 0;
         if (!reserve.open())
-            return WriteResult::failure(cannotWrite(target));
+            return WriteResult::failure(writeErrorMessage(target, errno != 0 ? errno : EIO));
         tempPath = reserve.fileName();
     }
     const QString problem = produce(tempPath);
@@ -35,25 +28,20 @@ WriteResult writeLabelFile(const QString &target, const std::function<QString(co
         QFile::remove(tempPath);
         return WriteResult::failure(problem);
     }
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tempPath.toStdU16String()),
-                            std::filesystem::path(info.absoluteFilePath().toStdU16String()), ec);
-    if (ec) {
+    QFile produced(tempPath);
+    if (!produced.open(QIODevice::ReadOnly)) {
         QFile::remove(tempPath);
-        return WriteResult::failure(cannotWrite(target));
+        return WriteResult::failure(writeErrorMessage(target, EIO));
     }
-    return WriteResult::success();
+    const QByteArray bytes = produced.readAll();
+    produced.close();
+    QFile::remove(tempPath);
+    return writeFileChecked(target, bytes);
 }
 
 WriteResult writeLabelFile(const QString &target, const QByteArray &bytes)
 {
-    return writeLabelFile(target, [&](const QString &tempPath) {
-        QFile file(tempPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-            return cannotWrite(target);
-        file.close();
-        return file.error() == QFileDevice::NoError ? QString() : cannotWrite(target);
-    });
+    return writeFileChecked(target, bytes);
 }
 
 } // namespace osa::reg
