@@ -150,11 +150,11 @@ QHash<QString, KunaSums> kunaSums(KunaTables &kuna)
     return out;
 }
 
-// A kuna amount (raw at `scale` × 10^5) per piece of `pieces`, in euro, rounded once.
-Decimal perPieceInEuro(__int128 amount, __int128 scale, qint64 pieces)
+// A kuna amount held at scale 10^10 per piece of `pieces` (a raw quantity), in euro, rounded once:
+// (amount / 10^10) / (pieces / 10^5) / 7,5345 kuna, as a raw Decimal = amount · 10^4 / (pieces · 75345).
+Decimal perPieceInEuro(__int128 amount, qint64 pieces)
 {
-    // amount / scale / 10^5 kuna over pieces / 10^5 pieces at 7,5345: raw = amount · 10^4 / (scale · pieces · 75345).
-    return Decimal::fromRaw(roundedDivide(amount * 10000, scale * pieces * KunaPerEuroTenThousandths));
+    return Decimal::fromRaw(roundedDivide(amount * 10000, __int128(pieces) * KunaPerEuroTenThousandths));
 }
 
 QString databaseIn(const QString &folder)
@@ -278,8 +278,8 @@ ConversionResult convertKunaFolder(Session &session, const QString &kunaFolder, 
                     continue;
                 const __int128 value = it->ai + __int128(checkedSub(it->io, it->ar)) * Decimal::One;
                 const __int128 writtenOff = __int128((it->w1 - it->w2).raw());
-                openings.push_back({code, assets.text(1), b, perPieceInEuro(value, __int128(Decimal::One) * Decimal::One, b),
-                                    perPieceInEuro(writtenOff, Decimal::One, b)});
+                openings.push_back({code, assets.text(1), b, perPieceInEuro(value, b),
+                                    perPieceInEuro(writtenOff * Decimal::One, b)});
             }
             const QStringList keys = session.uniqueNames().names10(int(openings.size()));
             for (size_t i = 0; i < openings.size(); ++i) {
