@@ -4,6 +4,7 @@
 #include "common/colours.h"
 #include "session/guard.h"
 #include "session/session.h"
+#include "settings/settingsscreen.h"
 #include "shell/closing.h"
 #include "shell/menuprep.h"
 
@@ -93,7 +94,9 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addEntry({QStringLiteral("difo"), QStringLiteral("postavke"), QStringLiteral("postavke"),
-                                [](Session &) {}, {}, nullptr, false}));
+                                [](Session &) {},
+                                [this](Session &s, QWidget *owner) { openSettingsScreen(s, owner, m_tablesAvailable); },
+                                nullptr, false}));
     bottom->addStretch(1);
     m_maker = new QLabel(QStringLiteral("ORVELANT"), this);
     m_maker->setObjectName(QStringLiteral("orvelant"));
