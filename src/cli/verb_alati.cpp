@@ -5,6 +5,7 @@
 #include "settings/kunaconversion.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -29,7 +30,7 @@ int runAlati(osa::cli::Context &c)
         return fail(c, QStringLiteral("Upotreba: osa-cli ") + Usage);
 
     if (conversion) {
-        const QString folder = QDir(c.folder).absoluteFilePath(args.at(1));
+        const QString folder = QFileInfo(args.at(1)).absoluteFilePath();
         c.session.settings().setText(QStringLiteral("korputlane"), QDir::toNativeSeparators(folder));
         const osa::settings::ConversionResult result = osa::settings::convertKunaFolder(c.session, folder);
         if (!result.refused.isEmpty())

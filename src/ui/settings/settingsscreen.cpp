@@ -173,38 +173,13 @@ QWidget *SettingsScreen::buildToolsPage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    const std::function<void()> tools[] = {
-        [this] {
-            runTool([this] { settings::checkLocations(session(), [this](const QString &c) { showProgress(c); }); });
-            setWindowTitle(QString());
-        },
-        [this] {
-            runTool([this] { settings::generateAllNumbers(session(), [this](const QString &c) { showProgress(c); }); });
-            setWindowTitle(QStringLiteral("Postavke"));
-        },
-        [this] {
-            runTool([this] { settings::checkNumbers(session(), [this](const QString &c) { showProgress(c); }); });
-            setWindowTitle(QString());
-        },
-        [this] {
-            settings::ConversionResult result;
-            runTool([this, &result] {
-                result = settings::runKunaConversion(session(), [this](const QString &c) { showProgress(c); });
-            });
-            if (result.done) {
-                m_log->setPlainText(result.log.join(QLatin1Char('\n')));
-                setWindowTitle(result.log.join(QLatin1Char(' ')));
-                refresh();
-            } else {
-                setWindowTitle(QStringLiteral("postavke"));
-            }
-        },
-    };
     const char *names[] = {"provjeralokacija", "generiranjebrojeva", "provjerabrojeva", "kuneueure"};
     for (int i = 0; i < 4; ++i) {
-        auto *button = makeButton(QString(), tools[i]);
+        auto *button = new QPushButton(page);
         button->setObjectName(QString::fromLatin1(names[i]));
+        button->setAutoDefault(false);
         button->setEnabled(m_tablesAvailable);
+        connect(button, &QPushButton::clicked, this, [this, i] { runTool(i); });
         m_tools << button;
         layout->addWidget(button);
     }
@@ -214,6 +189,41 @@ QWidget *SettingsScreen::buildToolsPage()
     layout->addWidget(m_log, 1);
     refreshToolCaptions();
     return page;
+}
+
+void SettingsScreen::runTool(int tool)
+{
+    m_lastProgress = 0;
+    const settings::Progress progress = [this](const QString &code) { showProgress(code); };
+    settings::ConversionResult converted;
+    runAction([&] {
+        switch (tool) {
+        case 0:
+            settings::checkLocations(session(), progress);
+            break;
+        case 1:
+            settings::generateAllNumbers(session(), progress);
+            break;
+        case 2:
+            settings::checkNumbers(session(), progress);
+            break;
+        default:
+            converted = settings::runKunaConversion(session(), progress);
+            break;
+        }
+    });
+    // The caption each tool leaves, whether it finished or failed.
+    if (tool == 1) {
+        setWindowTitle(QStringLiteral("Postavke"));
+    } else if (tool < 3) {
+        setWindowTitle(QString());
+    } else if (converted.done) {
+        m_log->setPlainText(converted.log.join(QLatin1Char('\n')));
+        setWindowTitle(converted.log.join(QLatin1Char(' ')));
+        refresh();
+    } else {
+        setWindowTitle(QStringLiteral("postavke"));
+    }
 }
 
 QWidget *SettingsScreen::buildColoursPage()
@@ -344,12 +354,6 @@ void SettingsScreen::paintSwatches()
 {
     for (int i = 1; i <= m_swatches.size(); ++i)
         m_swatches[i - 1]->setStyleSheet(swatchStyle(shell::colour(session().settings(), i)));
-}
-
-void SettingsScreen::runTool(const std::function<void()> &tool)
-{
-    m_lastProgress = 0;
-    runAction(tool);
 }
 
 void SettingsScreen::showProgress(const QString &code)

@@ -57,8 +57,9 @@ private:
     void saveColours();
     void paintSwatches();
     void refreshToolCaptions();
-    // Runs a tool as one user action, the asset being processed shown in the caption.
-    void runTool(const std::function<void()> &tool);
+    // Runs tool 0–3 of the page "alati" as one user action, the asset being processed shown in
+    // the caption, and leaves the caption that tool ends with.
+    void runTool(int tool);
     void showProgress(const QString &code);
 
     // The restore of a backup from the server.

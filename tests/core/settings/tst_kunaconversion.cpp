@@ -1,4 +1,5 @@
 #include "common/formats.h"
+#include "fixtures/chartdatabase.h"
 #include "fixtures/registerrows.h"
 #include "settings/kunaconversion.h"
 #include "shell/settingsfiles.h"
@@ -98,6 +99,7 @@ class TstKunaConversion : public QObject
 private slots:
     void convertsASmallKunaFolder();
     void aMissingTableIsReportedAndTheRestRuns();
+    void theBookkeepingChartIsLeftAlone();
     void refusesWithoutChangingAnything_data();
     void refusesWithoutChangingAnything();
     void theButtonAsksForTheFolder();
@@ -162,6 +164,26 @@ void TstKunaConversion::aMissingTableIsReportedAndTheRestRuns()
     QVERIFY(result.log.contains(QStringLiteral("prebačena stanja po lokacijama.")));
     QCOMPARE(column(ts, QStringLiteral("SELECT sifratec FROM tecaj WHERE deleted = 0")), list({"000009"}));
     QCOMPARE(lines(ts).size(), 2);
+}
+
+void TstKunaConversion::theBookkeepingChartIsLeftAlone()
+{
+    TestSession kuna;
+    fillKunaFolder(kuna);
+    kuna.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"));
+    TestSession ts;
+    fillWorkingFolder(ts);
+    ts.addAccount(QStringLiteral("9999"), QStringLiteral("Vlastiti"));
+    QTemporaryDir books;
+    const QString chart = makeChartDatabase(books.path(), {{QStringLiteral("0221"), QStringLiteral("Knjigovodstvo")}});
+    QVERIFY(ts.store().attachChart(chart));
+    const settings::ConversionResult result = settings::convertKunaFolder(ts.session(), kuna.folder());
+    QVERIFY(result.done);
+    QVERIFY(!result.log.contains(QStringLiteral("prebačen računski plan.")));
+    QVERIFY(result.log.contains(QStringLiteral("računski plan nije prebačen: u upotrebi je računski plan programa knjiženje.")));
+    ts.store().detachChart();
+    QCOMPARE(chartAccounts(chart), list({"0221"}));
+    QCOMPARE(column(ts, QStringLiteral("SELECT racun FROM kpl WHERE deleted = 0")), list({"9999"}));
 }
 
 void TstKunaConversion::refusesWithoutChangingAnything_data()
