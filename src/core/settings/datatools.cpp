@@ -36,18 +36,6 @@ QStringList assetCodes(Session &session)
     return codes;
 }
 
-// `erbe` of every asset by code (the first record of a code kept twice).
-QHash<QString, qint64> assetErbe(Session &session)
-{
-    QHash<QString, qint64> out;
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, erbe FROM ") + session.store().name(Table::osa)
-                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY recno"));
-    while (st.step())
-        if (!out.contains(st.text(0)))
-            out.insert(st.text(0), st.integer(1));
-    return out;
-}
-
 struct RowSum
 {
     int rows = 0;
@@ -124,29 +112,38 @@ ToolResult checkLocations(Session &session, const Progress &progress)
     ToolResult result;
     store::Transaction tx(session.db());
     const documents::ValueTable values = documents::allAssetValues(session);
-    const QHash<QString, qint64> erbe = assetErbe(session);
 
-    // Pass 1: every location row against its asset's quantity.
-    for (qint64 recno : liveRecnos(session, Table::tkokamo)) {
-        QVariantMap row = session.store().read(Table::tkokamo, recno);
+    // Pass 1: every location row takes its asset's `erbe` (0 without an asset), in one statement,
+    // and is held against its asset's quantity.
+    const QString tkokamo = session.store().name(Table::tkokamo);
+    const QString osa = session.store().name(Table::osa);
+    session.db().exec(QStringLiteral("UPDATE ") + tkokamo + QStringLiteral(" SET erbe = coalesce((SELECT o.erbe FROM ") + osa
+                      + QStringLiteral(" o WHERE o.deleted = 0 AND o.sosa = ") + tkokamo
+                      + QStringLiteral(".sosa ORDER BY o.recno LIMIT 1), 0) WHERE deleted = 0"));
+    std::vector<qint64> over;
+    {
+        store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, sosa, kol FROM ") + tkokamo
+                                                   + QStringLiteral(" WHERE deleted = 0 ORDER BY recno"));
+        while (st.step()) {
+            if (progress)
+                progress(st.text(1));
+            if (values.value(st.text(1)).stanje < st.decimal(2))
+                over.push_back(st.integer(0));
+        }
+    }
+    for (qint64 recno : over) {
+        const QVariantMap row = session.store().read(Table::tkokamo, recno);
         const QString code = row.value(Sosa).toString();
         session.sosa = code;
-        if (progress)
-            progress(code);
-        const qint64 assetErbeValue = erbe.value(code, 0);
-        session.store().update(Table::tkokamo, recno, {{QStringLiteral("erbe"), assetErbeValue}});
-        row.insert(QStringLiteral("erbe"), assetErbeValue);
         const Decimal b = values.value(code).stanje;
-        if (b < row.value(Kol).value<Decimal>()) {
-            removeLocationRow(session, recno,
-                              QStringLiteral("stanje u lok ") + row.value(QStringLiteral("sifratec")).toString()
-                                  + QStringLiteral(" manje od ukupnog stanja"));
-            ++result.removed;
-            // A location never holds a negative quantity: below zero the row goes unreplaced, as at 0.
-            if (b > Decimal()) {
-                appendReplacement(session, row, b);
-                ++result.added;
-            }
+        removeLocationRow(session, recno,
+                          QStringLiteral("stanje u lok ") + row.value(QStringLiteral("sifratec")).toString()
+                              + QStringLiteral(" manje od ukupnog stanja"));
+        ++result.removed;
+        // A location never holds a negative quantity: below zero the row goes unreplaced, as at 0.
+        if (b > Decimal()) {
+            appendReplacement(session, row, b);
+            ++result.added;
         }
     }
 
