@@ -6,6 +6,7 @@
 #include "session/session.h"
 #include "store/database.h"
 #include "store/filter.h"
+#include "store/picklists.h"
 #include "store/storedtext.h"
 #include "store/store.h"
 
@@ -113,13 +114,10 @@ ToolResult checkLocations(Session &session, const Progress &progress)
     store::Transaction tx(session.db());
     const documents::ValueTable values = documents::allAssetValues(session);
 
-    // Pass 1: every location row takes its asset's `erbe` (0 without an asset), in one statement,
-    // and is held against its asset's quantity.
+    // Pass 1: every location row takes its asset's `erbe` (0 without an asset) and is held against
+    // its asset's quantity.
+    store::copyErbeToTkokamo(session);
     const QString tkokamo = session.store().name(Table::tkokamo);
-    const QString osa = session.store().name(Table::osa);
-    session.db().exec(QStringLiteral("UPDATE ") + tkokamo + QStringLiteral(" SET erbe = coalesce((SELECT o.erbe FROM ") + osa
-                      + QStringLiteral(" o WHERE o.deleted = 0 AND o.sosa = ") + tkokamo
-                      + QStringLiteral(".sosa ORDER BY o.recno LIMIT 1), 0) WHERE deleted = 0"));
     std::vector<qint64> over;
     {
         store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, sosa, kol FROM ") + tkokamo
