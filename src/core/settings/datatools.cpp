@@ -190,6 +190,9 @@ ToolResult generateAllNumbers(Session &session, const Progress &progress)
     store::Transaction tx(session.db());
     result.removed += reg::deleteRows(session, Table::brojevi, Filter(QStringLiteral("broj = '' OR sosa = ''")));
     const documents::ValueTable values = documents::allAssetValues(session);
+    // Counted once for all assets; each asset's own appends are added as they happen.
+    const QHash<QString, RowSum> numbered = sumsByAsset(session, Table::brojevi);
+    const QHash<QString, RowSum> placed = sumsByAsset(session, Table::tkokamo);
     for (const QString &code : assetCodes(session)) {
         session.sosa = code;
         if (progress)
@@ -201,12 +204,13 @@ ToolResult generateAllNumbers(Session &session, const Progress &progress)
             continue;
         }
         const qint64 pieces = reg::wholePieces(stock);
-        const qint64 have = reg::numberCount(session, code);
+        const qint64 have = numbered.value(code).rows;
         if (have < pieces)
             result.added += int(reg::appendNumbers(session, code, pieces - have, false).size());
         else if (have > pieces)
             result.messages << reg::surplusWarning(code, have - pieces);
-        reg::placeNumbers(session, code, false);
+        if (placed.contains(code))
+            reg::placeNumbers(session, code, false);
     }
     tx.commit();
     session.sosa.clear();
