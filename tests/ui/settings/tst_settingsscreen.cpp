@@ -1,3 +1,4 @@
+#include "common/buttonenterkey.h"
 #include "common/optiongroup.h"
 #include "fixtures/registerrows.h"
 #include "fixtures/testsession.h"
@@ -64,6 +65,8 @@ class TstSettingsScreen : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui::installButtonEnterKey(*qApp); }
+
     void pagesInOrder()
     {
         TestSession ts;
@@ -215,6 +218,26 @@ private slots:
         QVERIFY(screen.log()->toPlainText().startsWith(QStringLiteral("prebačene grupe amortizacije.\n")));
         QVERIFY(screen.log()->toPlainText().endsWith(QStringLiteral("prebačeno stanje 1/1/2023.")));
         QVERIFY(screen.windowTitle().endsWith(QStringLiteral("prebačeno stanje 1/1/2023.")));
+    }
+
+    void worksFromTheKeyboard()
+    {
+        TestSession ts;
+        assetWithStock(ts, QStringLiteral("A1"), "1");
+        ui::SettingsScreen screen(ts.session(), true);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        // Ctrl+Tab walks the pages; Enter on a focused tool runs it.
+        screen.pages()->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(screen.pages()->tabText(screen.pages()->currentIndex()), QStringLiteral("alati"));
+        screen.toolButton(2)->setFocus();
+        QTest::keyClick(screen.toolButton(2), Qt::Key_Return);
+        QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Gotovo."));
+        QVERIFY(screen.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!screen.isVisible());
     }
 
     void withoutTablesOnlyTheToolsAreDisabled()
