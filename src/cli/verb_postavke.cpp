@@ -2,6 +2,7 @@
 
 #include "common/formats.h"
 #include "session/session.h"
+#include "settings/settingchoices.h"
 #include "shell/closing.h"
 #include "shell/defaults.h"
 #include "shell/password.h"
@@ -107,6 +108,10 @@ int runPostavke(osa::cli::Context &c)
               << Qt::endl;
         return 1;
     }
+    if (const std::optional<QString> refused = osa::settings::refusal(name, *value)) {
+        c.err << *refused << Qt::endl;
+        return 1;
+    }
     if (name == QLatin1String("korfina"))
         value = SettingValue(osa::shell::protectPassword(std::get<QString>(*value)));
     settings.set(name, *value);
@@ -120,7 +125,8 @@ const bool registered = osa::cli::registerVerb({
     QStringLiteral("postavke"),
     QStringLiteral("postavke [IME [VRIJEDNOST]]"),
     QStringLiteral("Bez argumenata ispisuje sve postavke, s imenom jednu; s vrijednošću je postavlja (tekst, broj, "
-                   "da/ne ili datum, prema vrsti postavke) i odmah sprema u KORISNIK.MEM."),
+                   "da/ne ili datum, prema vrsti postavke; postavka s izborom prima samo vrijednosti koje nudi njezin "
+                   "prozor, a tekst samo do širine svog polja) i odmah sprema u KORISNIK.MEM."),
     true,
     runPostavke,
     [](const QStringList &args) { return args.size() > 1; },

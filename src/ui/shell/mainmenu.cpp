@@ -5,6 +5,7 @@
 #include "register/assetlistscreen.h"
 #include "session/guard.h"
 #include "session/session.h"
+#include "settings/settingsscreen.h"
 #include "shell/closing.h"
 #include "shell/menuprep.h"
 
@@ -94,7 +95,9 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addEntry({QStringLiteral("difo"), QStringLiteral("postavke"), QStringLiteral("postavke"),
-                                [](Session &) {}, {}, nullptr, false}));
+                                [](Session &) {},
+                                [this](Session &s, QWidget *owner) { openSettingsScreen(s, owner, m_tablesAvailable); },
+                                nullptr, false}));
     bottom->addStretch(1);
     m_maker = new QLabel(QStringLiteral("ORVELANT"), this);
     m_maker->setObjectName(QStringLiteral("orvelant"));

@@ -82,7 +82,7 @@ private slots:
                                           << "inventurna lista (sve na jednoj listi)" << false;
         QTest::newRow("inventurneliste3") << "inventurneliste3" << "inventurne liste po kontu"
                                           << "inventurne liste po kontu" << false;
-        QTest::newRow("difo") << "difo" << "postavke" << "postavke" << false;
+        QTest::newRow("difo") << "difo" << "postavke" << "postavke" << true;
     }
     void buttonsInBothModes()
     {
