@@ -52,6 +52,7 @@ private slots:
     void initTestCase();
     void cleanup() { clearServer(*m_server); }
     void sendWithoutPasswordIsRefused();
+    void uploadPasswordIsNeverPrinted();
     void sendListAndLoad();
     void serverRefusalExitsOne();
     void loadRepairsADamagedDatabase();
@@ -75,6 +76,22 @@ void TestBackupVerbs::sendWithoutPasswordIsRefused()
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("korazplozinka")), qPrintable(r.err));
     QVERIFY(onServer(*m_server).isEmpty());
+}
+
+void TestBackupVerbs::uploadPasswordIsNeverPrinted()
+{
+    TestSession t;
+    configure(t, *m_server, QString());
+    const Run set = cli(t.folder(), {QStringLiteral("postavke"), QStringLiteral("korazplozinka"), Password});
+    QVERIFY2(set.code == 0, qPrintable(set.err));
+    QCOMPARE(set.out, QStringLiteral("korazplozinka = ********\n"));
+    for (const QStringList &args : {QStringList{QStringLiteral("postavke")},
+                                    QStringList{QStringLiteral("postavke"), QStringLiteral("korazplozinka")},
+                                    QStringList{QStringLiteral("zastita-posalji")}}) {
+        const Run r = cli(t.folder(), args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(!r.out.contains(Password) && !r.err.contains(Password), qPrintable(args.join(QLatin1Char(' '))));
+    }
 }
 
 void TestBackupVerbs::sendListAndLoad()

@@ -55,6 +55,13 @@ QMap<QString, QByteArray> folderState(const QString &folder)
     return out;
 }
 
+void write(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
 } // namespace
 
 class TestBackupServer : public QObject
@@ -71,6 +78,9 @@ private slots:
     void declinedLoadLeavesTheDataAndClosesTheScreen();
     void listingWithoutOsaArchivesIsAnEmptyServer();
     void downloadCutOffHalfWayReplacesNothing();
+    void noServerIsNoLogin();
+    void archiveThatIsNoZipIsNotOpened();
+    void wrongArchivePasswordLoadsNothing();
 
 private:
     std::unique_ptr<BackupServer> m_server;
@@ -282,6 +292,77 @@ void TestBackupServer::downloadCutOffHalfWayReplacesNothing()
     QVERIFY(!QFileInfo::exists(t.path(name)));
     QVERIFY(t.store().isOpen());
     QCOMPARE(t.db().scalarText(QStringLiteral("SELECT sosa FROM osa WHERE NOT deleted")), QStringLiteral("000007"));
+}
+
+void TestBackupServer::noServerIsNoLogin()
+{
+    TestSession t;
+    configure(t, QStringLiteral("https://127.0.0.1:%1/zastita/").arg(BackupServer::freePort()), m_server->caFile());
+    t.prompter().yesNoAnswers << true;
+    const settings::BackupOutcome outcome = settings::azp(t.session());
+    QVERIFY(!outcome.sent);
+    QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Ne mogu se logirati."));
+    QCOMPARE(t.prompter().messages.last().icon, MessageIcon::Stop);
+}
+
+void TestBackupServer::archiveThatIsNoZipIsNotOpened()
+{
+    const QString name = QStringLiteral("SKOLA_OSA__X20261222_100000.zip");
+    QFile junk(QDir(m_server->folder()).filePath(name));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(3000, 'j'));
+    junk.close();
+    TestSession t;
+    configure(t, m_server->url(), m_server->caFile());
+    t.addAsset(QStringLiteral("000007"), QStringLiteral("Klupa"));
+    t.prompter().pickIndex(0);
+    t.prompter().yesNoAnswers << true;
+    const settings::RestoreOutcome r = settings::restoreFromServer(t.session(), {{}, {}, true, 0});
+    QVERIFY(r.failed);
+    QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Ne mogu otvoriti datoteku"));
+    // Nothing was asked after the download, nothing replaced.
+    QVERIFY(t.prompter().questions.isEmpty());
+    QCOMPARE(t.db().scalarText(QStringLiteral("SELECT sosa FROM osa WHERE NOT deleted")), QStringLiteral("000007"));
+    junk.remove();
+}
+
+void TestBackupServer::wrongArchivePasswordLoadsNothing()
+{
+    TestSession source;
+    configure(source, m_server->url(), m_server->caFile());
+    source->settings().setText(QStringLiteral("korziplozinka"), QStringLiteral("drukcija"));
+    source.addAsset(QStringLiteral("000001"), QStringLiteral("Ormar"));
+    source.prompter().yesNoAnswers << true;
+    QVERIFY(settings::azp(source.session()).sent);
+
+    TestSession t;
+    configure(t, m_server->url(), m_server->caFile());
+    t.addAsset(QStringLiteral("000007"), QStringLiteral("Klupa"));
+    write(t.path(QStringLiteral("KORISNIK.MEM")), "korime1 C \"moja\"\n");
+    t.prompter().pickIndex(0);
+    t.prompter().yesNoAnswers << true;
+    const QMap<QString, QByteArray> before = folderState(t.folder());
+    const settings::RestoreOutcome r = settings::restoreFromServer(t.session(), {{}, {}, true, 0});
+    QVERIFY(r.failed);
+    QVERIFY(!r.loaded);
+    const QStringList texts = [&] {
+        QStringList out;
+        for (const auto &m : t.prompter().messages)
+            out << m.text;
+        return out;
+    }();
+    QVERIFY2(texts.size() >= 2 && texts[texts.size() - 2].contains(QStringLiteral("pogrešna lozinka arhive")),
+             qPrintable(texts.join(QLatin1Char('|'))));
+    QCOMPARE(texts.last(), QStringLiteral("NIJE učitano."));
+    // The tables are open again on the untouched files.
+    QVERIFY(t.store().isOpen());
+    QCOMPARE(t.db().scalarText(QStringLiteral("SELECT sosa FROM osa WHERE NOT deleted")), QStringLiteral("000007"));
+    QMap<QString, QByteArray> after = folderState(t.folder());
+    for (const QString &added : {r.localCopy, r.archive, QStringLiteral("popis.html"), QStringLiteral("popis.xml")})
+        QVERIFY(after.remove(added) == 1);
+    QCOMPARE(after, before);
+    for (const QString &name : serverFiles(*m_server))
+        QFile::remove(QDir(m_server->folder()).filePath(name));
 }
 
 QTEST_GUILESS_MAIN(TestBackupServer)
