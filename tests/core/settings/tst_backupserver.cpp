@@ -146,6 +146,14 @@ void TestBackupServer::untrustedCertificateSendsNothing()
     QVERIFY(restored.failed);
     QVERIFY(r.prompter().lastMessage().contains(QStringLiteral("nije pouzdan")));
     QVERIFY(!QFileInfo::exists(r.path(QStringLiteral("popis.html"))));
+
+    // A CA file that holds no certificate is named as such, and nothing is sent either.
+    TestSession n;
+    configure(n, m_server->url(), n.path(QStringLiteral("nema.pem")));
+    n.prompter().yesNoAnswers << true;
+    QVERIFY(!settings::azp(n.session()).sent);
+    QVERIFY2(n.prompter().lastMessage().contains(QStringLiteral("ne sadrži certifikat")), qPrintable(n.prompter().lastMessage()));
+    QVERIFY(serverFiles(*m_server).isEmpty());
 }
 
 void TestBackupServer::emptyPasswordIsAskedAndACancelSendsNothing()
