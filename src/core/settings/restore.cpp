@@ -26,10 +26,9 @@ void stop(Session &session, const QString &text)
     session.prompter().inform(Title, text, MessageIcon::Stop);
 }
 
+// Why a request failed: our own text when there was no complete answer, else the server's status.
 QString answerError(const ServerAnswer &answer)
 {
-    if (!answer.error.isEmpty() && !answer.answered)
-        return answer.error;
     return answer.error.isEmpty() ? answer.statusText : answer.error;
 }
 
@@ -105,7 +104,7 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
             options.caption(text);
     };
 
-    // 1. The present state survives as an archive in the working folder.
+    // The present state survives as an archive in the working folder.
     caption(QStringLiteral("pripremam..."));
     session.procedura = QStringLiteral("AZP.obnova.1.");
     const QString zipPassword = s.text(QStringLiteral("korziplozinka"));
@@ -117,7 +116,7 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
         return failed(w.error);
     outcome.localCopy = localCopy;
 
-    // 2.–5. The server's archives.
+    // The server's archives.
     caption(QStringLiteral("spajanje na server..."));
     if (options.pauseMs > 0)
         QThread::msleep(ulong(options.pauseMs));
@@ -131,7 +130,7 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
         return outcome;
     }
 
-    // 6. The pick, newest first.
+    // The pick, newest first.
     ServerArchive chosen;
     if (options.archive.isEmpty()) {
         PickRequest request;
@@ -139,6 +138,7 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
         request.rows = restoreRows(listed.archives);
         request.startRow = 0;
         const std::optional<PickResult> picked = session.prompter().pick(request);
+        // Whether or not an archive was chosen, the settings screen ends here.
         outcome.closeScreen = true;
         const auto found = std::find_if(listed.archives.cbegin(), listed.archives.cend(), [&](const ServerArchive &a) {
             return picked && a.name == picked->row.key;
@@ -156,7 +156,7 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
     outcome.closeScreen = true;
     outcome.archive = chosen.name;
 
-    // 7. The download, kept in the working folder under its own name.
+    // The download, kept in the working folder under its own name.
     caption(QStringLiteral("preuzimanje.."));
     session.procedura = QStringLiteral("AZP.obnova.3.");
     BackupClient client(backupUser(session), *password, s.text(QStringLiteral("korazpca")));
@@ -168,7 +168,7 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
     if (!opensAsArchive(download.body))
         return failed(QStringLiteral("Ne mogu otvoriti datoteku"));
 
-    // 8. The question, then the unpacking with the tables closed.
+    // The question, then the unpacking with the tables closed.
     const QString question = QStringLiteral("Želite li učitati stanje %1u %2?")
                                  .arg(chosen.stamp.date().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' '),
                                       chosen.stamp.time().toString(QStringLiteral("HH:mm:ss")));

@@ -118,6 +118,11 @@ void TestBackupServer::uploadRefusedByTheServerIsAFailureWithItsStatus()
 {
     TestSession t;
     configure(t, m_server->url(), m_server->caFile(), QStringLiteral("kriva-lozinka"));
+    // A large archive: the refusal comes before the body is sent.
+    QByteArray noise(8 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    write(t.path(QStringLiteral("STIL.CSS")), noise);
     t.prompter().yesNoAnswers << true;
     const settings::BackupOutcome outcome = settings::azp(t.session());
     QVERIFY(!outcome.sent);
