@@ -1,5 +1,6 @@
 #include "settings/backupwindow.h"
 
+#include "common/colours.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/backup.h"
@@ -35,12 +36,13 @@ settings::ProgressCaption captionOf(QWidget *window)
 class ProgressWindow : public QWidget
 {
 public:
-    ProgressWindow()
+    explicit ProgressWindow(const store::Settings &settings)
     {
         setObjectName(QStringLiteral("azp"));
         setWindowTitle(QStringLiteral("OSA"));
+        paintBackground(this, settings, Shade::Boja1);
         m_text = new QLabel(this);
-        m_text->setMinimumWidth(320);
+        m_text->setMinimumSize(360, 60);
         m_text->setAlignment(Qt::AlignCenter);
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(m_text);
@@ -82,7 +84,7 @@ void offerBackup(Session &session, QWidget *window)
     if (window) {
         caption = captionOf(window);
     } else {
-        own = std::make_unique<ProgressWindow>();
+        own = std::make_unique<ProgressWindow>(session.settings());
         caption = [w = own.get()](const QString &text) { w->show(text); };
     }
     runGuarded(session, [&] { settings::offerBackup(session, caption); });
