@@ -81,6 +81,7 @@ private slots:
     void noServerIsNoLogin();
     void archiveThatIsNoZipIsNotOpened();
     void wrongArchivePasswordLoadsNothing();
+    void restoreOpensTheTablesOfADamagedDatabase();
 
 private:
     std::unique_ptr<BackupServer> m_server;
@@ -374,6 +375,32 @@ void TestBackupServer::wrongArchivePasswordLoadsNothing()
     for (const QString &added : {r.localCopy, r.archive, QStringLiteral("popis.html"), QStringLiteral("popis.xml")})
         QVERIFY(after.remove(added) == 1);
     QCOMPARE(after, before);
+    for (const QString &name : serverFiles(*m_server))
+        QFile::remove(QDir(m_server->folder()).filePath(name));
+}
+
+void TestBackupServer::restoreOpensTheTablesOfADamagedDatabase()
+{
+    TestSession t;
+    configure(t, m_server->url(), m_server->caFile());
+    t.addAsset(QStringLiteral("000001"), QStringLiteral("Ormar"));
+    t.prompter().yesNoAnswers << true;
+    QVERIFY(settings::azp(t.session()).sent);
+
+    // The start-up found the database damaged: the menu runs without tables.
+    t.store().close();
+    const QByteArray damaged(4096, 'x');
+    write(t.path(QStringLiteral("podaci.db")), damaged);
+    t.prompter().pickIndex(0);
+    t.prompter().yesNoAnswers << true;
+    const settings::RestoreOutcome r = settings::restoreFromServer(t.session(), {{}, {}, true, 0});
+    QVERIFY2(r.loaded, qPrintable(t.prompter().lastMessage()));
+    QVERIFY(t.store().isOpen());
+    QCOMPARE(t.db().scalarText(QStringLiteral("SELECT sosa FROM osa WHERE NOT deleted")), QStringLiteral("000001"));
+    // The damaged file is kept, as it was, in the local copy.
+    QTemporaryDir before;
+    QVERIFY(settings::unpackBackup(fileBytes(t.path(r.localCopy)), QStringLiteral("tombarski"), before.path()).ok());
+    QCOMPARE(fileBytes(QDir(before.path()).filePath(QStringLiteral("podaci.db"))), damaged);
     for (const QString &name : serverFiles(*m_server))
         QFile::remove(QDir(m_server->folder()).filePath(name));
 }
