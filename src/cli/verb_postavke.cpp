@@ -74,6 +74,15 @@ QString typeName(const SettingValue &like)
     return QStringLiteral("tekst");
 }
 
+// A setting as printed; the upload password is a credential and never printed.
+QString shownAs(const QString &name, const SettingValue &value)
+{
+    const QString *text = std::get_if<QString>(&value);
+    if (name == QLatin1String("korazplozinka") && !(text && text->isEmpty()))
+        return QStringLiteral("********");
+    return shown(value);
+}
+
 int runPostavke(osa::cli::Context &c)
 {
     osa::store::Settings &settings = c.session.settings();
@@ -81,7 +90,7 @@ int runPostavke(osa::cli::Context &c)
     if (args.isEmpty()) {
         const auto all = settings.withPrefix(Prefix);
         for (auto it = all.begin(); it != all.end(); ++it)
-            c.out << it.key() << QStringLiteral(" = ") << shown(it.value()) << '\n';
+            c.out << it.key() << QStringLiteral(" = ") << shownAs(it.key(), it.value()) << '\n';
         c.out.flush();
         return 0;
     }
@@ -96,7 +105,7 @@ int runPostavke(osa::cli::Context &c)
         return 1;
     }
     if (args.size() == 1) {
-        c.out << shown(settings.contains(name) ? settings.value(name) : *like) << Qt::endl;
+        c.out << shownAs(name, settings.contains(name) ? settings.value(name) : *like) << Qt::endl;
         return 0;
     }
 
@@ -117,7 +126,7 @@ int runPostavke(osa::cli::Context &c)
     settings.set(name, *value);
     if (!osa::shell::saveSettingsNow(c.session).ok)
         return 1;
-    c.out << name << QStringLiteral(" = ") << shown(*value) << Qt::endl;
+    c.out << name << QStringLiteral(" = ") << shownAs(name, *value) << Qt::endl;
     return 0;
 }
 

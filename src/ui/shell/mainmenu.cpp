@@ -182,7 +182,10 @@ void MainMenu::run(const Entry &entry)
         entry.prepare(m_session);
         entry.open(m_session, this);
     });
-    // The settings screen may have changed the mode or the organisation's name.
+    // The settings screen may have changed the mode or the organisation's name, and a restore
+    // from the backup server may have opened (or closed) the tables.
+    if (m_tablesAvailable != m_session.store().isOpen())
+        setTablesAvailable(m_session.store().isOpen());
     refreshCaptions();
     paintBackground(this, m_session.settings(), Shade::Boja1);
 }
