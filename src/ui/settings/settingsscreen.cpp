@@ -1,4 +1,5 @@
 #include "settings/settingsscreen.h"
+#include "settings/backupwindow.h"
 
 #include "common/optiongroup.h"
 #include "session/session.h"
@@ -163,8 +164,22 @@ QWidget *SettingsScreen::buildSecurityPage()
     auto *layout = new QVBoxLayout(page);
     m_restore = makeButton(QStringLiteral("učitavanje podataka sa Orvelant servera"), [this] { restoreFromServer(); });
     m_restore->setObjectName(QStringLiteral("ucitavanje"));
-    m_restore->setEnabled(false);
     layout->addWidget(m_restore);
+
+    // The backup server and the two passwords: settings rather than constants in the program. The
+    // passwords are never shown.
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("adresa servera (https://…):"), addTextField(QStringLiteral("korazpurl")));
+    form->addRow(QStringLiteral("domena korisnika:"), addTextField(QStringLiteral("korazpdomena")));
+    QLineEdit *uploadPassword = addTextField(QStringLiteral("korazplozinka"));
+    uploadPassword->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("lozinka za slanje:"), uploadPassword);
+    QLineEdit *archivePassword = addTextField(QStringLiteral("korziplozinka"));
+    archivePassword->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("lozinka arhive:"), archivePassword);
+    form->addRow(QStringLiteral("vlastiti CA certifikat (datoteka):"), addTextField(QStringLiteral("korazpca")));
+    layout->addLayout(form);
     layout->addStretch(1);
     return page;
 }
@@ -369,6 +384,7 @@ void SettingsScreen::showProgress(const QString &code)
 
 void SettingsScreen::restoreFromServer()
 {
+    osa::ui::restoreFromServer(session(), this);
 }
 
 void openSettingsScreen(Session &session, QWidget *parent, bool tablesAvailable)

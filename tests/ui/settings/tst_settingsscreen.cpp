@@ -192,6 +192,26 @@ private slots:
         }
     }
 
+    // The backup server's settings are on the "sigurnost" page, the passwords never shown; the
+    // restore button runs the restore, which says so when no server address is set.
+    void securityPageHoldsTheServerSettings()
+    {
+        TestSession ts;
+        ui::SettingsScreen screen(ts.session(), true);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        for (const char *secret : {"korazplozinka", "korziplozinka"})
+            QCOMPARE(screen.field(QString::fromLatin1(secret))->echoMode(), QLineEdit::Password);
+        QLineEdit *address = screen.field(QStringLiteral("korazpurl"));
+        QVERIFY(address);
+        QTest::keyClicks(address, QStringLiteral("https://127.0.0.1:1/"));
+        QCOMPARE(ts->settings().text(QStringLiteral("korazpurl")), QStringLiteral("https://127.0.0.1:1/"));
+        address->clear();
+        ts->settings().setText(QStringLiteral("korazpurl"), QString());
+        screen.restoreButton()->click();
+        QVERIFY2(ts.prompter().lastMessage().contains(QStringLiteral("korazpurl")), qPrintable(ts.prompter().lastMessage()));
+    }
+
     void toolsRunFromTheirButtons()
     {
         TestSession ts;
@@ -200,7 +220,7 @@ private slots:
         ui::SettingsScreen screen(ts.session(), true);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
-        QVERIFY(!screen.restoreButton()->isEnabled());
+        QVERIFY(screen.restoreButton()->isEnabled());
         screen.toolButton(0)->click();
         QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Gotovo."));
         QCOMPARE(placeRows(ts, QStringLiteral("A1")), list({"000001×2"}));
