@@ -1,4 +1,6 @@
 #include "register/assetlistscreen.h"
+#include "register/assetlabels.h"
+#include "register/assetprint.h"
 #include "register/registerscreens.h"
 
 #include "common/grid.h"
@@ -135,14 +137,12 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
     addTo(markRow, QStringLiteral("svi"), [this] { reg::restrictToMarked(this->session(), false); });
     addTo(markRow, QStringLiteral("označi od do"), [this] { oznaka(); });
     markRow->addStretch(1);
-    // Cards and labels: screens of the register still to come.
-    for (const QString &caption : {QStringLiteral("kartica"), QStringLiteral("ispis kartica označenih"),
-                                   QStringLiteral("ispis naljepnica")}) {
-        auto *b = new QPushButton(caption, this);
-        b->setAutoDefault(false);
-        b->setEnabled(false);
-        markRow->addWidget(b);
-    }
+    addTo(markRow, QStringLiteral("kartica"), [this] {
+        if (const QString code = currentCode(); !code.trimmed().isEmpty())
+            openAssetCard(this->session(), code, this);
+    });
+    addTo(markRow, QStringLiteral("ispis kartica označenih"), [this] { openMarkedCards(this->session(), this); });
+    addTo(markRow, QStringLiteral("ispis naljepnica"), [this] { printAssetLabels(this->session(), this); });
     auto *onePerAsset = new QCheckBox(QStringLiteral("ispiši po jednu naljepnicu"), this);
     const QString onePerAssetSetting = QStringLiteral("korbarcodepo1");
     onePerAsset->setChecked(!session.settings().contains(onePerAssetSetting) || session.settings().flag(onePerAssetSetting));
@@ -157,8 +157,7 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
             action();
         }, key);
     };
-    QPushButton *print = addButton(QStringLiteral("piši"), [] {});
-    print->setEnabled(false);
+    button(QStringLiteral("piši"), [this] { openAssetListPrint(this->session(), this); }, Qt::Key_F11);
     m_locations = button(QString(), [this] { openLocations(); });
     button(QStringLiteral("promjeni"), [this] { otvori(); }, Qt::Key_F9);
     button(QStringLiteral("vrh"), [this] { this->session().view(store::Table::osa).first(); m_grid->setFocus(); });

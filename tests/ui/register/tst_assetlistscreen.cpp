@@ -10,6 +10,8 @@
 #include "store/database.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +77,7 @@ private slots:
     void searchesWithF3AndDeletesWithF7();
     void mainMenuOpensTheList();
     void opensLocationsAndNumbersOfTheCurrentAsset();
+    void printsFromTheList();
 };
 
 void TstAssetListScreen::showsColumnsAndCaption()
@@ -88,7 +91,7 @@ void TstAssetListScreen::showsColumnsAndCaption()
     QCOMPARE(screen.windowTitle(), QStringLiteral("knjige"));
     QVERIFY(buttonWithText(&screen, QStringLiteral("pisci")));
     QVERIFY(buttonWithText(&screen, QStringLiteral("pisci"))->isEnabled());
-    QVERIFY(!buttonWithText(&screen, QStringLiteral("piši"))->isEnabled());
+    QVERIFY(buttonWithText(&screen, QStringLiteral("piši"))->isEnabled());
     QVERIFY(buttonWithText(&screen, QStringLiteral("inv. brojevi"))->isEnabled());
     ui::Grid *grid = screen.grid();
     QCOMPARE(grid->model()->columnCount(), 8);
@@ -338,6 +341,27 @@ void TstAssetListScreen::opensLocationsAndNumbersOfTheCurrentAsset()
     QCOMPARE(opened, QStringLiteral("osa::ui::NumbersScreen"));
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM brojevi WHERE deleted = 0 AND sosa = '000010'")),
              qint64(5));
+}
+
+// F11 opens the print dialog kosa; "kartica" writes the card of the asset under the cursor.
+void TstAssetListScreen::printsFromTheList()
+{
+    TestSession ts;
+    addThree(ts);
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+
+    QString opened;
+    osa::test::onNextModal([&](QWidget *modal) {
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
+    QTest::keyClick(&screen, Qt::Key_F11);
+    QTRY_COMPARE(opened, QStringLiteral("osa::ui::AssetListPrintDialog"));
+
+    buttonWithText(&screen, QStringLiteral("kartica"))->click();
+    QVERIFY(QFileInfo::exists(QDir(ts.folder()).filePath(QStringLiteral("000010.html"))));
 }
 
 QTEST_MAIN(TstAssetListScreen)
