@@ -12,6 +12,7 @@
 #include "store/database.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -92,6 +93,7 @@ class TstLineScreens : public QObject
 private slots:
     void acquisitionLines();
     void acquisitionSearch();
+    void acquisitionCopyAndImport();
     void disposalByCode();
     void disposalByNumber();
     void valueCorrection();
@@ -197,6 +199,55 @@ void TstLineScreens::acquisitionSearch()
     QVERIFY(ran);
 }
 
+// "kopija" proposes the current line under the next free code; "upis iz datoteke" reads the chosen
+// file into the document and shows its lines.
+void TstLineScreens::acquisitionCopyAndImport()
+{
+    TestSession ts;
+    ts->settings().setFlag(QStringLiteral("korotvarajlokaciju"), false);
+    ts.addAsset(QStringLiteral("000041"), u("Stolica"));
+    const QString pr = openNewDocument(ts, QStringLiteral("pr"), QDate(2026, 3, 1));
+    ts.addLine(pr, QStringLiteral("000041"), QDate(2026, 2, 20), d("2"), d("100"), {},
+               {{QStringLiteral("imeosa"), u("Stolica")}});
+    const QString file = ts.path(QStringLiteral("stavke.txt"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("Q01Q000050\r\nQ02QKnjižnica\r\nQ03Q3\r\nQ08Q30,00\r\nQ10Q\r\n").toUtf8());
+    f.close();
+    bool ran = false;
+    onNextModal([&](QWidget *w) {
+        auto *screen = qobject_cast<ui::AcquisitionScreen *>(w);
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        bool copied = false;
+        onNextModal([&](QWidget *d) {
+            auto *dialog = qobject_cast<ui::AssetDialog *>(d);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->field(QStringLiteral("sosa"))->text(), u("000042"));
+            QCOMPARE(dialog->field(QStringLiteral("imeosa"))->text(), u("Stolica"));
+            QCOMPARE(dialog->field(QStringLiteral("datum"))->text(), u("20/02/2026"));
+            dialog->close();
+            copied = true;
+        });
+        QTest::mouseClick(buttonWithText(screen, u("kopija")), Qt::LeftButton);
+        QTRY_VERIFY(copied);
+        QVERIFY(screen->isEnabled());
+        QCOMPARE(screen->grid()->model()->rowCount(), 1);
+
+        ts.prompter().fileAnswers = {file};
+        QTest::mouseClick(buttonWithText(screen, u("upis iz datoteke")), Qt::LeftButton);
+        QCOMPARE(screen->grid()->model()->rowCount(), 2);
+        QCOMPARE(cell(screen->grid(), 1, 0), u("000050"));
+        QCOMPARE(cell(screen->grid(), 1, 8), u("30,00"));
+        QCOMPARE(screen->totalLabel()->text(), u("ukupno: 230,00"));
+        ran = true;
+        screen->closeScreen();
+    });
+    ui::openAcquisitionLines(ts.session(), nullptr);
+    QVERIFY(ran);
+    QCOMPARE(liveLines(ts, pr), 2);
+}
+
 // prometrashod: a typed code fills name and stock, a quantity above the stock is cut back with the
 // message; "pregled" is selected; "briši" gives the quantity back.
 void TstLineScreens::disposalByCode()
@@ -268,14 +319,22 @@ void TstLineScreens::disposalByNumber()
         QCOMPARE(cell(grid, 0, 0), u("000005/1"));
         QCOMPARE(cell(grid, 0, 1), u("Računalo"));
         QCOMPARE(cell(grid, 0, 2), u("000001 Zbornica"));
+        // A number typed on a row added at the end marks it too; one not in brojevi marks nothing.
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QTest::keyClick(grid, Qt::Key_Down);
+        typeIntoCell(grid, 1, 0, u("000005/2"));
+        QCOMPARE(cell(grid, 1, 1), u("Računalo"));
+        QCOMPARE(cell(grid, 1, 2), u("nepoznat inventurni broj."));
         saveShot(screen, "prometrashod1");
         ran = true;
         screen->closeScreen();
     });
     ui::openDisposalLines(ts.session(), nullptr);
     QVERIFY(ran);
-    QCOMPARE(liveLines(ts, ra), 1);
+    QCOMPARE(liveLines(ts, ra), 2);
     QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT rashod FROM brojevi WHERE broj = '000005/1'")), u("2026-02-01"));
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT sosa FROM promet WHERE broj = '000005/2'")), u("000005"));
 }
 
 // prometio: noviosaio adds a line (the name from the code), the total shows the amounts only, and
