@@ -9,6 +9,7 @@
 #include "fixtures/modal.h"
 #include "fixtures/registerrows.h"
 #include "register/assetdialog.h"
+#include "register/assetentry.h"
 #include "store/database.h"
 
 #include <QEventLoop>
@@ -94,6 +95,7 @@ private slots:
     void acquisitionLines();
     void acquisitionSearch();
     void acquisitionCopyAndImport();
+    void lineDialogRefusesDateOutOfRange();
     void disposalByCode();
     void disposalByNumber();
     void valueCorrection();
@@ -246,6 +248,22 @@ void TstLineScreens::acquisitionCopyAndImport()
     ui::openAcquisitionLines(ts.session(), nullptr);
     QVERIFY(ran);
     QCOMPARE(liveLines(ts, pr), 2);
+}
+
+// noviosa of an acquisition line refuses a year after 2100 with nothing saved.
+void TstLineScreens::lineDialogRefusesDateOutOfRange()
+{
+    TestSession ts;
+    const QString pr = openNewDocument(ts, QStringLiteral("pr"), QDate(2026, 3, 1));
+    reg::prepareNewLine(ts.session(), pr, 0);
+    ui::AssetDialog dialog(ts.session(), ui::AssetDialog::Kind::NewLine);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.field(QStringLiteral("datum"))->setText(QStringLiteral("1/1/2150"));
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(ts.prompter().lastMessage().startsWith(u("Neispravan datum: 01/01/2150")));
+    QCOMPARE(liveLines(ts, pr), 0);
 }
 
 // prometrashod: a typed code fills name and stock, a quantity above the stock is cut back with the
