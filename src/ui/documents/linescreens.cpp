@@ -16,6 +16,9 @@ namespace {
 template <typename ScreenType>
 void runLineScreen(Session &session, const QString &order, QWidget *parent)
 {
+    // New lines take the document date until a line's date replaces it.
+    if (session.doc.open.lineDate.isNull())
+        session.doc.open.lineDate = session.doc.open.datumtem;
     if (!runGuarded(session, [&] { documents::showDocumentLines(session, order); }))
         return;
     ScreenType screen(session, parent);

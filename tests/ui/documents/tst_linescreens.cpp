@@ -303,6 +303,14 @@ void TstLineScreens::disposalByCode()
         typeIntoCell(grid, 1, 0, u("000005"));
         QCOMPARE(cell(grid, 1, 2), u("0,000"));
         saveShot(screen, "prometrashod");
+        // "unos" shows the order of entry, "pregled" the order of the code; the line stays current.
+        const qint64 second = grid->currentRecno();
+        QTest::mouseClick(screen->byEntryOption(), Qt::LeftButton);
+        QCOMPARE(ts->view(Table::promet).order(), QString());
+        QCOMPARE(grid->currentRecno(), second);
+        QTest::mouseClick(screen->byCodeOption(), Qt::LeftButton);
+        QCOMPARE(ts->view(Table::promet).order(), QStringLiteral("sosa"));
+        QCOMPARE(grid->currentRecno(), second);
         ts.prompter().confirmAnswers = {QStringLiteral("Da")};
         grid->setCurrentIndex(grid->model()->index(0, 0));
         QTest::keyClick(grid, Qt::Key_F7);
