@@ -170,17 +170,27 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const TaggedRecord &r = *kept.at(i);
         session.sosa = r.sosa;
-        st.append(Table::promet, {{QStringLiteral("codepro"), keys.at(i)},
-                                  {QStringLiteral("codedok"), codedok},
-                                  {QStringLiteral("datum"), r.datum},
-                                  {QStringLiteral("sosa"), r.sosa},
-                                  {QStringLiteral("kol"), QVariant::fromValue(r.kol)},
-                                  {QStringLiteral("imeosa"), r.imeosa},
-                                  {QStringLiteral("racun"), r.racun},
-                                  {QStringLiteral("izvor"), r.izvor},
-                                  {QStringLiteral("napomena"), r.napomena},
-                                  {QStringLiteral("iznos"), QVariant::fromValue(r.total / r.kol)},
-                                  {QStringLiteral("duguje"), QVariant::fromValue(r.writtenOff / r.kol)}});
+        // A value the line cannot hold (a unit value past the field, a quotient past the range)
+        // refuses the file like any record that cannot be read; the transaction rolls back.
+        try {
+            st.append(Table::promet, {{QStringLiteral("codepro"), keys.at(i)},
+                                      {QStringLiteral("codedok"), codedok},
+                                      {QStringLiteral("datum"), r.datum},
+                                      {QStringLiteral("sosa"), r.sosa},
+                                      {QStringLiteral("kol"), QVariant::fromValue(r.kol)},
+                                      {QStringLiteral("imeosa"), r.imeosa},
+                                      {QStringLiteral("racun"), r.racun},
+                                      {QStringLiteral("izvor"), r.izvor},
+                                      {QStringLiteral("napomena"), r.napomena},
+                                      {QStringLiteral("iznos"), QVariant::fromValue(r.total / r.kol)},
+                                      {QStringLiteral("duguje"), QVariant::fromValue(r.writtenOff / r.kol)}});
+        } catch (const store::StoreError &e) {
+            result.error = lineError(r.line, e.message());
+            return result;
+        } catch (const DecimalOverflow &) {
+            result.error = lineError(r.line, DecimalOverflow::message());
+            return result;
+        }
         if (!r.sosa.trimmed().isEmpty())
             ++withCode;
     }

@@ -32,6 +32,7 @@ struct Line
     QString izvor;
     QString napomena;
     QDate datum;
+    QString codepro;
 };
 
 QList<Line> lines(TestSession &t, const QString &codedok)
@@ -43,9 +44,7 @@ QList<Line> lines(TestSession &t, const QString &codedok)
     st.bind(1, codedok);
     while (st.step()) {
         out.append({st.text(0), st.text(1), st.decimal(2), st.decimal(3), st.decimal(4), st.text(5), st.text(6),
-                    st.text(7), st.date(8)});
-        if (st.text(9).size() != 10)
-            qWarning("a line key of %d characters", int(st.text(9).size()));
+                    st.text(7), st.date(8), st.text(9)});
     }
     return out;
 }
@@ -160,6 +159,8 @@ private slots:
         QCOMPARE(got[0].izvor, QStringLiteral("9111"));
         QCOMPARE(got[0].napomena, u("Donacija"));
         QCOMPARE(got[0].datum, QDate(2026, 2, 15));
+        QCOMPARE(got[0].codepro.size(), 10);
+        QVERIFY(got[0].codepro != got[1].codepro);
         // Everything but the code, name, quantity and amounts carried from the first record.
         QCOMPARE(got[1].sosa, QStringLiteral("000009"));
         QCOMPARE(got[1].iznos, d("3.33333"));
@@ -185,6 +186,8 @@ private slots:
         QTest::newRow("amount that is no number") << good + "Q01Q2\nQ03Q1\nQ08Qsto eura\nQ10Q\n"
                                                   << u("Redak 7: nabavna vrijednost \"sto eura\" nije broj");
         QTest::newRow("quantity that is no number") << good + "Q03Q1,2,3\nQ10Q\n" << u("Redak 5: količina \"1,2,3\" nije broj");
+        QTest::newRow("unit value past the range") << good + "Q03Q0,001\nQ08Q100.000.000.000,00\nQ10Q\n"
+                                                   << u("Redak 7: Iznos je prevelik");
         QTest::newRow("year before 1900") << good + "Q06Q1/1/1899\nQ10Q\n" << u("Redak 5: Neispravan datum: 01/01/1899");
         QTest::newRow("year after 2100") << good + "Q06Q1/1/2101\nQ10Q\n" << u("Redak 5: Neispravan datum: 01/01/2101");
     }
