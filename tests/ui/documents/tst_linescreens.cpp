@@ -10,6 +10,7 @@
 #include "fixtures/registerrows.h"
 #include "register/assetdialog.h"
 #include "register/assetentry.h"
+#include "register/assetlocationsscreen.h"
 #include "store/database.h"
 
 #include <QEventLoop>
@@ -96,6 +97,7 @@ private slots:
     void acquisitionSearch();
     void acquisitionCopyAndImport();
     void lineDialogRefusesDateOutOfRange();
+    void acquisitionLocations();
     void disposalByCode();
     void disposalByNumber();
     void valueCorrection();
@@ -248,6 +250,49 @@ void TstLineScreens::acquisitionCopyAndImport()
     ui::openAcquisitionLines(ts.session(), nullptr);
     QVERIFY(ran);
     QCOMPARE(liveLines(ts, pr), 2);
+}
+
+// "lokacije" opens the asset's locations against the line's quantity, F12 against its stock; an
+// asset without any gets its empty row.
+void TstLineScreens::acquisitionLocations()
+{
+    TestSession ts;
+    ts.addAsset(QStringLiteral("000041"), u("Stolica"));
+    const QString pr = openNewDocument(ts, QStringLiteral("pr"), QDate(2026, 3, 1));
+    ts.addLine(pr, QStringLiteral("000041"), QDate(2026, 3, 1), d("4"), d("10"));
+    ts.addLine(pr, QStringLiteral("000041"), QDate(2026, 3, 1), d("3"), d("10"));
+    bool ran = false;
+    onNextModal([&](QWidget *w) {
+        auto *screen = qobject_cast<ui::AcquisitionScreen *>(w);
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QStringList statuses;
+        for (bool byKey : {false, true}) {
+            screen->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(screen));
+            bool opened = false;
+            onNextModal([&](QWidget *l) {
+                auto *locations = qobject_cast<ui::AssetLocationsScreen *>(l);
+                QVERIFY(locations);
+                QCOMPARE(locations->grid()->model()->rowCount(), 1);
+                statuses << locations->statusLine()->text();
+                opened = true;
+                locations->closeScreen();
+            });
+            if (byKey)
+                QTest::keyClick(screen->grid(), Qt::Key_F12);
+            else
+                QTest::mouseClick(buttonWithText(screen, u("lokacije")), Qt::LeftButton);
+            QTRY_VERIFY(opened);
+        }
+        QCOMPARE(statuses.size(), 2);
+        QVERIFY2(statuses[0].contains(u("4")), qPrintable(statuses[0]));
+        QVERIFY2(statuses[1].contains(u("7")), qPrintable(statuses[1]));
+        ran = true;
+        screen->closeScreen();
+    });
+    ui::openAcquisitionLines(ts.session(), nullptr);
+    QVERIFY(ran);
 }
 
 // noviosa of an acquisition line refuses a year after 2100 with nothing saved.
