@@ -255,6 +255,11 @@ private slots:
         QCOMPARE(t.prompter().messages.size(), 1);
         QCOMPARE(t.prompter().messages[0].title, u("primka"));
         QCOMPARE(lines(t, pr).size(), 1);
+        // The first dialog opened in the working folder, the later ones where the last file was.
+        QCOMPARE(t.prompter().fileFolders.size(), 3);
+        QCOMPARE(t.prompter().fileFolders[0], t->folder());
+        QCOMPARE(t.prompter().fileFolders[1], t->folder());
+        QCOMPARE(t.prompter().fileFolders[2], QFileInfo(path).absolutePath());
     }
 };
 
