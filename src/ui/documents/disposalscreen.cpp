@@ -54,8 +54,15 @@ DisposalScreen::DisposalScreen(Session &session, QWidget *parent)
     orderRow->addWidget(m_byEntry);
     // Shown selected when the screen opens; the lines keep the order they were opened in.
     m_byCode->setChecked(true);
-    connect(m_byCode, &QRadioButton::clicked, this, [this] { runAction([this] { setOrder(true); }); });
-    connect(m_byEntry, &QRadioButton::clicked, this, [this] { runAction([this] { setOrder(false); }); });
+    // By mouse, Space or the arrow keys alike.
+    connect(m_byCode, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            runAction([this] { setOrder(true); });
+    });
+    connect(m_byEntry, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            runAction([this] { setOrder(false); });
+    });
     buttonRow()->addWidget(order);
 
     addButton(QStringLiteral("briši"), [this] { documents::deleteDisposalLine(this->session(), this->grid()->currentRecno()); },
