@@ -71,6 +71,14 @@ QVariantMap GridModel::record(int row) const
     return *it;
 }
 
+void GridModel::refreshRecord(qint64 recno)
+{
+    m_cache.remove(recno);
+    const int row = rowOf(recno);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 int GridModel::appendRow(qint64 recno)
 {
     const int row = int(m_recnos.size());

@@ -4,6 +4,7 @@
 #include "codelists/codelistdialogs.h"
 #include "common/colours.h"
 #include "common/selectinglineedit.h"
+#include "documents/acquisitionlines.h"
 #include "register/assetentry.h"
 #include "session/guard.h"
 #include "session/lookups.h"
@@ -354,6 +355,12 @@ bool AssetDialog::takeEntry()
             const FieldFormat::Parsed parsed = m_formats.value(v).parse(m_fields.value(v)->text());
             if (!parsed.ok()) {
                 m_session.prompter().inform(windowTitle(), parsed.error, MessageIcon::Information);
+                m_fields.value(v)->setFocus();
+                return false;
+            }
+            if (!documents::isSaneDate(parsed.value.toDate())) {
+                m_session.prompter().inform(windowTitle(), documents::insaneDateMessage(parsed.value.toDate()),
+                                            MessageIcon::Information);
                 m_fields.value(v)->setFocus();
                 return false;
             }

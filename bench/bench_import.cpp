@@ -1,0 +1,105 @@
+// Time of the tagged-file import ("upis iz datoteke", osa-cli uvoz-primke) of 10 000 records into
+// an acquisition document of the benchmark's register (1 000 000 lines):
+//   bench_import [FOLDER]
+// FOLDER holds the register made by generate_register (made there first when it has none). The
+// import runs on a copy, so the register stays as generated. Target: within 3 s.
+#include "benchregister.h"
+
+#include "common/checkedfile.h"
+#include "common/clock.h"
+#include "common/platform.h"
+#include "common/prompter.h"
+#include "documents/taggedimport.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/obaze.h"
+#include "store/store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+
+using osa::store::Table;
+
+class SilentPrompter final : public osa::Prompter
+{
+public:
+    bool askYesNo(const QString &, const QString &, bool) override { return true; }
+    QString confirm(const QString &) override { return QStringLiteral("Da"); }
+    void inform(const QString &, const QString &, osa::MessageIcon, int) override {}
+    std::optional<osa::PickResult> pick(const osa::PickRequest &) override { return std::nullopt; }
+    std::optional<QString> askText(const QString &, const QString &, bool) override { return std::nullopt; }
+    QString pickFile(const QString &, const QString &, const QString &, bool) override { return {}; }
+    QString pickFolder(const QString &, const QString &) override { return {}; }
+};
+
+// 10 000 records as a bookkeeping export writes them, with Croatian letters and grouped amounts.
+QByteArray taggedFile(int records)
+{
+    QByteArray out;
+    out.reserve(records * 140);
+    for (int i = 1; i <= records; ++i) {
+        const QString record = QStringLiteral("Q01Q%1\r\nQ02QRačunalo šđžćč %1\r\nQ03Q%2\r\nQ04Q02211\r\nQ05Q9111\r\n"
+                                              "Q06Q15/03/2026\r\nQ07QDonacija\r\nQ08Q1.234,56\r\nQ09Q0,00\r\nQ10Q\r\n")
+                                   .arg(900000 + i)
+                                   .arg(1 + i % 7);
+        out += record.toUtf8();
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
+    SilentPrompter prompter;
+    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
+    osa::Session s(clock, prompter, *platform);
+    QTextStream out(stdout);
+    const osa::bench::BenchRegister reg(out);
+    if (!reg.ok())
+        return 1;
+    s.store().open(reg.workFolder());
+    osa::store::obaze(s);
+
+    const QString codedok = QStringLiteral("BENCHIMPpr");
+    {
+        s.requireWriteAccess();
+        osa::store::Transaction tx(s.db());
+        s.store().append(Table::tem, {{QStringLiteral("brojtem"), s.store().nextNumber(Table::tem, QStringLiteral("brojtem"))},
+                                      {QStringLiteral("codedok"), codedok},
+                                      {QStringLiteral("datumtem"), QDate(2026, 3, 15)},
+                                      {QStringLiteral("imetem"), QStringLiteral("primka iz datoteke")}});
+        tx.commit();
+    }
+    const int records = 10000;
+    const QString file = QDir(reg.workFolder()).filePath(QStringLiteral("primka.txt"));
+    if (!osa::writeFileChecked(file, taggedFile(records))) {
+        out << "Datoteka nije zapisana." << Qt::endl;
+        return 1;
+    }
+    const qint64 lines = s.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0"));
+    out << "registar: " << reg.folder() << ", stavki: " << lines << '\n';
+
+    double fastest = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const osa::documents::TaggedImport r = osa::documents::importTaggedFile(s, codedok, file);
+        const double t = double(timer.nsecsElapsed()) / 1e9;
+        if (!r.ok() || r.linesAdded != records) {
+            out << "Upis nije uspio: " << r.error << Qt::endl;
+            return 1;
+        }
+        fastest = std::min(fastest, t);
+    }
+    out << QStringLiteral("%1 %2 s  (cilj ≤ 3,00 s: %3)\n")
+               .arg(QStringLiteral("upis iz datoteke, 10 000 zapisa"), -60)
+               .arg(fastest, 8, 'f', 4)
+               .arg(fastest <= 3.0 ? QStringLiteral("da") : QStringLiteral("NE"));
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "verbs.h"
+
+#include "common/formats.h"
+#include "documents/disposallines.h"
+#include "documents/linekind.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/store.h"
+
+namespace {
+
+namespace doc = osa::documents;
+using osa::cli::fail;
+using osa::store::Table;
+
+// One line of KOLICINA of asset SIFRA on the disposal by code number BROJ, with the stock check of
+// its screen: a quantity above the stock is refused and nothing is written.
+int runRashod(osa::cli::Context &c)
+{
+    const osa::cli::Options options(c.args);
+    const QString unknown = options.firstUnknown({});
+    if (!unknown.isEmpty())
+        return fail(c, QStringLiteral("Naredba rashod ne poznaje opciju --%1.").arg(unknown));
+    if (options.positional().size() != 3)
+        return fail(c, QStringLiteral("Upišite broj temeljnice, šifru i količinu: rashod BROJ SIFRA KOLICINA"));
+    const QString text = options.positional().at(0).trimmed();
+    bool ok = false;
+    const qint64 broj = text.toLongLong(&ok);
+    if (!ok || broj <= 0)
+        return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+    const QString sosa = options.positional().at(1).trimmed();
+    const std::optional<osa::Decimal> kol = osa::Decimal::parse(options.positional().at(2).trimmed());
+    if (!kol)
+        return fail(c, QStringLiteral("Neispravna količina: %1").arg(options.positional().at(2)));
+
+    osa::Session &s = c.session;
+    QString codedok;
+    bool byNumber = false;
+    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT codedok FROM ") + s.store().name(Table::tem)
+                                              + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY recno"));
+    st.bind(1, broj);
+    while (st.step() && codedok.isEmpty()) {
+        const QString code = st.text(0).trimmed();
+        if (doc::lineKind(code) != doc::LineKind::ra)
+            continue;
+        if (code.size() >= 8 && code.at(7) == QLatin1Char('*'))
+            byNumber = true;
+        else
+            codedok = code;
+    }
+    if (codedok.isEmpty())
+        return fail(c, byNumber ? QStringLiteral("Temeljnica broj %1 je rashod po inventurnim brojevima.").arg(broj)
+                                : QStringLiteral("Temeljnica rashoda broj %1 ne postoji.").arg(broj));
+
+    doc::UserMessage refusal;
+    const qint64 line = doc::addDisposalLine(s, codedok, sosa, *kol, &refusal);
+    if (line == 0)
+        return fail(c, refusal.text);
+    const QVariantMap added = s.store().read(Table::promet, line);
+    c.out << QStringLiteral("rashod broj %1: %2 %3, količina %4")
+                 .arg(broj)
+                 .arg(added.value(QStringLiteral("sosa")).toString(), added.value(QStringLiteral("imeosa")).toString(),
+                      osa::zarez3(added.value(QStringLiteral("kol")).value<osa::Decimal>()))
+          << '\n';
+    c.out.flush();
+    return 0;
+}
+
+const bool registered = osa::cli::registerVerb({
+    QStringLiteral("rashod"),
+    QStringLiteral("rashod BROJ SIFRA KOLICINA"),
+    QStringLiteral("Dodaje stavku rashoda (šifra osnovnog sredstva i količina) temeljnici rashoda po šiframa broj BROJ; "
+                   "količina veća od stanja se odbija."),
+    true,
+    runRashod,
+    osa::cli::alwaysWrites,
+});
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "verbs.h"
+
+#include "documents/linekind.h"
+#include "documents/taggedimport.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/store.h"
+
+#include <QFileInfo>
+
+namespace {
+
+namespace doc = osa::documents;
+using osa::cli::fail;
+using osa::store::Table;
+
+// The tagged file of acquisition lines into the acquisition document number BROJ, as "upis iz
+// datoteke" of its screen reads it.
+int runUvozPrimke(osa::cli::Context &c)
+{
+    const osa::cli::Options options(c.args);
+    const QString unknown = options.firstUnknown({});
+    if (!unknown.isEmpty())
+        return fail(c, QStringLiteral("Naredba uvoz-primke ne poznaje opciju --%1.").arg(unknown));
+    if (options.positional().size() != 2)
+        return fail(c, QStringLiteral("Upišite broj primke i datoteku: uvoz-primke BROJ DATOTEKA"));
+    const QString text = options.positional().first().trimmed();
+    bool ok = false;
+    const qint64 broj = text.toLongLong(&ok);
+    if (!ok || broj <= 0)
+        return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+
+    osa::Session &s = c.session;
+    QString codedok;
+    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT codedok FROM ") + s.store().name(Table::tem)
+                                              + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY recno"));
+    st.bind(1, broj);
+    while (st.step() && codedok.isEmpty())
+        if (doc::lineKind(st.text(0).trimmed()) == doc::LineKind::pr)
+            codedok = st.text(0).trimmed();
+    if (codedok.isEmpty())
+        return fail(c, QStringLiteral("Primka broj %1 ne postoji.").arg(broj));
+
+    const QString path = QFileInfo(options.positional().at(1)).absoluteFilePath();
+    const doc::TaggedImport r = doc::importTaggedFile(s, codedok, path);
+    if (!r.ok())
+        return fail(c, r.error);
+    c.out << QStringLiteral("redaka pročitano: %1").arg(r.lines) << '\n'
+          << QStringLiteral("stavki dodano: %1").arg(r.linesAdded) << '\n'
+          << QStringLiteral("novih osnovnih sredstava: %1").arg(r.assetsMade) << '\n';
+    c.out.flush();
+    if (!r.settingsError.isEmpty())
+        c.err << r.settingsError << '\n';
+    return 0;
+}
+
+const bool registered = osa::cli::registerVerb({
+    QStringLiteral("uvoz-primke"),
+    QStringLiteral("uvoz-primke BROJ DATOTEKA"),
+    QStringLiteral("Upisuje stavke iz označene tekstualne datoteke (Q01Q … Q10Q) u primku broj BROJ; ispisuje broj "
+                   "pročitanih redaka, dodanih stavki i novih osnovnih sredstava."),
+    true,
+    runUvozPrimke,
+    osa::cli::alwaysWrites,
+});
+
+} // namespace

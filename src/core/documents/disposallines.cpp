@@ -1,0 +1,323 @@
+#include "documents/disposallines.h"
+
+#include "codelists/codelist.h"
+#include "common/picklistfilter.h"
+#include "documents/acquisitionlines.h"
+#include "session/lookups.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/picklists.h"
+#include "store/storedtext.h"
+#include "store/store.h"
+
+namespace osa::documents {
+
+using store::Table;
+
+namespace {
+
+struct Asset
+{
+    qint64 recno = 0;
+    QString imeosa;
+    QString racun;
+    QString racun1;
+    Decimal kol;
+};
+
+// The first asset not deleted with exactly this code (trailing blanks ignored).
+Asset findAsset(Session &session, const QString &sosa)
+{
+    Asset a;
+    if (sosa.trimmed().isEmpty())
+        return a;
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, imeosa, racun, racun1, kol FROM ")
+                                               + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
+    st.bind(1, store::rightTrimmed(sosa));
+    if (st.step()) {
+        a.recno = st.integer(0);
+        a.imeosa = st.text(1);
+        a.racun = st.text(2);
+        a.racun1 = st.text(3);
+        a.kol = st.decimal(4);
+    }
+    return a;
+}
+
+QVariant num(Decimal d)
+{
+    return QVariant::fromValue(d);
+}
+
+QString assetCodeOf(const QString &broj)
+{
+    const qsizetype slash = broj.indexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : broj.left(slash);
+}
+
+// The live brojevi record of an inventory number (0: none).
+qint64 numberRecord(Session &session, const QString &broj)
+{
+    if (broj.trimmed().isEmpty())
+        return 0;
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno FROM ") + session.store().name(Table::brojevi)
+                                               + QStringLiteral(" WHERE deleted = 0 AND broj = ?1 ORDER BY recno LIMIT 1"));
+    st.bind(1, store::rightTrimmed(broj));
+    return st.step() ? st.integer(0) : 0;
+}
+
+void setNumberRashod(Session &session, const QString &broj, const QDate &rashod)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::brojevi)
+                                               + QStringLiteral(" SET rashod = ?1 WHERE deleted = 0 AND broj = ?2"));
+    st.bind(1, rashod).bind(2, store::rightTrimmed(broj)).exec();
+}
+
+// Whether a live disposal line other than `except` holds the number.
+bool numberOnOtherLine(Session &session, const QString &broj, qint64 except)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT 1 FROM ") + session.store().name(Table::promet)
+                                               + QStringLiteral(" WHERE deleted = 0 AND broj = ?1 AND recno <> ?2"
+                                                                " AND substr(codedok, -2) = 'ra' LIMIT 1"));
+    st.bind(1, store::rightTrimmed(broj)).bind(2, except);
+    return st.step();
+}
+
+} // namespace
+
+Decimal disposalStock(Session &session, const QString &sosa, qint64 exceptLine)
+{
+    store::Statement st = session.db().prepare(
+        QStringLiteral("SELECT coalesce(sum(CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END), 0)"
+                       " FROM ")
+        + session.store().name(Table::promet)
+        + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 AND recno <> ?2"));
+    st.bind(1, store::rightTrimmed(sosa)).bind(2, exceptLine);
+    st.step();
+    return st.decimal(0);
+}
+
+UserMessage disposalAboveStockMessage()
+{
+    return {QStringLiteral("greška"), QStringLiteral("Rashodovana količina je veća od stanja.")};
+}
+
+QString unknownAssetName()
+{
+    return QStringLiteral("Šifra OSA ne postoji");
+}
+
+void disposalCodeLeft(Session &session, qint64 line)
+{
+    session.procedura = QStringLiteral("PROMETRASHOD.sifra.");
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return;
+    const QString sosa = l.value(QStringLiteral("sosa")).toString();
+    session.sosa = sosa;
+    QVariantMap fill;
+    if (sosa.trimmed().isEmpty()) {
+        fill.insert(QStringLiteral("imeosa"), QString());
+    } else if (const Asset a = findAsset(session, sosa); a.recno != 0) {
+        fill.insert(QStringLiteral("imeosa"), a.imeosa);
+        fill.insert(QStringLiteral("racun"), a.racun);
+        fill.insert(QStringLiteral("racun1"), a.racun1);
+        if (l.value(QStringLiteral("kol")).value<Decimal>().isZero())
+            fill.insert(QStringLiteral("kol"), num(disposalStock(session, sosa, line)));
+    } else {
+        fill.insert(QStringLiteral("imeosa"), unknownAssetName());
+        fill.insert(QStringLiteral("kol"), num(Decimal()));
+    }
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::promet, line, fill);
+    tx.commit();
+}
+
+bool disposalQuantityLeft(Session &session, qint64 line)
+{
+    session.procedura = QStringLiteral("PROMETRASHOD.kol.");
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return true;
+    const QString sosa = l.value(QStringLiteral("sosa")).toString();
+    session.sosa = sosa;
+    const Decimal available = disposalStock(session, sosa, line);
+    if (l.value(QStringLiteral("kol")).value<Decimal>() <= available)
+        return true;
+    const UserMessage m = disposalAboveStockMessage();
+    session.prompter().inform(m.title, m.text, MessageIcon::Stop);
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::promet, line, {{QStringLiteral("kol"), num(available)}});
+    tx.commit();
+    return false;
+}
+
+bool pickDisposalAsset(Session &session, qint64 line)
+{
+    session.procedura = QStringLiteral("PROMETRASHOD.izbor.");
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return false;
+    if (session.arosa.isEmpty())
+        store::buildArosa(session);
+    PickRequest request;
+    request.name = QStringLiteral("trazi2rashod");
+    request.rows = session.arosa;
+    const QString current = store::rightTrimmed(l.value(QStringLiteral("sosa")).toString());
+    for (qsizetype i = 0; i < request.rows.size(); ++i)
+        if (request.rows.at(i).key == current) {
+            request.startRow = int(i);
+            break;
+        }
+    const std::optional<PickResult> chosen = session.prompter().pick(request);
+    if (!chosen || chosen->row.key.isEmpty())
+        return false;
+    const PickRow &row = chosen->row;
+    const QString imeosa = row.extra.value(0);
+    const Decimal iznos = Decimal::parse(row.extra.value(1)).value_or(Decimal());
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::promet, line, {{QStringLiteral("sosa"), row.key},
+                                                 {QStringLiteral("imeosa"), imeosa},
+                                                 {QStringLiteral("iznos"), num(iznos)}});
+    disposalCodeLeft(session, line);
+    tx.commit();
+    return true;
+}
+
+bool deleteDisposalLine(Session &session, qint64 line)
+{
+    session.procedura = QStringLiteral("PROMETRASHOD.brisi.");
+    store::TableView &view = session.view(Table::promet);
+    const std::vector<qint64> shown = view.recnos();
+    const bool wasLast = !shown.empty() && shown.back() == line;
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    const bool deleted = deleteLine(session, line, l.value(QStringLiteral("sosa")).toString(), [&](const QVariantMap &d) {
+        const Asset a = findAsset(session, d.value(QStringLiteral("sosa")).toString());
+        if (a.recno != 0)
+            session.store().update(Table::osa, a.recno,
+                                   {{QStringLiteral("kol"), num(a.kol + d.value(QStringLiteral("kol")).value<Decimal>())}});
+    });
+    if (!deleted || !wasLast)
+        return deleted;
+    const OpenDocument &open = session.doc.open;
+    store::Transaction tx(session.db());
+    const qint64 empty = session.store().append(Table::promet, {{QStringLiteral("codepro"), session.uniqueNames().name8()},
+                                                                {QStringLiteral("codedok"), open.codedok},
+                                                                {QStringLiteral("datum"), open.datumtem}});
+    tx.commit();
+    view.setCurrent(empty);
+    return true;
+}
+
+void disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj)
+{
+    session.procedura = QStringLiteral("PROMETRASHOD1.broj.");
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return;
+    const QString broj = l.value(QStringLiteral("broj")).toString();
+    if (store::rightTrimmed(broj) == store::rightTrimmed(oldBroj))
+        return;
+    const OpenDocument &open = session.doc.open;
+    const qint64 number = numberRecord(session, broj);
+    const QString sosa = assetCodeOf(broj);
+    session.sosa = sosa;
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::promet, line,
+                           {{QStringLiteral("codedok"), open.codedok},
+                            {QStringLiteral("codepro"), session.uniqueNames().name10()},
+                            {QStringLiteral("datum"), open.datumtem},
+                            {QStringLiteral("sosa"), sosa},
+                            {QStringLiteral("kol"), num(Decimal::fromInt(1))},
+                            {QStringLiteral("sifratec"),
+                             number ? session.store().read(Table::brojevi, number).value(QStringLiteral("sifratec")).toString()
+                                    : QString()}});
+    if (!oldBroj.trimmed().isEmpty() && !numberOnOtherLine(session, oldBroj, line))
+        setNumberRashod(session, oldBroj, QDate());
+    if (number)
+        setNumberRashod(session, broj, open.datumtem);
+    tx.commit();
+}
+
+qint64 addDisposalNumber(Session &session)
+{
+    session.procedura = QStringLiteral("PROMETRASHOD1.dodaj.");
+    PickList full;
+    store::Statement st = session.db().prepare(
+        QStringLiteral("SELECT b.broj, coalesce((SELECT o.imeosa FROM ") + session.store().name(Table::osa)
+        + QStringLiteral(" o WHERE o.deleted = 0 AND o.sosa = b.sosa ORDER BY o.recno LIMIT 1), '') FROM ")
+        + session.store().name(Table::brojevi)
+        + QStringLiteral(" b WHERE b.deleted = 0 AND b.rashod = '' AND b.broj <> '' AND trim(b.sosa) <> ''"
+                         " ORDER BY leadnum(b.broj), b.broj, b.recno"));
+    while (st.step())
+        full.push_back({st.text(0) + QLatin1Char(' ') + st.text(1), st.text(0), {}});
+    PickRequest request;
+    request.name = QStringLiteral("trazi2uni");
+    request.rows = full.isEmpty() ? PickList{noMatchRow()} : full;
+    request.cancelButton = false;
+    request.filter = [full](const QString &typed) { return filterPickList(full, typed, PickListKind::InventoryNumbers); };
+    const std::optional<PickResult> chosen = session.prompter().pick(request);
+    if (!chosen || chosen->row.key.isEmpty())
+        return 0;
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    const qint64 line = session.store().append(Table::promet, {{QStringLiteral("broj"), chosen->row.key}});
+    disposalNumberChanged(session, line, QString());
+    tx.commit();
+    session.view(Table::promet).setCurrent(line);
+    return line;
+}
+
+bool deleteDisposalNumberLine(Session &session, qint64 line)
+{
+    session.procedura = QStringLiteral("PROMETRASHOD1.brisi.");
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    return deleteLine(session, line, l.value(QStringLiteral("broj")).toString(), [&](const QVariantMap &d) {
+        const QString broj = d.value(QStringLiteral("broj")).toString();
+        if (!broj.trimmed().isEmpty() && !numberOnOtherLine(session, broj, line))
+            setNumberRashod(session, broj, QDate());
+    });
+}
+
+qint64 addDisposalLine(Session &session, const QString &codedok, const QString &sosa, Decimal kol, UserMessage *refusal)
+{
+    session.procedura = QStringLiteral("PROMETRASHOD.dodaj.");
+    session.sosa = sosa;
+    const auto refuse = [&](const UserMessage &m) {
+        if (refusal)
+            *refusal = m;
+        return qint64(0);
+    };
+    const Asset a = findAsset(session, sosa);
+    if (a.recno == 0)
+        return refuse({QStringLiteral("greška"), unknownAssetName()});
+    if (kol <= Decimal())
+        return refuse({QStringLiteral("greška"), QStringLiteral("Količina mora biti veća od nule.")});
+    store::Statement doc = session.db().prepare(QStringLiteral("SELECT datumtem FROM ") + session.store().name(Table::tem)
+                                                + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 ORDER BY recno LIMIT 1"));
+    doc.bind(1, codedok);
+    if (!doc.step())
+        return refuse({QStringLiteral("greška"), QStringLiteral("Temeljnica ne postoji.")});
+    const QDate datum = doc.date(0);
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    if (kol > disposalStock(session, sosa))
+        return refuse(disposalAboveStockMessage());
+    const qint64 line = session.store().append(Table::promet, {{QStringLiteral("codepro"), session.uniqueNames().name8()},
+                                                               {QStringLiteral("codedok"), codedok},
+                                                               {QStringLiteral("datum"), datum},
+                                                               {QStringLiteral("sosa"), store::rightTrimmed(sosa)},
+                                                               {QStringLiteral("imeosa"), a.imeosa},
+                                                               {QStringLiteral("racun"), a.racun},
+                                                               {QStringLiteral("racun1"), a.racun1},
+                                                               {QStringLiteral("kol"), num(kol)}});
+    tx.commit();
+    return line;
+}
+
+} // namespace osa::documents

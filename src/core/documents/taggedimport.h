@@ -1,0 +1,81 @@
+#pragma once
+
+#include "common/decimal.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::documents {
+
+// The tagged text file of acquisition lines ("upis iz datoteke"). Each line is tested for the tags
+// Q01Q … Q10Q in that order; the first one the line contains wins, every occurrence of it is
+// removed, and the rest, trimmed, is the value:
+//   Q01Q code  Q02Q name  Q03Q quantity  Q04Q account  Q05Q funding source  Q06Q date (d/m/yyyy)
+//   Q07Q remark  Q08Q total value  Q09Q total written off  Q10Q end of a record
+// Numbers lose every dot and are read with the decimal comma ("1.234,5"); an empty number is 0.
+// Values stay from record to record until a line replaces them. A line without a tag is ignored.
+
+// One record as it was read at its "Q10Q".
+struct TaggedRecord
+{
+    int line = 0; // the line of its "Q10Q", from 1
+    QString sosa;
+    QString imeosa;
+    Decimal kol;
+    QString racun;
+    QString izvor;
+    QDate datum;
+    QString napomena;
+    Decimal total;      // total acquisition value
+    Decimal writtenOff; // total value written off
+};
+
+struct TaggedFile
+{
+    int lines = 0;
+    QList<TaggedRecord> records; // every record, zero quantities too
+    QString error;               // the first line that cannot be read, with what was wrong
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The file's text: UTF-8 when the bytes are valid UTF-8 (a byte-order mark dropped), otherwise
+// windows-1250.
+QString decodeTaggedText(const QByteArray &bytes);
+// Reads the records of a decoded text; stops at the first value that cannot be read (a date that
+// is no date or lies outside 1900–2100, a number that is no number).
+TaggedFile parseTaggedText(const QString &text, const std::function<void(const QString &line)> &progress = {});
+
+struct TaggedImport
+{
+    int lines = 0;        // lines of the file
+    int records = 0;      // records ended by "Q10Q"
+    int linesAdded = 0;   // acquisition lines the document kept
+    int assetsMade = 0;   // assets the import created (it creates none: the lines name them)
+    QString error;        // why nothing was added
+    QString settingsError; // the lines were added, but the remembered folder could not be saved
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads `path` into the acquisition document `codedok` in one transaction: each record with a
+// quantity other than zero appends one line (a new 10-character key, the date, code, quantity,
+// name, account, funding source, remark, iznos = total / quantity and duguje = written off /
+// quantity, each rounded to five decimals); then the document's lines without an asset code are
+// deleted. A file that cannot be read, or any record that cannot, adds nothing, and the message
+// names the line. On success the file's folder is kept in `korpathevdatoteka` and the settings
+// are saved. `progress` sees each line of the file as it is read.
+TaggedImport importTaggedFile(Session &session, const QString &codedok, const QString &path,
+                              const std::function<void(const QString &line)> &progress = {});
+
+// "upis iz datoteke": the file dialog for "txt" files in the folder of `korpathevdatoteka` (the
+// working folder while it is empty), then the import into the open document; a refused file gets
+// its message (title "primka"). Nothing happens when the dialog is cancelled.
+TaggedImport chooseAndImportTaggedFile(Session &session, const std::function<void(const QString &line)> &progress = {});
+
+} // namespace osa::documents

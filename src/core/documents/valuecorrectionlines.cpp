@@ -1,0 +1,99 @@
+#include "documents/valuecorrectionlines.h"
+
+#include "codelists/codelist.h"
+#include "documents/acquisitionlines.h"
+#include "session/lookups.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/storedtext.h"
+#include "store/store.h"
+
+namespace osa::documents {
+
+using store::Table;
+
+Decimal valueCorrectionTotal(Session &session, const QString &codedok)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT coalesce(sum(iznos), 0) FROM ")
+                                               + session.store().name(Table::promet)
+                                               + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1"));
+    st.bind(1, codedok);
+    st.step();
+    return st.decimal(0);
+}
+
+int korponap(const Session &session)
+{
+    const QString name = QStringLiteral("korponap");
+    return session.settings().contains(name) ? session.settings().integer(name) : 1;
+}
+
+void completeValueCorrectionLine(Session &session, qint64 line)
+{
+    session.procedura = QStringLiteral("PROMETIO.stavka.");
+    completeLine(session, line, LineKey::Eight);
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty() || !l.value(QStringLiteral("napomena")).toString().trimmed().isEmpty())
+        return;
+    const QString remark = session.reg.napomenaold;
+    const int rule = korponap(session);
+    const bool carry = rule == 1 || (rule == 2 && l.value(QStringLiteral("datum")).toDate().isNull());
+    if (!carry || remark.trimmed().isEmpty())
+        return;
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::promet, line, {{QStringLiteral("napomena"), remark}});
+    tx.commit();
+}
+
+void remarkLeft(Session &session, qint64 line)
+{
+    const QString remark = codelists::liveRecord(session, Table::promet, line).value(QStringLiteral("napomena")).toString();
+    if (!remark.trimmed().isEmpty())
+        session.reg.napomenaold = remark;
+}
+
+ValueCorrectionEntry proposeValueCorrection(Session &session, qint64 currentLine)
+{
+    ValueCorrectionEntry e;
+    e.datum = codelists::liveRecord(session, Table::promet, currentLine).value(QStringLiteral("datum")).toDate();
+    if (e.datum.isNull())
+        e.datum = session.doc.open.lineDate;
+    return e;
+}
+
+QString valueCorrectionAssetName(Session &session, const QString &sosa)
+{
+    if (sosa.trimmed().isEmpty())
+        return {};
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT imeosa FROM ") + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
+    st.bind(1, store::rightTrimmed(sosa));
+    return st.step() ? st.text(0) : QString();
+}
+
+qint64 addValueCorrectionLine(Session &session, const ValueCorrectionEntry &entry)
+{
+    session.procedura = QStringLiteral("NOVIOSAIO.ok.");
+    if (entry.sosa.trimmed().isEmpty())
+        return 0;
+    session.sosa = entry.sosa;
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    const qint64 line = session.store().append(Table::promet, {{QStringLiteral("codepro"), session.uniqueNames().name10()},
+                                                               {QStringLiteral("codedok"), session.doc.open.codedok},
+                                                               {QStringLiteral("sosa"), entry.sosa},
+                                                               {QStringLiteral("imeosa"), entry.imeosa},
+                                                               {QStringLiteral("iznos"), QVariant::fromValue(entry.iznos)},
+                                                               {QStringLiteral("datum"), entry.datum},
+                                                               {QStringLiteral("duguje"), QVariant::fromValue(entry.duguje)},
+                                                               {QStringLiteral("kol"), QVariant::fromValue(Decimal::fromInt(1))},
+                                                               {QStringLiteral("napomena"), entry.napomena}});
+    tx.commit();
+    if (!entry.napomena.trimmed().isEmpty())
+        session.reg.napomenaold = entry.napomena;
+    session.view(Table::promet).setCurrent(line);
+    return line;
+}
+
+} // namespace osa::documents

@@ -1,0 +1,92 @@
+#include "clirun.h"
+#include "fixtures/testsession.h"
+#include "store/database.h"
+
+#include <QFile>
+#include <QTest>
+
+using osa::test::cli;
+using osa::test::Run;
+using osa::test::TestSession;
+using osa::test::d;
+
+namespace {
+
+qint64 count(TestSession &t, const QString &sql)
+{
+    return t.db().scalarInt(sql);
+}
+
+} // namespace
+
+class TestDocumentLineVerbs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // uvoz-primke: the records into the acquisition document, the three counts printed; a file
+    // with a record that cannot be read adds nothing and says which line.
+    void importIntoAcquisition()
+    {
+        TestSession t;
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 3, 1)); // number 1
+        const QString path = t.path(QStringLiteral("stavke.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Q01Q000001\nQ02QStol\nQ03Q2\nQ08Q1.000,00\nQ10Q\nQ01Q000002\nQ03Q0\nQ10Q\n");
+        f.close();
+        const Run run = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("1"), path});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QCOMPARE(run.out, QStringLiteral("redaka pročitano: 8\nstavki dodano: 1\nnovih osnovnih sredstava: 0\n"));
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0 AND iznos = 50000000")), 1);
+
+        const QString bad = t.path(QStringLiteral("lose.txt"));
+        QFile g(bad);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write("Q01Q000003\nQ03Q1\nQ10Q\nQ06Q31/02/2026\nQ10Q\n");
+        g.close();
+        const Run refused = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("1"), bad});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("Redak 4")), qPrintable(refused.err));
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 1);
+
+        const Run noDocument = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("7"), path});
+        QCOMPARE(noDocument.code, 1);
+        QVERIFY(noDocument.err.contains(QStringLiteral("Primka broj 7 ne postoji.")));
+    }
+
+    // rashod: the stock is accepted, more is refused with the screen's message and nothing written.
+    void disposalLine()
+    {
+        TestSession t;
+        t.addAsset(QStringLiteral("5"), QStringLiteral("Ormar"));
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2025, 1, 10)); // number 1
+        t.addLine(pr, QStringLiteral("5"), QDate(2025, 1, 10), d("3"), d("100"));
+        t.addDocument(QStringLiteral("ra"), QDate(2026, 2, 1)); // number 2
+
+        const Run above = cli(t.folder(), {QStringLiteral("rashod"), QStringLiteral("2"), QStringLiteral("5"),
+                                           QStringLiteral("3,5")});
+        QCOMPARE(above.code, 1);
+        QVERIFY2(above.err.contains(QStringLiteral("Rashodovana količina je veća od stanja.")), qPrintable(above.err));
+        const Run unknown = cli(t.folder(), {QStringLiteral("rashod"), QStringLiteral("2"), QStringLiteral("6"),
+                                             QStringLiteral("1")});
+        QCOMPARE(unknown.code, 1);
+        QVERIFY(unknown.err.contains(QStringLiteral("Šifra OSA ne postoji")));
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 1);
+
+        const Run ok = cli(t.folder(), {QStringLiteral("rashod"), QStringLiteral("2"), QStringLiteral("5"),
+                                        QStringLiteral("3")});
+        QVERIFY2(ok.code == 0, qPrintable(ok.err));
+        QCOMPARE(ok.out, QStringLiteral("rashod broj 2: 5 Ormar, količina 3\n"));
+        const Run again = cli(t.folder(), {QStringLiteral("rashod"), QStringLiteral("2"), QStringLiteral("5"),
+                                           QStringLiteral("1")});
+        QCOMPARE(again.code, 1);
+        const Run notDisposal = cli(t.folder(), {QStringLiteral("rashod"), QStringLiteral("1"), QStringLiteral("5"),
+                                                 QStringLiteral("1")});
+        QCOMPARE(notDisposal.code, 1);
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentLineVerbs)
+#include "tst_documentlineverbs.moc"

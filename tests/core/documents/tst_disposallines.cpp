@@ -1,0 +1,287 @@
+#include "documents/disposallines.h"
+#include "fixtures/documentlines.h"
+#include "fixtures/registerrows.h"
+#include "fixtures/testsession.h"
+#include "store/database.h"
+#include "store/picklists.h"
+
+#include <QTest>
+
+using osa::Decimal;
+using osa::test::TestSession;
+using osa::test::d;
+using osa::test::lineField;
+using osa::test::v;
+namespace doc = osa::documents;
+namespace store = osa::store;
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Asset "000005" (account 02211, counter-account 02921) with 10 units acquired.
+void stockOfTen(TestSession &t)
+{
+    t.addAsset(QStringLiteral("000005"), u("Računalo"), QStringLiteral("02211"));
+    store::Statement st = t.db().prepare(QStringLiteral("UPDATE osa SET racun1 = '02921', kol = 300000, iznos = 70000000 WHERE sosa = '000005'"));
+    st.exec();
+    const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2025, 1, 10));
+    t.addLine(pr, QStringLiteral("000005"), QDate(2025, 1, 10), d("10"), d("100"));
+}
+
+qint64 emptyLine(TestSession &t, const QString &codedok, const char *sosa = "", const char *kol = "0")
+{
+    return t.addLine(codedok, QString::fromUtf8(sosa), t->doc.open.datumtem, d(kol), Decimal());
+}
+
+void setLine(TestSession &t, qint64 line, const QVariantMap &values)
+{
+    t.store().update(store::Table::promet, line, values);
+}
+
+int liveLines(TestSession &t, const QString &codedok)
+{
+    store::Statement st = t.db().prepare(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0 AND codedok = ?1"));
+    st.bind(1, codedok);
+    st.step();
+    return int(st.integer(0));
+}
+
+QDate rashodOf(TestSession &t, const char *broj)
+{
+    store::Statement st = t.db().prepare(QStringLiteral("SELECT rashod FROM brojevi WHERE broj = ?1"));
+    st.bind(1, QString::fromUtf8(broj));
+    st.step();
+    return st.date(0);
+}
+
+} // namespace
+
+class TestDisposalLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Leaving "količina": the stock is accepted, one unit more is cut back with the message. An
+    // earlier disposal of 4 units leaves 6.
+    void stockCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("the whole stock") << u("10") << false << u("10") << false;
+        QTest::newRow("one unit more") << u("11") << false << u("10") << true;
+        QTest::newRow("below the stock") << u("2,5") << false << u("2,5") << false;
+        QTest::newRow("after 4 disposed, 6") << u("6") << true << u("6") << false;
+        QTest::newRow("after 4 disposed, 7") << u("7") << true << u("6") << true;
+    }
+    void stockCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, earlier);
+        QFETCH(QString, kept);
+        QFETCH(bool, message);
+        TestSession t;
+        stockOfTen(t);
+        if (earlier) {
+            const QString other = t.addDocument(QStringLiteral("ra"), QDate(2025, 6, 1));
+            t.addLine(other, QStringLiteral("000005"), QDate(2025, 6, 1), d("4"), Decimal());
+        }
+        const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1));
+        const qint64 line = emptyLine(t, ra, "000005");
+        setLine(t, line, {{QStringLiteral("kol"), v(*Decimal::parse(typed))}});
+        QCOMPARE(doc::disposalQuantityLeft(t.session(), line), !message);
+        QCOMPARE(lineField(t, line, "kol").value<Decimal>(), *Decimal::parse(kept));
+        QCOMPARE(t.prompter().messages.size(), message ? 1 : 0);
+        if (message) {
+            QCOMPARE(t.prompter().messages[0].text, u("Rashodovana količina je veća od stanja."));
+            QCOMPARE(t.prompter().messages[0].title, u("greška"));
+        }
+    }
+
+    // The quick check subtracts every disposal line, also with korrasjeot off and no write-off date.
+    void stockIgnoresKorrasjeot()
+    {
+        TestSession t;
+        stockOfTen(t);
+        t->settings().setFlag(QStringLiteral("korrasjeot"), false);
+        const QString other = t.addDocument(QStringLiteral("ra"), QDate(2025, 6, 1));
+        t.addLine(other, QStringLiteral("000005"), QDate(2025, 6, 1), d("4"), Decimal());
+        QCOMPARE(doc::disposalStock(t.session(), QStringLiteral("000005")), d("6"));
+    }
+
+    // Leaving "šifra osa": a known code fills name, accounts and the whole stock; a code of no asset
+    // names that and gets 0; an empty code clears the name.
+    void codeLeft()
+    {
+        TestSession t;
+        stockOfTen(t);
+        const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1));
+        const qint64 known = emptyLine(t, ra, "000005");
+        doc::disposalCodeLeft(t.session(), known);
+        QCOMPARE(lineField(t, known, "imeosa").toString(), u("Računalo"));
+        QCOMPARE(lineField(t, known, "racun").toString(), u("02211"));
+        QCOMPARE(lineField(t, known, "racun1").toString(), u("02921"));
+        QCOMPARE(lineField(t, known, "kol").value<Decimal>(), d("10"));
+
+        const qint64 typedQty = emptyLine(t, ra, "000005", "3");
+        doc::disposalCodeLeft(t.session(), typedQty);
+        QCOMPARE(lineField(t, typedQty, "kol").value<Decimal>(), d("3"));
+
+        const qint64 unknown = emptyLine(t, ra, "999", "3");
+        doc::disposalCodeLeft(t.session(), unknown);
+        QCOMPARE(lineField(t, unknown, "imeosa").toString(), u("Šifra OSA ne postoji"));
+        QCOMPARE(lineField(t, unknown, "kol").value<Decimal>(), Decimal());
+
+        setLine(t, unknown, {{QStringLiteral("sosa"), QString()}});
+        doc::disposalCodeLeft(t.session(), unknown);
+        QCOMPARE(lineField(t, unknown, "imeosa").toString(), QString());
+    }
+
+    // "izbor": the chosen asset's code, name and registered value go into the line; "X" changes
+    // nothing.
+    void pickFromAssetList()
+    {
+        TestSession t;
+        stockOfTen(t);
+        osa::store::buildArosa(t.session());
+        const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1));
+        const qint64 line = emptyLine(t, ra);
+        QVERIFY(!doc::pickDisposalAsset(t.session(), line));
+        QCOMPARE(lineField(t, line, "sosa").toString(), QString());
+        osa::test::pickKey(t.prompter(), QStringLiteral("000005"));
+        QVERIFY(doc::pickDisposalAsset(t.session(), line));
+        QCOMPARE(t.prompter().picks.last().name, u("trazi2rashod"));
+        QCOMPARE(lineField(t, line, "sosa").toString(), u("000005"));
+        QCOMPARE(lineField(t, line, "imeosa").toString(), u("Računalo"));
+        QCOMPARE(lineField(t, line, "iznos").value<Decimal>(), d("700"));
+        QCOMPARE(lineField(t, line, "kol").value<Decimal>(), d("10"));
+    }
+
+    // "briši": the quantity goes back to the asset's kol; deleting the last line leaves one empty
+    // line with key, code and date; "X" keeps the line.
+    void deleteAddsBack()
+    {
+        TestSession t;
+        stockOfTen(t);
+        const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1));
+        const qint64 first = emptyLine(t, ra, "000005", "2");
+        const qint64 second = emptyLine(t, ra, "000005", "3");
+        t->view(store::Table::promet).setFilter(store::Filter::equals(QStringLiteral("codedok"), ra));
+
+        QVERIFY(!doc::deleteDisposalLine(t.session(), first));
+        QCOMPARE(liveLines(t, ra), 2);
+        QCOMPARE(t.prompter().questions.last(), u("Zaista želite poništiti stavku 000005 ?"));
+
+        t.prompter().confirmAnswers = {QStringLiteral("Da")};
+        QVERIFY(doc::deleteDisposalLine(t.session(), first));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT kol FROM osa WHERE sosa = '000005'")), 5LL * 100000);
+        QCOMPARE(liveLines(t, ra), 1);
+
+        t.prompter().confirmAnswers = {QStringLiteral("Da")};
+        QVERIFY(doc::deleteDisposalLine(t.session(), second));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT kol FROM osa WHERE sosa = '000005'")), 8LL * 100000);
+        QCOMPARE(liveLines(t, ra), 1);
+        const qint64 empty = t->view(store::Table::promet).current();
+        QVERIFY(empty != second);
+        QCOMPARE(lineField(t, empty, "codedok").toString(), ra);
+        QCOMPARE(lineField(t, empty, "codepro").toString().size(), 8);
+        QCOMPARE(lineField(t, empty, "datum").toDate(), QDate(2026, 2, 1));
+    }
+
+    // One disposal line from the command line: refused above the stock or for an unknown code with
+    // nothing written; accepted at the stock.
+    void addLineChecksStock()
+    {
+        TestSession t;
+        stockOfTen(t);
+        const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1));
+        doc::UserMessage why;
+        QCOMPARE(doc::addDisposalLine(t.session(), ra, QStringLiteral("000005"), d("10,001"), &why), 0);
+        QCOMPARE(why.text, u("Rashodovana količina je veća od stanja."));
+        QCOMPARE(doc::addDisposalLine(t.session(), ra, QStringLiteral("000006"), d("1"), &why), 0);
+        QCOMPARE(why.text, u("Šifra OSA ne postoji"));
+        QCOMPARE(doc::addDisposalLine(t.session(), ra, QStringLiteral("000005"), d("0"), &why), 0);
+        QCOMPARE(liveLines(t, ra), 0);
+        const qint64 line = doc::addDisposalLine(t.session(), ra, QStringLiteral("000005"), d("10"), &why);
+        QVERIFY(line != 0);
+        QCOMPARE(lineField(t, line, "racun1").toString(), u("02921"));
+        QCOMPARE(lineField(t, line, "datum").toDate(), QDate(2026, 2, 1));
+        QCOMPARE(doc::addDisposalLine(t.session(), ra, QStringLiteral("000005"), d("1"), &why), 0);
+    }
+
+    // prometrashod1: a typed number fills the line and marks the number; a corrected number frees
+    // the one it replaces; a number not in brojevi gets no location and marks nothing; a number
+    // without "/" gives an empty code; "briši" frees the number.
+    void byInventoryNumber()
+    {
+        TestSession t;
+        stockOfTen(t);
+        t.addLocation(QStringLiteral("000001"), u("Zbornica"));
+        osa::test::numberRow(t, QStringLiteral("000005/1"), QStringLiteral("000005"), QStringLiteral("000001"));
+        osa::test::numberRow(t, QStringLiteral("000005/2"), QStringLiteral("000005"), QStringLiteral("000001"));
+        const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1), true);
+        QVERIFY(t->doc.open.byInventoryNumber());
+
+        const qint64 line = t.store().append(store::Table::promet, {{QStringLiteral("broj"), QStringLiteral("000005/1")}});
+        doc::disposalNumberChanged(t.session(), line, QString());
+        QCOMPARE(lineField(t, line, "codedok").toString(), ra);
+        QCOMPARE(lineField(t, line, "codepro").toString().size(), 10);
+        QCOMPARE(lineField(t, line, "sosa").toString(), u("000005"));
+        QCOMPARE(lineField(t, line, "kol").value<Decimal>(), d("1"));
+        QCOMPARE(lineField(t, line, "sifratec").toString(), u("000001"));
+        QCOMPARE(rashodOf(t, "000005/1"), QDate(2026, 2, 1));
+
+        setLine(t, line, {{QStringLiteral("broj"), QStringLiteral("000005/2")}});
+        doc::disposalNumberChanged(t.session(), line, QStringLiteral("000005/1"));
+        QCOMPARE(rashodOf(t, "000005/1"), QDate());
+        QCOMPARE(rashodOf(t, "000005/2"), QDate(2026, 2, 1));
+
+        const qint64 stranger = t.store().append(store::Table::promet, {{QStringLiteral("broj"), QStringLiteral("77/1")}});
+        doc::disposalNumberChanged(t.session(), stranger, QString());
+        QCOMPARE(lineField(t, stranger, "sifratec").toString(), QString());
+        QCOMPARE(lineField(t, stranger, "sosa").toString(), u("77"));
+        const qint64 noSlash = t.store().append(store::Table::promet, {{QStringLiteral("broj"), QStringLiteral("12345")}});
+        doc::disposalNumberChanged(t.session(), noSlash, QString());
+        QCOMPARE(lineField(t, noSlash, "sosa").toString(), QString());
+
+        t.prompter().confirmAnswers = {QStringLiteral("Da")};
+        QVERIFY(doc::deleteDisposalNumberLine(t.session(), line));
+        QCOMPARE(t.prompter().questions.last(), u("Zaista želite poništiti stavku 000005/2 ?"));
+        QCOMPARE(rashodOf(t, "000005/2"), QDate());
+    }
+
+    // "dodaj" lists the numbers with an asset and without rashod, by their numeric value, and
+    // appends the chosen one as if typed.
+    void addNumberFromList()
+    {
+        TestSession t;
+        stockOfTen(t);
+        osa::test::numberRow(t, QStringLiteral("000005/10"), QStringLiteral("000005"), QStringLiteral("000001"));
+        osa::test::numberRow(t, QStringLiteral("000005/9"), QStringLiteral("000005"), QStringLiteral("000001"));
+        osa::test::numberRow(t, QStringLiteral("000005/3"), QStringLiteral("000005"), QStringLiteral("000001"), "1",
+                             QDate(2025, 1, 1));
+        osa::test::numberRow(t, QStringLiteral("8/1"), QString(), QStringLiteral("000001"));
+        const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1), true);
+        osa::test::pickKey(t.prompter(), QStringLiteral("000005/10"));
+        const qint64 line = doc::addDisposalNumber(t.session());
+        QVERIFY(line != 0);
+        const osa::PickList shown = t.prompter().picks.last().rows;
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].key, u("000005/10"));
+        QCOMPARE(shown[1].text, u("000005/9 Računalo"));
+        QCOMPARE(lineField(t, line, "codedok").toString(), ra);
+        QCOMPARE(rashodOf(t, "000005/10"), QDate(2026, 2, 1));
+        QCOMPARE(t->view(store::Table::promet).current(), line);
+        // Nothing chosen: nothing added.
+        QCOMPARE(doc::addDisposalNumber(t.session()), 0);
+        QCOMPARE(liveLines(t, ra), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDisposalLines)
+#include "tst_disposallines.moc"

@@ -1,0 +1,267 @@
+#include "documents/taggedimport.h"
+#include "fixtures/documentlines.h"
+#include "fixtures/testsession.h"
+#include "shell/settingsfiles.h"
+#include "store/database.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+
+using osa::Decimal;
+using osa::test::TestSession;
+using osa::test::d;
+namespace doc = osa::documents;
+namespace store = osa::store;
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct Line
+{
+    QString sosa;
+    QString imeosa;
+    Decimal kol;
+    Decimal iznos;
+    Decimal duguje;
+    QString racun;
+    QString izvor;
+    QString napomena;
+    QDate datum;
+    QString codepro;
+};
+
+QList<Line> lines(TestSession &t, const QString &codedok)
+{
+    QList<Line> out;
+    store::Statement st = t.db().prepare(QStringLiteral(
+        "SELECT sosa, imeosa, kol, iznos, duguje, racun, izvor, napomena, datum, codepro FROM promet"
+        " WHERE deleted = 0 AND codedok = ?1 ORDER BY recno"));
+    st.bind(1, codedok);
+    while (st.step()) {
+        out.append({st.text(0), st.text(1), st.decimal(2), st.decimal(3), st.decimal(4), st.text(5), st.text(6),
+                    st.text(7), st.date(8), st.text(9)});
+    }
+    return out;
+}
+
+QString writeFile(TestSession &t, const QByteArray &bytes, const QString &name = QStringLiteral("primka.txt"))
+{
+    const QString path = t.path(QStringLiteral("ulaz/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray utf8(const char *text)
+{
+    return QByteArray(text);
+}
+
+} // namespace
+
+class TestTaggedImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The record rules, each on a small file: numbers with dots and a decimal comma, values carried
+    // from record to record, the first tag in order winning.
+    void records_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("quantity 1.234,5") << u("Q01Q7\nQ03Q1.234,5\nQ08Q12.345,00\nQ10Q\n") << 1 << 0
+                                          << u("kol") << u("1234.5");
+        QTest::newRow("12.345,00 over 1.234,5 is 10") << u("Q01Q7\nQ03Q1.234,5\nQ08Q12.345,00\nQ10Q\n") << 1 << 0
+                                                      << u("total/kol") << u("10");
+        QTest::newRow("remark carried") << u("Q01Q1\nQ03Q1\nQ07QDonacija\nQ10Q\nQ01Q2\nQ03Q1\nQ10Q\n") << 2 << 1
+                                        << u("napomena") << u("Donacija");
+        QTest::newRow("Q01Q twice gives an empty code") << u("Q01Q5\nQ03Q1\nQ10Q\nQ01QQ01Q\nQ10Q\n") << 2 << 1
+                                                       << u("sosa") << QString();
+        QTest::newRow("Q02Q before Q08Q") << u("Q02QStol Q08Q 100\nQ03Q1\nQ10Q\n") << 1 << 0 << u("imeosa")
+                                          << u("Stol Q08Q 100");
+        QTest::newRow("date d/m/yyyy") << u("Q06Q3/2/2024\r\nQ03Q1\r\nQ10Q\r\n") << 1 << 0 << u("datum")
+                                       << u("2024-02-03");
+        QTest::newRow("untagged line ignored") << u("zaglavlje datoteke\nQ03Q2\nQ10Q") << 1 << 0 << u("kol") << u("2");
+        QTest::newRow("empty written off is 0") << u("Q03Q2\nQ09Q\nQ10Q") << 1 << 0 << u("writtenOff") << u("0");
+    }
+    void records()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(int, index);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        const doc::TaggedFile file = doc::parseTaggedText(text);
+        QVERIFY2(file.ok(), qPrintable(file.error));
+        QCOMPARE(file.records.size(), count);
+        const doc::TaggedRecord &r = file.records.at(index);
+        QString got;
+        if (field == QLatin1String("kol"))
+            got = r.kol.toPlain(3);
+        else if (field == QLatin1String("total/kol"))
+            got = (r.total / r.kol).toPlain(5);
+        else if (field == QLatin1String("writtenOff"))
+            got = r.writtenOff.toPlain(0);
+        else if (field == QLatin1String("napomena"))
+            got = r.napomena;
+        else if (field == QLatin1String("sosa"))
+            got = r.sosa;
+        else if (field == QLatin1String("imeosa"))
+            got = r.imeosa;
+        else if (field == QLatin1String("datum"))
+            got = r.datum.toString(Qt::ISODate);
+        if (field == QLatin1String("kol") || field == QLatin1String("total/kol"))
+            QCOMPARE(Decimal::parse(got), Decimal::parse(expected));
+        else
+            QCOMPARE(got, expected);
+    }
+
+    // A whole file into a document: lines with quantity, key, unit values and the carried fields;
+    // a zero quantity skipped; the empty-code record deleted at the end, with the document's own
+    // empty line; no asset made; the folder remembered and saved.
+    void importsIntoDocument()
+    {
+        TestSession t;
+        t.addAsset(QStringLiteral("000007"), u("Stolica"));
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        t.addLine(pr, QString(), QDate(2026, 3, 1), Decimal(), Decimal());
+        const QString path = writeFile(t, utf8("Q01Q000007\nQ02QStolica\nQ03Q4\nQ04Q02211\nQ05Q9111\n"
+                                               "Q06Q15/02/2026\nQ07QDonacija\nQ08Q1.000,00\nQ09Q100,00\nQ10Q\n"
+                                               "Q01Q000008\nQ02QOrmar\nQ03Q0\nQ10Q\n"
+                                               "Q01Q000009\nQ02QPolica\nQ03Q3\nQ08Q10,00\nQ09Q0\nQ10Q\n"
+                                               "Q01QQ01Q\nQ03Q1\nQ10Q\n"));
+        const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, path);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.lines, 23);
+        QCOMPARE(r.records, 4);
+        QCOMPARE(r.linesAdded, 2);
+        QCOMPARE(r.assetsMade, 0);
+
+        const QList<Line> got = lines(t, pr);
+        QCOMPARE(got.size(), 2);
+        QCOMPARE(got[0].sosa, QStringLiteral("000007"));
+        QCOMPARE(got[0].kol, d("4"));
+        QCOMPARE(got[0].iznos, d("250"));
+        QCOMPARE(got[0].duguje, d("25"));
+        QCOMPARE(got[0].racun, QStringLiteral("02211"));
+        QCOMPARE(got[0].izvor, QStringLiteral("9111"));
+        QCOMPARE(got[0].napomena, u("Donacija"));
+        QCOMPARE(got[0].datum, QDate(2026, 2, 15));
+        QCOMPARE(got[0].codepro.size(), 10);
+        QVERIFY(got[0].codepro != got[1].codepro);
+        // Everything but the code, name, quantity and amounts carried from the first record.
+        QCOMPARE(got[1].sosa, QStringLiteral("000009"));
+        QCOMPARE(got[1].iznos, d("3.33333"));
+        QCOMPARE(got[1].racun, QStringLiteral("02211"));
+        QCOMPARE(got[1].napomena, u("Donacija"));
+        QCOMPARE(got[1].datum, QDate(2026, 2, 15));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), 1);
+
+        QCOMPARE(t->settings().text(QStringLiteral("korpathevdatoteka")), QFileInfo(path).absolutePath());
+        QFile saved(osa::shell::settingsFilePath(t.folder(), osa::shell::UserFile));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("korpathevdatoteka"));
+    }
+
+    // A record that cannot be read adds nothing at all, also the good records before it, and the
+    // message names its line and what is wrong.
+    void badRecordAddsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray good("Q01Q1\nQ03Q1\nQ08Q5\nQ10Q\n");
+        QTest::newRow("date that is no date") << good + "Q01Q2\nQ06Q32/13/2026\nQ03Q1\nQ10Q\n" << u("Redak 6: datum \"32/13/2026\"");
+        QTest::newRow("amount that is no number") << good + "Q01Q2\nQ03Q1\nQ08Qsto eura\nQ10Q\n"
+                                                  << u("Redak 7: nabavna vrijednost \"sto eura\" nije broj");
+        QTest::newRow("quantity that is no number") << good + "Q03Q1,2,3\nQ10Q\n" << u("Redak 5: količina \"1,2,3\" nije broj");
+        QTest::newRow("unit value past the range") << good + "Q03Q0,001\nQ08Q100.000.000.000,00\nQ10Q\n"
+                                                   << u("Redak 7: Iznos je prevelik");
+        QTest::newRow("year before 1900") << good + "Q06Q1/1/1899\nQ10Q\n" << u("Redak 5: Neispravan datum: 01/01/1899");
+        QTest::newRow("year after 2100") << good + "Q06Q1/1/2101\nQ10Q\n" << u("Redak 5: Neispravan datum: 01/01/2101");
+    }
+    void badRecordAddsNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        TestSession t;
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        t.addLine(pr, QStringLiteral("1"), QDate(2026, 3, 1), d("1"), d("1"));
+        const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, writeFile(t, bytes));
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(message), qPrintable(r.error));
+        QCOMPARE(lines(t, pr).size(), 1);
+        QVERIFY(t->settings().text(QStringLiteral("korpathevdatoteka")).isEmpty());
+    }
+
+    void missingFileAddsNothing()
+    {
+        TestSession t;
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, t.path(QStringLiteral("nema.txt")));
+        QVERIFY(!r.ok());
+        QVERIFY(r.error.startsWith(u("Datoteku ")));
+        QCOMPARE(lines(t, pr).size(), 0);
+    }
+
+    // Croatian letters arrive whole from UTF-8 (with or without a byte-order mark) and from
+    // windows-1250.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString name = u("Računalo šđžćč ŠĐŽĆČ");
+        const QByteArray text = "Q02Q" + name.toUtf8() + "\nQ03Q1\nQ10Q\n";
+        QTest::newRow("utf-8") << text;
+        QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + text;
+        QStringEncoder cp1250("windows-1250");
+        QTest::newRow("windows-1250") << QByteArray(cp1250(u("Q02Q") + name + u("\r\nQ03Q1\r\nQ10Q\r\n")));
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        const doc::TaggedFile file = doc::parseTaggedText(doc::decodeTaggedText(bytes));
+        QVERIFY(file.ok());
+        QCOMPARE(file.records.size(), 1);
+        QCOMPARE(file.records[0].imeosa, u("Računalo šđžćč ŠĐŽĆČ"));
+    }
+
+    // The file dialog opens in the remembered folder (the working folder at first); cancelling adds
+    // nothing; a refused file shows its message.
+    void fileDialog()
+    {
+        TestSession t;
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        t.prompter().fileAnswers = {QString()};
+        QCOMPARE(doc::chooseAndImportTaggedFile(t.session()).linesAdded, 0);
+        QCOMPARE(t.prompter().messages.size(), 0);
+
+        const QString path = writeFile(t, utf8("Q01Q1\nQ03Q2\nQ08Q5\nQ10Q\n"));
+        t.prompter().fileAnswers = {path};
+        QCOMPARE(doc::chooseAndImportTaggedFile(t.session()).linesAdded, 1);
+        const QString bad = writeFile(t, utf8("Q06Qjučer\nQ10Q\n"), QStringLiteral("los.txt"));
+        t.prompter().fileAnswers = {bad};
+        QVERIFY(!doc::chooseAndImportTaggedFile(t.session()).ok());
+        QCOMPARE(t.prompter().messages.size(), 1);
+        QCOMPARE(t.prompter().messages[0].title, u("primka"));
+        QCOMPARE(lines(t, pr).size(), 1);
+        // The first dialog opened in the working folder, the later ones where the last file was.
+        QCOMPARE(t.prompter().fileFolders.size(), 3);
+        QCOMPARE(t.prompter().fileFolders[0], t->folder());
+        QCOMPARE(t.prompter().fileFolders[1], t->folder());
+        QCOMPARE(t.prompter().fileFolders[2], QFileInfo(path).absolutePath());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaggedImport)
+#include "tst_taggedimport.moc"
