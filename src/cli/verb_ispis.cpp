@@ -2,6 +2,7 @@
 
 #include "codelists/codelist.h"
 #include "codelists/codelistreports.h"
+#include "documents/documentlist.h"
 #include "register/registerpages.h"
 #include "session/session.h"
 #include "store/filter.h"
@@ -23,6 +24,7 @@ const ListReport Reports[] = {
     {"lokacije", &osa::codelists::writeLocationList},
     {"racunski-plan", &osa::codelists::writeChartList},
     {"grupe", &osa::codelists::writeGroupList},
+    {"temeljnice", &osa::documents::writeDocumentList},
 };
 
 using CodeWriter = osa::WriteResult (*)(osa::Session &, const QString &);
@@ -87,7 +89,7 @@ int runIspis(osa::cli::Context &c)
                 return runCodeReport(c, report, options.positional());
     }
     if (options.positional().size() != 1) {
-        c.err << QStringLiteral("Naredba ispis traži jedan popis: lokacije, racunski-plan ili grupe.") << Qt::endl;
+        c.err << QStringLiteral("Naredba ispis traži jedan popis: lokacije, racunski-plan, grupe ili temeljnice.") << Qt::endl;
         return 1;
     }
     const QString wanted = options.positional().first();
@@ -96,16 +98,16 @@ int runIspis(osa::cli::Context &c)
             continue;
         return printPath(c, report.write(c.session));
     }
-    c.err << QStringLiteral("Nepoznat popis %1; mogući su lokacije, racunski-plan i grupe.").arg(wanted) << Qt::endl;
+    c.err << QStringLiteral("Nepoznat popis %1; mogući su lokacije, racunski-plan, grupe i temeljnice.").arg(wanted) << Qt::endl;
     return 1;
 }
 
 const bool registered = osa::cli::registerVerb({
     QStringLiteral("ispis"),
-    QStringLiteral("ispis lokacije|racunski-plan|grupe | ispis lokacija|invbrojevi1 SIFRA_LOKACIJE | "
+    QStringLiteral("ispis lokacije|racunski-plan|grupe|temeljnice | ispis lokacija|invbrojevi1 SIFRA_LOKACIJE | "
                    "ispis osalokacija|invbrojevi SIFRA"),
     QStringLiteral("Piše popis lokacija (\"lokacije.html\"), računski plan (\"racunski plan.html\"), grupe "
-                   "amortizacije (\"grupe.html\"), sredstva na lokaciji (\"lokacija.html\"), lokacije sredstva "
+                   "amortizacije (\"grupe.html\"), popis temeljnica (\"temeljnice.html\"), sredstva na lokaciji (\"lokacija.html\"), lokacije sredstva "
                    "(\"osalokacija.html\") ili inventurne brojeve sredstva (\"invbrojevi.html\") odnosno lokacije "
                    "(\"invbrojevi1.html\") u radnu mapu, bez preglednika; ispisuje put do stranice."),
     true,
