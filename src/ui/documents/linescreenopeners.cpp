@@ -1,0 +1,10 @@
+#include "documents/linescreenopeners.h"
+
+namespace osa::ui {
+
+LineScreenOpeners lineScreenOpeners()
+{
+    return {};
+}
+
+} // namespace osa::ui
