@@ -25,6 +25,32 @@ namespace osa::ui {
 namespace doc = osa::documents;
 using store::Table;
 
+QList<GridColumn> depreciationLineColumns(Session &session)
+{
+    return {
+        GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sosa")).editable().width(12),
+        GridColumn::computed(QStringLiteral("naziv"),
+                             [&session](const QVariantMap &r) {
+                                 return lookups::kojiosa1(session, r.value(QStringLiteral("sosa")).toString());
+                             })
+            .width(30),
+        GridColumn::of(QStringLiteral("nab.vrij."), QStringLiteral("iznos")).as(FieldFormat::mask(QStringLiteral("999,999,999.99"))).width(15),
+        GridColumn::of(QStringLiteral("stopa"), QStringLiteral("stopagra")).as(FieldFormat::mask(QStringLiteral("999.999"))).width(8),
+        GridColumn::of(QStringLiteral("iznos"), QStringLiteral("duguje"))
+            .as(FieldFormat::mask(QStringLiteral("9,999,999.99999")))
+            .editable()
+            .width(16),
+        GridColumn::of(QStringLiteral("kol."), QStringLiteral("kol")).as(FieldFormat::mask(QStringLiteral("999,999.999"))).editable().width(11),
+        GridColumn::computed(QStringLiteral("ukupno"),
+                             [](const QVariantMap &r) {
+                                 return QVariant::fromValue(r.value(QStringLiteral("kol")).value<Decimal>()
+                                                            * r.value(QStringLiteral("duguje")).value<Decimal>());
+                             })
+            .as(FieldFormat::mask(QStringLiteral("9,999,999.99999")))
+            .width(16),
+    };
+}
+
 DepreciationLinesScreen::DepreciationLinesScreen(Session &session, LineScreenOpeners openers, QWidget *parent)
     : Screen(session, QStringLiteral("promet"), QStringLiteral("promet"), parent), m_openers(std::move(openers))
 {
@@ -47,28 +73,7 @@ DepreciationLinesScreen::DepreciationLinesScreen(Session &session, LineScreenOpe
     labels->addWidget(m_total);
     contentLayout()->addLayout(labels);
 
-    const QList<GridColumn> columns{
-        GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sosa")).editable().width(12),
-        GridColumn::computed(QStringLiteral("naziv"),
-                             [&session](const QVariantMap &r) {
-                                 return lookups::kojiosa1(session, r.value(QStringLiteral("sosa")).toString());
-                             })
-            .width(30),
-        GridColumn::of(QStringLiteral("nab.vrij."), QStringLiteral("iznos")).as(FieldFormat::mask(QStringLiteral("999,999,999.99"))).width(15),
-        GridColumn::of(QStringLiteral("stopa"), QStringLiteral("stopagra")).as(FieldFormat::mask(QStringLiteral("999.999"))).width(8),
-        GridColumn::of(QStringLiteral("iznos"), QStringLiteral("duguje"))
-            .as(FieldFormat::mask(QStringLiteral("9,999,999.99999")))
-            .editable()
-            .width(16),
-        GridColumn::of(QStringLiteral("kol."), QStringLiteral("kol")).as(FieldFormat::mask(QStringLiteral("999,999.999"))).editable().width(11),
-        GridColumn::computed(QStringLiteral("ukupno"),
-                             [](const QVariantMap &r) {
-                                 return QVariant::fromValue(r.value(QStringLiteral("kol")).value<Decimal>()
-                                                            * r.value(QStringLiteral("duguje")).value<Decimal>());
-                             })
-            .as(FieldFormat::mask(QStringLiteral("9,999,999.99999")))
-            .width(16),
-    };
+    const QList<GridColumn> columns = depreciationLineColumns(session);
     m_grid = new Grid(session, Table::promet, columns, this);
     m_grid->setObjectName(QStringLiteral("prometgrid"));
     m_grid->setMessageTitle(QStringLiteral("promet"));

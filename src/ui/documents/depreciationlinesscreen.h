@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/gridcolumn.h"
 #include "common/screen.h"
 #include "documents/linescreenopeners.h"
 
@@ -8,6 +9,10 @@ class QLabel;
 namespace osa::ui {
 
 class Grid;
+
+// The grid of the depreciation lines: "šifra", "naziv", "nab.vrij.", "stopa", "iznos", "kol.",
+// "ukupno"; the code, the amount and the quantity are typed into.
+QList<GridColumn> depreciationLineColumns(Session &session);
 
 // `promet`: the lines of the open depreciation document (session.doc.open) with the document
 // heading and its total (Σ kol × duguje), which follows every move in the grid. Lines can be added

@@ -19,14 +19,9 @@ namespace osa::ui {
 namespace doc = osa::documents;
 using store::Table;
 
-DocumentRegisterScreen::DocumentRegisterScreen(Session &session, LineScreenOpeners openers, QWidget *parent)
-    : Screen(session, QStringLiteral("tem"), QStringLiteral("temeljnice"), parent), m_openers(std::move(openers))
+QList<GridColumn> documentRegisterColumns(Session &session)
 {
-    store::TableView &view = session.view(Table::tem);
-    view.setOrder(QStringLiteral("brojtemd"));
-    if (!view.isVisible(view.current()))
-        view.first();
-    const QList<GridColumn> columns{
+    return {
         GridColumn::of(QStringLiteral("broj"), QStringLiteral("brojtem")).as(FieldFormat::integer(10)).editable().width(11),
         GridColumn::of(QStringLiteral("datum"), QStringLiteral("datumtem")).editable().width(11),
         GridColumn::of(QStringLiteral("opis"), QStringLiteral("imetem")).editable().width(50),
@@ -36,6 +31,16 @@ DocumentRegisterScreen::DocumentRegisterScreen(Session &session, LineScreenOpene
                              })
             .width(8),
     };
+}
+
+DocumentRegisterScreen::DocumentRegisterScreen(Session &session, LineScreenOpeners openers, QWidget *parent)
+    : Screen(session, QStringLiteral("tem"), QStringLiteral("temeljnice"), parent), m_openers(std::move(openers))
+{
+    store::TableView &view = session.view(Table::tem);
+    view.setOrder(QStringLiteral("brojtemd"));
+    if (!view.isVisible(view.current()))
+        view.first();
+    const QList<GridColumn> columns = documentRegisterColumns(session);
     m_grid = new Grid(session, Table::tem, columns, this);
     m_grid->setObjectName(QStringLiteral("temgrid"));
     m_grid->setMessageTitle(QStringLiteral("temeljnice"));

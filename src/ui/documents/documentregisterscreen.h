@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/gridcolumn.h"
 #include "common/screen.h"
 #include "documents/linescreenopeners.h"
 #include "documents/register.h"
@@ -11,6 +12,9 @@ class QPushButton;
 namespace osa::ui {
 
 class Grid;
+
+// The register's grid: "broj", "datum", "opis" (typed into in place) and "stavki".
+QList<GridColumn> documentRegisterColumns(Session &session);
 
 // `tem`, "temeljnice": every document, the newest number first, with its line count. Number,
 // date and description are typed into in place (a new date is written into every line of the

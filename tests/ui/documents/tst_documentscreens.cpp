@@ -297,6 +297,29 @@ private slots:
         QVERIFY(t->view(Table::promet).filter().isEmpty());
     }
 
+    void typedCodeOnLinesScreen()
+    {
+        TestSession t;
+        depreciableAsset(t);
+        const QString am = t.addDocument(QStringLiteral("am"), QDate(2026, 12, 31), QStringLiteral("amortizacija 2026"));
+        t.addLine(am, QString(), QDate(2026, 12, 31), d("0"), d("0"));
+        t.addLine(am, QStringLiteral("x"), QDate(2026, 12, 31), d("0"), d("0"));
+        documents::openDocument(t.session(), t.db().scalarInt(QStringLiteral("SELECT recno FROM tem WHERE brojtem = 2")));
+        ui::DepreciationLinesScreen screen(t.session(), {});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        ui::Grid *grid = screen.grid();
+        const QModelIndex index = grid->model()->index(0, 0);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto *editor = grid->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(cell(grid, 0, 1), QStringLiteral("ormar"));
+    }
+
     void depreciationYearMessage()
     {
         TestSession t;
