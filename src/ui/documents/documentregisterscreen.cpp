@@ -29,6 +29,7 @@ QList<GridColumn> documentRegisterColumns(Session &session)
                              [&session](const QVariantMap &r) {
                                  return doc::temstavki(session, r.value(QStringLiteral("codedok")).toString());
                              })
+            .aligned(Qt::AlignRight | Qt::AlignVCenter)
             .width(8),
     };
 }
