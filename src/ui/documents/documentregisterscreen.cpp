@@ -105,11 +105,12 @@ void DocumentRegisterScreen::otvori()
 
 void DocumentRegisterScreen::open(qint64 recno, bool minimise)
 {
-    const std::optional<doc::OpenDocument> opened = doc::openDocument(session(), recno);
-    if (!opened)
-        return;
+    // The screen is chosen from the code first, so that a document whose screen is missing is left
+    // as it is (no opening step writes to it).
+    doc::OpenDocument kind;
+    kind.codedok = session().store().read(Table::tem, recno).value(QStringLiteral("codedok")).toString().trimmed();
     LineScreenOpeners::Open screen;
-    switch (doc::lineScreenOf(*opened)) {
+    switch (doc::lineScreenOf(kind)) {
     case doc::LineScreen::Acquisition:
         screen = m_openers.acquisition;
         break;
@@ -128,24 +129,34 @@ void DocumentRegisterScreen::open(qint64 recno, bool minimise)
     default:
         break;
     }
-    m_grid->refresh();
     if (!screen) {
         sayScreenMissing(session());
         return;
     }
+    if (!doc::openDocument(session(), recno))
+        return;
+    m_grid->refresh();
     if (!minimise) {
         screen(session(), this);
         return;
     }
     // The line screen belongs to the register's own parent while the register is minimised, so
     // that it is not minimised with it.
+    struct GivenBack
+    {
+        DocumentRegisterScreen *screen;
+        ~GivenBack()
+        {
+            screen->setEnabled(true);
+            screen->showNormal();
+            screen->raise();
+            screen->activateWindow();
+        }
+    };
     setEnabled(false);
     showMinimized();
+    const GivenBack givenBack{this}; // also when the line screen fails
     screen(session(), parentWidget());
-    setEnabled(true);
-    showNormal();
-    raise();
-    activateWindow();
 }
 
 void DocumentRegisterScreen::brisi()

@@ -184,7 +184,8 @@ private slots:
     {
         TestSession t;
         const QString ra = t.addDocument(QStringLiteral("ra"), QDate(2026, 12, 20));
-        t.addDocument(QStringLiteral("pr"), QDate(2026, 12, 21));
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2026, 12, 21));
+        t.addLine(pr, QString(), QDate(2026, 12, 21), d("0"), d("0"));
         ui::DocumentRegisterScreen *screenPtr = nullptr;
         bool minimised = false, disabled = false;
         ui::LineScreenOpeners openers;
@@ -199,6 +200,7 @@ private slots:
         // Row 0 is the acquisition (number 2): no screen for it yet.
         buttonWithText(&screen, QStringLiteral("otvori"))->click();
         QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Prozor za stavke ove vrste temeljnice još nije dostupan."));
+        QCOMPARE(documents::temstavki(t.session(), pr), 1); // not opened: its lines are left as they are
         screen.grid()->setCurrentIndex(screen.grid()->model()->index(1, 0));
         buttonWithText(&screen, QStringLiteral("otvori"))->click();
         QVERIFY(minimised);
