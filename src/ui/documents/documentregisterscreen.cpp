@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace osa::ui {
 
@@ -194,8 +195,11 @@ void DocumentRegisterScreen::trazi()
 void DocumentRegisterScreen::pisi()
 {
     PrintDialog dialog(session(), QStringLiteral("ktem"), QStringLiteral("ispis"), QStringLiteral("korpr_tem"), this);
-    dialog.addReportButton(QStringLiteral("piši"), [this] { doc::printDocumentList(session()); });
+    QPushButton *print = dialog.addReportButton(QStringLiteral("piši"), [this] { doc::printDocumentList(session()); });
     dialog.addCloseButton();
+    // Esc prints too, as on the other list dialogs of the documents; "X" and the close box close.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
+    connect(escape, &QShortcut::activated, print, &QPushButton::click);
     dialog.exec();
 }
 

@@ -9,6 +9,7 @@
 #include "store/database.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -320,6 +321,24 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("5"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(cell(grid, 0, 1), QStringLiteral("ormar"));
+    }
+
+    void listPrintOnEscape()
+    {
+        TestSession t;
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 1), QStringLiteral("primka jedan"));
+        ui::DocumentRegisterScreen screen(t.session(), {});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        bool open = false;
+        onModalNamed(QStringLiteral("ktem"), [&](QWidget *w) {
+            QTest::keyClick(w, Qt::Key_Escape);
+            open = w->isVisible();
+            buttonWithText(w, QStringLiteral("X"))->click();
+        });
+        buttonWithText(&screen, QStringLiteral("piši"))->click();
+        QTRY_VERIFY(open);
+        QVERIFY(QFile::exists(t.path(QStringLiteral("temeljnice.html"))));
     }
 
     void depreciationYearMessage()
