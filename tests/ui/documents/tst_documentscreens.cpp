@@ -272,6 +272,8 @@ private slots:
                         accountRows << totals->list()->item(i)->text().simplified();
                     z->close();
                 });
+                lines->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(lines));
                 QTest::keyClick(lines, Qt::Key_F12);
                 // A third, empty line is dropped when the screen closes.
                 grid->setCurrentIndex(grid->model()->index(1, 0));
@@ -321,6 +323,15 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("5"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(cell(grid, 0, 1), QStringLiteral("ormar"));
+
+        // F8 puts the asset chosen from the pick list into the current line.
+        t.addAsset(QStringLiteral("6"), QStringLiteral("stolica"), QStringLiteral("0221"), QStringLiteral("G"));
+        shell::prepareDocuments(t.session());
+        t.prompter().pickIndex(1);
+        QTest::keyClick(grid, Qt::Key_F8);
+        QCOMPARE(t.prompter().picks.last().name, QStringLiteral("trazi2uni"));
+        QCOMPARE(cell(grid, 0, 0), QStringLiteral("6"));
+        QCOMPARE(cell(grid, 0, 1), QStringLiteral("stolica"));
     }
 
     void listPrintOnEscape()
