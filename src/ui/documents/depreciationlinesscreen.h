@@ -18,7 +18,7 @@ QList<GridColumn> depreciationLineColumns(Session &session);
 // heading and its total (Σ kol × duguje), which follows every move in the grid. Lines can be added
 // at the end; a code typed in fills the line by the hand-entered rule. "briši" (F7), "traži" (F3),
 // "vrh", "dno", "izbor" (F8: the asset pick list), F9 the line with its asset, F12 the totals by
-// counter-account. "piši" opens the printout of a later issue and stays disabled.
+// counter-account. "piši" stays disabled until the printout of the document is part of the program.
 class DepreciationLinesScreen : public Screen
 {
     Q_OBJECT
