@@ -2,6 +2,7 @@
 
 #include "codelists/codelist.h"
 #include "codelists/codelistreports.h"
+#include "documents/documentlist.h"
 #include "register/registerpages.h"
 #include "session/session.h"
 #include "store/filter.h"
@@ -23,6 +24,7 @@ const ListReport Reports[] = {
     {"lokacije", &osa::codelists::writeLocationList},
     {"racunski-plan", &osa::codelists::writeChartList},
     {"grupe", &osa::codelists::writeGroupList},
+    {"temeljnice", &osa::documents::writeDocumentList},
 };
 
 using CodeWriter = osa::WriteResult (*)(osa::Session &, const QString &);
@@ -101,7 +103,7 @@ int runIspis(osa::cli::Context &c)
                 return runCodeReport(c, report, options.positional());
     }
     if (options.positional().size() != 1) {
-        c.err << QStringLiteral("Naredba ispis traži jedan popis: lokacije, racunski-plan ili grupe, ili jednu od stranica:")
+        c.err << QStringLiteral("Naredba ispis traži jedan popis: lokacije, racunski-plan, grupe ili temeljnice, ili jednu od stranica:")
               << reportUsages() << Qt::endl;
         return 1;
     }
@@ -111,17 +113,17 @@ int runIspis(osa::cli::Context &c)
             continue;
         return printPath(c, report.write(c.session));
     }
-    c.err << QStringLiteral("Nepoznat popis %1; mogući su lokacije, racunski-plan i grupe, i stranice:").arg(wanted)
+    c.err << QStringLiteral("Nepoznat popis %1; mogući su lokacije, racunski-plan, grupe i temeljnice, i stranice:").arg(wanted)
           << reportUsages() << Qt::endl;
     return 1;
 }
 
 const bool registered = osa::cli::registerVerb({
     QStringLiteral("ispis"),
-    QStringLiteral("ispis lokacije|racunski-plan|grupe | ispis lokacija|invbrojevi1 SIFRA_LOKACIJE | "
+    QStringLiteral("ispis lokacije|racunski-plan|grupe|temeljnice | ispis lokacija|invbrojevi1 SIFRA_LOKACIJE | "
                    "ispis osalokacija|invbrojevi SIFRA | ispis NAZIV [OPCIJE]"),
     QStringLiteral("Piše popis lokacija (\"lokacije.html\"), računski plan (\"racunski plan.html\"), grupe "
-                   "amortizacije (\"grupe.html\"), sredstva na lokaciji (\"lokacija.html\"), lokacije sredstva "
+                   "amortizacije (\"grupe.html\"), popis temeljnica (\"temeljnice.html\"), sredstva na lokaciji (\"lokacija.html\"), lokacije sredstva "
                    "(\"osalokacija.html\") ili inventurne brojeve sredstva (\"invbrojevi.html\") odnosno lokacije "
                    "(\"invbrojevi1.html\") u radnu mapu, bez preglednika; ispisuje put do stranice. "
                    "Ostale stranice (popis daje osa-cli ispis bez naziva) pišu se kao ispis NAZIV [OPCIJE]."),

@@ -103,11 +103,6 @@ UserMessage disposalAboveStockMessage()
     return {QStringLiteral("greška"), QStringLiteral("Rashodovana količina je veća od stanja.")};
 }
 
-QString unknownAssetName()
-{
-    return QStringLiteral("Šifra OSA ne postoji");
-}
-
 void disposalCodeLeft(Session &session, qint64 line)
 {
     session.procedura = QStringLiteral("PROMETRASHOD.sifra.");

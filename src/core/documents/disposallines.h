@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/registerlines.h" // unknownAssetName, the name a line gets for a code of no asset
+
 #include "common/decimal.h"
 #include "documents/documentheader.h"
 
@@ -22,8 +24,6 @@ Decimal disposalStock(Session &session, const QString &sosa, qint64 exceptLine =
 // The message of a quantity above that stock: "Rashodovana količina je veća od stanja.", title
 // "greška".
 UserMessage disposalAboveStockMessage();
-// The name a line gets for a code of no asset.
-QString unknownAssetName();
 
 // Leaving "šifra osa" on line `line`: an empty code clears the name; the code of an asset gives
 // the line the asset's name, racun and racun1 and, while the line has no quantity, the asset's

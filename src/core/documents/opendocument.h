@@ -28,6 +28,9 @@ struct OpenDocument
 struct DocumentValues
 {
     OpenDocument open;
+    // The two texts of the register's search (number, date); they keep their last values.
+    QString trazi03;
+    QString trazi04;
 };
 
 } // namespace osa::documents

@@ -2,6 +2,7 @@
 
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
+#include "documents/documentscreens.h"
 #include "register/assetlistscreen.h"
 #include "session/guard.h"
 #include "session/session.h"
@@ -74,7 +75,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
     add(register_, {QStringLiteral("osa"), QStringLiteral("osnovna sredstva"), QStringLiteral("knjige"),
                     shell::prepareAssets, openAssetListScreen});
     add(register_, {QStringLiteral("tem"), QStringLiteral("temeljnice"), QStringLiteral("temeljnice"),
-                    shell::prepareDocuments, {}});
+                    shell::prepareDocuments, [](Session &s, QWidget *owner) { openDocumentRegister(s, owner); }});
     add(register_, {QStringLiteral("proomet"), QStringLiteral("promet"), QStringLiteral("promet"), period, {}});
 
     QVBoxLayout *balances = group(QStringLiteral("bilance"), 0, 1);

@@ -1,0 +1,155 @@
+// Times of the document register on a library-size register:
+//   bench_documents [FOLDER]
+// FOLDER holds the register made by generate_register (made there first when it has none). A
+// depreciation document for 2026 is made in a copy of it; then the register's first screen, the
+// opening of that document with the first screen of its lines, and its totals by counter-account
+// are timed, the totals against the limit of one plain SQL pass over promet.
+#include "benchregister.h"
+
+#include "common/clock.h"
+#include "common/gridmodel.h"
+#include "common/platform.h"
+#include "common/prompter.h"
+#include "documents/accounttotals.h"
+#include "documents/depreciationdocument.h"
+#include "documents/depreciationlinesscreen.h"
+#include "documents/documentregisterscreen.h"
+#include "documents/register.h"
+#include "session/session.h"
+#include "shell/menuprep.h"
+#include "store/filter.h"
+#include "store/obaze.h"
+#include "store/tableview.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using osa::store::Table;
+
+class SilentPrompter final : public osa::Prompter
+{
+public:
+    bool askYesNo(const QString &, const QString &, bool defaultYes) override { return defaultYes; }
+    QString confirm(const QString &) override { return QStringLiteral("X"); }
+    void inform(const QString &, const QString &, osa::MessageIcon, int) override {}
+    std::optional<osa::PickResult> pick(const osa::PickRequest &) override { return std::nullopt; }
+    std::optional<QString> askText(const QString &, const QString &, bool) override { return std::nullopt; }
+    QString pickFile(const QString &, const QString &, const QString &, bool) override { return {}; }
+    QString pickFolder(const QString &, const QString &) override { return {}; }
+};
+
+double seconds(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+double best(int runs, const std::function<void()> &work)
+{
+    double b = 1e9;
+    for (int i = 0; i < runs; ++i)
+        b = std::min(b, seconds(work));
+    return b;
+}
+
+// The limit the engine's benchmark uses: the four sums per asset in one GROUP BY pass over promet.
+qint64 plainPass(osa::Session &s, const QDate &cut)
+{
+    osa::store::Statement st = s.db().prepare(QStringLiteral(
+        "SELECT sosa,"
+        " sum(CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END),"
+        " sum(CASE WHEN datum <= ?1 THEN CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END"
+        "     ELSE 0 END),"
+        " sum(CASE WHEN datum <= ?1 THEN CASE substr(codedok, -2) WHEN 'pr' THEN mul5(kol, iznos)"
+        "     WHEN 'ra' THEN -a1r WHEN 'io' THEN iznos ELSE 0 END ELSE 0 END),"
+        " sum(CASE WHEN datum <= ?1 AND substr(codedok, -2) <> 'in' THEN mul5(duguje, kol)"
+        "     - CASE WHEN substr(codedok, -2) = 'ra' THEN a2r ELSE 0 END ELSE 0 END)"
+        " FROM promet WHERE deleted = 0 GROUP BY sosa"));
+    st.bind(1, cut);
+    qint64 check = 0;
+    while (st.step())
+        check += st.integer(1) + st.integer(2) + st.integer(3) + st.integer(4);
+    return check;
+}
+
+constexpr int ScreenRows = 30;
+
+void showRows(osa::ui::GridModel &model)
+{
+    for (int r = 0; r < ScreenRows && r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            (void)model.data(model.index(r, c), Qt::DisplayRole);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const osa::bench::BenchRegister reg(out);
+    if (!reg.ok())
+        return 1;
+    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
+    SilentPrompter prompter;
+    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
+    osa::Session s(clock, prompter, *platform);
+    s.store().open(reg.workFolder());
+    osa::store::obaze(s);
+
+    osa::documents::DepreciationFields f = osa::documents::proposeDepreciationDocument(s);
+    const osa::documents::DepreciationCreation created = osa::documents::createDepreciationDocument(s, f);
+    if (!created.created) {
+        out << "Temeljnica amortizacije nije napravljena: " << created.message.text << Qt::endl;
+        return 1;
+    }
+    const double limit = best(3, [&] { plainPass(s, QDate(2025, 12, 31)); });
+
+    // "temeljnice": the pick lists prepared, the register's model and its first screen.
+    const double registerScreen = best(3, [&] {
+        osa::shell::prepareDocuments(s);
+        s.view(Table::tem).setOrder(QStringLiteral("brojtemd"));
+        osa::ui::GridModel model(s, Table::tem, osa::ui::documentRegisterColumns(s));
+        showRows(model);
+    });
+    const qint64 temRecno = s.db().scalarInt(QStringLiteral("SELECT recno FROM tem WHERE deleted = 0 AND codedok = '")
+                                             + created.codedok + QStringLiteral("'"));
+    qint64 lines = 0;
+    const double opening = best(3, [&] {
+        osa::documents::openDocument(s, temRecno);
+        osa::store::TableView &view = s.view(Table::promet);
+        view.setOrder(QString());
+        view.setFilter(osa::store::Filter::equals(QStringLiteral("codedok"), created.codedok));
+        view.first();
+        osa::ui::GridModel model(s, Table::promet, osa::ui::depreciationLineColumns(s));
+        showRows(model);
+        (void)osa::documents::documentTotal(s, created.codedok);
+        lines = model.rowCount();
+        view.clearFilter();
+    });
+    qsizetype accounts = 0;
+    const double totals = best(3, [&] { accounts = osa::documents::totalsByAccount(s, created.codedok).size(); });
+
+    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -60).arg(limit, 7, 'f', 3);
+    out << QStringLiteral("%1 %2 s  (cilj ≤ 0,3 s: %3)\n")
+               .arg(QStringLiteral("temeljnice: prvi ekran"), -60)
+               .arg(registerScreen, 7, 'f', 3)
+               .arg(registerScreen <= 0.3 ? QStringLiteral("da") : QStringLiteral("NE"));
+    out << QStringLiteral("%1 %2 s  (cilj ≤ 0,3 s: %3)\n")
+               .arg(QStringLiteral("otvaranje amortizacije (%1 stavki), prvi ekran").arg(lines), -60)
+               .arg(opening, 7, 'f', 3)
+               .arg(opening <= 0.3 ? QStringLiteral("da") : QStringLiteral("NE"));
+    out << QStringLiteral("%1 %2 s  %3 × granice  (cilj ≤ 2 ×: %4)\n")
+               .arg(QStringLiteral("zbroj po računima (%1 računa)").arg(accounts), -60)
+               .arg(totals, 7, 'f', 3)
+               .arg(totals / limit, 5, 'f', 2)
+               .arg(totals / limit <= 2 ? QStringLiteral("da") : QStringLiteral("NE"));
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "verbs.h"
+
+#include "documents/accounttotals.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/store.h"
+
+#include <QDir>
+
+namespace {
+
+using osa::cli::fail;
+
+// The totals of a document by counter-account, as F12 on the depreciation lines shows them; the
+// rows are printed and the page "analitika.html" written as "ispis" of that dialog writes it.
+int runZbrojPoRacunima(osa::cli::Context &c)
+{
+    const osa::cli::Options options(c.args);
+    const QString unknown = options.firstUnknown({});
+    if (!unknown.isEmpty())
+        return fail(c, QStringLiteral("Naredba zbroj-po-racunima ne poznaje opciju --%1.").arg(unknown));
+    if (options.positional().size() != 1)
+        return fail(c, QStringLiteral("Upišite broj temeljnice: zbroj-po-racunima BROJ"));
+    const QString text = options.positional().first().trimmed();
+    bool ok = false;
+    const qint64 broj = text.toLongLong(&ok);
+    if (!ok || broj <= 0)
+        return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+    osa::store::Statement st = c.session.db().prepare(QStringLiteral("SELECT codedok, imetem FROM ")
+                                                      + c.session.store().name(osa::store::Table::tem)
+                                                      + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY "
+                                                                       "recno LIMIT 1"));
+    st.bind(1, broj);
+    if (!st.step())
+        return fail(c, QStringLiteral("Temeljnica broj %1 ne postoji.").arg(broj));
+    const QString codedok = st.text(0);
+    const QString imetem = st.text(1);
+    for (const osa::documents::AccountTotal &t : osa::documents::totalsByAccount(c.session, codedok))
+        c.out << osa::documents::accountTotalRow(t) << '\n';
+    const osa::WriteResult result = osa::documents::writeAccountTotals(c.session, codedok, imetem);
+    if (!result)
+        return fail(c, result.error);
+    c.out << QDir::toNativeSeparators(c.session.filePath(QStringLiteral("analitika.html"))) << '\n';
+    c.out.flush();
+    return 0;
+}
+
+const bool registered = osa::cli::registerVerb({
+    QStringLiteral("zbroj-po-racunima"),
+    QStringLiteral("zbroj-po-racunima BROJ"),
+    QStringLiteral("Zbroj amortizacije temeljnice po protukontima; ispisuje retke i piše stranicu "
+                   "\"analitika.html\" u radnu mapu, bez preglednika."),
+    true,
+    runZbrojPoRacunima,
+    osa::cli::onlyReads,
+});
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "documents/newdocumentdialogs.h"
+
+#include "common/entrydialog.h"
+#include "common/formats.h"
+#include "documents/depreciationdocument.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/store.h"
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <exception>
+
+namespace osa::ui {
+
+namespace doc = osa::documents;
+
+namespace {
+
+qint64 recnoOfCode(Session &session, const QString &codedok)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno FROM ") + session.store().name(store::Table::tem)
+                                               + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 LIMIT 1"));
+    st.bind(1, codedok);
+    return st.step() ? st.integer(0) : 0;
+}
+
+void show(Session &session, const doc::UserMessage &m)
+{
+    if (!m.isEmpty())
+        session.prompter().inform(m.title, m.text);
+}
+
+// The depreciation document with its run, on a worker thread while a busy progress bar keeps the
+// window painted; the run is still the one transaction of createDepreciationDocument. Nothing else
+// uses the database meanwhile: the progress dialog is modal. A failure is raised again here.
+doc::DepreciationCreation createWithProgress(Session &session, const doc::DepreciationFields &fields, QWidget *parent)
+{
+    doc::DepreciationCreation created;
+    std::exception_ptr failure;
+    QProgressDialog progress(QStringLiteral("obračun amortizacije, pričekajte..."), QString(), 0, 0, parent);
+    progress.setObjectName(QStringLiteral("amortizacijaprogres"));
+    progress.setWindowTitle(QStringLiteral("OSA"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(0);
+    QThread *worker = QThread::create([&] {
+        try {
+            created = doc::createDepreciationDocument(session, fields);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    progress.show();
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    progress.close();
+    if (failure)
+        std::rethrow_exception(failure);
+    return created;
+}
+
+std::optional<qint64> runDepreciationDialog(Session &session, QWidget *parent)
+{
+    doc::DepreciationFields f = doc::proposeDepreciationDocument(session);
+    EntryDialog dialog(session, QStringLiteral("novitem"), QStringLiteral("nova temeljnica"), parent);
+    QLineEdit *broj = dialog.addField(QStringLiteral("broj:"), f.broj ? QVariant(f.broj) : QVariant(),
+                                      FieldFormat::integer(10));
+    QLineEdit *datum = dialog.addField(QStringLiteral("datum:"), f.datum, FieldFormat::date());
+    QLineEdit *opis = dialog.addField(QStringLiteral("opis:"), f.opis, FieldFormat::text(80));
+    QLineEdit *godina = dialog.addField(QStringLiteral("godina amortizacije:"), f.godina, FieldFormat::integer(4));
+    dialog.cancelButton()->hide(); // the close box cancels
+
+    const QDate today = session.clock().today();
+    auto read = [&] {
+        f.broj = dialog.text(broj).trimmed().toLongLong();
+        f.datum = parseDate(dialog.text(datum));
+        f.opis = dialog.text(opis);
+        f.godina = dialog.text(godina).trimmed().toInt();
+    };
+    auto write = [&] {
+        datum->setText(dateText(f.datum));
+        opis->setText(f.opis);
+        godina->setText(f.godina ? QString::number(f.godina) : QString());
+    };
+    QObject::connect(datum, &QLineEdit::editingFinished, &dialog, [&] {
+        if (!datum->isModified())
+            return;
+        datum->setModified(false);
+        read();
+        const doc::UserMessage m = doc::leaveDepreciationDate(f, today);
+        write();
+        show(session, m);
+    });
+    QObject::connect(godina, &QLineEdit::editingFinished, &dialog, [&] {
+        if (!godina->isModified())
+            return;
+        godina->setModified(false);
+        read();
+        const doc::UserMessage m = doc::leaveDepreciationYear(f, today);
+        write();
+        show(session, m);
+    });
+
+    qint64 inserted = 0;
+    dialog.onAccept([&] {
+        read();
+        if (f.broj == 0 || f.godina == 0)
+            return false;
+        const doc::DepreciationCreation created = createWithProgress(session, f, &dialog);
+        if (!created.created) {
+            show(session, created.message);
+            return false;
+        }
+        inserted = recnoOfCode(session, created.codedok);
+        return true;
+    });
+    dialog.exec();
+    return inserted ? std::optional<qint64>(inserted) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<qint64> runNewDocumentDialog(Session &session, doc::NewKind kind, QWidget *parent)
+{
+    if (kind == doc::NewKind::Depreciation)
+        return runDepreciationDialog(session, parent);
+
+    QString name = QStringLiteral("novitemprimka");
+    QString caption = QStringLiteral("nova primka");
+    if (kind == doc::NewKind::Disposal || kind == doc::NewKind::DisposalByNumber) {
+        name = QStringLiteral("novitemrashod");
+        caption = QStringLiteral("nova temeljnica rashoda");
+    } else if (kind == doc::NewKind::Count || kind == doc::NewKind::CountByNumber) {
+        name = QStringLiteral("noviteminv");
+        caption = QStringLiteral("nova inventura");
+    }
+    doc::NewDocumentFields f = doc::proposeDocument(session, kind);
+    EntryDialog dialog(session, name, caption, parent);
+    QLineEdit *broj = dialog.addField(QStringLiteral("broj:"), f.broj ? QVariant(f.broj) : QVariant(),
+                                      FieldFormat::integer(10));
+    QLineEdit *datum = dialog.addField(QStringLiteral("datum:"), f.datum, FieldFormat::date());
+    QLineEdit *opis = dialog.addField(QStringLiteral("opis:"), f.opis, FieldFormat::text(80));
+    qint64 inserted = 0;
+    dialog.onAccept([&] {
+        f.broj = dialog.text(broj).trimmed().toLongLong();
+        if (f.broj == 0)
+            return false;
+        const std::optional<QVariant> date = dialog.value(datum);
+        if (!date)
+            return false;
+        f.datum = date->toDate();
+        f.opis = dialog.text(opis);
+        const doc::DocumentCreation created = doc::createDocument(session, kind, f);
+        if (!created.created) {
+            show(session, created.message);
+            return false;
+        }
+        inserted = recnoOfCode(session, created.codedok);
+        return true;
+    });
+    dialog.exec();
+    return inserted ? std::optional<qint64>(inserted) : std::nullopt;
+}
+
+} // namespace osa::ui
