@@ -65,7 +65,10 @@ int main(int argc, char **argv)
         printHelp(err);
         return 1;
     }
-    const QString verbName = args[i];
+    // A verb of two words ("ispis inventurne-liste") is registered under both of them.
+    QString verbName = args[i];
+    if (i + 1 < args.size() && verbs().count(verbName + QLatin1Char(' ') + args[i + 1]))
+        verbName += QLatin1Char(' ') + args[++i];
     const QStringList verbArgs = args.mid(i + 1);
     const auto found = verbs().find(verbName);
     if (found == verbs().end()) {

@@ -26,7 +26,7 @@ struct Context
 
 struct Verb
 {
-    QString name;     // Croatian word, e.g. "amortizacija"
+    QString name;     // Croatian word, e.g. "amortizacija"; or two, "ispis inventurne-liste"
     QString usage;    // e.g. "amortizacija --datum D [--godina G] [--broj N] [--opis TEKST]"
     QString summary;  // one line for --help
     bool opensFolder = true; // false: main does not open the folder (the verb does, e.g. "demo")
