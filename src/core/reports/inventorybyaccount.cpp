@@ -2,7 +2,6 @@
 
 #include "common/formats.h"
 #include "common/pagewriter.h"
-#include "common/viewer.h"
 #include "documents/values.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -82,15 +81,13 @@ WriteResult writeAccountLists(Session &s)
         page.textLine(racun + QLatin1Char(' ') + (name == accountNames.cend() ? QStringLiteral("nepoznato") : *name), 3,
                       true);
         page.openTable();
-        QList<Cell> header{Cell(QStringLiteral("Po.")), Cell(QStringLiteral("šifra")), Cell(QStringLiteral("naziv"))};
-        if (o.acquisitionValues)
-            header << Cell(QStringLiteral("nabavna vrijednost"));
-        if (o.quantities)
-            header << Cell(QStringLiteral("količina"));
-        header << Cell(QStringLiteral("stanje"));
-        if (o.notes)
-            header << Cell(QStringLiteral("napomena"));
-        page.header(header);
+        page.header(headings({{QStringLiteral("Po."), true},
+                              {QStringLiteral("šifra"), true},
+                              {QStringLiteral("naziv"), true},
+                              {QStringLiteral("nabavna vrijednost"), o.acquisitionValues},
+                              {QStringLiteral("količina"), o.quantities},
+                              {QStringLiteral("stanje"), true},
+                              {QStringLiteral("napomena"), o.notes}}));
 
         Decimal sum;
         qint64 number = 0;
@@ -129,13 +126,7 @@ WriteResult writeAccountLists(Session &s)
 
 WriteResult printAccountLists(Session &s)
 {
-    const WriteResult result = writeAccountLists(s);
-    if (!result) {
-        s.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
-        return result;
-    }
-    hitivanka(s, s.settings().integer(QStringLiteral("korpr_inv3")));
-    return result;
+    return openWritten(s, writeAccountLists(s), QStringLiteral("korpr_inv3"));
 }
 
 } // namespace osa::reports

@@ -3,7 +3,6 @@
 #include "common/formats.h"
 #include "common/htmlescape.h"
 #include "common/pagewriter.h"
-#include "common/viewer.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "reports/fineamount.h"
@@ -67,19 +66,17 @@ public:
     void write(PageWriter &page, const std::vector<ListRow> &rows)
     {
         page.openTable();
-        QList<Cell> header{Cell(QStringLiteral("Po.")), Cell(QStringLiteral("šifra")), Cell(QStringLiteral("naziv")),
-                           Cell(QStringLiteral("datum nabave"))};
-        if (m_options.acquisitionValues)
-            header << Cell(QStringLiteral("nabavna vrijednost"));
-        if (m_options.presentValues)
-            header << Cell(QStringLiteral("sadašnja vrijednost"));
-        if (m_options.quantities)
-            header << Cell(QStringLiteral("količina"));
-        header << Cell(QStringLiteral("stanje"));
-        if (m_options.notes)
-            header << Cell(QStringLiteral("napomena"));
-        if (m_options.inventoryNumbers)
-            header << Cell(QStringLiteral("inv. brojevi"));
+        const LocationListOptions &o = m_options;
+        const QList<Cell> header = headings({{QStringLiteral("Po."), true},
+                                             {QStringLiteral("šifra"), true},
+                                             {QStringLiteral("naziv"), true},
+                                             {QStringLiteral("datum nabave"), true},
+                                             {QStringLiteral("nabavna vrijednost"), o.acquisitionValues},
+                                             {QStringLiteral("sadašnja vrijednost"), o.presentValues},
+                                             {QStringLiteral("količina"), o.quantities},
+                                             {QStringLiteral("stanje"), true},
+                                             {QStringLiteral("napomena"), o.notes},
+                                             {QStringLiteral("inv. brojevi"), o.inventoryNumbers}});
         page.header(header);
 
         FineAmount acquisitionSum;
@@ -355,13 +352,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
 
 WriteResult printLocationLists(Session &s, const Progress &progress)
 {
-    const WriteResult result = writeLocationLists(s, progress);
-    if (!result) {
-        s.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
-        return result;
-    }
-    hitivanka(s, s.settings().integer(QStringLiteral("korpr_inv")));
-    return result;
+    return openWritten(s, writeLocationLists(s, progress), QStringLiteral("korpr_inv"));
 }
 
 } // namespace osa::reports

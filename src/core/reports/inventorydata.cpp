@@ -1,6 +1,7 @@
 #include "reports/inventorydata.h"
 
 #include "common/pagewriter.h"
+#include "common/viewer.h"
 #include "documents/linekind.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -157,6 +158,24 @@ QString onDate(const QDate &date)
 QString underscores(int n)
 {
     return QString(n, QLatin1Char('_'));
+}
+
+QList<Cell> headings(std::initializer_list<std::pair<QString, bool>> columns)
+{
+    QList<Cell> cells;
+    for (const auto &[text, shown] : columns)
+        if (shown)
+            cells << Cell(text);
+    return cells;
+}
+
+WriteResult openWritten(Session &session, const WriteResult &written, const QString &viewerSetting)
+{
+    if (!written)
+        session.prompter().inform(QStringLiteral("OSA"), written.error, MessageIcon::Stop);
+    else
+        hitivanka(session, session.settings().integer(viewerSetting));
+    return written;
 }
 
 void lineBreaks(PageWriter &page, int count)

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "common/pagecell.h"
+#include "common/writeresult.h"
 
 #include <QDate>
+#include <QList>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace osa {
@@ -109,6 +114,13 @@ QString emptyRangeMessage(const CodeRange &range, const QString &what);
 QString onDate(const QDate &date);
 // A line of n underscores (for the counted quantity and for signatures).
 QString underscores(int n);
+
+// The header cells of a list: the headings whose flag is true, in order.
+QList<Cell> headings(std::initializer_list<std::pair<QString, bool>> columns);
+
+// After writeX(): opens the page written with the viewer of `viewerSetting`, or shows why it could
+// not be written. Returns `written`.
+WriteResult openWritten(Session &session, const WriteResult &written, const QString &viewerSetting);
 
 // Page pieces the lists share (fixed markup).
 void lineBreaks(PageWriter &page, int count);

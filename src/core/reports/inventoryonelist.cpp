@@ -2,7 +2,6 @@
 
 #include "common/formats.h"
 #include "common/pagewriter.h"
-#include "common/viewer.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "reports/fineamount.h"
@@ -44,16 +43,6 @@ QString locationName(const QHash<QString, LocationRecord> &places, const QString
         return QStringLiteral("   ");
     const auto it = places.constFind(code);
     return it == places.cend() ? QStringLiteral("*** lokacija ne postoji. ***") : it->imetec;
-}
-
-WriteResult printed(Session &s, const WriteResult &result)
-{
-    if (!result) {
-        s.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
-        return result;
-    }
-    hitivanka(s, s.settings().integer(QStringLiteral("korpr_inv2")));
-    return result;
 }
 
 } // namespace
@@ -134,22 +123,17 @@ WriteResult writeOneList(Session &s)
         page.textLine(o.filter.title() + onDate(s.datdo), 3);
 
     page.openTable();
-    QList<Cell> header{Cell(QStringLiteral("Po.")), Cell(QStringLiteral("šifra")), Cell(QStringLiteral("naziv"))};
-    if (!o.withoutDate)
-        header << Cell(QStringLiteral("datum"));
-    if (o.acquisitionValues)
-        header << Cell(QStringLiteral("nabavna vrijednost"));
-    if (o.writtenOffValues)
-        header << Cell(QStringLiteral("otpisana vrijednost"));
-    if (o.presentValues)
-        header << Cell(QStringLiteral("sadašnja vrijednost"));
-    if (o.withLocations)
-        header << Cell(QStringLiteral("lokacija"));
-    if (o.quantities)
-        header << Cell(QStringLiteral("količina"));
-    header << Cell(QStringLiteral("stanje"));
-    if (o.notes)
-        header << Cell(QStringLiteral("napomena"));
+    const QList<Cell> header = headings({{QStringLiteral("Po."), true},
+                                         {QStringLiteral("šifra"), true},
+                                         {QStringLiteral("naziv"), true},
+                                         {QStringLiteral("datum"), !o.withoutDate},
+                                         {QStringLiteral("nabavna vrijednost"), o.acquisitionValues},
+                                         {QStringLiteral("otpisana vrijednost"), o.writtenOffValues},
+                                         {QStringLiteral("sadašnja vrijednost"), o.presentValues},
+                                         {QStringLiteral("lokacija"), o.withLocations},
+                                         {QStringLiteral("količina"), o.quantities},
+                                         {QStringLiteral("stanje"), true},
+                                         {QStringLiteral("napomena"), o.notes}});
     page.header(header);
 
     Decimal acquisitionSum;
@@ -259,7 +243,7 @@ WriteResult writeOneList(Session &s)
 
 WriteResult printOneList(Session &s)
 {
-    return printed(s, writeOneList(s));
+    return openWritten(s, writeOneList(s), QStringLiteral("korpr_inv2"));
 }
 
 WriteResult writeFlatTable(Session &s)
@@ -315,7 +299,7 @@ WriteResult writeFlatTable(Session &s)
 
 WriteResult printFlatTable(Session &s)
 {
-    return printed(s, writeFlatTable(s));
+    return openWritten(s, writeFlatTable(s), QStringLiteral("korpr_inv2"));
 }
 
 } // namespace osa::reports

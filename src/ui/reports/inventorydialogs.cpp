@@ -104,6 +104,20 @@ bool InventoryDialog::takeDate()
     return true;
 }
 
+void InventoryDialog::addFlagColumn(const QList<std::pair<QString, QString>> &boxes, int row, int column, int rows)
+{
+    auto *flags = new QWidget(this);
+    auto *layout = new QVBoxLayout(flags);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[caption, setting] : boxes) {
+        QCheckBox *box = addFlag(caption, setting);
+        optionsLayout()->removeWidget(box);
+        layout->addWidget(box);
+    }
+    layout->addStretch(1);
+    m_grid->addWidget(flags, row, column, rows, 1);
+}
+
 QPushButton *InventoryDialog::addButton(const QString &caption, std::function<void()> report)
 {
     QPushButton *button = addReportButton(caption, std::move(report));
@@ -143,29 +157,18 @@ LocationListsDialog::LocationListsDialog(Session &session, QWidget *parent)
           2, 0);
     place(addOptionGroup(QStringLiteral("korredoslijedinv"), orderCaptions()), 3, 0);
 
-    auto *flags = new QWidget(this);
-    auto *flagsLayout = new QVBoxLayout(flags);
-    flagsLayout->setContentsMargins(0, 0, 0, 0);
-    const struct
-    {
-        QString caption;
-        const char *setting;
-    } boxes[] = {
-        {QStringLiteral("svaka lista na posebnu stranicu"), "korispinvstr"},
-        {books ? QStringLiteral("ispis neraspoređenih knjiga") : QStringLiteral("ispis neraspoređenih OSA"), "korispinvneras"},
-        {QStringLiteral("ispis nabavnih vrijednosti"), "korispnab"},
-        {QStringLiteral("ispis sadašnjih vrijednosti"), "korispsad"},
-        {QStringLiteral("ispis napomene"), "kornapo"},
-        {QStringLiteral("ispis inventurnih brojeva"), "korispinvbr"},
-        {QStringLiteral("potpisi zadužio / ravnatelj"), "korinvpotpiszadrav"},
-    };
-    for (const auto &b : boxes) {
-        QCheckBox *box = addFlag(b.caption, QString::fromLatin1(b.setting));
-        optionsLayout()->removeWidget(box);
-        flagsLayout->addWidget(box);
-    }
-    flagsLayout->addStretch(1);
-    m_grid->addWidget(flags, 1, 1, 3, 1);
+    addFlagColumn(
+        {
+            {QStringLiteral("svaka lista na posebnu stranicu"), QStringLiteral("korispinvstr")},
+            {books ? QStringLiteral("ispis neraspoređenih knjiga") : QStringLiteral("ispis neraspoređenih OSA"),
+             QStringLiteral("korispinvneras")},
+            {QStringLiteral("ispis nabavnih vrijednosti"), QStringLiteral("korispnab")},
+            {QStringLiteral("ispis sadašnjih vrijednosti"), QStringLiteral("korispsad")},
+            {QStringLiteral("ispis napomene"), QStringLiteral("kornapo")},
+            {QStringLiteral("ispis inventurnih brojeva"), QStringLiteral("korispinvbr")},
+            {QStringLiteral("potpisi zadužio / ravnatelj"), QStringLiteral("korinvpotpiszadrav")},
+        },
+        1, 1, 3);
 
     addDateField(4, 0);
     m_progress = new QLabel(QStringLiteral(" "), this);
@@ -208,28 +211,16 @@ OneListDialog::OneListDialog(Session &session, QWidget *parent)
                           QStringLiteral("zadužio / ravnatelj")}),
           2, 0);
 
-    auto *flags = new QWidget(this);
-    auto *flagsLayout = new QVBoxLayout(flags);
-    flagsLayout->setContentsMargins(0, 0, 0, 0);
-    const struct
-    {
-        const char *caption;
-        const char *setting;
-    } boxes[] = {
-        {"bez datuma", "korbezdatuma"},
-        {"ispis sa lokacijama", "korsalokacijama"},
-        {"ispis nabavnih vrijednosti", "korispnab2"},
-        {"ispis otpisanih vrijednosti", "korispotp2"},
-        {"ispis sadašnjih vrijednosti", "korispsad2"},
-        {"ispis napomene", "kornapo"},
-    };
-    for (const auto &b : boxes) {
-        QCheckBox *box = addFlag(QString::fromUtf8(b.caption), QString::fromLatin1(b.setting));
-        optionsLayout()->removeWidget(box);
-        flagsLayout->addWidget(box);
-    }
-    flagsLayout->addStretch(1);
-    m_grid->addWidget(flags, 0, 1, 3, 1);
+    addFlagColumn(
+        {
+            {QStringLiteral("bez datuma"), QStringLiteral("korbezdatuma")},
+            {QStringLiteral("ispis sa lokacijama"), QStringLiteral("korsalokacijama")},
+            {QStringLiteral("ispis nabavnih vrijednosti"), QStringLiteral("korispnab2")},
+            {QStringLiteral("ispis otpisanih vrijednosti"), QStringLiteral("korispotp2")},
+            {QStringLiteral("ispis sadašnjih vrijednosti"), QStringLiteral("korispsad2")},
+            {QStringLiteral("ispis napomene"), QStringLiteral("kornapo")},
+        },
+        0, 1, 3);
 
     auto *filter = new QWidget(this);
     auto *filterLayout = new QGridLayout(filter);
@@ -289,26 +280,14 @@ AccountListsDialog::AccountListsDialog(Session &session, QWidget *parent)
 
     place(addOptionGroup(QStringLiteral("korkoli"), quantityCaptions()), 1, 0);
     place(addOptionGroup(QStringLiteral("korredoslijedinv"), orderCaptions()), 2, 0);
-    auto *flags = new QWidget(this);
-    auto *flagsLayout = new QVBoxLayout(flags);
-    flagsLayout->setContentsMargins(0, 0, 0, 0);
-    const struct
-    {
-        const char *caption;
-        const char *setting;
-    } boxes[] = {
-        {"svaka lista na posebnu stranicu", "korispinvstr"},
-        {"bez datuma", "korbezdatuma"},
-        {"ispis nabavnih vrijednosti", "korispnab3"},
-        {"ispis napomene", "kornapo"},
-    };
-    for (const auto &b : boxes) {
-        QCheckBox *box = addFlag(QString::fromUtf8(b.caption), QString::fromLatin1(b.setting));
-        optionsLayout()->removeWidget(box);
-        flagsLayout->addWidget(box);
-    }
-    flagsLayout->addStretch(1);
-    m_grid->addWidget(flags, 1, 1, 2, 1);
+    addFlagColumn(
+        {
+            {QStringLiteral("svaka lista na posebnu stranicu"), QStringLiteral("korispinvstr")},
+            {QStringLiteral("bez datuma"), QStringLiteral("korbezdatuma")},
+            {QStringLiteral("ispis nabavnih vrijednosti"), QStringLiteral("korispnab3")},
+            {QStringLiteral("ispis napomene"), QStringLiteral("kornapo")},
+        },
+        1, 1, 2);
 
     m_print = addButton(QStringLiteral("piši"), [this] {
         m_session.procedura = QStringLiteral("INVENTURNELISTE3.ispis.start.");

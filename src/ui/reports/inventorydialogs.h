@@ -2,6 +2,10 @@
 
 #include "common/printdialog.h"
 
+#include <QList>
+#include <QString>
+#include <utility>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +29,8 @@ protected:
     // Places a widget of the options in the grid (row, column); the column spans `columns`.
     void place(QWidget *widget, int row, int column, int columns = 1);
     QLineEdit *addText(const QString &settingName);
+    // Check boxes (caption, setting) one below the other in the grid, over `rows` rows.
+    void addFlagColumn(const QList<std::pair<QString, QString>> &boxes, int row, int column, int rows);
     // The date field; its text is read into datdo by takeDate().
     SelectingLineEdit *addDateField(int row, int column);
     // Reads the date field into session.datdo; false (with a message) when the text is no date.

@@ -58,6 +58,15 @@ public:
     QByteArray bytes(const QString &file) const { return fileBytes(ts.path(file)); }
     QString text(const QString &file) const { return decodedPage(bytes(file)); }
     QList<HtmlTable> tables(const QString &file) const { return htmlTables(bytes(file)); }
+    // The tables with a header row: the lists, without the signature tables.
+    QList<HtmlTable> dataTables(const QString &file) const
+    {
+        QList<HtmlTable> out;
+        for (const HtmlTable &t : tables(file))
+            if (!t.header.isEmpty())
+                out << t;
+        return out;
+    }
 
     TestSession ts;
     QString acquisition;

@@ -12,15 +12,6 @@ namespace {
 
 const QString Page = QStringLiteral("inventura.html");
 
-QList<HtmlTable> dataTables(const InventoryFixture &f)
-{
-    QList<HtmlTable> out;
-    for (const HtmlTable &t : f.tables(Page))
-        if (!t.header.isEmpty())
-            out << t;
-    return out;
-}
-
 } // namespace
 
 class TstInventoryByAccount : public QObject
@@ -69,7 +60,7 @@ void TstInventoryByAccount::rangeComparedAsText()
 
     QVERIFY(reports::writeAccountLists(f.ts.session()));
     const QString text = f.text(Page);
-    const QList<HtmlTable> tables = dataTables(f);
+    const QList<HtmlTable> tables = f.dataTables(Page);
     if (listed.isEmpty()) {
         // One list of the assets without an account, and a message.
         QCOMPARE(tables.size(), 1);
@@ -118,7 +109,7 @@ void TstInventoryByAccount::rowsAndTotals()
     f.ts.addLine(ra, QStringLiteral("11"), QDate(2025, 2, 1), d("1"), {});
 
     QVERIFY(reports::writeAccountLists(f.ts.session()));
-    const QList<HtmlTable> tables = dataTables(f);
+    const QList<HtmlTable> tables = f.dataTables(Page);
     QCOMPARE(tables.size(), 1);
     const QString line(20, QLatin1Char('_'));
     QCOMPARE(tables[0].header, (QStringList{QStringLiteral("Po."), QStringLiteral("šifra"), QStringLiteral("naziv"),
@@ -143,7 +134,7 @@ void TstInventoryByAccount::rowsAndTotals()
     f.set("korredoslijedinv", 2);
     f.set("korispnab3", false);
     QVERIFY(reports::writeAccountLists(f.ts.session()));
-    const HtmlTable byName = dataTables(f).first();
+    const HtmlTable byName = f.dataTables(Page).first();
     QCOMPARE(byName.header.size(), 6);
     QCOMPARE(byName.rows[0].value(2), QStringLiteral("klupa"));
     QCOMPARE(byName.rows[1].value(2), QStringLiteral("ormar"));

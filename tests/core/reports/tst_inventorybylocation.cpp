@@ -14,16 +14,6 @@ namespace {
 
 const QString Page = QStringLiteral("inventura.html");
 
-// The data tables of the page (those with a header row), signature tables left out.
-QList<HtmlTable> dataTables(const InventoryFixture &f)
-{
-    QList<HtmlTable> out;
-    for (const HtmlTable &t : f.tables(Page))
-        if (!t.header.isEmpty())
-            out << t;
-    return out;
-}
-
 // Every option of the dialog off, one list per location, nothing after the lists.
 void allOff(InventoryFixture &f)
 {
@@ -117,7 +107,7 @@ void TstInventoryByLocation::rangeComparedAsText()
     for (const QString &code : all)
         if (!listed.contains(code))
             QVERIFY2(!text.contains(QStringLiteral("Soba ") + code), qPrintable(code));
-    const QList<HtmlTable> tables = dataTables(f);
+    const QList<HtmlTable> tables = f.dataTables(Page);
     QCOMPARE(tables.size(), listed.isEmpty() ? 1 : listed.size());
     if (listed.isEmpty())
         QVERIFY(tables.first().rows.size() == 1); // the total row of the empty list alone
@@ -161,7 +151,7 @@ void TstInventoryByLocation::unassignedAssets()
     const QString text = f.text(Page);
     QVERIFY(text.contains(QStringLiteral(">99 nepoznato<")));
     QVERIFY(text.contains(QStringLiteral(">neraspoređena osnovna sredstva na dan 31/12/2026<")));
-    const QList<HtmlTable> tables = dataTables(f);
+    const QList<HtmlTable> tables = f.dataTables(Page);
     QCOMPARE(tables.size(), 3); // 01, 99, unassigned
     const HtmlTable &unassigned = tables.last();
     QCOMPARE(unassigned.header, (QStringList{QStringLiteral("Po."), QStringLiteral("šifra"), QStringLiteral("naziv"),
@@ -189,7 +179,7 @@ void TstInventoryByLocation::negativeCodesShownEmpty()
     f.asset(QStringLiteral("0"), QStringLiteral("ploča"), "1", "10");
 
     QVERIFY(reports::writeLocationLists(f.ts.session()));
-    const QList<HtmlTable> tables = dataTables(f);
+    const QList<HtmlTable> tables = f.dataTables(Page);
     QCOMPARE(tables.size(), 2);
     QCOMPARE(tables[0].rows[0].mid(0, 3), (QStringList{QStringLiteral("1"), QString(), QStringLiteral("stol")}));
     QCOMPARE(tables[1].rows[0].mid(0, 3), (QStringList{QStringLiteral("1"), QString(), QStringLiteral("klupa")}));
@@ -231,7 +221,7 @@ void TstInventoryByLocation::rowValuesAndTotals()
 
     QVERIFY(reports::writeLocationLists(f.ts.session()));
     QVERIFY(f.text(Page).contains(QStringLiteral(">Zadužen-a: Ana Horvat<")));
-    const QList<HtmlTable> tables = dataTables(f);
+    const QList<HtmlTable> tables = f.dataTables(Page);
     QCOMPARE(tables.size(), 2);
     const HtmlTable &list = tables[0];
     const QString line(20, QLatin1Char('_'));
@@ -295,7 +285,7 @@ void TstInventoryByLocation::columns()
     f.place(QStringLiteral("1"), QStringLiteral("01"), "1");
 
     QVERIFY(reports::writeLocationLists(f.ts.session()));
-    const QList<HtmlTable> tables = dataTables(f);
+    const QList<HtmlTable> tables = f.dataTables(Page);
     QCOMPARE(tables.size(), 1);
     QCOMPARE(tables[0].header, header);
     QCOMPARE(tables[0].rows[0].size(), header.size());
