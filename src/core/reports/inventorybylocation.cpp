@@ -23,12 +23,13 @@ namespace {
 struct ListRow
 {
     QString sosa;
+    const AssetRecord *asset; // null for a code the register does not have
     QString name;
     Decimal quantity; // Q
     QString numbers;  // the "inv. brojevi" cell
 };
 
-// One row of `tkokamo`.
+// One row of `tkokamo`; read by asset code, then entry order.
 struct PlaceRow
 {
     QString sosa;
@@ -41,7 +42,7 @@ std::vector<PlaceRow> placeRows(Session &s)
 {
     store::Statement st = s.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol, recno FROM ")
                                          + s.store().name(Table::tkokamo)
-                                         + QStringLiteral(" WHERE deleted = 0 ORDER BY recno"));
+                                         + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
     std::vector<PlaceRow> rows;
     while (st.step())
         rows.push_back({st.text(0), st.text(1), st.decimal(2), st.integer(3)});
@@ -57,8 +58,8 @@ QString listTitle(const Session &s)
 class ListTables
 {
 public:
-    ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets)
-        : m_options(o), m_assets(assets), m_values(documents::allAssetValues(s)),
+    ListTables(Session &s, const LocationListOptions &o)
+        : m_options(o), m_values(documents::allAssetValues(s)),
           m_dates(documents::AcquisitionDates(s).all())
     {
     }
@@ -83,7 +84,7 @@ public:
         FineAmount presentSum;
         qint64 number = 0;
         for (const ListRow &r : rows) {
-            const AssetRecord *asset = m_assets.find(r.sosa);
+            const AssetRecord *asset = r.asset;
             const documents::AssetValues v = m_values.value(r.sosa);
             const FineAmount acquisition = FineAmount::proportion(v.nabavnado, r.quantity, v.stanje);
             const FineAmount present = FineAmount::proportion(v.sadasnja(), r.quantity, v.stanje);
@@ -122,7 +123,6 @@ public:
 
 private:
     const LocationListOptions &m_options;
-    const AssetRecords &m_assets;
     documents::ValueTable m_values;
     QHash<QString, QDate> m_dates;
 };
@@ -291,13 +291,13 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         const QString name = r.sosa.trimmed().isEmpty() ? QStringLiteral(" ")
                              : asset                    ? asset->imeosa
                                                         : QStringLiteral("*** nepoznato ***");
-        list->push_back({r.sosa, name, r.kol, numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
+        list->push_back({r.sosa, asset, name, r.kol, numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
     }
     if (noneInRange)
         s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijedne lokacije")),
                             MessageIcon::Information);
 
-    ListTables tables(s, o, assets);
+    ListTables tables(s, o);
     PageWriter page(s, QStringLiteral("inventura.html"));
     page.head(QStringLiteral("inventurne liste"), PageWriter::Head::LinkFirst);
     page.organisation();
@@ -305,11 +305,10 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
 
     for (const QString &code : std::as_const(codes)) {
         std::vector<ListRow> &list = lists[code];
-        // Rows in entry order already; a stable sort keeps it among equal keys.
+        // The rows come by code and entry order (order sosa); by name, a stable sort keeps that
+        // order among equal names.
         if (o.byName)
             std::stable_sort(list.begin(), list.end(), [](const ListRow &a, const ListRow &b) { return a.name < b.name; });
-        else
-            std::stable_sort(list.begin(), list.end(), [](const ListRow &a, const ListRow &b) { return a.sosa < b.sosa; });
         const auto place = places.constFind(code);
         if (o.pagePerList) {
             page.organisation();
@@ -339,7 +338,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
             const Decimal kt = placed.value(a.sosa);
             const Decimal kn = unknownPlace.value(a.sosa);
             if (k > kt || !kn.isZero())
-                list.push_back({a.sosa, a.imeosa, k + kn - kt, numbers ? joinedNumbers(numbers->of(a.sosa, QString())) : QString()});
+                list.push_back({a.sosa, &a, a.imeosa, k + kn - kt, numbers ? joinedNumbers(numbers->of(a.sosa, QString())) : QString()});
         }
         tables.write(page, list);
         signaturesUnderList(page, o);
