@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace osa::reports {
 
 using store::Table;
@@ -47,22 +49,24 @@ QHash<QString, LineFacts> allLineFacts(Session &session)
                                                + session.store().name(Table::promet)
                                                + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa"));
     QHash<QString, LineFacts> out;
-    QString current;
+    QByteArray current; // the code of the lines being summed, compared as stored bytes
     LineFacts facts;
     qint64 firstRecno = 0;
     bool any = false;
+    sqlite3_stmt *row = st.handle();
     while (st.step()) {
-        const QString sosa = st.text(0);
-        if (!any || sosa != current) {
+        const char *sosa = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
+        const int sosaBytes = sqlite3_column_bytes(row, 0);
+        if (!any || sosaBytes != current.size() || std::memcmp(sosa, current.constData(), size_t(sosaBytes)) != 0) {
             if (any)
-                out.insert(current, facts);
-            current = sosa;
+                out.insert(QString::fromUtf8(current), facts);
+            current = QByteArray(sosa ? sosa : "", sosaBytes);
             facts = LineFacts();
             firstRecno = 0;
             any = true;
         }
-        const char *code = reinterpret_cast<const char *>(sqlite3_column_text(st.handle(), 1));
-        switch (documents::lineKind(code, sqlite3_column_bytes(st.handle(), 1))) {
+        const char *code = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
+        switch (documents::lineKind(code, sqlite3_column_bytes(row, 1))) {
         case documents::LineKind::pr: {
             facts.netQuantity += st.decimal(2);
             const qint64 recno = st.integer(5);
@@ -86,7 +90,7 @@ QHash<QString, LineFacts> allLineFacts(Session &session)
         }
     }
     if (any)
-        out.insert(current, facts);
+        out.insert(QString::fromUtf8(current), facts);
     return out;
 }
 
