@@ -4,6 +4,7 @@
 // FOLDER holds the register made by generate_register (made there first when it has none; default
 // a folder under the system's temporary folder). The depreciation run and the valuation write into
 // a copy of it, so the register stays as generated and the run can be repeated.
+#include "benchregister.h"
 #include "registergenerator.h"
 
 #include "common/clock.h"
@@ -15,14 +16,14 @@
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "store/obaze.h"
+#include "common/gridmodel.h"
+#include "register/assetentry.h"
+#include "register/assetlist.h"
+#include "register/assetlistscreen.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -89,10 +90,98 @@ qint64 plainPass(osa::Session &s, const QDate &cut)
     return check;
 }
 
-bool copyDatabase(const QString &from, const QString &to)
+// Rows on one screen of the asset list.
+constexpr int ScreenRows = 30;
+
+// What the grid asks of its model to paint rows first..first+ScreenRows-1: every cell's text.
+void showRows(osa::ui::GridModel &model, int first)
 {
-    QFile::remove(to);
-    return QFile::copy(from, to);
+    for (int r = first; r < first + ScreenRows && r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            (void)model.data(model.index(r, c), Qt::DisplayRole);
+}
+
+struct ListTimes
+{
+    double firstScreen = 0;
+    double pageDown = 0;
+    double codePrefix = 0;      // the slowest keystroke
+    double namePrefix = 0;
+    double codePrefixMedian = 0; // the keystroke in the middle
+    double namePrefixMedian = 0;
+    double codeChange = 0;
+    qint64 rows = 0;
+};
+
+// The asset list at model level: opening (all record numbers in order and the first screen with
+// stanje and nerasp), a page down, marking by prefix at each keystroke (the marks, the list read
+// again and its first screen), and one asset's code change carried into every table.
+ListTimes timeAssetList(osa::Session &s)
+{
+    ListTimes t;
+    osa::reg::applyListOrder(s);
+    t.firstScreen = best(3, [&] {
+        osa::reg::ListFigures figures(s);
+        osa::ui::GridModel model(s, Table::osa, osa::ui::assetListColumns(figures));
+        showRows(model, 0);
+        t.rows = model.rowCount();
+    });
+    {
+        osa::reg::ListFigures figures(s);
+        osa::ui::GridModel model(s, Table::osa, osa::ui::assetListColumns(figures));
+        showRows(model, 0);
+        for (int page = 1; page <= 3; ++page)
+            t.pageDown = std::max(t.pageDown, seconds([&] { showRows(model, page * ScreenRows); }));
+    }
+    auto keystrokes = [&](const QStringList &typed, bool byCode, double &median) {
+        std::vector<double> times;
+        osa::reg::ListFigures figures(s);
+        osa::ui::GridModel model(s, Table::osa, osa::ui::assetListColumns(figures));
+        for (const QString &prefix : typed) {
+            times.push_back(seconds([&] {
+                if (byCode)
+                    osa::reg::markByCodePrefix(s, prefix);
+                else
+                    osa::reg::markByNamePrefix(s, prefix);
+                figures.clear();
+                model.reload();
+                showRows(model, 0);
+            }));
+        }
+        std::sort(times.begin(), times.end());
+        median = times[times.size() / 2];
+        return times.back();
+    };
+    // A word typed one key at a time and then erased again, as in the prefix box.
+    auto typedAndErased = [](const QString &word) {
+        QStringList keys;
+        for (qsizetype n = 1; n <= word.size(); ++n)
+            keys << word.left(n);
+        for (qsizetype n = word.size() - 1; n >= 0; --n)
+            keys << word.left(n);
+        return keys;
+    };
+    const QStringList codeKeys = typedAndErased(QStringLiteral("001234"));
+    t.codePrefix = keystrokes(codeKeys, true, t.codePrefixMedian);
+    const QStringList nameKeys = typedAndErased(QStringLiteral("naslov knjige broj 12"));
+    t.namePrefix = keystrokes(nameKeys, false, t.namePrefixMedian);
+    osa::reg::setListOrder(s, 1);
+
+    qint64 recno = 0;
+    {
+        osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT recno FROM osa WHERE sosa = '050000'"));
+        if (st.step())
+            recno = st.integer(0);
+    }
+    osa::reg::AssetEntry entry;
+    if (recno != 0 && osa::reg::loadAssetEntry(s, recno, entry)) {
+        for (const QString &code : {QStringLiteral("X50000"), QStringLiteral("050000")}) {
+            entry.sosa = code;
+            t.codeChange = std::max(t.codeChange, seconds([&] { osa::reg::saveAssetEdit(s, recno, entry); }));
+            entry.sosaold = code;
+        }
+    }
+    return t;
 }
 
 } // namespace
@@ -101,24 +190,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    const QString folder = QDir(args.value(0, QDir::temp().filePath(QStringLiteral("osa-bench/register")))).absolutePath();
-    const QString database = QDir(folder).filePath(osa::store::databaseFileName());
-    if (!QFileInfo::exists(database)) {
-        out << "Registar nije pronađen; pravim ga u " << folder << " ..." << Qt::endl;
-        const QString generator = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate_register"));
-        if (QProcess::execute(generator, {folder}) != 0) {
-            out << "Izrada registra nije uspjela." << Qt::endl;
-            return 1;
-        }
-    }
-
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral("../bench-XXXXXX")));
-    const QString copyFolder = work.path();
-    if (!copyDatabase(database, QDir(copyFolder).filePath(osa::store::databaseFileName()))) {
-        out << "Kopija baze nije uspjela." << Qt::endl;
+    const osa::bench::BenchRegister reg(out);
+    if (!reg.ok())
         return 1;
-    }
+    const QString folder = reg.folder();
+    const QString copyFolder = reg.workFolder();
 
     osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
     SilentPrompter prompter;
@@ -144,6 +220,8 @@ int main(int argc, char **argv)
         engineCheck += v.stanje.raw() + v.stanjedo.raw() + v.nabavnado.raw() + v.otpisanodo.raw();
     qsizetype dated = 0;
     const double acquisition = best(3, [&] { dated = osa::documents::AcquisitionDates(s).all().size(); });
+
+    const ListTimes list = timeAssetList(s);
 
     osa::documents::DepreciationFields f = osa::documents::proposeDepreciationDocument(s);
     osa::documents::DepreciationCreation created;
@@ -180,6 +258,21 @@ int main(int argc, char **argv)
     line("obračun amortizacije za 2026 (stavki " + QByteArray::number(created.run.lines) + ")", run, 3);
     line("procjena rashoda (" + QByteArray::number(valued.lines) + " stavki)", valuation, 0);
     line("datumi nabave svih sredstava (" + QByteArray::number(dated) + ")", acquisition, 0);
+    auto listLine = [&](const QString &what, double t, double target) {
+        out << QStringLiteral("%1 %2 s  %3 × granice  (cilj ≤ %4 s: %5)\n")
+                   .arg(what, -52)
+                   .arg(t, 7, 'f', 3)
+                   .arg(t / limit, 5, 'f', 2)
+                   .arg(QString::number(target).replace(QLatin1Char('.'), QLatin1Char(',')))
+                   .arg(t <= target ? QStringLiteral("da") : QStringLiteral("NE"));
+    };
+    listLine(QStringLiteral("popis OSA: prvi ekran (%1 redaka, stanje, nerasp.)").arg(list.rows), list.firstScreen, 0.3);
+    listLine(QStringLiteral("popis OSA: stranica niže (najsporija od 3)"), list.pageDown, 0.05);
+    listLine(QStringLiteral("popis OSA: označi po šifri, najsporija tipka"), list.codePrefix, 0.2);
+    listLine(QStringLiteral("popis OSA: označi po šifri, srednja tipka"), list.codePrefixMedian, 0.2);
+    listLine(QStringLiteral("popis OSA: označi po nazivu, najsporija tipka"), list.namePrefix, 0.2);
+    listLine(QStringLiteral("popis OSA: označi po nazivu, srednja tipka"), list.namePrefixMedian, 0.2);
+    listLine(QStringLiteral("promjena šifre OSA u svim tablicama (najsporija od 2)"), list.codeChange, 0.2);
     out << QStringLiteral("%1 %2 s  (cilj ≤ 1 s: %3)\n")
                .arg(QStringLiteral("otvaranje i popravak tablica (obaze)"), -52)
                .arg(opening, 7, 'f', 3)

@@ -1,4 +1,5 @@
-// Makes the benchmark register in a working folder:  generate_register FOLDER
+// Makes the benchmark register in a working folder:  generate_register FOLDER [ASSETS]
+// (100 000 assets unless ASSETS says otherwise).
 #include "registergenerator.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,10 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() != 1) {
-        err << "Uporaba: generate_register MAPA" << Qt::endl;
+    bool ok = args.size() == 1;
+    const int assets = args.size() == 2 ? args[1].toInt(&ok) : osa::bench::RegisterAssets;
+    if (!ok || assets < 1000 || assets > 999999) {
+        err << "Uporaba: generate_register MAPA [BROJ_SREDSTAVA od 1000 do 999999]" << Qt::endl;
         return 1;
     }
     const QString folder = QDir(args[0]).absolutePath();
@@ -26,7 +29,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     try {
-        const osa::bench::GeneratedRegister r = osa::bench::generateRegister(folder);
+        const osa::bench::GeneratedRegister r = osa::bench::generateRegister(folder, assets);
         out << "sredstava: " << r.assets << ", stavki: " << r.lines << ", rashod za mjerenje: broj "
             << r.disposalNumber << " (" << r.disposalCode << "), " << timer.elapsed() / 1000.0 << " s" << Qt::endl;
     } catch (const osa::store::StoreError &e) {

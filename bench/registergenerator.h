@@ -28,7 +28,6 @@ struct GeneratedRegister
 };
 
 inline constexpr int RegisterAssets = 100000;
-inline constexpr qint64 RegisterLines = 1000000;
 inline const QString MeasuredDisposalText = QStringLiteral("rashod za mjerenje");
 
 namespace detail {
@@ -54,7 +53,10 @@ struct AssetState
 class Generator
 {
 public:
-    explicit Generator(store::Store &store) : m_store(store), m_db(store.db()), m_rng(20260101) {}
+    Generator(store::Store &store, int assets)
+        : m_store(store), m_db(store.db()), m_rng(20260101), m_assets(assets), m_lineTarget(qint64(assets) * 10)
+    {
+    }
 
     GeneratedRegister run()
     {
@@ -62,14 +64,14 @@ public:
         prepare();
         codeLists();
         assets();
-        m_state.resize(RegisterAssets);
+        m_state.resize(m_assets);
         for (int year = 2016; year <= 2025; ++year)
             oneYear(year);
         GeneratedRegister out = measuredDisposal();
         locationsAndNumbers();
         tx.commit();
         out.lines = m_lines;
-        out.assets = RegisterAssets;
+        out.assets = m_assets;
         return out;
     }
 
@@ -136,7 +138,7 @@ private:
     {
         store::Statement asset = m_db.prepare(QStringLiteral(
             "INSERT INTO osa (sosa, imeosa, racun, racun1, sgra, izvor, erbe) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
-        for (int i = 0; i < RegisterAssets; ++i) {
+        for (int i = 0; i < m_assets; ++i) {
             const int a = uniform(0, 149);
             const int g = uniform(0, 29);
             m_assetAccount.push_back(a);
@@ -285,9 +287,9 @@ private:
 
     void oneYear(int year)
     {
-        const int first = (year - 2016) * (RegisterAssets / 10);
-        const int last = first + RegisterAssets / 10;
-        m_reserved.assign(size_t(RegisterAssets), false);
+        const int first = (year - 2016) * (m_assets / 10);
+        const int last = first + m_assets / 10;
+        m_reserved.assign(size_t(m_assets), false);
         // Acquisitions of the year's new titles, 20 documents, and further copies of older ones.
         for (int d = 0; d < 20; ++d) {
             const QDate date(year, 1 + d * 12 / 20, 1 + d % 28);
@@ -398,11 +400,11 @@ private:
     {
         GeneratedRegister out;
         const QDate date(2026, 1, 15);
-        m_reserved.assign(size_t(RegisterAssets), false);
+        m_reserved.assign(size_t(m_assets), false);
         out.disposalCode = newDocument(QStringLiteral("ra"), date, MeasuredDisposalText);
         out.disposalNumber = m_documents;
         for (int i = 0; i < 1000;) {
-            const int a = randomInStock(RegisterAssets);
+            const int a = randomInStock(m_assets);
             if (a < 0)
                 continue;
             m_reserved[size_t(a)] = true;
@@ -411,10 +413,10 @@ private:
             ++i;
         }
         const QString in = newDocument(QStringLiteral("in"), QDate(2026, 1, 20), QStringLiteral("inventura 2026"));
-        while (m_lines < RegisterLines) {
+        while (m_lines < m_lineTarget) {
             Line l;
             l.codedok = in;
-            l.asset = uniform(0, RegisterAssets - 1);
+            l.asset = uniform(0, m_assets - 1);
             l.datum = QDate(2026, 1, 20);
             l.kol = m_state[size_t(l.asset)].kol;
             l.kolinv = l.kol;
@@ -428,11 +430,11 @@ private:
     {
         store::Statement row = m_db.prepare(QStringLiteral(
             "INSERT INTO tkokamo (sosa, sifratec, kol, imeosa, erbe) VALUES (?1, ?2, ?3, ?4, ?5)"));
-        for (int i = 0; i < 150000; ++i) {
-            const int a = i < RegisterAssets ? i : (i - RegisterAssets) * 2;
+        for (int i = 0; i < m_assets * 3 / 2; ++i) {
+            const int a = i < m_assets ? i : (i - m_assets) * 2;
             row.bind(1, code(a))
                 .bind(2, QStringLiteral("%1").arg(uniform(1, 50), 6, 10, QLatin1Char('0')))
-                .bind(3, i < RegisterAssets ? std::max<qint64>(m_state[size_t(a)].kol - whole(1), 0) : whole(1))
+                .bind(3, i < m_assets ? std::max<qint64>(m_state[size_t(a)].kol - whole(1), 0) : whole(1))
                 .bind(4, QStringLiteral("Naslov knjige broj %1").arg(a + 1))
                 .bind(5, qint64(a + 1));
             row.exec();
@@ -440,9 +442,9 @@ private:
         store::Statement number = m_db.prepare(QStringLiteral(
             "INSERT INTO brojevi (broj, sosa, sifratec, kol, imeosa) VALUES (?1, ?2, ?3, ?4, ?5)"));
         int made = 0;
-        for (int a = 0; a < RegisterAssets && made < 100000; ++a) {
+        for (int a = 0; a < m_assets && made < m_assets; ++a) {
             const int pieces = std::max(1, int(m_state[size_t(a)].kol / Decimal::One));
-            for (int n = 1; n <= pieces && made < 100000; ++n, ++made) {
+            for (int n = 1; n <= pieces && made < m_assets; ++n, ++made) {
                 number.bind(1, code(a) + QStringLiteral("/%1").arg(n))
                     .bind(2, code(a))
                     .bind(3, QStringLiteral("%1").arg(uniform(1, 50), 6, 10, QLatin1Char('0')))
@@ -456,6 +458,8 @@ private:
     store::Store &m_store;
     store::Database &m_db;
     std::mt19937_64 m_rng;
+    int m_assets;
+    qint64 m_lineTarget;
     store::Statement m_line;
     store::Statement m_document;
     qint64 m_lines = 0;
@@ -472,12 +476,13 @@ private:
 
 } // namespace detail
 
-// Writes the register into the (new, empty) database of `folder`.
-inline GeneratedRegister generateRegister(const QString &folder)
+// Writes the register into the (new, empty) database of `folder`. Another number of assets scales
+// the lines (ten per asset), the location rows (one and a half) and the inventory numbers (one).
+inline GeneratedRegister generateRegister(const QString &folder, int assets = RegisterAssets)
 {
     store::Store store;
     store.open(folder);
-    detail::Generator generator(store);
+    detail::Generator generator(store, assets);
     return generator.run();
 }
 

@@ -1,3 +1,5 @@
+#include "common/buttonenterkey.h"
+#include "common/checkedfile.h"
 #include "common/clock.h"
 #include "common/guiprompter.h"
 #include "common/platform.h"
@@ -54,9 +56,11 @@ Arguments readArguments(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    osa::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("osa"));
     osa::ui::installCroatianQtStrings(app);
+    osa::ui::installButtonEnterKey(app);
     QTextStream err(stderr);
 
     const Arguments args = readArguments(QApplication::arguments());
@@ -69,6 +73,8 @@ int main(int argc, char **argv)
         err << QStringLiteral("Mapa %1 ne postoji.").arg(QDir::toNativeSeparators(folder)) << Qt::endl;
         return 1;
     }
+    // A relative picture path is the caller's: resolved before the working folder becomes current.
+    const QString picture = args.snapshot.isEmpty() ? QString() : QFileInfo(args.snapshot).absoluteFilePath();
     // The working folder is the program's current folder; file dialogs start there.
     QDir::setCurrent(folder);
 
@@ -101,15 +107,18 @@ int main(int argc, char **argv)
     const osa::shell::StartupResult started = startup.run();
     if (!started.proceed())
         return started.end == osa::shell::StartupEnd::PasswordCancelled ? 0 : 1;
-    // The guard has shown why the tables could not be opened; without them there is nothing to do.
-    if (!startup.tablesOpened())
-        return 1;
 
+    // The guard has shown why the tables could not be opened. A damaged database (left as it is)
+    // still opens the menu, without the tables, so the settings and the restore of a backup stay
+    // within reach; otherwise there is nothing to do.
+    if (!startup.tablesOpened() && !startup.tablesDamaged())
+        return 1;
     osa::ui::MainMenu menu(session);
+    menu.setTablesAvailable(startup.tablesOpened());
     int result = 0;
-    if (!args.snapshot.isEmpty()) {
-        const QString picture = QFileInfo(args.snapshot).absoluteFilePath();
-        QTimer::singleShot(500, &menu, [&] {
+    if (!picture.isEmpty()) {
+        // Runs inside exec(): only what outlives this block may be taken by reference.
+        QTimer::singleShot(500, &menu, [&menu, &err, &result, picture] {
             if (!menu.grab().save(picture, "PNG")) {
                 err << QStringLiteral("Snimka %1 nije spremljena.").arg(QDir::toNativeSeparators(picture)) << Qt::endl;
                 result = 1;

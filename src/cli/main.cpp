@@ -2,6 +2,7 @@
 #include "verbs.h"
 #include "workingfolder.h"
 
+#include "common/checkedfile.h"
 #include "common/clock.h"
 #include "common/platform.h"
 #include "session/session.h"
@@ -34,6 +35,7 @@ void printHelp(QTextStream &s)
 
 int main(int argc, char **argv)
 {
+    osa::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("osa-cli"));
     QTextStream out(stdout);
@@ -88,12 +90,16 @@ int main(int argc, char **argv)
     osa::Session session(clock, prompter, *platform);
     osa::cli::Context context{session, verbArgs, out, err, folder};
 
+    // A verb that does not say is taken to write: the lock costs a reading verb nothing but a wait.
+    const bool writes = !verb.writes || verb.writes(verbArgs);
     if (verb.opensFolder) {
-        const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(session, folder, err);
+        const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(session, folder, err, writes);
         if (opened.exitCode != 0)
             return opened.exitCode;
     }
     try {
+        if (writes && verb.opensFolder)
+            session.requireWriteAccess();
         const int code = verb.run(context);
         out.flush();
         return code;

@@ -25,6 +25,9 @@ int runAmortizacija(osa::cli::Context &c)
         return fail(c, QStringLiteral("Naredba amortizacija ne poznaje opciju --%1.").arg(unknown));
     const QDate today = c.session.clock().today();
     doc::DepreciationFields f = doc::proposeDepreciationDocument(c.session);
+    // Without --broj the number is the next free one when the document is written, not the one
+    // free now: another writer may take that first.
+    f.proposeNumber = !options.has(QStringLiteral("broj"));
 
     if (options.has(QStringLiteral("opis")))
         f.opis = options.value(QStringLiteral("opis"));
@@ -32,8 +35,10 @@ int runAmortizacija(osa::cli::Context &c)
         const QString text = options.value(QStringLiteral("broj")).trimmed();
         bool ok = false;
         const qint64 broj = text.toLongLong(&ok);
-        if (!ok || broj <= 0 || text.size() > 10)
+        if (!ok || broj <= 0)
             return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+        if (broj > doc::MaxDocumentNumber)
+            return fail(c, doc::numberTooLargeMessage().text);
         f.broj = broj;
     }
     if (options.has(QStringLiteral("datum"))) {
@@ -85,6 +90,7 @@ const bool registered = osa::cli::registerVerb({
                    "ukupni iznos. Što nije zadano, predlaže se kao u prozoru \"nova temeljnica\"."),
     true,
     runAmortizacija,
+    osa::cli::alwaysWrites,
 });
 
 } // namespace

@@ -60,6 +60,7 @@ const bool registered = osa::cli::registerVerb({
                    "Mapu koja nije prazna mijenja samo uz --prisilno."),
     false,
     runDemo,
+    {}, // makes a working folder rather than opening one
 });
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "verbs.h"
 
+#include "codelists/codelist.h"
 #include "codelists/codelistreports.h"
+#include "register/registerpages.h"
 #include "session/session.h"
+#include "store/filter.h"
 
 #include <QDir>
 
@@ -22,9 +25,67 @@ const ListReport Reports[] = {
     {"grupe", &osa::codelists::writeGroupList},
 };
 
+using CodeWriter = osa::WriteResult (*)(osa::Session &, const QString &);
+
+// The pages of one location or one asset, written as their screens write them, without a viewer.
+struct CodeReport
+{
+    const char *name;
+    osa::store::Table table; // where the code must exist: tecaj or osa
+    CodeWriter write;
+};
+
+const CodeReport CodeReports[] = {
+    {"lokacija", osa::store::Table::tecaj, &osa::reg::writeLocationPage},
+    {"osalokacija", osa::store::Table::osa, &osa::reg::writeAssetLocationsPage},
+    {"invbrojevi", osa::store::Table::osa, &osa::reg::writeAssetNumbersPage},
+    {"invbrojevi1", osa::store::Table::tecaj, &osa::reg::writeLocationNumbersPage},
+};
+
+bool codeExists(osa::Session &s, osa::store::Table table, const QString &code)
+{
+    const QString field = table == osa::store::Table::osa ? QStringLiteral("sosa") : QStringLiteral("sifratec");
+    return osa::codelists::anyLive(s, table, osa::store::Filter::equals(field, code));
+}
+
+int printPath(osa::cli::Context &c, const osa::WriteResult &result)
+{
+    if (!result) {
+        c.err << result.error << Qt::endl;
+        return 1;
+    }
+    c.out << QDir::toNativeSeparators(c.session.filePath(c.session.settings().text(QStringLiteral("korexcel"))))
+          << Qt::endl;
+    return 0;
+}
+
+int runCodeReport(osa::cli::Context &c, const CodeReport &report, const QStringList &args)
+{
+    if (args.size() != 2 || args[1].trimmed().isEmpty()) {
+        return osa::cli::fail(c, report.table == osa::store::Table::osa
+                                     ? QStringLiteral("Naredba ispis %1 traži šifru OSA.").arg(QLatin1String(report.name))
+                                     : QStringLiteral("Naredba ispis %1 traži šifru lokacije.").arg(QLatin1String(report.name)));
+    }
+    const QString code = args[1];
+    if (!codeExists(c.session, report.table, code)) {
+        return osa::cli::fail(c, report.table == osa::store::Table::osa
+                                     ? QStringLiteral("Šifra OSA ne postoji: %1").arg(code)
+                                     : QStringLiteral("Šifra lokacije ne postoji: %1").arg(code));
+    }
+    return printPath(c, report.write(c.session, code));
+}
+
 int runIspis(osa::cli::Context &c)
 {
     const osa::cli::Options options(c.args);
+    const QString unknown = options.firstUnknown({});
+    if (!unknown.isEmpty())
+        return osa::cli::fail(c, QStringLiteral("Naredba ispis ne poznaje opciju --%1.").arg(unknown));
+    if (!options.positional().isEmpty()) {
+        for (const CodeReport &report : CodeReports)
+            if (options.positional().first() == QLatin1String(report.name))
+                return runCodeReport(c, report, options.positional());
+    }
     if (options.positional().size() != 1) {
         c.err << QStringLiteral("Naredba ispis traži jedan popis: lokacije, racunski-plan ili grupe.") << Qt::endl;
         return 1;
@@ -33,14 +94,7 @@ int runIspis(osa::cli::Context &c)
     for (const ListReport &report : Reports) {
         if (wanted != QLatin1String(report.name))
             continue;
-        const osa::WriteResult result = report.write(c.session);
-        if (!result) {
-            c.err << result.error << Qt::endl;
-            return 1;
-        }
-        c.out << QDir::toNativeSeparators(c.session.filePath(c.session.settings().text(QStringLiteral("korexcel"))))
-              << Qt::endl;
-        return 0;
+        return printPath(c, report.write(c.session));
     }
     c.err << QStringLiteral("Nepoznat popis %1; mogući su lokacije, racunski-plan i grupe.").arg(wanted) << Qt::endl;
     return 1;
@@ -48,11 +102,15 @@ int runIspis(osa::cli::Context &c)
 
 const bool registered = osa::cli::registerVerb({
     QStringLiteral("ispis"),
-    QStringLiteral("ispis lokacije|racunski-plan|grupe"),
-    QStringLiteral("Piše popis lokacija (\"lokacije.html\"), računski plan (\"racunski plan.html\") ili grupe "
-                   "amortizacije (\"grupe.html\") u radnu mapu, bez preglednika; ispisuje put do stranice."),
+    QStringLiteral("ispis lokacije|racunski-plan|grupe | ispis lokacija|invbrojevi1 SIFRA_LOKACIJE | "
+                   "ispis osalokacija|invbrojevi SIFRA"),
+    QStringLiteral("Piše popis lokacija (\"lokacije.html\"), računski plan (\"racunski plan.html\"), grupe "
+                   "amortizacije (\"grupe.html\"), sredstva na lokaciji (\"lokacija.html\"), lokacije sredstva "
+                   "(\"osalokacija.html\") ili inventurne brojeve sredstva (\"invbrojevi.html\") odnosno lokacije "
+                   "(\"invbrojevi1.html\") u radnu mapu, bez preglednika; ispisuje put do stranice."),
     true,
     runIspis,
+    osa::cli::onlyReads,
 });
 
 } // namespace

@@ -52,6 +52,7 @@ const bool registered = osa::cli::registerVerb({
                    "dijaloga; --u-nazivu i --i/--ili/--osim biraju sredstva po nazivu; ispisuje put do stranice."),
     true,
     run,
+    osa::cli::alwaysWrites, // the pages, and the ordinals copied into tkokamo as the main menu does
 });
 
 } // namespace

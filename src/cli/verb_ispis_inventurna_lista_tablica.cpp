@@ -26,6 +26,7 @@ const bool registered = osa::cli::registerVerb({
                    "od izbora vrijedi samo --datum-ispisa); ispisuje put do stranice."),
     true,
     run,
+    osa::cli::alwaysWrites, // the pages, and the ordinals copied into tkokamo as the main menu does
 });
 
 } // namespace

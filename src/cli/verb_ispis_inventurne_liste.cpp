@@ -55,6 +55,7 @@ const bool registered = osa::cli::registerVerb({
                    "ispisuje put do stranice."),
     true,
     run,
+    osa::cli::alwaysWrites, // the pages, and the ordinals copied into tkokamo as the main menu does
 });
 
 } // namespace

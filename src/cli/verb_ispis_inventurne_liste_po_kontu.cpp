@@ -42,6 +42,7 @@ const bool registered = osa::cli::registerVerb({
                    "--od/--do uspoređuje se kao tekst (bez obje granice nema konta); ispisuje put do stranice."),
     true,
     run,
+    osa::cli::alwaysWrites, // the pages, and the ordinals copied into tkokamo as the main menu does
 });
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "workingfolder.h"
 
+#include "session/session.h"
+#include "store/store.h"
+
 namespace {
 
 int runOtvori(osa::cli::Context &c)
@@ -16,9 +19,10 @@ int runOtvori(osa::cli::Context &c)
         c.err << QStringLiteral("Naredba otvori ne poznaje opciju --%1.").arg(unknown) << Qt::endl;
         return 1;
     }
-    const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(c.session, c.folder, c.err);
+    osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(c.session, c.folder, c.err, true);
     if (opened.exitCode != 0)
         return opened.exitCode;
+    osa::store::countRecords(c.session.store(), opened.report);
     for (const QString &line : opened.report.lines())
         c.out << line << '\n';
     c.out.flush();
@@ -32,6 +36,7 @@ const bool registered = osa::cli::registerVerb({
                    "zadnje stavke (datdo)."),
     false,
     runOtvori,
+    osa::cli::alwaysWrites,
 });
 
 } // namespace

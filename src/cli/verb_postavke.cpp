@@ -123,6 +123,7 @@ const bool registered = osa::cli::registerVerb({
                    "da/ne ili datum, prema vrsti postavke) i odmah sprema u KORISNIK.MEM."),
     true,
     runPostavke,
+    [](const QStringList &args) { return args.size() > 1; },
 });
 
 } // namespace

@@ -95,6 +95,7 @@ const bool registered = osa::cli::registerVerb({
                    "odlazi sa svakom stavkom) i ispisuje njene stavke."),
     true,
     runProcjenaRashoda,
+    osa::cli::alwaysWrites,
 });
 
 } // namespace

@@ -96,6 +96,7 @@ const bool registered = osa::cli::registerVerb({
                    "bez datuma na dan zadnje stavke."),
     true,
     runVrijednosti,
+    osa::cli::onlyReads,
 });
 
 } // namespace

@@ -31,7 +31,21 @@ struct Verb
     QString summary;  // one line for --help
     bool opensFolder = true; // false: main does not open the folder (the verb does, e.g. "demo")
     std::function<int(Context &)> run; // exit code
+    // Whether a run with these arguments writes the working folder. A writing run holds the folder's
+    // one-writer lock from before the settings are read and is refused in a read-only folder;
+    // a verb without it is taken to write.
+    std::function<bool(const QStringList &args)> writes;
 };
+
+// The `writes` of a verb that always writes, and of one that only reads.
+inline bool alwaysWrites(const QStringList &)
+{
+    return true;
+}
+inline bool onlyReads(const QStringList &)
+{
+    return false;
+}
 
 // Verbs register themselves from their own file:
 //   static const bool registered = osa::cli::registerVerb({...});

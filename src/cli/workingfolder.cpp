@@ -5,7 +5,6 @@
 #include "store/database.h"
 #include "store/schema.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,25 +20,21 @@ QString newerDatabaseMessage(const QString &folder)
     const QString path = QDir(folder).filePath(store::databaseFileName());
     if (!QFileInfo(path).isFile())
         return {};
-    store::Database db;
     try {
+        store::Database db;
         db.open(path, true);
-        if (db.scalarInt(QStringLiteral("PRAGMA user_version")) <= store::SchemaVersion)
+        if (store::databaseKind(db) != store::DatabaseKind::Newer)
             return {};
+        return store::refusedDatabaseText(store::DatabaseKind::Newer, path,
+                                          db.scalarInt(QStringLiteral("PRAGMA user_version")));
     } catch (const store::StoreError &) {
         return {};
     }
-    try {
-        store::ensureSchema(db); // refuses a newer version before it changes anything
-    } catch (const store::StoreError &e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace
 
-OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err)
+OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err, bool writer)
 {
     OpenedFolder result;
     if (!QFileInfo(folder).isDir()) {
@@ -56,9 +51,10 @@ OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStr
 
     shell::StartupOptions options;
     options.folder = folder;
-    // Several command-line runs may work at once (scripts, tests); the single-copy rule is the
-    // desktop program's.
-    options.instanceName = QStringLiteral("osa-cli-%1.lock").arg(QCoreApplication::applicationPid());
+    // Several command-line runs may read at once (scripts, tests); the single-copy rule is the
+    // desktop program's, and writers meet at the folder's own lock.
+    options.instanceName.clear();
+    options.writer = writer;
     shell::Startup startup(session, options);
     const shell::StartupResult started = startup.run();
     if (started.end == shell::StartupEnd::PasswordCancelled)

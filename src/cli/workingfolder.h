@@ -19,7 +19,8 @@ struct OpenedFolder
 
 // Opens a working folder as the program's start-up does, without windows: settings restored from
 // the folder's settings files, tables opened and repaired. Messages go to `err`. A database from a
-// newer program is recognised before anything is written to the folder.
-OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err);
+// newer program is recognised before anything is written to the folder. A `writer` holds the
+// folder's one-writer lock from the start (exit 1 when another program keeps the folder).
+OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err, bool writer);
 
 } // namespace osa::cli

@@ -1,6 +1,9 @@
 #include "clirun.h"
 #include "fixtures/testsession.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using osa::test::cli;
@@ -110,6 +113,124 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), qint64(2));
+    }
+
+    // A figure outside the stored range is refused with a message, never printed wrapped round,
+    // and a writing verb writes nothing: a product past 64 bits (100.000 × 1.000.000.000) and a
+    // sum of two lines each within range.
+    void tooLargeAmountIsRefused_data()
+    {
+        QTest::addColumn<QString>("kol");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QStringList>("args");
+        const QStringList values{QStringLiteral("vrijednosti"), QStringLiteral("8")};
+        const QStringList all{QStringLiteral("vrijednosti")};
+        const QStringList run{QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
+        const QStringList disposal{QStringLiteral("procjena-rashoda"), QStringLiteral("2")};
+        QTest::newRow("product, one asset") << "100000" << "1000000000" << 1 << values;
+        QTest::newRow("product, every asset") << "100000" << "1000000000" << 1 << all;
+        QTest::newRow("product, depreciation") << "100000" << "1000000000" << 1 << run;
+        QTest::newRow("product, disposal valuation") << "100000" << "1000000000" << 1 << disposal;
+        QTest::newRow("sum, one asset") << "10000" << "5000000000" << 2 << values;
+        QTest::newRow("sum, depreciation") << "10000" << "5000000000" << 2 << run;
+    }
+    void tooLargeAmountIsRefused()
+    {
+        QFETCH(QString, kol);
+        QFETCH(QString, price);
+        QFETCH(int, lines);
+        QFETCH(QStringList, args);
+        TestSession t;
+        smallRegister(t);
+        t.addAsset(QStringLiteral("8"), QStringLiteral("Zgrada"), QStringLiteral("02211"), QStringLiteral("G"),
+                   QStringLiteral("9111"));
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2024, 1, 10));
+        for (int i = 0; i < lines; ++i)
+            t.addLine(pr, QStringLiteral("8"), QDate(2024, 1, 10), d(kol.toLatin1().constData()),
+                      d(price.toLatin1().constData()));
+        // The disposal of asset 7 also takes one unit of asset 8, so its valuation reads asset 8.
+        const QString ra = t.db().scalarText(QStringLiteral("SELECT codedok FROM tem WHERE brojtem = 2"));
+        t.addLine(ra, QStringLiteral("8"), QDate(2025, 2, 10), d("1"), d("0"));
+        const QString before = t.db().scalarText(
+            QStringLiteral("SELECT group_concat(recno || ':' || a1r || ':' || a2r || ':' || racun1, ';') FROM promet"));
+        const qint64 headers = t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem"));
+
+        const Run r = cli(t.folder(), args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Iznos je prevelik")), qPrintable(r.err));
+        QVERIFY2(!r.out.contains(QLatin1Char('-')), qPrintable(r.out));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), headers);
+        QCOMPARE(t.db().scalarText(QStringLiteral(
+                     "SELECT group_concat(recno || ':' || a1r || ':' || a2r || ':' || racun1, ';') FROM promet")),
+                 before);
+    }
+
+    // Two runs started together on one folder propose, check and insert the number inside one
+    // write transaction each, under the folder's one-writer lock, so they never make two documents
+    // with one number or one code, and the second waits for the first instead of failing.
+    void runsStartedTogetherTakeDistinctNumbers()
+    {
+        TestSession t;
+        smallRegister(t);
+        const QStringList args{QStringLiteral("--folder"), t.folder(), QStringLiteral("amortizacija"),
+                               QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
+        QSet<QString> numbers;
+        for (int pair = 0; pair < 20; ++pair) {
+            QProcess a;
+            QProcess b;
+            a.start(QStringLiteral(OSA_CLI_PATH), args);
+            b.start(QStringLiteral(OSA_CLI_PATH), args);
+            for (QProcess *p : {&a, &b}) {
+                QVERIFY(p->waitForFinished(120000));
+                QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+                const QString out = QString::fromUtf8(p->readAllStandardOutput());
+                // The second writer waits for the folder lock instead of failing.
+                QVERIFY2(p->exitCode() == 0, qPrintable(QString::fromUtf8(p->readAllStandardError())));
+                const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("broj (\\d+),")).match(out);
+                QVERIFY2(m.hasMatch(), qPrintable(out));
+                QVERIFY2(!numbers.contains(m.captured(1)), qPrintable(m.captured(1)));
+                numbers.insert(m.captured(1));
+            }
+        }
+        QCOMPARE(numbers.size(), 40);
+        const qint64 documents = 2 + numbers.size();
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), documents);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(DISTINCT brojtem) FROM tem")), documents);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(DISTINCT codedok) FROM tem")), documents);
+    }
+
+    // The number has at most ten digits: 9999999999 is taken, and then nothing larger is proposed.
+    void numberHasAtMostTenDigits_data()
+    {
+        QTest::addColumn<QString>("first");  // --broj of a first run that succeeds; empty: none
+        QTest::addColumn<QString>("second"); // --broj of the run refused; empty: the proposal
+        QTest::addColumn<QString>("message");
+        QTest::newRow("proposal after 9999999999") << "9999999999" << "" << "Nema slobodnog broja temeljnice";
+        QTest::newRow("eleven digits") << "" << "10000000000" << "najviše 10 znamenki";
+        QTest::newRow("past 64 bits") << "" << "99999999999999999999" << "Neispravan broj temeljnice";
+    }
+    void numberHasAtMostTenDigits()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        TestSession t;
+        smallRegister(t);
+        const QStringList run{QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
+        qint64 documents = 2;
+        if (!first.isEmpty()) {
+            const Run r = cli(t.folder(), run + QStringList{QStringLiteral("--broj"), first});
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY2(r.out.contains(QStringLiteral("broj %1,").arg(first)), qPrintable(r.out));
+            ++documents;
+        }
+        const Run r = cli(t.folder(), second.isEmpty() ? run : run + QStringList{QStringLiteral("--broj"), second});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem")), documents);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT max(brojtem) FROM tem")),
+                 first.isEmpty() ? qint64(2) : first.toLongLong());
     }
 };
 

@@ -107,6 +107,34 @@ private slots:
             QVERIFY(!QFileInfo::exists(picture));
         }
     }
+
+    // A relative picture path names a file under the caller's current folder, not under the working
+    // folder the program moves to; nothing else lands in either folder.
+    void relativePictureIsSavedWhereTheCallerStands()
+    {
+        const QString folder = QDir(m_root.path()).filePath(QStringLiteral("skola-relativna"));
+        QCOMPARE(cli(folder, {QStringLiteral("demo")}).code, 0);
+        const QString caller = QDir(m_root.path()).filePath(QStringLiteral("pozivatelj"));
+        QVERIFY(QDir().mkpath(QDir(caller).filePath(QStringLiteral("slike"))));
+        const QStringList folderBefore = QDir(folder).entryList(QDir::Files);
+
+        QProcess p;
+        p.setWorkingDirectory(caller);
+        p.start(QStringLiteral(OSA_APP_PATH), {QStringLiteral("--folder"), folder, QStringLiteral("--snimka"),
+                                               QStringLiteral("slike/izbornik.png")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, qPrintable(err));
+        const QSize size = pngSize(QDir(caller).filePath(QStringLiteral("slike/izbornik.png")));
+        QVERIFY2(size.width() > 200 && size.height() > 100, qPrintable(err));
+        QCOMPARE(QDir(caller).entryList(QDir::Files), QStringList());
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("slike"))));
+        QStringList folderAfter = QDir(folder).entryList(QDir::Files);
+        for (const QString &name : folderAfter)
+            QVERIFY2(folderBefore.contains(name) || !name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive),
+                     qPrintable(name));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSnapshot)

@@ -51,6 +51,17 @@ bool addAccount(Session &session, const QString &number, const QString &name)
     return true;
 }
 
+bool changeAccountNumber(Session &session, qint64 recno, const QString &oldNumber, const QString &newNumber)
+{
+    session.procedura = QStringLiteral("KPL.racun.");
+    if (codeNotEmpty(session, newNumber))
+        return true;
+    store::Transaction tx(session.db());
+    session.store().update(Table::kpl, recno, {{NumberField, oldNumber}});
+    tx.commit();
+    return false;
+}
+
 bool deleteAccount(Session &session, qint64 recno)
 {
     session.procedura = QStringLiteral("KPL.brisi.");

@@ -19,6 +19,12 @@ namespace osa::codelists {
 // empty counter-account and made current, and true tells the dialog to close.
 bool addAccount(Session &session, const QString &number, const QString &name);
 
+// Account `recno` typed in place from `oldNumber` to `newNumber` (the grid may already have written
+// it). An empty new number is refused with "Prazna šifra." and the old one written back, since the
+// next opening would delete an account without a number while assets still point at it. Nothing
+// else follows a new number. True when the new number stays.
+bool changeAccountNumber(Session &session, qint64 recno, const QString &oldNumber, const QString &newNumber);
+
 // Deletes account `recno` after the confirmation "Zaista želite poništiti račun NUMBER ?": the
 // first account with that number goes, and every asset booked on it loses `racun` and every asset
 // whose value-adjustment account it is loses `racun1`, whatever filter `osa` carries.

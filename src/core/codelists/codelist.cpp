@@ -16,6 +16,14 @@ QString storedKey(store::Table table, const QString &field, const QString &key)
     return store::normaliseForField(*store::tableDef(table).field(field), key).toString();
 }
 
+bool codeNotEmpty(Session &session, const QString &code)
+{
+    if (!code.trimmed().isEmpty())
+        return true;
+    session.prompter().inform(QStringLiteral("OSA"), QStringLiteral("Prazna šifra."), MessageIcon::Information);
+    return false;
+}
+
 bool anyLive(Session &session, store::Table table, const store::Filter &condition)
 {
     const store::Filter cond = store::Filter(QStringLiteral("deleted = 0")) && condition;

@@ -46,6 +46,11 @@ qint64 showSearchResult(Session &session, const CodeList &list, const PickList &
 // typed code compares with stored ones.
 QString storedKey(store::Table table, const QString &field, const QString &key);
 
+// The rule for a code or an account number typed over an existing one: it must not be empty
+// (nothing but blanks), since a record without its key loses its data at the next opening. False,
+// after "Prazna šifra." (information icon, title "OSA"), when `code` is empty.
+bool codeNotEmpty(Session &session, const QString &code);
+
 // Whether a record of `table` not deleted passes `condition`; filters left on views do not apply.
 bool anyLive(Session &session, store::Table table, const store::Filter &condition);
 

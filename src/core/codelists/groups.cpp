@@ -51,6 +51,15 @@ void exec(Session &session, const QString &sql, const QVariantList &values)
 
 } // namespace
 
+bool rateAccepted(Session &session, Decimal rate)
+{
+    if (!rate.isNegative())
+        return true;
+    session.prompter().inform(Title, QStringLiteral("Stopa amortizacije ne može biti negativna."),
+                              MessageIcon::Information);
+    return false;
+}
+
 bool addGroup(Session &session, const QString &code, const QString &name, Decimal rate)
 {
     session.procedura = QStringLiteral("GRA.novi.");
@@ -61,6 +70,8 @@ bool addGroup(Session &session, const QString &code, const QString &name, Decima
         session.prompter().inform(Title, QStringLiteral("Šifra već postoji."), MessageIcon::Information);
         return false;
     }
+    if (!rateAccepted(session, rate))
+        return false;
     const qint64 recno = session.store().append(
         Table::gra, {{CodeField, code}, {NameField, name}, {RateField, QVariant::fromValue(rate)}});
     tx.commit();
@@ -77,15 +88,13 @@ bool changeGroup(Session &session, const QString &oldCode, const QString &newCod
     const QString newStored = storedCode(newCode);
     const bool codeChanged = newStored != oldStored;
 
-    session.okej = true;
-    if (newCode.trimmed().isEmpty()) {
-        session.prompter().inform(QStringLiteral("OSA"), QStringLiteral("Prazna šifra."), MessageIcon::Information);
-        session.okej = false;
-    }
+    session.okej = codeNotEmpty(session, newCode);
     if (!newCode.trimmed().isEmpty() && codeChanged && codeTaken(session, newCode, oldStored)) {
         session.prompter().inform(Title, QStringLiteral("Šifra već postoji."), MessageIcon::Information);
         session.okej = false;
     }
+    if (session.okej && !rateAccepted(session, rate))
+        session.okej = false;
     if (!session.okej)
         return false;
 

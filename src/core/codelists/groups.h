@@ -13,14 +13,20 @@ namespace osa::codelists {
 
 // The rules of the depreciation groups (table `gra`). Every change is one transaction.
 
+// The rule for a group's yearly rate: a negative rate is no rate. False, after "Stopa amortizacije
+// ne može biti negativna." (title "grupe amortizacije"), when `rate` is below zero.
+bool rateAccepted(Session &session, Decimal rate);
+
 // "OK" of the new-group dialog. An empty code does nothing. When a group's trimmed code equals the
-// trimmed new code: "Šifra već postoji." (title "grupe amortizacije") and nothing is added.
-// Otherwise `okej` is set, the group is added and made current, and true tells the dialog to close.
+// trimmed new code: "Šifra već postoji." (title "grupe amortizacije") and nothing is added; a
+// negative rate is refused (rateAccepted). Otherwise `okej` is set, the group is added and made
+// current, and true tells the dialog to close.
 bool addGroup(Session &session, const QString &code, const QString &name, Decimal rate);
 
 // "OK" of the change dialog for the group whose code is `oldCode`, in this order: an empty new
 // code → "Prazna šifra." (title "OSA"); a new code that another group has (trimmed) → "Šifra već
-// postoji." (title "grupe amortizacije"); otherwise name and rate go into every group with the old
+// postoji." (title "grupe amortizacije"); a negative rate is refused (rateAccepted); otherwise name
+// and rate go into every group with the old
 // code, and a changed code clears the filter of `osa` and goes to the group and to every asset of
 // it. The group with the new code becomes current. Sets `okej`; true tells the dialog to close.
 bool changeGroup(Session &session, const QString &oldCode, const QString &newCode, const QString &name,

@@ -72,10 +72,11 @@ bool changeLocationCode(Session &session, qint64 recno, const QString &oldCode, 
     const QString newStored = storedCode(newCode);
     if (oldStored == newStored)
         return false;
-    const bool yes = session.prompter().askYesNo(Title,
-                                                 QStringLiteral("Želite li stvarno promijeniti šifru ") + oldCode.trimmed()
-                                                     + QStringLiteral(" u ") + newCode.trimmed() + QStringLiteral("?"),
-                                                 false);
+    const bool yes = codeNotEmpty(session, newCode)
+                     && session.prompter().askYesNo(Title,
+                                                    QStringLiteral("Želite li stvarno promijeniti šifru ") + oldCode.trimmed()
+                                                        + QStringLiteral(" u ") + newCode.trimmed() + QStringLiteral("?"),
+                                                    false);
     store::Transaction tx(session.db());
     if (yes) {
         session.store().update(Table::tecaj, recno, {{CodeField, newStored}});

@@ -25,7 +25,8 @@ bool addLocation(Session &session, const QString &code, const QString &name);
 // `newCode` now (the grid may already have written it). When they differ, asks "Želite li stvarno
 // promijeniti šifru OLD u NEW?" (No by default). Yes: the location and every `tkokamo` and
 // `brojevi` record with the old code take the new one, whatever filter those tables carry
-// (document lines keep the old code). No: the location keeps its old code.
+// (document lines keep the old code). No, or an empty new code ("Prazna šifra.", nothing asked):
+// the location keeps its old code.
 // Returns true when the new code was taken.
 bool changeLocationCode(Session &session, qint64 recno, const QString &oldCode, const QString &newCode);
 

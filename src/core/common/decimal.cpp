@@ -1,8 +1,40 @@
 #include "common/decimal.h"
 
 #include <cmath>
+#include <limits>
 
 namespace osa {
+
+DecimalOverflow::DecimalOverflow() : std::overflow_error(message().toStdString()) {}
+
+QString DecimalOverflow::message()
+{
+    return QStringLiteral("Iznos je prevelik: najveći iznos koji se može zapisati je 92.233.720.368.547,75807.");
+}
+
+qint64 checkedAdd(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        throw DecimalOverflow();
+    return r;
+}
+
+qint64 checkedSub(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(a, b, &r))
+        throw DecimalOverflow();
+    return r;
+}
+
+qint64 checkedMul(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_mul_overflow(a, b, &r))
+        throw DecimalOverflow();
+    return r;
+}
 
 qint64 roundedDivide(__int128 num, __int128 den)
 {
@@ -16,12 +48,19 @@ qint64 roundedDivide(__int128 num, __int128 den)
     const __int128 r = magnitude % den;
     if (2 * r >= den)
         ++q;
-    return qint64(negative ? -q : q);
+    const __int128 result = negative ? -q : q;
+    if (result > std::numeric_limits<qint64>::max() || result < std::numeric_limits<qint64>::min())
+        throw DecimalOverflow();
+    return qint64(result);
 }
 
 Decimal Decimal::fromDouble(double value)
 {
-    return fromRaw(qint64(std::llround(value * double(One))));
+    const double scaled = std::round(value * double(One));
+    // 2^63 is exactly representable; every double below it in magnitude fits in 64 bits.
+    if (!(scaled > -9223372036854775808.0 && scaled < 9223372036854775808.0))
+        throw DecimalOverflow();
+    return fromRaw(qint64(scaled));
 }
 
 std::optional<Decimal> Decimal::parse(QStringView text)
@@ -115,7 +154,7 @@ Decimal Decimal::roundTo(int decimals) const
     qint64 unit = 1;
     for (int i = decimals; i < Scale; ++i)
         unit *= 10;
-    return fromRaw(roundedDivide(m_raw, unit) * unit);
+    return fromRaw(checkedMul(roundedDivide(m_raw, unit), unit));
 }
 
 QString Decimal::toPlain(int decimals) const

@@ -6,8 +6,25 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace osa {
+
+// Thrown by every Decimal operation whose result leaves the stored range (a raw value outside
+// 64 bits): a figure that cannot be held exactly must never be shown or written as another one.
+// The action fails and its transaction rolls back; what() is the user's message.
+class DecimalOverflow : public std::overflow_error
+{
+public:
+    DecimalOverflow();
+    // "Iznos je prevelik …": the text of what(), also given by the SQL functions.
+    static QString message();
+};
+
+// a + b, a − b and a × b of raw values, throwing DecimalOverflow instead of wrapping.
+qint64 checkedAdd(qint64 a, qint64 b);
+qint64 checkedSub(qint64 a, qint64 b);
+qint64 checkedMul(qint64 a, qint64 b);
 
 // An exact decimal number with five decimals, held as a scaled 64-bit integer (raw = value × 100 000).
 // Products and quotients go through 128-bit intermediates and are rounded once, half away from zero.
@@ -21,7 +38,7 @@ public:
     constexpr Decimal() = default;
 
     static constexpr Decimal fromRaw(qint64 raw) { Decimal d; d.m_raw = raw; return d; }
-    static constexpr Decimal fromInt(qint64 whole) { return fromRaw(whole * One); }
+    static Decimal fromInt(qint64 whole) { return fromRaw(checkedMul(whole, One)); }
     // Nearest Decimal to a double (halves away from zero); for generated data and display only.
     static Decimal fromDouble(double value);
 
@@ -34,11 +51,12 @@ public:
     constexpr bool isZero() const { return m_raw == 0; }
     constexpr bool isNegative() const { return m_raw < 0; }
 
-    constexpr Decimal operator-() const { return fromRaw(-m_raw); }
-    constexpr Decimal operator+(Decimal o) const { return fromRaw(m_raw + o.m_raw); }
-    constexpr Decimal operator-(Decimal o) const { return fromRaw(m_raw - o.m_raw); }
-    Decimal &operator+=(Decimal o) { m_raw += o.m_raw; return *this; }
-    Decimal &operator-=(Decimal o) { m_raw -= o.m_raw; return *this; }
+    // Every arithmetic operation throws DecimalOverflow when its result leaves the stored range.
+    Decimal operator-() const { return fromRaw(checkedSub(0, m_raw)); }
+    Decimal operator+(Decimal o) const { return fromRaw(checkedAdd(m_raw, o.m_raw)); }
+    Decimal operator-(Decimal o) const { return fromRaw(checkedSub(m_raw, o.m_raw)); }
+    Decimal &operator+=(Decimal o) { m_raw = checkedAdd(m_raw, o.m_raw); return *this; }
+    Decimal &operator-=(Decimal o) { m_raw = checkedSub(m_raw, o.m_raw); return *this; }
 
     // Product rounded to five decimals.
     Decimal operator*(Decimal o) const;
@@ -60,7 +78,8 @@ private:
     qint64 m_raw = 0;
 };
 
-// Rounds num / den to the nearest integer, halves away from zero (den != 0).
+// Rounds num / den to the nearest integer, halves away from zero (den != 0); DecimalOverflow when
+// the result does not fit in 64 bits.
 qint64 roundedDivide(__int128 num, __int128 den);
 
 } // namespace osa

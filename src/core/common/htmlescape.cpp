@@ -34,13 +34,43 @@ void appendReference(char32_t codePoint, QByteArray &out)
     out += ';';
 }
 
+// A character HTML does not allow in a page: a control other than tab, line feed, form feed and
+// carriage return (NUL included), a noncharacter, or half of a surrogate pair.
+bool notAllowed(char32_t u)
+{
+    if (u < 0x20)
+        return u != 0x09 && u != 0x0A && u != 0x0C && u != 0x0D;
+    if (u >= 0x7F && u <= 0x9F)
+        return true;
+    if (u >= 0xFDD0 && u <= 0xFDEF)
+        return true;
+    return (u & 0xFFFE) == 0xFFFE;
+}
+
 } // namespace
 
 QString htmlEscape(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            const char32_t u = QChar::surrogateToUcs4(c, text[i + 1]);
+            if (notAllowed(u)) {
+                out += QChar::ReplacementCharacter;
+            } else {
+                out += c;
+                out += text[i + 1];
+            }
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || notAllowed(c.unicode())) {
+            out += QChar::ReplacementCharacter;
+            continue;
+        }
         switch (c.unicode()) {
         case u'&': out += QStringLiteral("&amp;"); break;
         case u'<': out += QStringLiteral("&lt;"); break;

@@ -7,7 +7,9 @@
 namespace osa {
 
 // Text merged into a report page: & < > " become entities, so a value can never open a tag or end
-// an attribute. Nothing else changes.
+// an attribute, and a character HTML does not allow in a page (NUL and the other controls but tab,
+// line feed, form feed and carriage return, noncharacters, half a surrogate pair) becomes U+FFFD.
+// Nothing else changes.
 QString htmlEscape(QStringView text);
 
 // Appends `text` to `out` in the windows-1250 code page. A character the code page cannot hold is

@@ -84,11 +84,9 @@ constexpr TableStyle tableStyles[] = {
 PageWriter::PageWriter(Session &session, const QString &fileName)
     : m_session(session), m_fileName(fileName), m_file(session.filePath(fileName))
 {
-    if (!m_file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("otvoriti"));
 }
 
-// An uncommitted QSaveFile discards its temporary file: an abandoned page leaves the old report.
+// An uncommitted CheckedFile removes its temporary file: an abandoned page leaves the old report.
 PageWriter::~PageWriter() = default;
 
 QString PageWriter::path() const
@@ -96,17 +94,9 @@ QString PageWriter::path() const
     return m_session.filePath(m_fileName);
 }
 
-void PageWriter::fail(const QString &what)
-{
-    if (m_error.isEmpty()) {
-        m_error = QStringLiteral("Stranicu „%1“ nije moguće %2: %3")
-                      .arg(QDir::toNativeSeparators(path()), what, m_file.errorString());
-    }
-}
-
 void PageWriter::put(QStringView line)
 {
-    if (!m_error.isEmpty())
+    if (!m_error.isEmpty() || m_file.failed())
         return;
     appendWindows1250(line, m_buffer);
     m_buffer += "\r\n";
@@ -118,8 +108,7 @@ void PageWriter::flush()
 {
     if (m_buffer.isEmpty() || !m_error.isEmpty())
         return;
-    if (m_file.write(m_buffer) != m_buffer.size())
-        fail(QStringLiteral("zapisati"));
+    m_file.write(m_buffer);
     m_buffer.clear();
 }
 
@@ -128,8 +117,11 @@ void PageWriter::head(const QString &title, Head form)
     const QString folder = m_session.folder();
     QString link;
     if (form != Head::WithoutLink) {
-        // A page without its stylesheet loses its page breaks; a folder without one gets the default.
-        installStylesheet(folder);
+        // A page without its stylesheet loses its page breaks; a folder without one gets the default,
+        // and a stylesheet that cannot be written fails the page.
+        const WriteResult installed = installStylesheet(folder);
+        if (!installed && m_error.isEmpty())
+            m_error = installed.error;
         QString name = findStylesheet(folder);
         if (name.isEmpty())
             name = QStringLiteral("stil.css");
@@ -343,10 +335,13 @@ WriteResult PageWriter::commit()
     }
     flush();
     m_committed = true;
-    if (m_error.isEmpty() && !m_file.commit())
-        fail(QStringLiteral("zapisati"));
+    if (m_error.isEmpty()) {
+        const WriteResult written = m_file.commit();
+        if (!written)
+            m_error = written.error;
+    }
     if (!m_error.isEmpty()) {
-        m_file.cancelWriting();
+        m_file.discard();
         return WriteResult::failure(m_error);
     }
     m_session.settings().setText(QStringLiteral("korexcel"), m_fileName);

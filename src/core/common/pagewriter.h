@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/checkedfile.h"
 #include "common/pagecell.h"
 #include "common/writeresult.h"
 
 #include <QByteArray>
 #include <QFlags>
 #include <QList>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +16,8 @@ class Session;
 
 // Writes one HTML report page into the working folder: windows-1250, CRLF line ends, one element
 // per line, every data value escaped, characters outside the code page as character references.
-// The page goes to a temporary file and replaces the report of that name only on commit(), so a
-// failed or abandoned page leaves the previous one intact.
+// The page goes through one CheckedFile and replaces the report of that name only on commit(), so
+// a failed or abandoned page (a full disk included) leaves the previous one intact.
 //
 // The usual order: head, organisation lines, title line, table (header row, body rows, total
 // rows), page breaks, commit. Table style, organisation lines and the stylesheet come from the
@@ -98,13 +98,12 @@ public:
 private:
     void put(QStringView line);
     void flush();
-    void fail(const QString &what);
     void writeRow(const QList<Cell> &cells, const QString &fill);
     void closeBodySection();
 
     Session &m_session;
     QString m_fileName;
-    QSaveFile m_file;
+    CheckedFile m_file;
     QByteArray m_buffer;
     QString m_error;
     bool m_committed = false;

@@ -70,7 +70,16 @@ std::unique_ptr<Platform> makeSystemPlatform()
 
 struct SingleInstance::Impl
 {
-    explicit Impl(const QString &name) : lock(QDir::temp().filePath(name + QStringLiteral(".lock"))) {}
+    // The user's own runtime folder: one user's running copy must not stop another user's. Only
+    // where the system has none does the shared temporary folder serve.
+    explicit Impl(const QString &name) : lock(lockPath(name)) {}
+    static QString lockPath(const QString &name)
+    {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty())
+            folder = QDir::tempPath();
+        return QDir(folder).filePath(name + QStringLiteral(".lock"));
+    }
     QLockFile lock;
 };
 

@@ -28,7 +28,8 @@ public:
 // The real platform of this computer.
 std::unique_ptr<Platform> makeSystemPlatform();
 
-// A lock that a second running copy of the program finds taken.
+// A lock that a second running copy of the program of the same user finds taken (a file in the
+// user's runtime folder; a lock left by a killed copy is recognised as stale).
 class SingleInstance
 {
 public:

@@ -1,11 +1,11 @@
 #include "common/stylesheet.h"
 
+#include "common/checkedfile.h"
 #include "store/arfajl.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // The default stylesheet lives in the core library's resources; a static library needs the
 // resource registered by name before first use.
@@ -48,12 +48,7 @@ WriteResult installStylesheet(const QString &folder)
     const QByteArray content = source.readAll();
 
     const QString target = QDir(folder).filePath(defaultName());
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        return WriteResult::failure(QStringLiteral("Datoteku „%1“ nije moguće zapisati: %2")
-                                        .arg(QDir::toNativeSeparators(target), file.errorString()));
-    }
-    return WriteResult::success();
+    return writeFileChecked(target, content);
 }
 
 } // namespace osa

@@ -1,9 +1,10 @@
 #include "common/uniquename.h"
 
+#include "common/checkedfile.h"
 #include "common/clock.h"
+#include "store/database.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -49,11 +50,10 @@ void UniqueNames::writeReservation(qint64 bound) const
 {
     if (m_stateFile.isEmpty())
         return;
-    QSaveFile f(m_stateFile);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(QByteArray::number(bound));
-        f.commit();
-    }
+    // A reservation that is not on the disk would let a later run hand out these names again.
+    const WriteResult written = writeFileChecked(m_stateFile, QByteArray::number(bound));
+    if (!written)
+        throw store::StoreError(written.error);
 }
 
 qint64 UniqueNames::take(qint64 block)
@@ -72,8 +72,8 @@ qint64 UniqueNames::take(qint64 block)
         const qint64 other = readReservation();
         if (other > value)
             value = roundUp(other, block);
+        writeReservation(value + block - 1 + Reserve);
         m_reserved = value + block - 1 + Reserve;
-        writeReservation(m_reserved);
     }
     m_last = value + block - 1;
     return value;

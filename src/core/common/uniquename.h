@@ -13,7 +13,8 @@ class Clock;
 // the one before (also at thousands a second, when names run ahead of the clock), and a reservation
 // kept in the file `stateFile` makes a later run start above everything an earlier run handed out,
 // also when the clock has gone back. A run that renews its reservation first reads the file, so a
-// second user of the same folder that reserved further meanwhile is stepped over.
+// second user of the same folder that reserved further meanwhile is stepped over. A reservation
+// that cannot be written throws store::StoreError: no name is handed out without one.
 class UniqueNames
 {
 public:

@@ -22,7 +22,10 @@ struct DemoFolderResult
 // Makes `folder` a working folder with the demo school and leaves the session's store open on it.
 // A folder that holds anything is refused unless `replace` is set; then its database and its
 // settings file "KORISNIK.MEM" are replaced, and nothing else in it is touched. The demo is built
-// beside the old data and moved in only when complete, so a failure leaves the folder as it was.
+// in a hidden build folder beside the old data (database, settings and name reservation) and moved
+// in only when complete, so a failure before the moves leaves the folder as it was. What a killed
+// or failed run leaves never blocks a later one: its build folder is removed, and the files of
+// final moves it did not finish count as the demo's own.
 DemoFolderResult createDemoFolder(Session &session, const QString &folder, bool replace,
                                   quint64 seed = DemoGenerator::DefaultSeed);
 

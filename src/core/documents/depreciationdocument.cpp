@@ -16,24 +16,11 @@ QString descriptionFor(int year)
     return QStringLiteral("amortizacija ") + QString::number(year);
 }
 
-bool numberTaken(Session &session, qint64 broj)
-{
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT 1 FROM ") + session.store().name(Table::tem)
-                                               + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 LIMIT 1"));
-    st.bind(1, broj);
-    return st.step();
-}
-
 } // namespace
 
 UserMessage yearOutOfRangeMessage()
 {
     return {QStringLiteral("OSA"), QStringLiteral("Neispravna godina")};
-}
-
-UserMessage numberTakenMessage()
-{
-    return {QStringLiteral("temeljnice"), QStringLiteral("Broj već postoji.")};
 }
 
 bool isDepreciationYear(int year)
@@ -50,7 +37,7 @@ DepreciationFields proposeDepreciationDocument(Session &session)
 {
     const QDate today = session.clock().today();
     DepreciationFields f;
-    f.broj = session.store().nextNumber(Table::tem, QStringLiteral("brojtem"));
+    f.broj = nextDocumentNumber(session);
     if (today.month() <= 3) {
         f.datum = QDate(today.year() - 1, 12, 31);
         f.godina = today.year() - 1;
@@ -90,28 +77,27 @@ UserMessage leaveDepreciationYear(DepreciationFields &fields, const QDate &today
 DepreciationCreation createDepreciationDocument(Session &session, const DepreciationFields &fields)
 {
     DepreciationCreation out;
-    if (fields.broj == 0 || fields.godina == 0)
+    if ((fields.broj == 0 && !fields.proposeNumber) || fields.godina == 0)
         return out;
     if (!isDepreciationYear(fields.godina) || !fields.datum.isValid() || !isDepreciationYear(fields.datum.year())) {
         out.message = yearOutOfRangeMessage();
         return out;
     }
     session.procedura = QStringLiteral("NOVITEM.ok.");
-    if (numberTaken(session, fields.broj)) {
-        out.message = numberTakenMessage();
-        return out;
-    }
-    out.broj = fields.broj;
-    out.codedok = fields.codedok.trimmed().isEmpty() ? newDepreciationCode(session) : fields.codedok.trimmed();
+    const QString codedok = fields.codedok.trimmed().isEmpty() ? newDepreciationCode(session) : fields.codedok.trimmed();
 
     store::Transaction tx(session.db());
-    session.store().append(Table::tem, {{QStringLiteral("brojtem"), fields.broj},
-                                        {QStringLiteral("codedok"), out.codedok},
-                                        {QStringLiteral("datumtem"), fields.datum},
-                                        {QStringLiteral("imetem"), fields.opis},
-                                        {QStringLiteral("godamo"), fields.godina}});
-    out.run = runDepreciation(session, {out.codedok, fields.datum, fields.godina, fields.opis});
+    const InsertedHeader header =
+        insertDocumentHeader(session, {fields.proposeNumber ? 0 : fields.broj, codedok, fields.datum, fields.opis,
+                                       fields.godina, [&session] { return newDepreciationCode(session); }});
+    if (!header.inserted()) {
+        out.message = header.refusal;
+        return out;
+    }
+    out.run = runDepreciation(session, {header.codedok, fields.datum, fields.godina, fields.opis});
     tx.commit();
+    out.broj = header.brojtem;
+    out.codedok = header.codedok;
     out.created = true;
     return out;
 }

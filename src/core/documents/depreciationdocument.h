@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/depreciationrun.h"
+#include "documents/documentheader.h"
 
 #include <QDate>
 #include <QString>
@@ -15,22 +16,14 @@ namespace osa::documents {
 struct DepreciationFields
 {
     qint64 broj = 0;  // document number; 0 while the field is empty
+    bool proposeNumber = false; // take the next free number at the insert instead of broj
     QDate datum;      // document date
     int godina = 0;   // year of depreciation; 0 while the field is empty
     QString opis;     // description
     QString codedok;  // the code made when the dialog opened; a new one is made when empty
 };
 
-// A message for the user: its window title and text.
-struct UserMessage
-{
-    QString title;
-    QString text;
-    bool isEmpty() const { return text.isEmpty(); }
-};
-
 UserMessage yearOutOfRangeMessage();   // "Neispravna godina", title "OSA"
-UserMessage numberTakenMessage();      // "Broj već postoji.", title "temeljnice"
 
 // Years a depreciation document may carry.
 bool isDepreciationYear(int year);
@@ -39,7 +32,7 @@ bool isDepreciationYear(int year);
 QString newDepreciationCode(Session &session);
 
 // What the dialog shows when it opens, for the session's today: the next free number (the highest
-// among documents not deleted, plus one); from January to March 31 December of the previous year
+// among documents not deleted, plus one; empty past MaxDocumentNumber); from January to March 31 December of the previous year
 // and the previous year, from April on today and this year; "amortizacija " and the year; a new code.
 DepreciationFields proposeDepreciationDocument(Session &session);
 
@@ -60,11 +53,13 @@ struct DepreciationCreation
     DepreciationRunResult run;
 };
 
-// The dialog's "OK": with an empty number or year nothing happens; a number taken by a document
-// not deleted, or a year (of the depreciation or of the date) outside 2000–2049, is refused with
-// its message. Otherwise the document is inserted and the depreciation run writes its lines, both
-// in one transaction: the document exists with all its lines or not at all (a database failure
-// propagates as StoreError after the rollback). Sets session.datdo to the document date.
+// The dialog's "OK": with an empty number (unless proposeNumber) or year nothing happens; a year
+// (of the depreciation or of the date) outside 2000–2049 is refused with its message. Otherwise,
+// in one immediate write transaction, the number is checked or proposed and the header inserted
+// (insertDocumentHeader: a number taken, too long or none left is refused with its message) and
+// the depreciation run writes its lines: the document exists with all its lines or not at all (a
+// database failure propagates as StoreError after the rollback), and two writers never both get
+// one number. Sets session.datdo to the document date.
 DepreciationCreation createDepreciationDocument(Session &session, const DepreciationFields &fields);
 
 } // namespace osa::documents

@@ -150,7 +150,7 @@ qint64 writtenOff(LineKind kind, qint64 kol, qint64 duguje, qint64 a2r)
 {
     if (kind == LineKind::pr || kind == LineKind::am || kind == LineKind::io)
         return product(duguje, kol);
-    return -a2r;
+    return checkedSub(0, a2r);
 }
 
 // SQLite's BINARY order of two stored texts.
@@ -215,28 +215,28 @@ void mainPass(Session &session, std::vector<Asset> &assets, const QDate &documen
         const qint64 kol = sqlite3_column_int64(row, MKol);
         switch (kind) {
         case LineKind::pr: {
-            f.stock += kol;
+            f.stock = checkedAdd(f.stock, kol);
             const qint64 recno = sqlite3_column_int64(row, MRecno);
             if (f.firstAcquisition == 0 || recno < f.firstAcquisition) {
                 f.firstAcquisition = recno;
                 f.firstAcquisitionDate = storedDate(columnBytes(row, MDatum));
             }
             if (dated) {
-                f.acquired += product(kol, sqlite3_column_int64(row, MIznos));
-                f.acquiredWritten += product(kol, sqlite3_column_int64(row, MDuguje));
+                f.acquired = checkedAdd(f.acquired, product(kol, sqlite3_column_int64(row, MIznos)));
+                f.acquiredWritten = checkedAdd(f.acquiredWritten, product(kol, sqlite3_column_int64(row, MDuguje)));
             }
             break;
         }
         case LineKind::ra:
             if (disposalCountsInQuantity(korrasjeotOn,
                                          !korrasjeotOn && sqlite3_column_int(row, MHasWriteOffDate) != 0))
-                f.stock -= kol;
+                f.stock = checkedSub(f.stock, kol);
             if (dated)
-                f.disposed += sqlite3_column_int64(row, MA1r);
+                f.disposed = checkedAdd(f.disposed, sqlite3_column_int64(row, MA1r));
             break;
         case LineKind::io:
             if (dated)
-                f.corrected += product(kol, sqlite3_column_int64(row, MIznos));
+                f.corrected = checkedAdd(f.corrected, product(kol, sqlite3_column_int64(row, MIznos)));
             f.corrections.push_back({sqlite3_column_int64(row, MRecno),
                                      Decimal::fromRaw(sqlite3_column_int64(row, MIznos)),
                                      storedDate(columnBytes(row, MDatum))});
@@ -245,7 +245,7 @@ void mainPass(Session &session, std::vector<Asset> &assets, const QDate &documen
             break;
         }
         if (dated)
-            f.written += writtenOff(kind, kol, sqlite3_column_int64(row, MDuguje), sqlite3_column_int64(row, MA2r));
+            f.written = checkedAdd(f.written, writtenOff(kind, kol, sqlite3_column_int64(row, MDuguje), sqlite3_column_int64(row, MA2r)));
     }
 }
 
@@ -270,7 +270,8 @@ QHash<qint64, QDate> linesOutsideTheIndex(Session &session, std::vector<Asset> &
             for (Asset &a : assets)
                 byCode.insert(a.sosa, &a.f);
         if (Figures *f = byCode.value(st.text(1)))
-            f->written -= writtenOff(lineKind(st.text(2)), st.decimal(4).raw(), st.decimal(5).raw(), st.decimal(6).raw());
+            f->written = checkedSub(f->written, writtenOff(lineKind(st.text(2)), st.decimal(4).raw(), st.decimal(5).raw(),
+                                                          st.decimal(6).raw()));
     }
     return datumu;
 }
@@ -352,7 +353,7 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
             continue;
         session.sosa = a.sosa;
         const Decimal q = Decimal::fromRaw(f.stock);
-        const Decimal gross = Decimal::fromRaw(f.acquired + f.corrected - f.disposed);
+        const Decimal gross = Decimal::fromRaw(f.acquired) + Decimal::fromRaw(f.corrected) - Decimal::fromRaw(f.disposed);
         Decimal written = Decimal::fromRaw(f.written);
         if (written > gross)
             written = gross;
@@ -362,7 +363,7 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
         const QString racun1 = a.racun.isEmpty() ? QString() : counterAccounts.value(a.racun);
         const size_t before = planned.size();
 
-        const Decimal base = Decimal::fromRaw(f.acquired - f.disposed);
+        const Decimal base = Decimal::fromRaw(f.acquired) - Decimal::fromRaw(f.disposed);
         if ((base - Decimal::fromRaw(f.acquiredWritten)) > Decimal()) {
             // (p / 100) × (P − R) rounded, then per unit rounded; the base ignores P0 and corrections.
             Decimal u = Decimal::mulDiv(rate, base, hundred) / q;

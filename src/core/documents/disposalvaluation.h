@@ -20,7 +20,8 @@ struct DisposalValuation
 //  2. every line with a quantity k ≠ 0 that is not frozen (oznaka with a1r + a2r ≠ 0) gets
 //     a1r = g × k / s and a2r = h × k / s, each with a single rounding, where s, g and h are the
 //     asset's stock, gross and written-off value at session.datdo without the disposal lines of this
-//     document (assetValuesBefore); when s is zero a1r = g and a2r = h;
+//     document and without the other disposal lines not valued yet (assetValuesBefore); when s is
+//     zero a1r = g and a2r = h;
 //  3. every line gets as izvor the funding source of its asset in osa (a line whose asset is
 //     missing keeps its own).
 // One transaction: a failure leaves every line as it was (StoreError propagates).

@@ -55,38 +55,43 @@ public:
         const qint64 kol = sqlite3_column_int64(row, Kol);
         switch (kind) {
         case LineKind::pr:
-            m_stanje += kol;
+            m_stanje = checkedAdd(m_stanje, kol);
             if (dated) {
-                m_stanjedo += kol;
-                m_gross += product(kol, sqlite3_column_int64(row, Iznos));
+                m_stanjedo = checkedAdd(m_stanjedo, kol);
+                m_gross = checkedAdd(m_gross, product(kol, sqlite3_column_int64(row, Iznos)));
             }
             break;
         case LineKind::ra: {
             const bool excluded = !m_excluded.isEmpty() && codeBytes == m_excluded.size()
                                   && std::memcmp(code, m_excluded.constData(), size_t(codeBytes)) == 0;
-            if (excluded)
+            // Before a document is valued, another disposal not valued yet (a1r + a2r zero) has
+            // taken nothing from the values, so it takes nothing from the stock either: the shares
+            // then do not depend on which of two disposals is valued first.
+            const bool unvalued = !m_excluded.isEmpty()
+                                  && sqlite3_column_int64(row, A1r) == -sqlite3_column_int64(row, A2r);
+            if (excluded || unvalued)
                 break;
             const bool hasDate = !m_korrasjeot && sqlite3_column_int(row, HasWriteOffDate) != 0;
             if (disposalCountsInQuantity(m_korrasjeot, hasDate)) {
-                m_stanje -= kol;
+                m_stanje = checkedSub(m_stanje, kol);
                 if (dated)
-                    m_stanjedo -= kol;
+                    m_stanjedo = checkedSub(m_stanjedo, kol);
             }
             if (dated) {
-                m_gross -= sqlite3_column_int64(row, A1r);
-                m_writtenOff -= sqlite3_column_int64(row, A2r);
+                m_gross = checkedSub(m_gross, sqlite3_column_int64(row, A1r));
+                m_writtenOff = checkedSub(m_writtenOff, sqlite3_column_int64(row, A2r));
             }
             break;
         }
         case LineKind::io:
             if (dated)
-                m_gross += sqlite3_column_int64(row, Iznos);
+                m_gross = checkedAdd(m_gross, sqlite3_column_int64(row, Iznos));
             break;
         default:
             break;
         }
         if (dated)
-            m_writtenOff += product(sqlite3_column_int64(row, Duguje), kol);
+            m_writtenOff = checkedAdd(m_writtenOff, product(sqlite3_column_int64(row, Duguje), kol));
     }
 
     AssetValues take()

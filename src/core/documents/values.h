@@ -43,9 +43,10 @@ Decimal stanjedo(Session &session, const QString &sosa);
 Decimal nabavnado(Session &session, const QString &sosa);
 Decimal otpisanodo(Session &session, const QString &sosa);
 
-// The same figures of one asset as if the disposal lines of the document `codedok` did not exist
-// for the quantities and for a1r / a2r (their duguje × kol still counts). This is what the
-// disposal valuation divides: the stock and values before that document.
+// The same figures of one asset as if the disposal lines of the document `codedok`, and the other
+// disposal lines not valued yet (a1r + a2r zero), did not exist for the quantities and for a1r /
+// a2r (their duguje × kol still counts). This is what the disposal valuation divides: the stock
+// and values before that document, the same whichever disposal is valued first.
 AssetValues assetValuesBefore(Session &session, const QString &sosa, const QString &codedok);
 
 // Every asset with lines, in one pass over promet (reports and runs). Gives exactly what

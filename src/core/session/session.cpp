@@ -1,5 +1,8 @@
 #include "session/session.h"
 
+#include "store/failure.h"
+#include "store/schema.h"
+
 #include <QDir>
 
 namespace osa {
@@ -26,6 +29,24 @@ UniqueNames &Session::uniqueNames()
         m_uniqueNames = std::make_unique<UniqueNames>(m_clock, filePath(QStringLiteral("unikat.dat")));
     }
     return *m_uniqueNames;
+}
+
+void Session::requireWriteAccess()
+{
+    if (!m_store.isOpen())
+        throw store::StoreError(QStringLiteral("Radna mapa nije otvorena."));
+    const QString database = filePath(store::databaseFileName());
+    if (m_store.isReadOnly())
+        throw store::StoreError(store::FailureKind::ReadOnly, database, {});
+    const QString marker = procedura;
+    const auto outcome = m_folderLock.acquire(folder(), lockWait, [this] {
+        procedura = QStringLiteral("čekam da drugi program oslobodi radnu mapu...");
+    });
+    procedura = marker;
+    if (outcome == store::FolderLock::Outcome::Busy)
+        throw store::StoreError(store::FolderLock::busyText(folder()));
+    if (outcome == store::FolderLock::Outcome::ReadOnly)
+        throw store::StoreError(store::FailureKind::ReadOnly, database, {});
 }
 
 } // namespace osa

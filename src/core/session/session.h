@@ -5,11 +5,15 @@
 #include "common/platform.h"
 #include "common/prompter.h"
 #include "common/uniquename.h"
+#include "store/folderlock.h"
+#include "documents/opendocument.h"
+#include "register/registervalues.h"
 #include "store/settings.h"
 #include "store/store.h"
 
 #include <QDate>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 namespace osa {
@@ -41,6 +45,18 @@ public:
 
     // The unique-name source of this working folder (its reservation lives in "unikat.dat").
     UniqueNames &uniqueNames();
+
+    // The one-writer lock of the working folder, and how long this program waits for a lock that
+    // another one holds (the folder's, or the bookkeeping program's on its chart) before it gives up.
+    store::FolderLock &folderLock() { return m_folderLock; }
+    std::chrono::milliseconds lockWait{5000};
+
+    // Every operation that writes the working folder's tables or files starts here, then writes in
+    // one transaction (for a document number: proposed, checked and inserted in that one immediate
+    // transaction). It makes this session the folder's one writer, waiting `lockWait` for another
+    // writer to finish. Throws StoreError with the Croatian message when the folder or its database
+    // is read-only or another program keeps the folder.
+    void requireWriteAccess();
 
     // Report dates: start of a period and the cut-off of every computation at a date.
     QDate datod;
@@ -77,6 +93,11 @@ public:
     QString imegra;
     Decimal stopagra;
 
+    // The asset register's prefix boxes, remembered note and dialog variables.
+    reg::RegisterValues reg;
+    // The document open on a line screen, and what the document screens hand to each other.
+    documents::DocumentValues doc;
+
 private:
     Clock &m_clock;
     Prompter &m_prompter;
@@ -85,6 +106,7 @@ private:
     store::Settings m_settings;
     std::unique_ptr<UniqueNames> m_uniqueNames;
     QString m_uniqueFolder;
+    store::FolderLock m_folderLock;
 };
 
 } // namespace osa

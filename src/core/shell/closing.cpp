@@ -28,7 +28,8 @@ bool closeProgram(Session &session, const std::function<void(Session &)> &offerB
 {
     session.procedura = QStringLiteral("DESTROY.start.");
     bool saved = false;
-    if (!session.settings().text(QStringLiteral("korime1")).trimmed().isEmpty())
+    // A read-only folder was announced at start; saving there could only fail again.
+    if (!session.store().isReadOnly() && !session.settings().text(QStringLiteral("korime1")).trimmed().isEmpty())
         saved = saveSettingsNow(session).ok;
     if (offerBackup)
         offerBackup(session);

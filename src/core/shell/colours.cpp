@@ -4,6 +4,8 @@
 #include "shell/settingsfiles.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace osa::shell {
 
@@ -75,6 +77,47 @@ void setColour(store::Settings &settings, int index, Rgb c)
     settings.setText(colourName(index), rgbText(c));
 }
 
+const QList<ColourPreset> &colourPresets()
+{
+    static const QList<ColourPreset> presets{
+        {QStringLiteral("sunshine"), {{255, 139, 23}, {253, 175, 15}, {194, 182, 92}, {255, 191, 128}}},
+        {QStringLiteral("earth"), {{219, 141, 115}, {241, 219, 141}, {188, 171, 148}, {218, 187, 156}}},
+        {QStringLiteral("aquaria"), {{140, 180, 253}, {115, 223, 247}, {140, 174, 164}, {169, 237, 181}}},
+        {QStringLiteral("rosie"), {{242, 77, 135}, {255, 51, 51}, {255, 128, 147}, {220, 163, 179}}},
+        {QStringLiteral("forest"), {{9, 168, 29}, {18, 235, 46}, {135, 194, 136}, {114, 248, 134}}},
+        {QStringLiteral("veggie"), {{0, 192, 128}, {255, 128, 0}, {127, 67, 27}, {255, 255, 178}}},
+    };
+    return presets;
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour (WCAG 2).
+double luminance(Rgb c)
+{
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+} // namespace
+
+double contrastRatio(Rgb a, Rgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb textColourOn(Rgb background)
+{
+    const Rgb black{0, 0, 0};
+    const Rgb white{255, 255, 255};
+    return contrastRatio(white, background) > contrastRatio(black, background) ? white : black;
+}
+
 void fixThirdColour(store::Settings &settings)
 {
     const Rgb third = colour(settings, 3);
@@ -87,7 +130,7 @@ store::MemWriteResult saveColours(Session &session)
     QList<store::MemEntry> entries;
     for (int i = 1; i <= 4; ++i)
         entries << store::MemEntry{colourName(i), rgbText(colour(session.settings(), i))};
-    return store::writeMemFile(settingsFilePath(session.folder(), ColoursFile), entries);
+    return store::updateMemFile(settingsFilePath(session.folder(), ColoursFile), entries);
 }
 
 } // namespace osa::shell

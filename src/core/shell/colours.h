@@ -3,6 +3,7 @@
 #include "store/memfile.h"
 #include "store/settings.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -34,6 +35,20 @@ Rgb defaultColour(int index);
 // The colour in the settings; its default when missing or unreadable.
 Rgb colour(const store::Settings &settings, int index);
 void setColour(store::Settings &settings, int index, Rgb colour);
+
+// The six colour presets of the settings screen, each setting all four colours at once.
+struct ColourPreset
+{
+    QString name;   // the button's caption: "sunshine", "earth", …, "veggie"
+    Rgb colours[4]; // boja1 … boja4
+};
+const QList<ColourPreset> &colourPresets();
+
+// The contrast ratio of two colours as WCAG 2 defines it, from 1 (the same) to 21 (black on white).
+double contrastRatio(Rgb a, Rgb b);
+// The colour of text on `background`: black, or white where white contrasts more (dark
+// backgrounds). Either way the ratio is at least 4.58:1.
+Rgb textColourOn(Rgb background);
 
 // The third colour of two old presets, (128, 127, 64) and (255, 217, 179), is shown as (127, 67, 27).
 void fixThirdColour(store::Settings &settings);

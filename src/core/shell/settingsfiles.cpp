@@ -31,7 +31,12 @@ QList<store::MemEntry> userSettingsEntries(const store::Settings &settings)
 store::MemWriteResult saveUserSettings(const store::Settings &settings, const QString &folder,
                                        const QString &fileName)
 {
-    return store::writeMemFile(settingsFilePath(folder, fileName), userSettingsEntries(settings));
+    const QString path = settingsFilePath(folder, fileName);
+    // The copy mirrors the settings as they are now; the settings file itself keeps what other
+    // programs and editors wrote into it.
+    if (fileName.compare(UserCopyFile, Qt::CaseInsensitive) == 0)
+        return store::writeMemFile(path, userSettingsEntries(settings));
+    return store::updateMemFile(path, userSettingsEntries(settings));
 }
 
 } // namespace osa::shell

@@ -24,7 +24,10 @@ QString settingsFilePath(const QString &folder, const QString &fileName);
 // start-up password only in its protected form.
 QList<store::MemEntry> userSettingsEntries(const store::Settings &settings);
 
-// Saves the "kor" variables to `fileName` of the session's working folder at once.
+// Saves the "kor" variables to `fileName` of the session's working folder at once, into what the
+// file holds (store::updateMemFile): lines of other names and lines that do not read stay. The
+// copy "KORISNIK_.MEM" is the settings alone (store::writeMemFile). Neither is written when its
+// content would not change.
 store::MemWriteResult saveUserSettings(Session &session, const QString &fileName = UserFile);
 // Saves the "kor" variables of `settings` to `fileName` in `folder` at once.
 store::MemWriteResult saveUserSettings(const store::Settings &settings, const QString &folder,

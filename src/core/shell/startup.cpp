@@ -74,12 +74,29 @@ StartupResult Startup::run()
     // way, so only the picture folder needs preparing.
     createBarcodeFolder();
 
-    m_instance = std::make_unique<SingleInstance>(m_options.instanceName);
-    if (!m_instance->acquire()) {
-        m_instance.reset();
-        m_session.prompter().inform(QStringLiteral("navirosa"), QStringLiteral("program je već otvoren."),
-                                    MessageIcon::Information);
-        return {StartupEnd::AlreadyRunning};
+    if (!m_options.instanceName.isEmpty()) {
+        m_instance = std::make_unique<SingleInstance>(m_options.instanceName);
+        if (!m_instance->acquire()) {
+            m_instance.reset();
+            m_session.prompter().inform(QStringLiteral("navirosa"), QStringLiteral("program je već otvoren."),
+                                        MessageIcon::Information);
+            return {StartupEnd::AlreadyRunning};
+        }
+    }
+
+    // One writer per working folder: the settings read below are written back at closing, so the
+    // lock is held from here on. A folder nobody can write needs no lock.
+    m_readOnly = !store::Store::canWrite(m_folder);
+    if (m_options.writer && !m_readOnly) {
+        m_session.procedura = QStringLiteral("ulazim u program...");
+        const auto outcome = m_session.folderLock().acquire(m_folder, m_session.lockWait, [this] {
+            m_session.procedura = QStringLiteral("čekam da drugi program oslobodi radnu mapu...");
+        });
+        if (outcome == store::FolderLock::Outcome::Busy) {
+            m_session.prompter().inform(ProgramTitle, store::FolderLock::busyText(m_folder), MessageIcon::Stop);
+            return {StartupEnd::FolderBusy};
+        }
+        m_readOnly = outcome == store::FolderLock::Outcome::ReadOnly;
     }
 
     applyDefaults(s, firstDefaults());
@@ -129,6 +146,18 @@ bool Startup::restore(const QString &path)
     const store::MemReadResult r = store::restoreMemFile(path, m_session.settings());
     if (!r.error.isEmpty())
         m_session.prompter().inform(ProgramTitle, r.error, MessageIcon::Stop);
+    // A line of a setting the program uses that does not read leaves that setting at its default:
+    // say so once, naming it. The line itself stays in the file as it is.
+    QStringList needed;
+    for (const store::MemUnreadable &bad : r.unreadable)
+        if (!bad.name.isEmpty() && defaultValue(bad.name))
+            needed << QStringLiteral("%1 (redak %2)").arg(bad.name).arg(bad.line);
+    if (!needed.isEmpty())
+        m_session.prompter().inform(ProgramTitle,
+                                    QStringLiteral("U datoteci %1 nije moguće pročitati: %2. Ti redci ostaju u "
+                                                   "datoteci kakvi jesu.")
+                                        .arg(QDir::toNativeSeparators(path), needed.join(QStringLiteral(", "))),
+                                    MessageIcon::Warning);
     return r.error.isEmpty();
 }
 
@@ -164,7 +193,7 @@ void Startup::applyUserSettings()
     const QString name = s.text(QStringLiteral("korime1")).trimmed();
     if (name.isEmpty() || name == QLatin1String("bezimena")) {
         restore(settingsFilePath(m_folder, UserCopyFile));
-    } else {
+    } else if (!m_readOnly) {
         const store::MemWriteResult w = saveUserSettings(s, m_folder, UserCopyFile);
         if (!w.ok)
             m_session.prompter().inform(ProgramTitle, w.error, MessageIcon::Warning);
@@ -250,11 +279,22 @@ StartupEnd Startup::askPassword()
 
 void Startup::openTables()
 {
+    m_tablesDamaged = false;
     m_tablesOpened = runGuarded(m_session, [this] {
-        if (!m_session.store().isOpen() || m_session.folder() != m_folder)
-            m_session.store().open(m_folder);
-        m_tablesReport = store::obaze(m_session);
+        try {
+            m_session.procedura = QStringLiteral("OBAZE.otvori.");
+            if (!m_session.store().isOpen() || m_session.folder() != m_folder)
+                m_session.store().open(m_folder);
+            // Counting every table reads the whole register; the opening itself does not need it.
+            m_tablesReport = store::obaze(m_session, store::ObazeCounts::Skip);
+        } catch (const store::StoreError &e) {
+            m_tablesDamaged = e.kind() == store::FailureKind::Damaged;
+            throw;
+        }
     });
+    if (m_tablesOpened)
+        for (const QString &warning : std::as_const(m_tablesReport.warnings))
+            m_session.prompter().inform(ProgramTitle, warning, MessageIcon::Warning);
 }
 
 } // namespace osa::shell

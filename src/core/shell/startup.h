@@ -18,6 +18,7 @@ namespace osa::shell {
 enum class StartupEnd {
     Continue,
     AlreadyRunning,    // another copy holds the single-instance lock
+    FolderBusy,        // another program keeps the working folder (its one-writer lock)
     PasswordCancelled, // "odustani" in the password dialog
     WrongPassword,
 };
@@ -32,8 +33,11 @@ struct StartupOptions
 {
     // The working folder; empty means the folder of the session's open store, else the current folder.
     QString folder;
-    // Name of the lock a second running copy finds taken.
+    // Name of the lock a second running copy finds taken; empty: no single-copy rule (osa-cli).
     QString instanceName = QStringLiteral("navirosa.EVENT");
+    // Hold the working folder's one-writer lock from before the settings are read (the desktop
+    // program and a writing command); a folder that cannot be written is opened read-only instead.
+    bool writer = true;
     // Look for the viewer programs in the Windows program folders rather than on the PATH.
 #ifdef Q_OS_WIN
     bool windowsViewerSearch = true;
@@ -60,10 +64,12 @@ public:
     // PATH the setting stays, in the Windows search the last candidate stays.
     void findViewers();
 
-    // What the opening of the tables repaired and counted; `tablesOpened()` is false when the
-    // tables could not be opened (the guard has shown why).
+    // What the opening of the tables repaired (the records are not counted); `tablesOpened()` is
+    // false when the tables could not be opened (the guard has shown why).
     const store::ObazeReport &tablesReport() const { return m_tablesReport; }
     bool tablesOpened() const { return m_tablesOpened; }
+    // The tables could not be opened because the database file is damaged (it was left untouched).
+    bool tablesDamaged() const { return m_tablesDamaged; }
 
 private:
     void createBarcodeFolder();
@@ -79,6 +85,8 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     store::ObazeReport m_tablesReport;
     bool m_tablesOpened = false;
+    bool m_tablesDamaged = false;
+    bool m_readOnly = false; // the folder or its database cannot be written
 };
 
 } // namespace osa::shell

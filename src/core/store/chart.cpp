@@ -32,12 +32,13 @@ QString bookkeepingFolder(const QString &korputtrv)
 #ifndef Q_OS_WIN
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 #endif
-    if (path.contains(QLatin1String("exe"), Qt::CaseInsensitive)) {
-        qsizetype cut = path.size();
-        while (cut > 0 && !isSeparator(path.at(cut - 1)))
-            --cut;
+    // Only the path of a program file is cut to its folder; "exe" elsewhere in a folder's name
+    // ("Executive", "/home/alexei/trv") is part of that name.
+    qsizetype cut = path.size();
+    while (cut > 0 && !isSeparator(path.at(cut - 1)))
+        --cut;
+    if (path.mid(cut).endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
         path = path.left(cut);
-    }
     path = path.trimmed();
     if (path.isEmpty())
         return {};

@@ -7,8 +7,8 @@ namespace osa::store {
 class Store;
 
 // The folder named by the setting `korputtrv` (the bookkeeping program's folder), as the chart
-// lookup reads it: trimmed; a text containing "exe" in any case is cut after its last separator
-// (the path of the program becomes its folder); trimmed again; a separator appended unless it
+// lookup reads it: trimmed; a text whose last component ends in ".exe" in any case is cut after its
+// last separator (the path of the program becomes its folder); trimmed again; a separator appended unless it
 // ends with one. "/" and "\" are both separators; on Linux the result is written with "/".
 // Empty when the setting names no folder: an empty setting means "no bookkeeping chart", never
 // the root of the file system.

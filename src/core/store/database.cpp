@@ -10,6 +10,12 @@ StoreError::StoreError(const QString &message)
 {
 }
 
+StoreError::StoreError(FailureKind kind, const QString &file, const QString &technical)
+    : StoreError(failureText(kind, file, technical))
+{
+    m_kind = kind;
+}
+
 namespace {
 
 QString fromSqlite(const unsigned char *text, int bytes)
@@ -54,15 +60,25 @@ void sqlUcase(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// A result outside the stored range fails the statement with the Decimal's own message.
+void resultRounded(sqlite3_context *ctx, __int128 num)
+{
+    try {
+        sqlite3_result_int64(ctx, roundedDivide(num, Decimal::One));
+    } catch (const DecimalOverflow &) {
+        const QByteArray m = DecimalOverflow::message().toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    }
+}
+
 void sqlMul5(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const __int128 p = __int128(sqlite3_value_int64(argv[0])) * sqlite3_value_int64(argv[1]);
-    sqlite3_result_int64(ctx, roundedDivide(p, Decimal::One));
+    resultRounded(ctx, __int128(sqlite3_value_int64(argv[0])) * sqlite3_value_int64(argv[1]));
 }
 
 void sqlRnd5(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(ctx, roundedDivide(sqlite3_value_int64(argv[0]), Decimal::One));
+    resultRounded(ctx, sqlite3_value_int64(argv[0]));
 }
 
 } // namespace
@@ -73,10 +89,10 @@ Statement::Statement(Database &db, const QString &sql) : m_db(&db)
 {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        const QString err = db.lastError();
+        const StoreError err = db.failure(sql);
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw StoreError(err + QStringLiteral(" [") + sql + QStringLiteral("]"));
+        throw err;
     }
 }
 
@@ -152,9 +168,10 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString err = m_db->lastError();
+    const char *sql = sqlite3_sql(m_stmt);
+    const StoreError err = m_db->failure(QString::fromUtf8(sql ? sql : ""));
     sqlite3_reset(m_stmt);
-    throw StoreError(err);
+    throw err;
 }
 
 void Statement::exec()
@@ -246,14 +263,19 @@ void Database::open(const QString &path, bool readOnly)
     close();
     const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
         const QString err = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        const int systemErrno = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close(db);
-        throw StoreError(QStringLiteral("Datoteka %1 se ne može otvoriti: %2").arg(path, err));
+        FailureKind kind = failureKind(rc, systemErrno, path);
+        throw StoreError(kind == FailureKind::None ? FailureKind::Missing : kind, path, err);
     }
     m_db = db;
     m_path = path;
-    sqlite3_busy_timeout(m_db, 1000);
+    m_readOnly = readOnly;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, m_busyTimeout);
     const int fn = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(m_db, "leadnum", 1, fn, nullptr, sqlLeadnum, nullptr, nullptr);
     sqlite3_create_function(m_db, "ucase", 1, fn, nullptr, sqlUcase, nullptr, nullptr);
@@ -281,15 +303,23 @@ void Database::close()
         m_db = nullptr;
     }
     m_depth = 0;
+    m_readOnly = false;
+    m_attached.clear();
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 void Database::exec(const QString &sql)
 {
     char *err = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err ? err : "?");
         sqlite3_free(err);
-        throw StoreError(msg + QStringLiteral(" [") + sql + QStringLiteral("]"));
+        throw failure(sql);
     }
 }
 
@@ -320,11 +350,13 @@ void Database::attach(const QString &path, const QString &schema)
     Statement st(*this, QStringLiteral("ATTACH DATABASE ?1 AS ") + schema);
     st.bind(1, path);
     st.exec();
+    m_attached.insert(schema, path);
 }
 
 void Database::detach(const QString &schema)
 {
     exec(QStringLiteral("DETACH DATABASE ") + schema);
+    m_attached.remove(schema);
 }
 
 bool Database::tableExists(const QString &table, const QString &schema)
@@ -340,14 +372,58 @@ QString Database::lastError() const
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
 }
 
+StoreError Database::failure(const QString &sql) const
+{
+    // An amount outside the stored range is the user's figure, not a fault of the file: sum() over
+    // the raw Decimals stops with an error of its own, mul5 and rnd5 fail with the amount message.
+    const QString error = lastError();
+    if (error == QLatin1String("integer overflow") || error == DecimalOverflow::message())
+        return StoreError(DecimalOverflow::message());
+    QString file = m_path;
+    for (auto it = m_attached.cbegin(); it != m_attached.cend(); ++it)
+        if (sql.contains(it.key() + QLatin1Char('.')))
+            file = it.value();
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+    const int systemErrno = m_db ? sqlite3_system_errno(m_db) : 0;
+    // The statement helps a support call; a long one is cut, the words of the error are kept whole.
+    QString technical = lastError();
+    if (!sql.isEmpty()) {
+        const QString shown = sql.size() > 160 ? sql.left(160) + QStringLiteral("…") : sql;
+        technical += QStringLiteral(" [") + shown.simplified() + QStringLiteral("]");
+    }
+    const FailureKind kind = failureKind(code, systemErrno, file);
+    return StoreError(kind == FailureKind::None ? FailureKind::Other : kind, file, technical);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 Transaction::Transaction(Database &db) : m_db(db), m_level(db.m_depth)
 {
     // Counted only once begun: a begin refused (another writer holds the lock) leaves no level
     // behind that would turn the next transaction into a mere savepoint.
-    m_db.exec(m_level == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                           : QStringLiteral("SAVEPOINT sp%1").arg(m_level));
+    if (m_level > 0) {
+        m_db.exec(QStringLiteral("SAVEPOINT sp%1").arg(m_level));
+    } else if (m_db.m_attached.isEmpty()) {
+        m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        // BEGIN IMMEDIATE would take the write lock of every attached file as well, and committing
+        // would then wait for every reader of those files (the bookkeeping program reading its chart)
+        // even when nothing was written there. A write statement that changes nothing takes the lock
+        // of our own file alone.
+        m_db.exec(QStringLiteral("BEGIN"));
+        try {
+            const QString table = m_db.scalarText(
+                QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' LIMIT 1"));
+            if (!table.isEmpty())
+                m_db.exec(QStringLiteral("DELETE FROM main.\"%1\" WHERE 0").arg(table));
+        } catch (...) {
+            try {
+                m_db.exec(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+            }
+            throw;
+        }
+    }
     ++m_db.m_depth;
 }
 

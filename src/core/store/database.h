@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "store/failure.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <stdexcept>
 
@@ -13,14 +15,18 @@ namespace osa::store {
 
 // A failure of the database itself (I/O, corruption, a faulty statement). Expected situations are
 // answered as values by the layers above; this is what the action guard catches and shows.
+// A failure of a file carries its kind, and its message is the Croatian text of failureText().
 class StoreError : public std::runtime_error
 {
 public:
     explicit StoreError(const QString &message);
+    StoreError(FailureKind kind, const QString &file, const QString &technical);
     QString message() const { return m_message; }
+    FailureKind kind() const { return m_kind; }
 
 private:
     QString m_message;
+    FailureKind m_kind = FailureKind::None;
 };
 
 class Database;
@@ -88,7 +94,12 @@ public:
     void open(const QString &path, bool readOnly = false);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const { return m_readOnly; }
     QString path() const { return m_path; }
+
+    // How long a statement waits for a lock another connection holds before it fails as locked.
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeout; }
 
     void exec(const QString &sql);
     Statement prepare(const QString &sql) { return Statement(*this, sql); }
@@ -106,16 +117,24 @@ public:
 
     sqlite3 *handle() const { return m_db; }
     QString lastError() const;
+    // The error of the last failed call on this connection, for the file `sql` works on (an
+    // attached file when the statement names its schema, else this connection's own file).
+    StoreError failure(const QString &sql = {}) const;
 
 private:
     sqlite3 *m_db = nullptr;
     QString m_path;
+    bool m_readOnly = false;
+    int m_busyTimeout = 1000;
+    QMap<QString, QString> m_attached; // schema name -> file
     friend class Transaction;
     int m_depth = 0;
 };
 
 // A transaction that rolls back unless committed. Nested ones become savepoints, so an
-// action built from smaller writes is still one unit.
+// action built from smaller writes is still one unit. The outermost one holds the write lock of the
+// connection's own file from its start (an immediate transaction); an attached file is locked only
+// once the transaction writes to it, so another program reading that file does not block it.
 class Transaction
 {
 public:

@@ -1,10 +1,14 @@
 #include "store/memfile.h"
 
+#include "common/checkedfile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace osa::store {
 
@@ -167,6 +171,20 @@ std::optional<MemEntry> parseLine(QStringView line)
     return MemEntry{name, *value};
 }
 
+// The name a line starts with, in lower case; empty when it starts with none.
+QString leadingName(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && isBlank(line.at(i)))
+        ++i;
+    const qsizetype start = i;
+    while (i < line.size() && isNameChar(line.at(i), i == start))
+        ++i;
+    if (i == start || (i < line.size() && !isBlank(line.at(i))))
+        return {};
+    return line.mid(start, i - start).toString().toLower();
+}
+
 QString formatLine(const MemEntry &e)
 {
     struct
@@ -197,35 +215,122 @@ QByteArray formatMemText(const QList<MemEntry> &entries)
     return out;
 }
 
+QList<MemLine> splitMemText(const QByteArray &text)
+{
+    QList<MemLine> out;
+    QByteArrayView rest(text);
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf('\n');
+        MemLine line;
+        line.raw = (end < 0 ? rest : rest.first(end + 1)).toByteArray();
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        line.number = int(out.size()) + 1;
+
+        QByteArrayView content(line.raw);
+        if (content.endsWith('\n'))
+            content.chop(1);
+        if (content.endsWith('\r'))
+            content.chop(1);
+        if (out.isEmpty() && content.startsWith("\xEF\xBB\xBF"))
+            content = content.sliced(3);
+        // The file is shared with the other programs of the family, and a Windows editor saves it in
+        // windows-1250: a line that is not UTF-8 is read in that code page.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString decoded = utf8.decode(content);
+        if (utf8.hasError()) {
+            QStringDecoder cp1250("windows-1250");
+            decoded = cp1250.decode(content);
+            // Bytes the code page leaves undefined come back as C1 controls: such a line is neither.
+            const bool undefined = std::any_of(decoded.cbegin(), decoded.cend(), [](QChar c) {
+                return c.unicode() >= 0x80 && c.unicode() <= 0x9F;
+            });
+            if (cp1250.hasError() || undefined || decoded.contains(QChar::ReplacementCharacter)) {
+                line.kind = MemLine::Kind::Unreadable;
+                out << line;
+                continue;
+            }
+        }
+        const QStringView trimmed = QStringView(decoded).trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) {
+            line.kind = MemLine::Kind::Comment;
+        } else if (auto entry = parseLine(decoded)) {
+            line.kind = MemLine::Kind::Entry;
+            line.entry = *entry;
+        } else {
+            line.kind = MemLine::Kind::Unreadable;
+            line.entry.name = leadingName(decoded);
+        }
+        out << line;
+    }
+    return out;
+}
+
 QList<MemEntry> parseMemText(const QByteArray &text, int *skipped)
 {
     QList<MemEntry> out;
     int bad = 0;
-    QByteArrayView rest(text);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
-    while (!rest.isEmpty()) {
-        qsizetype end = rest.indexOf('\n');
-        QByteArrayView raw = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString line = decoder.decode(raw);
-        if (decoder.hasError()) {
-            ++bad;
-            continue;
-        }
-        const QStringView trimmed = QStringView(line).trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            continue;
-        if (auto entry = parseLine(line))
-            out << *entry;
-        else
+    for (const MemLine &line : splitMemText(text)) {
+        if (line.kind == MemLine::Kind::Entry)
+            out << line.entry;
+        else if (line.kind == MemLine::Kind::Unreadable)
             ++bad;
     }
     if (skipped)
         *skipped = bad;
+    return out;
+}
+
+QByteArray mergeMemText(const QByteArray &old, const QList<MemEntry> &entries)
+{
+    const QList<MemLine> lines = splitMemText(old);
+    QHash<QString, qsizetype> lastEntry; // the line whose value counts on reading
+    QHash<QString, qsizetype> firstUnreadable;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const MemLine &l = lines[i];
+        if (l.kind == MemLine::Kind::Entry)
+            lastEntry.insert(l.entry.name, i);
+        else if (l.kind == MemLine::Kind::Unreadable && !l.entry.name.isEmpty() && !firstUnreadable.contains(l.entry.name))
+            firstUnreadable.insert(l.entry.name, i);
+    }
+    QByteArray lineEnd = "\n";
+    for (const MemLine &l : lines) {
+        if (l.raw.endsWith('\n')) {
+            lineEnd = l.raw.endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+            break;
+        }
+    }
+
+    QHash<qsizetype, QByteArray> replaced;
+    QHash<qsizetype, QByteArray> before;
+    QByteArray appended;
+    for (const MemEntry &e : entries) {
+        if (!isValidName(e.name))
+            continue;
+        const QByteArray text = formatLine(e).toUtf8();
+        if (const auto it = lastEntry.constFind(e.name); it != lastEntry.constEnd()) {
+            const MemLine &l = lines[*it];
+            if (!(l.entry.value == e.value)) {
+                const QByteArray bom = *it == 0 && l.raw.startsWith("\xEF\xBB\xBF") ? l.raw.first(3) : QByteArray();
+                replaced.insert(*it, bom + text + (l.raw.endsWith("\r\n") ? QByteArray("\r\n") : lineEnd));
+            }
+        } else if (const auto bad = firstUnreadable.constFind(e.name); bad != firstUnreadable.constEnd()) {
+            // Before the line that does not read: while it stays unreadable this value counts, and
+            // once someone mends that line, theirs (the later one) does.
+            before[*bad] += text + lineEnd;
+        } else {
+            appended += text + lineEnd;
+        }
+    }
+
+    QByteArray out;
+    out.reserve(old.size() + appended.size() + 64);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        out += before.value(i);
+        out += replaced.contains(i) ? replaced.value(i) : lines[i].raw;
+    }
+    if (!appended.isEmpty() && !out.isEmpty() && !out.endsWith('\n'))
+        out += lineEnd;
+    out += appended;
     return out;
 }
 
@@ -247,7 +352,14 @@ MemReadResult readMemFile(const QString &path)
         return result;
     }
     result.found = true;
-    result.entries = parseMemText(text, &result.skipped);
+    for (const MemLine &line : splitMemText(text)) {
+        if (line.kind == MemLine::Kind::Entry) {
+            result.entries << line.entry;
+        } else if (line.kind == MemLine::Kind::Unreadable) {
+            ++result.skipped;
+            result.unreadable << MemUnreadable{line.number, line.entry.name};
+        }
+    }
     return result;
 }
 
@@ -261,17 +373,34 @@ MemReadResult restoreMemFile(const QString &path, Settings &settings)
 
 MemWriteResult writeMemFile(const QString &path, const QList<MemEntry> &entries)
 {
-    MemWriteResult result;
-    QSaveFile file(path);
     const QByteArray text = formatMemText(entries);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        result.error = QStringLiteral("Ne mogu zapisati datoteku %1: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
-        file.cancelWriting();
-        return result;
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.size() == text.size() && current.readAll() == text)
+        return {true, QString()};
+    current.close();
+    const WriteResult written = writeFileChecked(path, text);
+    return {written.ok(), written.error};
+}
+
+MemWriteResult updateMemFile(const QString &path, const QList<MemEntry> &entries)
+{
+    QFile file(path);
+    if (!file.exists())
+        return writeMemFile(path, entries);
+    QByteArray old;
+    if (file.open(QIODevice::ReadOnly))
+        old = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        // What could not be read cannot be kept: the file stays as it is.
+        return {false, QStringLiteral("Datoteku „%1“ nije moguće pročitati, pa nije ni zapisana.\n%2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString())};
     }
-    result.ok = true;
-    return result;
+    file.close();
+    const QByteArray merged = mergeMemText(old, entries);
+    if (merged == old)
+        return {true, QString()};
+    const WriteResult written = writeFileChecked(path, merged);
+    return {written.ok(), written.error};
 }
 
 QList<MemEntry> entriesWithPrefix(const Settings &settings, const QString &prefix)

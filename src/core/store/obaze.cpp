@@ -7,6 +7,8 @@
 #include "store/picklists.h"
 #include "store/store.h"
 
+#include <QDir>
+
 namespace osa::store {
 
 namespace {
@@ -18,9 +20,25 @@ QString records(qint64 n)
     return QString::number(n) + (singular ? QStringLiteral(" zapis") : QStringLiteral(" zapisa"));
 }
 
-// A code of blanks only: stored texts are right-trimmed, so such a code sorts below "!" and the
-// code index finds it without reading every line.
-const QString BlankCode = QStringLiteral("codedok < '!' AND trim(codedok) = ''");
+// A text of blanks only, for the field `field`: stored texts are right-trimmed, so such a text
+// sorts below "!" and an index on the field finds it without reading every row.
+QString blank(const QString &field)
+{
+    return QStringLiteral("%1 < '!' AND trim(%1) = ''").arg(field);
+}
+
+// A common table `codes(codedok)` of the distinct codes of `promet` among the lines that meet
+// `condition` (empty: every line; an index on codedok must hold those lines), by a skip-scan: each
+// the smallest code above the one before, one index search per code where DISTINCT reads the
+// whole index. Its last row is NULL.
+QString distinctCodes(const QString &promet, const QString &condition)
+{
+    const QString where = condition.isEmpty() ? QString() : condition + QStringLiteral(" AND ");
+    return QStringLiteral("WITH RECURSIVE codes(codedok) AS (SELECT (SELECT min(codedok) FROM %1%2) UNION ALL "
+                          "SELECT (SELECT min(codedok) FROM %1 WHERE %3codedok > c.codedok) FROM codes c "
+                          "WHERE c.codedok IS NOT NULL) ")
+        .arg(promet, condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition, where);
+}
 
 int markDeletedWhere(Store &store, Table table, const QString &condition)
 {
@@ -44,9 +62,10 @@ int createMissingHeaders(Store &store)
     // The distinct codes come from the code index alone; only codes without a document are then
     // looked at line by line.
     Statement st = store.db().prepare(
-        QStringLiteral("SELECT g.codedok, (SELECT max(p.datum) FROM %1 p WHERE p.deleted = 0 AND p.codedok = g.codedok) "
-                       "FROM (SELECT DISTINCT codedok FROM %1 WHERE trim(codedok) <> '') g "
-                       "WHERE NOT EXISTS (SELECT 1 FROM %2 t WHERE t.deleted = 0 AND t.codedok = g.codedok) "
+        distinctCodes(promet, QString())
+        + QStringLiteral("SELECT g.codedok, (SELECT max(p.datum) FROM %1 p WHERE p.deleted = 0 AND p.codedok = g.codedok) "
+                       "FROM codes g WHERE g.codedok IS NOT NULL AND trim(g.codedok) <> '' "
+                       "AND NOT EXISTS (SELECT 1 FROM %2 t WHERE t.deleted = 0 AND t.codedok = g.codedok) "
                        "AND EXISTS (SELECT 1 FROM %1 p WHERE p.deleted = 0 AND p.codedok = g.codedok) "
                        "ORDER BY g.codedok")
             .arg(promet, tem));
@@ -63,11 +82,58 @@ int createMissingHeaders(Store &store)
     return int(orphans.size());
 }
 
+// The accounts without a number in the bookkeeping program's chart. That program may be reading its
+// chart right now: it is written only when there is something to delete, and then waits for it.
+void repairBookkeepingChart(Session &s, ObazeReport &report)
+{
+    Store &store = s.store();
+    const QString blankNumber = blank(QStringLiteral("racun"));
+    const QString marker = s.procedura;
+    bool locked = false;
+    try {
+        const qint64 found = store.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + store.name(Table::kpl)
+                                                  + QStringLiteral(" WHERE deleted = 0 AND ") + blankNumber);
+        if (found == 0)
+            return;
+        s.procedura = QStringLiteral("OBAZE.5.čekam računski plan knjigovodstva...");
+        Database &db = store.db();
+        const int timeout = db.busyTimeout();
+        db.setBusyTimeout(int(s.lockWait.count()));
+        try {
+            Transaction tx(db);
+            report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, blankNumber);
+            tx.commit();
+        } catch (const StoreError &e) {
+            db.setBusyTimeout(timeout);
+            report.accountsWithoutNumber = 0;
+            if (e.kind() != FailureKind::Locked)
+                throw;
+            locked = true;
+        }
+        db.setBusyTimeout(timeout);
+    } catch (const StoreError &e) {
+        if (e.kind() != FailureKind::Locked)
+            throw;
+        locked = true;
+    }
+    s.procedura = marker;
+    if (locked) {
+        report.chartLocked = true;
+        report.warnings << QStringLiteral("Računski plan knjigovodstva %1 drži zaključanim drugi program, pa računi bez "
+                                          "broja u njemu ovaj put nisu obrisani. Rad se nastavlja.")
+                               .arg(QDir::toNativeSeparators(report.chartPath));
+    }
+}
+
 } // namespace
 
 QStringList ObazeReport::lines() const
 {
     QStringList out;
+    if (readOnly)
+        out << QStringLiteral("otvoreno samo za čitanje: popravci nisu napravljeni");
+    if (chartLocked)
+        out << QStringLiteral("računski plan knjigovodstva zaključan: nije popravljen");
     out << (chartPath.isEmpty() ? QStringLiteral("računski plan: vlastiti")
                                 : QStringLiteral("računski plan: knjigovodstveni (%1)").arg(chartPath));
     out << QStringLiteral("datum zadnje stavke: %1")
@@ -83,7 +149,13 @@ QStringList ObazeReport::lines() const
     return out;
 }
 
-ObazeReport obaze(Session &s)
+void countRecords(Store &store, ObazeReport &report)
+{
+    for (Table t : AllTables)
+        report.counts[size_t(t)] = store.view(t).count();
+}
+
+ObazeReport obaze(Session &s, ObazeCounts counts)
 {
     Store &store = s.store();
     s.procedura = QStringLiteral("OBAZE.otvori.");
@@ -94,33 +166,56 @@ ObazeReport obaze(Session &s)
     }
 
     ObazeReport report;
-    // The chart is attached first: SQLite attaches only outside a transaction.
+    // The chart is attached first: SQLite attaches only outside a transaction. The repair
+    // transaction below then locks our own file only (see Transaction).
     s.procedura = QStringLiteral("OBAZE.5.");
     report.chartPath = useBookkeepingChart(store, s.settings().text(QStringLiteral("korputtrv")));
 
-    Transaction tx(store.db());
-    s.procedura = QStringLiteral("OBAZE.2.");
-    store.db().exec(QStringLiteral("UPDATE ") + store.name(Table::promet)
-                    + QStringLiteral(" SET kol = %1 WHERE kol = 0 AND deleted = 0 AND substr(codedok, -2) = 'io'")
-                          .arg(Decimal::One));
-    report.quantitiesSetToOne = store.db().changes();
-    report.datdo = latestLineDate(s);
+    PickList groups;
+    if (store.isReadOnly()) {
+        report.readOnly = true;
+        report.warnings << QStringLiteral("Radna mapa %1 otvorena je samo za čitanje: u nju se ne može pisati, pa "
+                                          "tablice nisu popravljene, a promjene podataka nisu moguće. Pregledi i "
+                                          "izračuni rade.")
+                               .arg(QDir::toNativeSeparators(store.folder()));
+        report.datdo = latestLineDate(s);
+        s.procedura = QStringLiteral("OBAZE.7.");
+        groups = groupRows(store);
+    } else {
+        Transaction tx(store.db());
+        s.procedura = QStringLiteral("OBAZE.2.");
+        // Only the codes of lines without a quantity are read (the partial index promet_kol0), and of
+        // them only the value corrections' lines.
+        const QString promet = store.name(Table::promet);
+        store.db().exec(QStringLiteral("UPDATE %1 SET kol = %2 WHERE kol = 0 AND deleted = 0 AND codedok IN (")
+                            .arg(promet)
+                            .arg(Decimal::One)
+                        + distinctCodes(promet, QStringLiteral("kol = 0"))
+                        + QStringLiteral("SELECT codedok FROM codes WHERE substr(codedok, -2) = 'io')"));
+        report.quantitiesSetToOne = store.db().changes();
+        report.datdo = latestLineDate(s);
 
-    s.procedura = QStringLiteral("OBAZE.4.");
-    report.locationRowsWithoutLocation = markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sifratec) = ''"));
-    report.locationRowsWithoutAsset = markDeletedWhere(store, Table::tkokamo, QStringLiteral("trim(sosa) = ''"));
+        s.procedura = QStringLiteral("OBAZE.4.");
+        report.locationRowsWithoutLocation =
+            markDeletedWhere(store, Table::tkokamo, blank(QStringLiteral("sifratec")));
+        report.locationRowsWithoutAsset = markDeletedWhere(store, Table::tkokamo, blank(QStringLiteral("sosa")));
 
-    s.procedura = QStringLiteral("OBAZE.5.");
-    report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, QStringLiteral("trim(racun) = ''"));
+        s.procedura = QStringLiteral("OBAZE.5.");
+        if (!store.usesBookkeepingChart())
+            report.accountsWithoutNumber = markDeletedWhere(store, Table::kpl, blank(QStringLiteral("racun")));
 
-    // Built inside the transaction but handed to the session only once everything is written.
-    s.procedura = QStringLiteral("OBAZE.7.");
-    PickList groups = groupRows(store);
+        // Built inside the transaction but handed to the session only once everything is written.
+        s.procedura = QStringLiteral("OBAZE.7.");
+        groups = groupRows(store);
 
-    s.procedura = QStringLiteral("OBAZE.9.");
-    report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, BlankCode);
-    report.headersCreated = createMissingHeaders(store);
-    tx.commit();
+        s.procedura = QStringLiteral("OBAZE.9.");
+        report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, blank(QStringLiteral("codedok")));
+        report.headersCreated = createMissingHeaders(store);
+        tx.commit();
+
+        if (store.usesBookkeepingChart())
+            repairBookkeepingChart(s, report);
+    }
 
     s.datdo = report.datdo;
     s.argra = std::move(groups);
@@ -129,8 +224,9 @@ ObazeReport obaze(Session &s)
         v.clearFilter();
         v.setOrder(v.def().openingOrder);
         v.first();
-        report.counts[size_t(t)] = v.count();
     }
+    if (counts == ObazeCounts::Count)
+        countRecords(store, report);
     store.select(Table::tecaj);
     return report;
 }

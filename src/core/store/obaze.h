@@ -13,6 +13,8 @@ class Session;
 
 namespace osa::store {
 
+class Store;
+
 // What the opening of a working folder repaired and found.
 struct ObazeReport
 {
@@ -23,8 +25,11 @@ struct ObazeReport
     int linesWithoutDocumentCode = 0;  // document lines with an empty code, deleted
     int headersCreated = 0;            // "???" documents made for lines without a document
     QString chartPath;                 // the bookkeeping chart in use; empty: the local kpl
+    bool readOnly = false;             // opened read-only: nothing was repaired
+    bool chartLocked = false;          // the bookkeeping chart needed a repair but stayed locked
+    QStringList warnings;              // what the user is told once (read-only, chart left unrepaired)
     QDate datdo;                       // the latest line date (null without lines)
-    std::array<qint64, AllTables.size()> counts{}; // records not deleted, by Table
+    std::array<qint64, AllTables.size()> counts{}; // records not deleted, by Table (when counted)
 
     qint64 count(Table table) const { return counts[size_t(table)]; }
     // Croatian lines for printing: the chart in use, datdo, each repair and each table's count
@@ -33,17 +38,27 @@ struct ObazeReport
 };
 
 // Opens the tables of the session's working folder (opening the store on s.folder() when it is
-// not open yet) and repairs them, all in one transaction: value-correction lines with an empty
-// quantity get 1; datdo becomes the latest line date; tkokamo rows without location, then without
-// asset, are deleted; the chart of accounts in use is chosen (the bookkeeping chart named by
-// `korputtrv`, else the local one) and its accounts without number are deleted; argra is rebuilt;
-// lines with an empty document code are deleted and every other code without a document gets a
-// header "???" (numbered on from the highest number, dated with the code's latest line date, codes
-// taken in ascending order). Then every view is back on its opening order without filter, on its
-// first record, and `tecaj` is selected. Nothing is asked or shown. Throws StoreError when the
-// database cannot be opened (for one written by a newer program, with nothing changed); a failed
-// repair leaves the tables and the session's lists as they were.
-ObazeReport obaze(Session &s);
+// not open yet) and repairs them, in one transaction on our own file: value-correction lines with
+// an empty quantity get 1; datdo becomes the latest line date; tkokamo rows without location, then
+// without asset, are deleted; the chart of accounts in use is chosen (the bookkeeping chart named
+// by `korputtrv`, else the local one) and its accounts without number are deleted; argra is
+// rebuilt; lines with an empty document code are deleted and every other code without a document
+// gets a header "???" (numbered on from the highest number, dated with the code's latest line
+// date, codes taken in ascending order). Then every view is back on its opening order without
+// filter, on its first record, and `tecaj` is selected.
+// The bookkeeping chart is written only when it has an account to repair, after our own repairs
+// are committed, in a transaction of its own that waits the session's lockWait for that program to
+// let go of its file; when it does not, the chart stays unrepaired and a warning says so. A
+// database opened read-only is not repaired at all, and a warning says so. Nothing is asked or
+// shown: the caller shows the warnings. Throws StoreError when the database cannot be opened (for
+// one that is damaged, newer or another program's, with nothing changed); a failed repair of our
+// own file leaves the tables and the session's lists as they were. The records of every table are
+// counted only when asked (a count reads every row of a large register; only `otvori` prints them).
+enum class ObazeCounts { Count, Skip };
+ObazeReport obaze(Session &s, ObazeCounts counts = ObazeCounts::Count);
+
+// Fills report.counts: the records not deleted of every table.
+void countRecords(Store &store, ObazeReport &report);
 
 // The text "???" that marks a document header made for orphaned lines.
 inline QString orphanHeaderText() { return QStringLiteral("???"); }

@@ -3,6 +3,7 @@
 #include "store/database.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace osa::store {
 
@@ -97,10 +98,13 @@ const char *const IndexSql[] = {
     // Lines without a quantity are few; the opening repair of value corrections reads only them.
     "CREATE INDEX IF NOT EXISTS %1.promet_kol0 ON promet(codedok) WHERE kol = 0",
     "CREATE INDEX IF NOT EXISTS %1.osa_sosa ON osa(sosa)",
+    "CREATE INDEX IF NOT EXISTS %1.osa_imeosa ON osa(imeosa)",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sosa ON tkokamo(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sifratec ON tkokamo(sifratec)",
     "CREATE INDEX IF NOT EXISTS %1.brojevi_broj ON brojevi(broj)",
     "CREATE INDEX IF NOT EXISTS %1.brojevi_sosa ON brojevi(sosa)",
+    // With the asset beside the location, a number lookup by both never walks a whole location.
+    "CREATE INDEX IF NOT EXISTS %1.brojevi_sifratec ON brojevi(sifratec, sosa)",
     "CREATE INDEX IF NOT EXISTS %1.tem_codedok ON tem(codedok)",
     "CREATE INDEX IF NOT EXISTS %1.tem_brojtem ON tem(brojtem)",
 };
@@ -153,16 +157,56 @@ void createTable(Database &db, Table table, const QString &schema)
     db.exec(sql);
 }
 
+DatabaseKind databaseKind(Database &db, const QString &schema)
+{
+    const qint64 appId = db.scalarInt(QStringLiteral("PRAGMA %1.application_id").arg(schema));
+    if (appId != 0 && appId != ApplicationId)
+        return DatabaseKind::Foreign;
+    if (appId == 0) {
+        QStringList tables;
+        Statement st = db.prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                                 "AND name NOT LIKE 'sqlite%'")
+                                      .arg(schema));
+        while (st.step())
+            tables << st.text(0);
+        if (tables.isEmpty())
+            return DatabaseKind::Empty;
+        bool ours = false;
+        for (const QString &t : tables)
+            ours = ours || tableDef(t) != nullptr;
+        if (!ours)
+            return DatabaseKind::Foreign;
+    }
+    return db.scalarInt(QStringLiteral("PRAGMA %1.user_version").arg(schema)) > SchemaVersion ? DatabaseKind::Newer
+                                                                                               : DatabaseKind::Ours;
+}
+
+QString refusedDatabaseText(DatabaseKind kind, const QString &file, qint64 version)
+{
+    const QString name = QDir::toNativeSeparators(file);
+    if (kind == DatabaseKind::Foreign)
+        return QCoreApplication::translate("osa", "Datoteka %1 nije baza ovog programa. Datoteka nije mijenjana.")
+            .arg(name);
+    return QCoreApplication::translate(
+               "osa", "Baza podataka %1 je zapisana novijom inačicom programa (inačica %2, ovaj program "
+                      "poznaje inačicu %3). Baza nije mijenjana; nadogradite program.")
+        .arg(name)
+        .arg(version)
+        .arg(SchemaVersion);
+}
+
+void checkSchema(Database &db, const QString &schema)
+{
+    const DatabaseKind kind = databaseKind(db, schema);
+    if (kind == DatabaseKind::Newer || kind == DatabaseKind::Foreign)
+        throw StoreError(refusedDatabaseText(kind, db.path(),
+                                             db.scalarInt(QStringLiteral("PRAGMA %1.user_version").arg(schema))));
+}
+
 void ensureSchema(Database &db, const QString &schema)
 {
+    checkSchema(db, schema);
     const qint64 version = db.scalarInt(QStringLiteral("PRAGMA %1.user_version").arg(schema));
-    if (version > SchemaVersion)
-        throw StoreError(QCoreApplication::translate(
-                             "osa", "Baza podataka %1 je zapisana novijom inačicom programa (inačica %2, ovaj program "
-                                    "poznaje inačicu %3). Baza nije mijenjana; nadogradite program.")
-                             .arg(db.path())
-                             .arg(version)
-                             .arg(SchemaVersion));
     db.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
     Transaction tx(db);
     for (Table table : AllTables)
@@ -171,6 +215,8 @@ void ensureSchema(Database &db, const QString &schema)
         db.exec(QString::fromLatin1(ix).arg(schema));
     if (version < SchemaVersion)
         db.exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(SchemaVersion));
+    if (db.scalarInt(QStringLiteral("PRAGMA %1.application_id").arg(schema)) != ApplicationId)
+        db.exec(QStringLiteral("PRAGMA %1.application_id = %2").arg(schema).arg(ApplicationId));
     tx.commit();
 }
 

@@ -51,9 +51,29 @@ QString tableName(Table table);
 // The schema version this program writes. A database with a higher version is refused.
 inline constexpr int SchemaVersion = 1;
 
-// Creates the missing tables and indexes in `schema` ("main" or an attached name) and upgrades an
-// older version. Throws StoreError for a database written by a newer program (nothing is changed).
+// The SQLite application_id that marks a database of this program ("OSA1").
+inline constexpr qint32 ApplicationId = 0x4F534131;
+
+// What a database file is to this program, read without changing it.
+enum class DatabaseKind {
+    Empty,   // no tables yet: ours to set up
+    Ours,    // marked as ours, or unmarked with at least one of our tables (an older file of ours)
+    Newer,   // ours, written by a newer program (a higher user_version)
+    Foreign, // marked by another program, or with tables none of which is ours
+};
+DatabaseKind databaseKind(Database &db, const QString &schema = QStringLiteral("main"));
+
+// The message for a database this program refuses (Newer or Foreign), naming its file.
+QString refusedDatabaseText(DatabaseKind kind, const QString &file, qint64 version = 0);
+
+// Creates the missing tables and indexes in `schema` ("main" or an attached name), upgrades an
+// older version and marks the file as ours. Throws StoreError, with nothing changed, for a
+// database written by a newer program or by another program.
 void ensureSchema(Database &db, const QString &schema = QStringLiteral("main"));
+
+// The same checks without writing anything, for a database opened read-only: throws StoreError
+// for a newer or foreign database.
+void checkSchema(Database &db, const QString &schema = QStringLiteral("main"));
 
 // Creates one table (no indexes) in `schema`; the demo and tests use it to build a bookkeeping chart.
 void createTable(Database &db, Table table, const QString &schema = QStringLiteral("main"));

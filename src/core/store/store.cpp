@@ -26,16 +26,27 @@ void Store::open(const QString &folder)
 {
     close();
     m_folder = QDir(folder).absolutePath();
-    m_db.open(QDir(m_folder).filePath(databaseFileName()));
+    const bool readOnly = !canWrite(m_folder);
+    m_db.open(QDir(m_folder).filePath(databaseFileName()), readOnly);
     try {
-        ensureSchema(m_db);
+        if (readOnly)
+            checkSchema(m_db);
+        else
+            ensureSchema(m_db);
     } catch (...) {
-        // A database that was refused (written by a newer program) must not stay open for writing.
+        // A database that was refused (damaged, newer or another program's) must not stay open.
         m_db.close();
         throw;
     }
     for (Table t : AllTables)
         m_views[size_t(t)] = std::make_unique<TableView>(*this, t);
+}
+
+bool Store::canWrite(const QString &folder)
+{
+    const QFileInfo dir(folder);
+    const QFileInfo file(QDir(folder).filePath(databaseFileName()));
+    return dir.isWritable() && (!file.exists() || file.isWritable());
 }
 
 void Store::close()

@@ -20,9 +20,14 @@ public:
     ~Store();
 
     // Opens (creating when missing) the database of `folder` and brings its schema up to date.
+    // A folder or database that cannot be written is opened read-only, its schema only checked.
+    // Throws StoreError for a database that is damaged, newer or not ours, leaving it untouched.
     void open(const QString &folder);
     void close();
     bool isOpen() const { return m_db.isOpen(); }
+    bool isReadOnly() const { return m_db.isReadOnly(); }
+    // Whether the database of `folder` can be written (the folder too: SQLite writes its journal there).
+    static bool canWrite(const QString &folder);
     QString folder() const { return m_folder; }
     Database &db() { return m_db; }
 

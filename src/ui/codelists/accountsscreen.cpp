@@ -21,6 +21,12 @@ AccountsScreen::AccountsScreen(Session &session, QWidget *parent)
     };
     m_grid = new Grid(session, store::Table::kpl, columns, this);
     m_grid->setMessageTitle(QStringLiteral("računski plan"));
+    m_grid->setCellChanged([&session](const CellChange &change) {
+        if (change.field != QLatin1String("racun"))
+            return true;
+        return codelists::changeAccountNumber(session, change.recno, change.oldValue.toString(),
+                                              change.newValue.toString());
+    });
     contentLayout()->addWidget(m_grid);
 
     addButton(QStringLiteral("novi"), [this] { novi(); }, Qt::Key_F5);

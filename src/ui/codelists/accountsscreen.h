@@ -7,7 +7,8 @@ namespace osa::ui {
 class Grid;
 
 // The screen `kpl`: the chart of accounts in use (the bookkeeping program's when attached) in a
-// grid in account order, every cell typed into in place; F5 new, F7 delete, F11 print, F3 search.
+// grid in account order, every cell typed into in place (an empty number is refused); F5 new, F7
+// delete, F11 print, F3 search.
 class AccountsScreen : public Screen
 {
     Q_OBJECT

@@ -24,6 +24,9 @@ GroupsScreen::GroupsScreen(Session &session, QWidget *parent)
     };
     m_grid = new Grid(session, store::Table::gra, columns, this);
     m_grid->setMessageTitle(QStringLiteral("grupe amortizacije"));
+    m_grid->setCellChanged([&session](const CellChange &change) {
+        return change.field != QLatin1String("stopagra") || codelists::rateAccepted(session, change.newValue.value<Decimal>());
+    });
     contentLayout()->addWidget(m_grid);
 
     addButton(QStringLiteral("novi (F5)"), [this] { novi(); }, Qt::Key_F5);

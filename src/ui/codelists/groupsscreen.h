@@ -6,7 +6,7 @@ namespace osa::ui {
 
 class Grid;
 
-// The screen `gra`: the depreciation groups in code order; name and rate are typed into in place,
+// The screen `gra`: the depreciation groups in code order; name and rate (never negative) are typed into in place,
 // the code changes only through "promjeni (F9)", which carries it to the assets of the group.
 class GroupsScreen : public Screen
 {

@@ -6,7 +6,9 @@
 #include "common/grid.h"
 #include "common/printdialog.h"
 #include "common/searchdialog.h"
+#include "register/registerscreens.h"
 #include "session/session.h"
+#include "store/store.h"
 
 #include <QPushButton>
 
@@ -30,19 +32,24 @@ LocationsScreen::LocationsScreen(Session &session, QWidget *parent)
     });
     contentLayout()->addWidget(m_grid);
 
-    addButton(QStringLiteral("novi"), [this] { novi(); });
-    addButton(QStringLiteral("briši"), [this] { brisi(); });
-    addButton(QStringLiteral("piši"), [this] { pisi(); });
-    addButton(QStringLiteral("traži"), [this] { trazi(); });
+    addButton(QStringLiteral("novi"), [this] { novi(); }, Qt::Key_F5);
+    addButton(QStringLiteral("briši"), [this] { brisi(); }, Qt::Key_F7);
+    addButton(QStringLiteral("piši"), [this] { pisi(); }, Qt::Key_F11);
+    addButton(QStringLiteral("traži"), [this] { trazi(); }, Qt::Key_F3);
     // The assets and the inventory numbers at a location are screens of the register.
-    for (const QString &caption : {QStringLiteral("šifre"), QStringLiteral("inv. brojevi")}) {
-        auto *button = new QPushButton(caption, this);
-        button->setAutoDefault(false);
-        button->setEnabled(false);
-        buttonRow()->addWidget(button);
-    }
+    addButton(QStringLiteral("šifre"), [this] { atLocation(&openLocationAssets); });
+    addButton(QStringLiteral("inv. brojevi"), [this] { atLocation(&openLocationNumbers); });
     buttonRow()->addStretch(1);
     resize(720, 480);
+}
+
+void LocationsScreen::atLocation(void (*openScreen)(Session &, const QString &, const QString &, QWidget *))
+{
+    const QVariantMap location = session().store().read(store::Table::tecaj, m_grid->currentRecno());
+    if (location.isEmpty() || location.value(QStringLiteral("deleted")).toBool())
+        return;
+    openScreen(session(), location.value(QStringLiteral("sifratec")).toString(), location.value(QStringLiteral("imetec")).toString(),
+         this);
 }
 
 void LocationsScreen::novi()

@@ -17,7 +17,8 @@ enum class Shade { Boja1 = 1, Boja2 = 2, Boja3 = 3, Boja4 = 4 };
 // The colour "boja1".."boja4" holds (its default when missing or unreadable).
 QColor screenColour(const store::Settings &settings, Shade shade);
 
-// Paints `widget`'s background with that colour.
+// Paints `widget`'s background with that colour, with captions in the text colour that reads on
+// it (light on dark colours, see shell::textColourOn).
 void paintBackground(QWidget *widget, const store::Settings &settings, Shade shade);
 
 } // namespace osa::ui

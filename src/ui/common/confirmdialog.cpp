@@ -1,5 +1,6 @@
 #include "common/confirmdialog.h"
 
+#include "common/ownframe.h"
 #include "common/windowplace.h"
 
 #include <QBoxLayout>
@@ -17,7 +18,7 @@ ConfirmDialog::ConfirmDialog(const QString &question, QWidget *parent) : QDialog
     setObjectName(QStringLiteral("stopu"));
     setWindowTitle(QStringLiteral("?"));
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QVBoxLayout *root = useOwnFrame(this);
 
     m_question = new QLineEdit(question, this);
     m_question->setReadOnly(true);
@@ -45,7 +46,6 @@ ConfirmDialog::ConfirmDialog(const QString &question, QWidget *parent) : QDialog
     buttons->addWidget(m_yes);
     buttons->addWidget(m_no);
     buttons->addStretch(1);
-    auto *root = new QVBoxLayout(this);
     root->addWidget(m_question);
     root->addLayout(buttons);
     m_no->setFocus();

@@ -8,7 +8,8 @@ class QPushButton;
 
 namespace osa::ui {
 
-// The confirmation dialog `stopu`: caption "?", no close box, centred and kept in place, the question
+// The confirmation dialog `stopu`: caption "?", no close box (no window frame, a frame of its own),
+// centred and kept in place, the question
 // in a read-only centred field that takes no focus, and the buttons "Da" and "X". The answer is the
 // caption of the button pressed; Esc answers "X", and so does the default button, so that a
 // destructive action never goes ahead on a stray Enter.

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <utility>
 
 namespace osa::ui {
 
@@ -129,6 +130,47 @@ void Grid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // The view would wait out the double-click interval before opening the editor of a second
+    // click, and keys typed meanwhile would miss the cell. Open it at once; the release that ends a
+    // double click finds the editor already open.
+    if (trigger == SelectedClicked) {
+        if (state() == EditingState)
+            return false;
+        return QTableView::edit(index, EditKeyPressed, nullptr);
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+bool Grid::atEnd(bool next)
+{
+    const QModelIndex from = currentIndex();
+    if (!from.isValid())
+        return true;
+    const QModelIndex to = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!to.isValid() || to == from)
+        return true;
+    const auto place = [](const QModelIndex &i) { return std::make_pair(i.row(), i.column()); };
+    return next ? place(to) < place(from) : place(from) < place(to);
+}
+
+bool Grid::focusNextPrevChild(bool next)
+{
+    if (atEnd(next))
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+void Grid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leave = (next || hint == QAbstractItemDelegate::EditPreviousItem) && atEnd(next);
+    QTableView::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+    if (leave)
+        QWidget::focusNextPrevChild(next);
 }
 
 void Grid::appendRecord()

@@ -21,6 +21,10 @@ class GridModel;
 // through its filter. The selected row and the view's current record follow each other both ways.
 // Editable columns are typed into in place and written at once (see GridModel). Rows are added only
 // when the screen allows it (the Down key on the last row appends a record).
+// Keys typed into the grid always go into the current cell: a second click opens the cell's editor
+// at once, and there is no jump to a row by typing the start of its text. Tab and Shift+Tab move
+// from cell to cell and, on the last and the first cell, out of the grid to the next and the
+// previous control.
 class Grid : public QTableView
 {
     Q_OBJECT
@@ -54,16 +58,25 @@ public:
     void setAllowAppend(bool allow, NewRecord values = {});
     void setMessageTitle(const QString &title);
 
+    using QTableView::edit;
+    // Typed text never searches for a row.
+    void keyboardSearch(const QString &) override {}
+
 signals:
     // The selected row moved to another record (the view's current record is already set).
     void currentRecordChanged(qint64 recno);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     void appendRecord();
+    // Whether Tab (next) or Shift+Tab from the current cell would wrap around the grid.
+    bool atEnd(bool next);
 
     Session &m_session;
     store::Table m_table;

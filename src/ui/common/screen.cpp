@@ -5,6 +5,7 @@
 #include "session/session.h"
 #include "common/windowplace.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QPointer>
@@ -73,6 +74,7 @@ QPushButton *Screen::addCloseButton()
 bool Screen::runAction(const std::function<void()> &action)
 {
     QPointer<Screen> self(this);
+    const QPointer<Grid> home = focusGrid();
     // A value still in a cell editor belongs to the table before the action looks at it.
     for (Grid *grid : findChildren<Grid *>())
         grid->commitEdit();
@@ -83,9 +85,28 @@ bool Screen::runAction(const std::function<void()> &action)
         return ok;
     --m_actionDepth;
     refreshGrids();
+    // The next keys belong to the grid, not to the button that started the action; in a window
+    // that is not active yet the focus goes there when it is.
+    if (home && isVisible() && home->isVisible() && home->isEnabled())
+        home->setFocus(Qt::OtherFocusReason);
     if (isVisible() && isActiveWindow())
         bindKeys();
     return ok;
+}
+
+Grid *Screen::focusGrid() const
+{
+    for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto *grid = qobject_cast<Grid *>(w))
+            return grid;
+    // A field the user types into (a prefix box, an order list) keeps the focus: its action runs at
+    // each keystroke and the next key belongs to it.
+    if (focusWidget() && !qobject_cast<QAbstractButton *>(focusWidget()))
+        return nullptr;
+    for (Grid *grid : findChildren<Grid *>())
+        if (grid->isVisible() && grid->isEnabled())
+            return grid;
+    return nullptr;
 }
 
 void Screen::bindKeys()

@@ -16,10 +16,13 @@ class Session;
 
 namespace osa::ui {
 
+class Grid;
+
 // A modal screen of the program, with the function-key convention of the code lists and documents:
 // its keys (F2–F12) are bound whenever the screen becomes active; every action first clears them,
 // runs under the action guard, refreshes the screen's grids, and the keys come back when the
-// screen is active again. "X" (tooltip "Kraj"), Esc and the close box clear the keys and close.
+// screen is active again. After an action the focus is on the screen's grid again. "X" (tooltip
+// "Kraj"), Esc and the close box clear the keys and close.
 //
 //   class GraScreen : public Screen {
 //       GraScreen(Session &s, QWidget *parent) : Screen(s, QStringLiteral("gra"), QStringLiteral("grupe"), parent) {
@@ -53,8 +56,9 @@ public:
     // The "X" button (tooltip "Kraj") at the right end of the button row.
     QPushButton *addCloseButton();
 
-    // Runs one user action: keys cleared, action guarded, grids refreshed, keys bound again when
-    // the screen is active. False when the action failed.
+    // Runs one user action: keys cleared, action guarded, grids refreshed, the focus back on the
+    // grid (the one that had it, else the first shown), keys bound again when the screen is
+    // active. False when the action failed.
     bool runAction(const std::function<void()> &action);
 
     void bindKeys();
@@ -77,6 +81,9 @@ protected:
 
 private:
     void refreshGrids();
+    // The grid holding the focus; else, unless a field that is no button holds it, the first grid
+    // shown; null when the screen has none.
+    Grid *focusGrid() const;
 
     struct KeyAction
     {

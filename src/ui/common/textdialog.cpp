@@ -1,6 +1,7 @@
 #include "common/textdialog.h"
 
 #include "common/dialogbuttons.h"
+#include "common/ownframe.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -14,9 +15,7 @@ TextDialog::TextDialog(const QString &caption, const QString &label, bool echo, 
     setObjectName(echo ? QStringLiteral("upis") : QStringLiteral("pwd"));
     setWindowTitle(caption);
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-
-    auto *root = new QVBoxLayout(this);
+    QVBoxLayout *root = useOwnFrame(this, caption);
     if (!label.isEmpty())
         root->addWidget(new QLabel(label, this));
     m_field = new QLineEdit(this);

@@ -8,8 +8,9 @@ class QPushButton;
 
 namespace osa::ui {
 
-// One line of text, without a close box: Enter or "potvrdi" hands the text over, "odustani" (also
-// Esc) hands nothing. Without echo the field shows "*" for every character: the password dialog
+// One line of text, without a close box (no window frame; a frame of its own with the caption at
+// its top): Enter or "potvrdi" hands the text over, "odustani" (also Esc, or closing it otherwise)
+// hands nothing. Without echo the field shows "*" for every character: the password dialog
 // `pwd` (caption "upišite lozinku").
 class TextDialog : public QDialog
 {

@@ -2,6 +2,7 @@
 
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
+#include "register/assetlistscreen.h"
 #include "reports/inventorydialogs.h"
 #include "session/guard.h"
 #include "session/session.h"
@@ -71,7 +72,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     QVBoxLayout *register_ = group(QStringLiteral("evidencija"), 1, 0);
     add(register_, {QStringLiteral("osa"), QStringLiteral("osnovna sredstva"), QStringLiteral("knjige"),
-                    shell::prepareAssets, {}});
+                    shell::prepareAssets, openAssetListScreen});
     add(register_, {QStringLiteral("tem"), QStringLiteral("temeljnice"), QStringLiteral("temeljnice"),
                     shell::prepareDocuments, {}});
     add(register_, {QStringLiteral("proomet"), QStringLiteral("promet"), QStringLiteral("promet"), period, {}});
@@ -94,7 +95,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addEntry({QStringLiteral("difo"), QStringLiteral("postavke"), QStringLiteral("postavke"),
-                                [](Session &) {}, {}}));
+                                [](Session &) {}, {}, nullptr, false}));
     bottom->addStretch(1);
     m_maker = new QLabel(QStringLiteral("ORVELANT"), this);
     m_maker->setObjectName(QStringLiteral("orvelant"));
@@ -164,9 +165,16 @@ void MainMenu::refreshCaptions()
         setWindowTitle(shell::menuCaption(m_session, m_programFile));
 }
 
+void MainMenu::setTablesAvailable(bool available)
+{
+    m_tablesAvailable = available;
+    for (const Entry &e : std::as_const(m_entries))
+        e.button->setEnabled(bool(e.open) && (available || !e.needsTables));
+}
+
 void MainMenu::run(const Entry &entry)
 {
-    if (!entry.open)
+    if (!entry.open || (entry.needsTables && !m_tablesAvailable))
         return;
     runGuarded(m_session, [&] {
         entry.prepare(m_session);
@@ -179,6 +187,8 @@ void MainMenu::run(const Entry &entry)
 
 void MainMenu::showCurrentRecord()
 {
+    if (!m_tablesAvailable)
+        return;
     runGuarded(m_session, [this] {
         m_session.prompter().inform(QStringLiteral("OSA"), shell::currentRecordText(m_session),
                                     MessageIcon::Information);

@@ -38,6 +38,10 @@ public:
     // Captions of the mode now in the settings, and the window title with the program's date.
     void refreshCaptions();
 
+    // Without tables (the database of the folder could not be opened) every button that needs
+    // them is disabled; the settings screen stays reachable.
+    void setTablesAvailable(bool available);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -53,6 +57,7 @@ private:
         std::function<void(Session &)> prepare;
         std::function<void(Session &, QWidget *)> open; // empty: the screen is not part of the program yet
         QPushButton *button = nullptr;
+        bool needsTables = true;
     };
 
     QPushButton *addEntry(Entry entry);
@@ -66,6 +71,7 @@ private:
     QLabel *m_maker = nullptr;
     std::function<void(Session &)> m_offerBackup;
     bool m_closed = false;
+    bool m_tablesAvailable = true;
 };
 
 } // namespace osa::ui

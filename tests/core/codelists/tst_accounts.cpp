@@ -35,6 +35,8 @@ private slots:
     void addedAccountGoesToBookkeepingChart();
     void deleteBlanksTheAccountOnEveryAsset();
     void deleteAnsweredXKeepsEverything();
+    void numberTypedInPlace_data();
+    void numberTypedInPlace();
 };
 
 void TstAccounts::addAccount_data()
@@ -141,6 +143,38 @@ void TstAccounts::deleteAnsweredXKeepsEverything()
     QVERIFY(!codelists::deleteAccount(ts.session(), acc));
     QCOMPARE(liveAccounts(ts), 1);
     QCOMPARE(assetField(ts, asset, "racun"), QStringLiteral("02211"));
+}
+
+void TstAccounts::numberTypedInPlace_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("another number") << QStringLiteral("02212") << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blanks") << QStringLiteral("  ") << false;
+}
+
+// An account without a number is deleted by the next opening while assets still point at it:
+// an empty number typed in place is refused and the old one stays.
+void TstAccounts::numberTypedInPlace()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, kept);
+    TestSession ts;
+    const qint64 acc = ts.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"));
+    ts.store().update(Table::kpl, acc, {{QStringLiteral("racun"), typed}});
+
+    QCOMPARE(codelists::changeAccountNumber(ts.session(), acc, QStringLiteral("02211"), typed), kept);
+    QCOMPARE(ts.store().read(Table::kpl, acc).value(QStringLiteral("racun")).toString(),
+             kept ? typed : QStringLiteral("02211"));
+    if (kept) {
+        QVERIFY(ts.prompter().messages.isEmpty());
+    } else {
+        QCOMPARE(ts.prompter().messages.size(), 1);
+        QCOMPARE(ts.prompter().messages[0].title, QStringLiteral("OSA"));
+        QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Prazna šifra."));
+    }
+    QVERIFY(ts.prompter().questions.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TstAccounts)

@@ -33,6 +33,8 @@ private slots:
     void addGroup();
     void changeGroupRefusals_data();
     void changeGroupRefusals();
+    void newGroupRate_data();
+    void newGroupRate();
     void changeNameAndRateLeavesAssets();
     void changeCodeRewritesAssetsWhateverTheFilter();
     void deleteRefusedWhileAnAssetHasTheGroup();
@@ -82,12 +84,15 @@ void TstGroups::changeGroupRefusals_data()
     QTest::addColumn<QString>("newCode");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("rate");
 
-    QTest::newRow("empty code") << QStringLiteral("  ") << QStringLiteral("OSA") << QStringLiteral("Prazna šifra.");
+    QTest::newRow("empty code") << QStringLiteral("  ") << QStringLiteral("OSA") << QStringLiteral("Prazna šifra.") << "5";
     QTest::newRow("code of another group") << QStringLiteral("2") << QStringLiteral("grupe amortizacije")
-                                           << QStringLiteral("Šifra već postoji.");
+                                           << QStringLiteral("Šifra već postoji.") << "5";
     QTest::newRow("code of another group, blanks around") << QStringLiteral(" 2 ") << QStringLiteral("grupe amortizacije")
-                                                          << QStringLiteral("Šifra već postoji.");
+                                                          << QStringLiteral("Šifra već postoji.") << "5";
+    QTest::newRow("negative rate") << QStringLiteral("1") << QStringLiteral("grupe amortizacije")
+                                   << QStringLiteral("Stopa amortizacije ne može biti negativna.") << "-5";
 }
 
 void TstGroups::changeGroupRefusals()
@@ -95,13 +100,15 @@ void TstGroups::changeGroupRefusals()
     QFETCH(QString, newCode);
     QFETCH(QString, title);
     QFETCH(QString, message);
+    QFETCH(QString, rate);
 
     TestSession ts;
     const qint64 g = ts.addGroup(QStringLiteral("1"), QStringLiteral("Zgrade"), TestSession::d("2.5"));
     ts.addGroup(QStringLiteral("2"), QStringLiteral("Oprema"), TestSession::d("25"));
     ts.addAsset(QStringLiteral("000001"), QStringLiteral("Škola"), {}, QStringLiteral("1"));
 
-    QVERIFY(!codelists::changeGroup(ts.session(), QStringLiteral("1"), newCode, QStringLiteral("Novo"), TestSession::d("5")));
+    QVERIFY(!codelists::changeGroup(ts.session(), QStringLiteral("1"), newCode, QStringLiteral("Novo"),
+                                    TestSession::d(rate.toLatin1().constData())));
     QVERIFY(!ts->okej);
     QCOMPARE(ts.prompter().messages.size(), 1);
     QCOMPARE(ts.prompter().messages[0].title, title);
@@ -109,7 +116,38 @@ void TstGroups::changeGroupRefusals()
     // Nothing written.
     QCOMPARE(group(ts, g).value(QStringLiteral("imegra")).toString(), QStringLiteral("Zgrade"));
     QCOMPARE(group(ts, g).value(QStringLiteral("sgra")).toString(), QStringLiteral("1"));
+    QCOMPARE(group(ts, g).value(QStringLiteral("stopagra")).value<Decimal>(), TestSession::d("2.5"));
     QCOMPARE(assetsInGroup(ts, QStringLiteral("1")), 1);
+}
+
+void TstGroups::newGroupRate_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("negative") << "-5" << false;
+    QTest::newRow("just below zero") << "-0,001" << false;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("hundred") << "100" << true;
+}
+
+// A negative yearly rate is no rate: the new group is refused with its message.
+void TstGroups::newGroupRate()
+{
+    QFETCH(QString, rate);
+    QFETCH(bool, added);
+    TestSession ts;
+    QCOMPARE(codelists::addGroup(ts.session(), QStringLiteral("3"), QStringLiteral("Vozila"),
+                                 TestSession::d(rate.toLatin1().constData())),
+             added);
+    QCOMPARE(ts->okej, added);
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM gra WHERE deleted = 0")), added ? 1 : 0);
+    if (added) {
+        QVERIFY(ts.prompter().messages.isEmpty());
+    } else {
+        QCOMPARE(ts.prompter().messages.size(), 1);
+        QCOMPARE(ts.prompter().messages[0].title, QStringLiteral("grupe amortizacije"));
+        QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Stopa amortizacije ne može biti negativna."));
+    }
 }
 
 void TstGroups::changeNameAndRateLeavesAssets()

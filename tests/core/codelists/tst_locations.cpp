@@ -37,6 +37,8 @@ private slots:
     void codeChangeToExistingCodeIsShared();
     void codeChangeAnsweredNoRestoresOldCode();
     void codeUnchangedAsksNothing();
+    void codeChangedToEmptyIsRefused_data();
+    void codeChangedToEmptyIsRefused();
     void deleteRemovesLocationAndQuantitiesOnly();
     void deleteAnsweredXKeepsEverything();
     void captionFollowsMode();
@@ -148,6 +150,32 @@ void TstLocations::codeUnchangedAsksNothing()
     const qint64 loc = ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
     QVERIFY(!codelists::changeLocationCode(ts.session(), loc, QStringLiteral("000001"), QStringLiteral("000001")));
     QVERIFY(ts.prompter().questions.isEmpty());
+}
+
+void TstLocations::codeChangedToEmptyIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+}
+
+// A location without a code would lose its quantities at the next opening: the code goes back.
+void TstLocations::codeChangedToEmptyIsRefused()
+{
+    QFETCH(QString, typed);
+    TestSession ts;
+    const qint64 loc = ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
+    ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("A1")}, {QStringLiteral("sifratec"), QStringLiteral("000001")}});
+    ts.store().update(Table::tecaj, loc, {{QStringLiteral("sifratec"), typed}});
+    ts.prompter().yesNoAnswers << true;
+
+    QVERIFY(!codelists::changeLocationCode(ts.session(), loc, QStringLiteral("000001"), typed));
+    QVERIFY(ts.prompter().questions.isEmpty());
+    QCOMPARE(ts.prompter().messages.size(), 1);
+    QCOMPARE(ts.prompter().messages[0].title, QStringLiteral("OSA"));
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Prazna šifra."));
+    QCOMPARE(ts.store().read(Table::tecaj, loc).value(QStringLiteral("sifratec")).toString(), QStringLiteral("000001"));
+    QCOMPARE(countWithCode(ts, QStringLiteral("tkokamo"), QStringLiteral("000001")), 1);
 }
 
 void TstLocations::deleteRemovesLocationAndQuantitiesOnly()

@@ -2,7 +2,12 @@
 
 #include <QTest>
 
+#include <functional>
+#include <limits>
+
 using osa::Decimal;
+
+Q_DECLARE_METATYPE(std::function<osa::Decimal()>)
 
 class TestDecimal : public QObject
 {
@@ -98,6 +103,57 @@ private slots:
         QFETCH(int, decimals);
         QFETCH(QString, plain);
         QCOMPARE(Decimal::parse(value)->toPlain(decimals), plain);
+    }
+
+    // Every operation whose result leaves the stored range throws instead of wrapping round.
+    void overflowThrows_data()
+    {
+        const Decimal max = Decimal::fromRaw(std::numeric_limits<qint64>::max());
+        const Decimal min = Decimal::fromRaw(std::numeric_limits<qint64>::min());
+        const Decimal big = Decimal::fromInt(100000000000LL); // 10^11
+        QTest::addColumn<std::function<Decimal()>>("operation");
+        QTest::newRow("sum") << std::function<Decimal()>([=] { return max + Decimal::fromRaw(1); });
+        QTest::newRow("difference") << std::function<Decimal()>([=] { return min - Decimal::fromRaw(1); });
+        QTest::newRow("negation") << std::function<Decimal()>([=] { return -min; });
+        QTest::newRow("added in place") << std::function<Decimal()>([=] {
+            Decimal d = max;
+            d += Decimal::fromRaw(1);
+            return d;
+        });
+        QTest::newRow("taken in place") << std::function<Decimal()>([=] {
+            Decimal d = min;
+            d -= Decimal::fromRaw(1);
+            return d;
+        });
+        QTest::newRow("100.000 × 1.000.000.000") << std::function<Decimal()>(
+            [] { return Decimal::fromInt(100000) * Decimal::fromInt(1000000000); });
+        QTest::newRow("quotient") << std::function<Decimal()>([=] { return big / Decimal::fromRaw(1); });
+        QTest::newRow("mulDiv") << std::function<Decimal()>([=] { return Decimal::mulDiv(big, big, Decimal::fromInt(1)); });
+        QTest::newRow("whole number") << std::function<Decimal()>([] { return Decimal::fromInt(100000000000000LL); });
+        QTest::newRow("double") << std::function<Decimal()>([] { return Decimal::fromDouble(1e15); });
+        QTest::newRow("rounded up past the top") << std::function<Decimal()>([=] { return max.roundTo(0); });
+    }
+    void overflowThrows()
+    {
+        QFETCH(std::function<Decimal()>, operation);
+        QVERIFY_THROWS_EXCEPTION(osa::DecimalOverflow, operation());
+        try {
+            operation();
+        } catch (const osa::DecimalOverflow &e) {
+            QVERIFY(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Iznos je prevelik")));
+        }
+    }
+
+    // The edges themselves still hold.
+    void rangeEdgesHold()
+    {
+        const qint64 max = std::numeric_limits<qint64>::max();
+        QCOMPARE((Decimal::fromRaw(max - 1) + Decimal::fromRaw(1)).raw(), max);
+        QCOMPARE((Decimal::fromRaw(-max) - Decimal::fromRaw(1)).raw(), std::numeric_limits<qint64>::min());
+        QCOMPARE(Decimal::fromInt(92233720368547LL).toPlain(0), QStringLiteral("92233720368547"));
+        QCOMPARE((Decimal::fromInt(10000) * Decimal::fromInt(1000000000)).toPlain(0), QStringLiteral("10000000000000"));
+        QCOMPARE(Decimal::mulDiv(Decimal::fromInt(90000000000000LL), Decimal::fromInt(3), Decimal::fromInt(4)).toPlain(0),
+                 QStringLiteral("67500000000000"));
     }
 };
 

@@ -126,6 +126,15 @@ void TstPageWriter::codePage_data()
     QTest::newRow("arrow between letters") << QStringLiteral("a→č") << QByteArray("a&#8594;\xe8");
     QTest::newRow("outside the BMP") << QStringLiteral("x\U0001F600y") << QByteArray("x&#128512;y");
     QTest::newRow("escaped before encoding") << QStringLiteral("&ā") << QByteArray("&amp;&#257;");
+    // Characters HTML does not allow in a page become U+FFFD, which the code page writes as a reference.
+    QTest::newRow("NUL in a name") << QStringLiteral("Škola\0Vrbovsko") << QByteArray("\x8akola&#65533;Vrbovsko");
+    QTest::newRow("other controls") << QStringLiteral("a\x01" "b\x1b\x7f") << QByteArray("a&#65533;b&#65533;&#65533;");
+    QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << QByteArray("a&#65533;b");
+    QTest::newRow("tab, form feed kept") << QStringLiteral("a\tb\fc") << QByteArray("a\tb\fc");
+    QTest::newRow("noncharacters") << QStringLiteral("a\uFFFE\uFDD0\U0001FFFF") << QByteArray("a&#65533;&#65533;&#65533;");
+    QTest::newRow("lone high surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
+                                         << QByteArray("a&#65533;b");
+    QTest::newRow("lone low surrogate") << (QChar(0xDC00) + QStringLiteral("b")) << QByteArray("&#65533;b");
 }
 
 void TstPageWriter::codePage()
@@ -396,8 +405,8 @@ void TstPageWriter::failedWriteKeepsOldReport()
     limit.lift();
 
     QVERIFY(!result.ok());
-    QVERIFY2(result.error.startsWith(QStringLiteral("Stranicu „")), qPrintable(result.error));
-    QVERIFY(result.error.contains(QStringLiteral("nije moguće zapisati")));
+    QVERIFY2(result.error.startsWith(QStringLiteral("Datoteku „")), qPrintable(result.error));
+    QVERIFY(result.error.contains(QStringLiteral("lokacije.html“ nije moguće zapisati")));
     QCOMPARE(fileBytes(ts.path(name)), QByteArray("old"));
     QVERIFY(ts->settings().text(QStringLiteral("korexcel")).isEmpty());
     QCOMPARE(QDir(ts.folder()).entryList({QStringLiteral("lokacije*")}, QDir::Files | QDir::Hidden),
@@ -411,7 +420,7 @@ void TstPageWriter::unopenableFileIsReported()
     w.head(QStringLiteral("lokacije"));
     const osa::WriteResult result = w.commit();
     QVERIFY(!result.ok());
-    QVERIFY2(result.error.contains(QStringLiteral("nije moguće otvoriti")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("nije moguće zapisati: mapa ne postoji")), qPrintable(result.error));
     QVERIFY(result.error.contains(QStringLiteral("lokacije.html")));
 }
 

@@ -1,3 +1,4 @@
+#include "common/checkedfile.h"
 #include "session/session.h"
 #include "demo/demofolder.h"
 #include "demo/demogenerator.h"
@@ -9,10 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace osa;
 using osa::demo::DemoGenerator;
+using osa::WriteStep;
 
 namespace {
 
@@ -228,6 +234,90 @@ private slots:
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), qint64(DemoGenerator::AssetCount));
         QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("biljeske.txt"))));
         QVERIFY(QFile::exists(QDir(folder).filePath(shell::UserFile)));
+    }
+
+    // A demo that fails at any step, the final moves included, leaves nothing that blocks the next
+    // one: the next demo into the same folder, without --prisilno, makes the whole demo.
+    void failedDemoNeverBlocksTheNext_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("inBuildFolder");
+        QTest::newRow("name reservation while building") << int(WriteStep::Write) << "unikat.dat" << true;
+        QTest::newRow("settings in the build folder") << int(WriteStep::Sync) << "KORISNIK.MEM" << true;
+        QTest::newRow("marker of the moves") << int(WriteStep::Open) << ".demo-premjestanje" << false;
+        QTest::newRow("move of the settings") << int(WriteStep::Replace) << "KORISNIK.MEM" << false;
+        QTest::newRow("move of the name reservation") << int(WriteStep::Replace) << "unikat.dat" << false;
+        QTest::newRow("move of the database") << int(WriteStep::Replace) << "podaci.db" << false;
+    }
+    void failedDemoNeverBlocksTheNext()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, file);
+        QFETCH(bool, inBuildFolder);
+        test::TestSession t;
+        const QString folder = t.path(QStringLiteral("demo"));
+        int asked = 0;
+        setWriteFault([&](WriteStep s, const QString &target) {
+            const QFileInfo info(target);
+            const bool building = QDir(info.absolutePath()).dirName().startsWith(QLatin1String(".demo-"));
+            if (int(s) != step || info.fileName() != file || building != inBuildFolder)
+                return 0;
+            ++asked;
+            return ENOSPC;
+        });
+        const demo::DemoFolderResult first = demo::createDemoFolder(t.session(), folder, false);
+        setWriteFault({});
+        QVERIFY(asked > 0);
+        QCOMPARE(first.status, demo::DemoFolderResult::Status::Failed);
+        QVERIFY2(first.message.contains(QStringLiteral("Nema mjesta na disku")), qPrintable(first.message));
+
+        const demo::DemoFolderResult next = demo::createDemoFolder(t.session(), folder, false);
+        QVERIFY2(next.ok(), qPrintable(next.message));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), qint64(DemoGenerator::AssetCount));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
+        QCOMPARE(store::readMemFile(QDir(folder).filePath(shell::UserFile)).entries.isEmpty(), false);
+    }
+
+    // What a killed run leaves: a build folder nobody holds is removed; one a live run holds stays
+    // and keeps the folder from being taken; the files of unfinished final moves are the demo's own.
+    void leftoversOfKilledRuns()
+    {
+        test::TestSession t;
+        const QString folder = t.path(QStringLiteral("demo"));
+        const QDir dir(folder);
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".demo-abc123/barcode"))));
+        QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral(".demo-abc123/podaci.db")), "pola baze").ok());
+        // Killed while it wrote its lock, and while it wrote the marker of its moves.
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".demo-pola02"))));
+        QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral(".demo-pola02/radim.lock")), "").ok());
+        QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral("..demo-premjestanje.x1y2z3.tmp")), "").ok());
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".demo-zivi01"))));
+        QLockFile alive(dir.filePath(QStringLiteral(".demo-zivi01/radim.lock")));
+        QVERIFY(alive.tryLock(0));
+
+        const demo::DemoFolderResult busy = demo::createDemoFolder(t.session(), folder, false);
+        QCOMPARE(busy.status, demo::DemoFolderResult::Status::NotEmpty);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral(".demo-abc123"))));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral(".demo-pola02"))));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("..demo-premjestanje.x1y2z3.tmp"))));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral(".demo-zivi01"))));
+
+        alive.unlock();
+        // A kill between the moves: the marker, the settings and the names moved, no database yet.
+        QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral(".demo-premjestanje")), "").ok());
+        QVERIFY(osa::writeFileChecked(dir.filePath(shell::UserFile), "korime1 C \"pola\"\n").ok());
+        QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral("unikat.dat")), "1").ok());
+        const demo::DemoFolderResult done = demo::createDemoFolder(t.session(), folder, false);
+        QVERIFY2(done.ok(), qPrintable(done.message));
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
+
+        // The marker makes only the demo's own files its own: a file of the user still counts.
+        QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral(".demo-premjestanje")), "").ok());
+        QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral("biljeske.txt")), "moje").ok());
+        QCOMPARE(demo::createDemoFolder(t.session(), folder, false).status, demo::DemoFolderResult::Status::NotEmpty);
     }
 };
 

@@ -134,6 +134,8 @@ private slots:
         QTest::newRow("empty year") << qint64(9) << QDate(2024, 12, 31) << 0 << "" << "";
         QTest::newRow("year outside") << qint64(9) << QDate(2024, 12, 31) << 2050 << "OSA" << "Neispravna godina";
         QTest::newRow("date outside") << qint64(9) << QDate(1999, 12, 31) << 2024 << "OSA" << "Neispravna godina";
+        QTest::newRow("eleven digits") << qint64(10000000000LL) << QDate(2024, 12, 31) << 2024 << "temeljnice"
+                                       << "Broj temeljnice ima najviše 10 znamenki (najveći je 9999999999).";
     }
     void okRefusesOrDoesNothing()
     {
@@ -150,6 +152,48 @@ private slots:
         QCOMPARE(c.message.title, title);
         QCOMPARE(c.message.text, message);
         QCOMPARE(documentCount(t), qint64(2));
+    }
+
+    // The number has ten digits at most: after 9999999999 nothing is proposed and a proposal at the
+    // insert is refused; a smaller free number is still taken.
+    void numbersEndAtTenDigits()
+    {
+        TestSession t;
+        t.addDocument(QStringLiteral("pr"), QDate(2024, 1, 2));
+        doc::DepreciationFields top = fields(doc::MaxDocumentNumber, QDate(2024, 12, 31), 2024);
+        QVERIFY(doc::createDepreciationDocument(t.session(), top).created);
+        QCOMPARE(doc::proposeDepreciationDocument(t.session()).broj, qint64(0));
+
+        doc::DepreciationFields proposed = fields(0, QDate(2024, 12, 31), 2024);
+        proposed.proposeNumber = true;
+        const doc::DepreciationCreation refused = doc::createDepreciationDocument(t.session(), proposed);
+        QVERIFY(!refused.created);
+        QCOMPARE(refused.message.text, doc::numbersUsedUpMessage().text);
+        QCOMPARE(documentCount(t), qint64(2));
+        QVERIFY(doc::createDepreciationDocument(t.session(), fields(2, QDate(2024, 12, 31), 2024)).created);
+    }
+
+    // A proposed number is the next free one at the insert, as the header is written.
+    void proposedNumberIsTakenAtTheInsert()
+    {
+        TestSession t;
+        t.addDocument(QStringLiteral("pr"), QDate(2024, 1, 2));
+        doc::DepreciationFields f = doc::proposeDepreciationDocument(t.session());
+        QCOMPARE(f.broj, qint64(2));
+        t.addDocument(QStringLiteral("pr"), QDate(2024, 1, 3)); // another writer took 2 meanwhile
+        f.proposeNumber = true;
+        const doc::DepreciationCreation c = doc::createDepreciationDocument(t.session(), f);
+        QVERIFY(c.created);
+        QCOMPARE(c.broj, qint64(3));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(DISTINCT brojtem) FROM tem")), qint64(3));
+    }
+
+    void headerIsInsertedOnlyInsideATransaction()
+    {
+        TestSession t;
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 doc::insertDocumentHeader(t.session(), {0, QStringLiteral("X"), QDate(2024, 1, 2), QString(), 0, {}}));
+        QCOMPARE(documentCount(t), qint64(0));
     }
 
     void numberOfADeletedDocumentIsFree()

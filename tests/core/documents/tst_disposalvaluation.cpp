@@ -1,4 +1,5 @@
 #include "documents/disposalvaluation.h"
+#include "documents/values.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
 
@@ -123,6 +124,46 @@ private slots:
             doc::valueDisposal(t.session(), ra1);
             QCOMPARE(line(t, l1).a1r.toPlain(), n(a1r1).toPlain());
         }
+    }
+
+    // Two disposals both entered before either is valued: a disposal not valued yet (a1r + a2r zero)
+    // is left out of the stock as it is left out of the values, so the shares do not depend on
+    // which document is valued first.
+    void disposalsEnteredTogether_data()
+    {
+        QTest::addColumn<bool>("firstValuedFirst");
+        QTest::addColumn<bool>("korrasjeot");
+        QTest::newRow("A then B") << true << true;
+        QTest::newRow("B then A") << false << true;
+        QTest::newRow("A then B, korrasjeot off") << true << false;
+        QTest::newRow("B then A, korrasjeot off") << false << false;
+    }
+    void disposalsEnteredTogether()
+    {
+        QFETCH(bool, firstValuedFirst);
+        QFETCH(bool, korrasjeot);
+        TestSession t;
+        t->settings().setFlag(QStringLiteral("korrasjeot"), korrasjeot);
+        asset(t, d("10"), d("100"));
+        t->datdo = QDate(2024, 12, 31);
+        const QString a = t.addDocument(QStringLiteral("ra"), QDate(2024, 3, 1));
+        const qint64 la = t.addLine(a, QStringLiteral("5"), QDate(2024, 3, 1), d("3"), d("0"), d("0"),
+                                    {{QStringLiteral("otpisano"), QDate(2024, 3, 1)}});
+        const QString b = t.addDocument(QStringLiteral("ra"), QDate(2024, 6, 1));
+        const qint64 lb = t.addLine(b, QStringLiteral("5"), QDate(2024, 6, 1), d("2"), d("0"), d("0"),
+                                    {{QStringLiteral("otpisano"), QDate(2024, 6, 1)}});
+        doc::valueDisposal(t.session(), firstValuedFirst ? a : b);
+        doc::valueDisposal(t.session(), firstValuedFirst ? b : a);
+        QCOMPARE(line(t, la).a1r, d("300"));
+        QCOMPARE(line(t, lb).a1r, d("200"));
+        const doc::AssetValues left = doc::assetValues(t.session(), QStringLiteral("5"));
+        QCOMPARE(left.stanjedo, d("5"));
+        QCOMPARE(left.nabavnado, d("500"));
+        // Valuing either again keeps its share.
+        doc::valueDisposal(t.session(), a);
+        doc::valueDisposal(t.session(), b);
+        QCOMPARE(line(t, la).a1r, d("300"));
+        QCOMPARE(line(t, lb).a1r, d("200"));
     }
 
     // Reopened 40 days after its date the document is frozen: printing again after a new

@@ -96,7 +96,8 @@ private slots:
         const auto &messages = f.ts.prompter().messages;
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].icon, MessageIcon::Stop);
-        QVERIFY(messages[0].text.startsWith(QStringLiteral("Ne mogu zapisati datoteku")));
+        QVERIFY2(messages[0].text.startsWith(QStringLiteral("Datoteku „")), qPrintable(messages[0].text));
+        QVERIFY(messages[0].text.contains(UserFile + QStringLiteral("“ nije moguće")));
         QVERIFY(QFileInfo(QDir(f.work).filePath(UserFile)).isDir());
     }
 

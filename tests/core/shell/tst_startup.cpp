@@ -5,7 +5,10 @@
 #include "shell/settingsfiles.h"
 #include "store/obaze.h"
 
+#include "fixtures/files.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace osa;
@@ -161,6 +164,58 @@ private slots:
             QVERIFY(copy.contains(QStringLiteral("korcrte")));
             QVERIFY(!copy.contains(QStringLiteral("mojjmac")));
         }
+    }
+
+    // The fallback copy is written at start only when what it would hold differs from what it holds.
+    void copyIsWrittenOnlyWhenItChanges()
+    {
+        StartupFolder f;
+        f.mem(UserFile, {textEntry("korime1", QStringLiteral("Škola")), textEntry("korime2b", QStringLiteral("Stara"))});
+        QVERIFY(f.start().proceed());
+        const QString copy = QDir(f.work).filePath(UserCopyFile);
+        QVERIFY(QFileInfo::exists(copy));
+        const QDateTime old(QDate(2020, 1, 1), QTime(8, 0));
+        QVERIFY(osa::test::setModified(copy, old));
+
+        QVERIFY(f.start().proceed());
+        QCOMPARE(QFileInfo(copy).lastModified(), old);
+
+        f.mem(UserFile, {textEntry("korime1", QStringLiteral("Škola")), textEntry("korime2b", QStringLiteral("Nova"))});
+        QVERIFY(f.start().proceed());
+        QVERIFY(QFileInfo(copy).lastModified() != old);
+        QCOMPARE(f.read(UserCopyFile).text(QStringLiteral("korime2b")), QStringLiteral("Nova"));
+    }
+
+    // A line of a setting the program uses that does not read is named once; a line of a name it
+    // does not know is kept without a word. Saving keeps both lines as they are.
+    void unreadableSettingIsNamedOnce()
+    {
+        StartupFolder f;
+        const QByteArray file = "korime1 C \"Bez kraja\ndrugi X 1\nkorcrte N 1.1234567\nkorime2 C \"Adresa\"\n";
+        {
+            QFile out(QDir(f.work).filePath(UserFile));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(file);
+        }
+        QVERIFY(f.start().proceed());
+        QStringList named;
+        for (const auto &m : f.ts.prompter().messages)
+            if (m.text.contains(QStringLiteral("nije moguće pročitati")))
+                named << m.text;
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named[0].contains(QStringLiteral("korime1 (redak 1), korcrte (redak 3)")), qPrintable(named[0]));
+        QVERIFY(!named[0].contains(QStringLiteral("drugi")));
+        QCOMPARE(f.text("korime2"), QStringLiteral("Adresa"));
+
+        f.settings().setText(QStringLiteral("korime2"), QStringLiteral("Nova adresa"));
+        QVERIFY(saveUserSettings(f.ts.session()).ok);
+        const QByteArray saved = osa::test::fileBytes(QDir(f.work).filePath(UserFile));
+        // A value for a name whose own line does not read goes just before that line: it counts while
+        // the line stays unreadable, and the line counts again once mended.
+        QVERIFY2(saved.startsWith("korime1 C \"\"\nkorime1 C \"Bez kraja\ndrugi X 1\n"
+                                  "korcrte N 1\nkorcrte N 1.1234567\nkorime2 C \"Nova adresa\"\n"),
+                 saved.constData());
+        QCOMPARE(f.read(UserFile).text(QStringLiteral("korime2")), QStringLiteral("Nova adresa"));
     }
 
     void identityFromTheBookkeepingProgram_data()

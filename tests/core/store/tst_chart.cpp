@@ -41,8 +41,15 @@ void TestChart::bookkeepingFolder_data()
     QTest::newRow("folder with separator") << QStringLiteral("/opt/trv/") << QStringLiteral("/opt/trv/");
     QTest::newRow("windows folder with separator") << QStringLiteral("D:\\knj\\trv\\") << QStringLiteral("D:/knj/trv/");
     QTest::newRow("relative folder") << QStringLiteral("..\\trv") << QStringLiteral("../trv/");
-    QTest::newRow("exe anywhere cuts after the last separator") << QStringLiteral("/srv/exe/trv")
-                                                                << QStringLiteral("/srv/exe/");
+    // Only a program file is cut: "exe" inside a folder's name keeps the folder whole.
+    QTest::newRow("exe inside a folder name") << QStringLiteral("/home/alexei/trv")
+                                              << QStringLiteral("/home/alexei/trv/");
+    QTest::newRow("folder named Executive") << QStringLiteral("C:\\Executive") << QStringLiteral("C:/Executive/");
+    QTest::newRow("exe as a folder of its own") << QStringLiteral("/srv/exe/trv") << QStringLiteral("/srv/exe/trv/");
+    QTest::newRow("exe without the dot") << QStringLiteral("/opt/trvexe") << QStringLiteral("/opt/trvexe/");
+    QTest::newRow("program in a folder named exe") << QStringLiteral("/srv/exe/Trv.EXE") << QStringLiteral("/srv/exe/");
+    QTest::newRow("folder ending in .exe with separator") << QStringLiteral("/opt/trv.exe/")
+                                                          << QStringLiteral("/opt/trv.exe/");
     QTest::newRow("program without folder") << QStringLiteral("TRV.EXE") << QString();
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("blanks") << QString(100, QLatin1Char(' ')) << QString();

@@ -24,6 +24,8 @@ private slots:
     void integerFieldRefusesWhatIsNoWholeNumber();
     void storedDatesRead_data();
     void storedDatesRead();
+    void sqlFiguresOutsideTheRangeFail_data();
+    void sqlFiguresOutsideTheRangeFail();
 };
 
 // A working folder whose database file is not a database at all (a half-copied file, another
@@ -145,4 +147,39 @@ void TestDatabase::storedDatesRead()
 }
 
 QTEST_APPLESS_MAIN(TestDatabase)
+// The SQL functions and sums over raw Decimals fail with the amount message rather than wrap
+// round or fall back to a floating-point figure.
+void TestDatabase::sqlFiguresOutsideTheRangeFail_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("mul5 of 100.000 × 1.000.000.000") << "SELECT mul5(10000000000, 100000000000000) FROM t LIMIT 1"
+                                                     << true;
+    QTest::newRow("mul5 within range") << "SELECT mul5(1000000000, 100000000000000) FROM t LIMIT 1" << false;
+    QTest::newRow("rnd5 at the top") << "SELECT rnd5(9223372036854775807) FROM t LIMIT 1" << false;
+    QTest::newRow("sum of two large lines") << "SELECT sum(x) FROM t" << true;
+    QTest::newRow("sum of products") << "SELECT sum(mul5(x, 100000)) FROM t" << true;
+}
+
+void TestDatabase::sqlFiguresOutsideTheRangeFail()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, fails);
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath(databaseFileName()));
+    db.exec(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    db.exec(QStringLiteral("INSERT INTO t VALUES (5000000000000000000), (5000000000000000000)"));
+    if (!fails) {
+        db.scalarInt(sql);
+        return;
+    }
+    try {
+        db.scalarInt(sql);
+        QFAIL("no failure");
+    } catch (const StoreError &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Iznos je prevelik")), qPrintable(e.message()));
+    }
+}
+
 #include "tst_database.moc"

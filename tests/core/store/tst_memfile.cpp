@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,7 +111,7 @@ private slots:
         QTest::newRow("local date form") << QByteArray("korx D 22/12/2026");
         QTest::newRow("name only") << QByteArray("korx");
         QTest::newRow("bad name") << QByteArray("kor-x C \"a\"");
-        QTest::newRow("invalid utf-8") << QByteArray("korx C \"\xC3\x28\"");
+        QTest::newRow("neither utf-8 nor windows-1250") << QByteArray("korx C \"\x98\x28\"");
     }
     void malformedLinesAreSkippedAlone()
     {
@@ -178,7 +180,8 @@ private slots:
         limit.lift();
 
         QVERIFY(!w.ok);
-        QVERIFY(w.error.startsWith(QStringLiteral("Ne mogu zapisati datoteku")));
+        QVERIFY2(w.error.startsWith(QStringLiteral("Datoteku „")), qPrintable(w.error));
+        QVERIFY(w.error.contains(QStringLiteral("KORISNIK.MEM“ nije moguće zapisati")));
         QCOMPARE(fileBytes(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("KORISNIK.MEM")});
 
@@ -187,6 +190,117 @@ private slots:
         Settings s;
         QCOMPARE(restoreMemFile(path, s).entries.size(), 2000);
 #endif
+    }
+
+    // Saving into a file keeps every line that does not read, and every name this program does not
+    // write, byte for byte in its place; the one changed value is the one line that changes.
+    void savingKeepsWhatItCannotRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("korime1");
+        const QByteArray utf8Name = "korime1 C \"Osnovna \xC5\xA1" "kola \xC4\x8C" "akovec\"\n";
+        const QByteArray head = "# osa memory file 1\n" + utf8Name + "korosk N 1\n";
+        const QByteArray tail = "korime2 C \"Stara adresa\"\n";
+        const QString name = QStringLiteral("Osnovna škola Čakovec");
+        // Saved by a Windows editor: windows-1250, CRLF.
+        QTest::newRow("windows-1250 korime1")
+            << QByteArray("korime1 C \"Osnovna \x9A" "kola \xC8" "akovec\"\r\nkorosk N 1\r\n"
+                          "kormjesto C \"\x8E" "upanja\"\r\nkorime2 C \"Stara adresa\"\r\n")
+            << name;
+        QTest::newRow("unknown type letter") << head + "korx X 1\n" + tail << name;
+        QTest::newRow("unterminated quote") << head + "korime3 C \"Bez kraja\n" + tail << name;
+        QTest::newRow("too many decimals") << head + "korstopa N 1.123456\n" + tail << name;
+        QTest::newRow("name of another program") << head + "drugiprogram C \"na\xC5\xA1" "e\"\n" + tail << name;
+        QByteArray noise;
+        quint32 x = 12345;
+        for (int i = 0; i < 300; ++i) {
+            x = x * 1103515245u + 12345u;
+            noise += char(x >> 24);
+        }
+        QTest::newRow("random bytes after a valid file") << head + tail + noise << name;
+    }
+    void savingKeepsWhatItCannotRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, korime1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("KORISNIK.MEM"));
+        writeAll(path, file);
+
+        Settings s;
+        const MemReadResult r = restoreMemFile(path, s);
+        QCOMPARE(s.text(QStringLiteral("korime1")), korime1);
+        QCOMPARE(s.integer(QStringLiteral("korosk")), 1);
+        QCOMPARE(s.text(QStringLiteral("korime2")), QStringLiteral("Stara adresa"));
+        QCOMPARE(r.skipped, int(r.unreadable.size()));
+
+        // Nothing changed: the file is not written at all.
+        QVERIFY(osa::test::setModified(path, QDateTime(QDate(2020, 1, 1), QTime(8, 0))));
+        QVERIFY(updateMemFile(path, entriesWithPrefix(s, QStringLiteral("kor"))).ok);
+        QCOMPARE(QFileInfo(path).lastModified(), QDateTime(QDate(2020, 1, 1), QTime(8, 0)));
+        QCOMPARE(fileBytes(path), file);
+
+        s.setText(QStringLiteral("korime2"), QStringLiteral("Nova adresa"));
+        const MemWriteResult w = updateMemFile(path, entriesWithPrefix(s, QStringLiteral("kor")));
+        QVERIFY2(w.ok, qPrintable(w.error));
+        QByteArray expected = file;
+        expected.replace("korime2 C \"Stara adresa\"", "korime2 C \"Nova adresa\"");
+        QCOMPARE(fileBytes(path), expected);
+
+        Settings back;
+        restoreMemFile(path, back);
+        QCOMPARE(back.text(QStringLiteral("korime1")), korime1);
+        QCOMPARE(back.text(QStringLiteral("korime2")), QStringLiteral("Nova adresa"));
+    }
+
+    void mergeRules_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("merged");
+        QTest::newRow("changed in place, CRLF kept")
+            << QByteArray("# x\r\nkorx C \"1\"\r\nkory C \"2\"\r\n") << "korx" << "9"
+            << QByteArray("# x\r\nkorx C \"9\"\r\nkory C \"2\"\r\n");
+        QTest::newRow("unchanged keeps the line as written")
+            << QByteArray("  KORX   C   \"1\"  \n") << "korx" << "1" << QByteArray("  KORX   C   \"1\"  \n");
+        QTest::newRow("new name at the end, in the file's line ends")
+            << QByteArray("kory C \"2\"\r\n") << "korx" << "1" << QByteArray("kory C \"2\"\r\nkorx C \"1\"\r\n");
+        QTest::newRow("last line without a line end")
+            << QByteArray("kory C \"2\"") << "korx" << "1" << QByteArray("kory C \"2\"\nkorx C \"1\"\n");
+        QTest::newRow("only an unreadable line of the name: before it")
+            << QByteArray("korx C \"abc\nkory C \"2\"\n") << "korx" << "1"
+            << QByteArray("korx C \"1\"\nkorx C \"abc\nkory C \"2\"\n");
+        QTest::newRow("the later of two lines is the one that counts")
+            << QByteArray("korx C \"1\"\nkorx C \"2\"\n") << "korx" << "3"
+            << QByteArray("korx C \"1\"\nkorx C \"3\"\n");
+        QTest::newRow("byte order mark kept")
+            << QByteArray("\xEF\xBB\xBFkorx C \"1\"\n") << "korx" << "2" << QByteArray("\xEF\xBB\xBFkorx C \"2\"\n");
+        QTest::newRow("empty file") << QByteArray() << "korx" << "1" << QByteArray("korx C \"1\"\n");
+    }
+    void mergeRules()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, merged);
+        QCOMPARE(mergeMemText(old, {MemEntry{name, value}}), merged);
+        Settings s;
+        for (const MemEntry &e : parseMemText(merged))
+            s.set(e.name, e.value);
+        QCOMPARE(s.text(name), value);
+    }
+
+    // A file that exists but cannot be read is never replaced by what the program holds.
+    void unreadableFileIsNotReplaced()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("KORISNIK.MEM"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("KORISNIK.MEM")));
+        const MemWriteResult w = updateMemFile(path, {MemEntry{QStringLiteral("korx"), true}});
+        QVERIFY(!w.ok);
+        QVERIFY2(w.error.contains(QStringLiteral("nije moguće pročitati, pa nije ni zapisana")), qPrintable(w.error));
+        QVERIFY(QFileInfo(path).isDir());
     }
 
     void writeIntoMissingFolderFails()

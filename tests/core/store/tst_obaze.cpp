@@ -133,6 +133,15 @@ void TestObaze::valueCorrectionWithoutQuantityReadsOne()
     const qint64 ioDeleted = ts.addLine(io, QStringLiteral("4"), QDate(2026, 3, 1), TestSession::d("0"),
                                         TestSession::d("250"));
     ts.store().markDeleted(Table::promet, ioDeleted);
+    // A second correction document, after codes of other kinds with empty quantities: every code
+    // with such lines is visited, not only the first.
+    const qint64 inEmpty = ts.addLine(QStringLiteral("M0000001in"), QStringLiteral("5"), QDate(2026, 3, 2),
+                                      TestSession::d("0"), TestSession::d("0"));
+    const QString io2 = ts.addDocument(QStringLiteral("io"), QDate(2026, 3, 3));
+    const qint64 io2Empty = ts.addLine(io2, QStringLiteral("6"), QDate(2026, 3, 3), TestSession::d("0"),
+                                       TestSession::d("80"));
+    const qint64 orphanIo = ts.addLine(QStringLiteral("Z0000001io"), QStringLiteral("7"), QDate(2026, 3, 4),
+                                       TestSession::d("0"), TestSession::d("10"));
 
     const ObazeReport report = obaze(ts.session());
 
@@ -141,7 +150,10 @@ void TestObaze::valueCorrectionWithoutQuantityReadsOne()
     QCOMPARE(kol(ioKept), TestSession::d("2.5"));
     QCOMPARE(kol(prEmpty), TestSession::d("0"));
     QCOMPARE(kol(ioDeleted), TestSession::d("0"));
-    QCOMPARE(report.quantitiesSetToOne, 1);
+    QCOMPARE(kol(inEmpty), TestSession::d("0"));
+    QCOMPARE(kol(io2Empty), TestSession::d("1"));
+    QCOMPARE(kol(orphanIo), TestSession::d("1"));
+    QCOMPARE(report.quantitiesSetToOne, 3);
 }
 
 void TestObaze::datdoIsLatestLineDateAndEmptyWithoutLines()

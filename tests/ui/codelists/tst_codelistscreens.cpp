@@ -101,8 +101,13 @@ class TstCodeListScreens : public QObject
 
 private slots:
     void locations();
+    void locationKeys_data();
+    void locationKeys();
     void accounts();
+    void emptyCodeTypedInPlaceIsRefused_data();
+    void emptyCodeTypedInPlaceIsRefused();
     void groups();
+    void negativeRateIsRefused();
     void newRecordDialogsFromOtherScreens();
 };
 
@@ -122,8 +127,8 @@ void TstCodeListScreens::locations()
     ui::Grid *grid = screen.grid();
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("zadužen-a"));
-    QVERIFY(!button(&screen, QStringLiteral("šifre"))->isEnabled());
-    QVERIFY(!button(&screen, QStringLiteral("inv. brojevi"))->isEnabled());
+    QVERIFY(button(&screen, QStringLiteral("šifre"))->isEnabled());
+    QVERIFY(button(&screen, QStringLiteral("inv. brojevi"))->isEnabled());
 
     // A code typed in place asks, and on Yes goes on to the quantities at the location.
     ts.prompter().yesNoAnswers << true;
@@ -167,6 +172,37 @@ void TstCodeListScreens::locations()
     QVERIFY(*searched);
     QCOMPARE(ts->trazi02, QStringLiteral("knjiž"));
     QCOMPARE(cell(grid, grid->currentIndex().row(), 1), QStringLiteral("Knjižnica"));
+}
+
+void TstCodeListScreens::locationKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens"); // the dialog's name; empty for the confirmation of a delete
+    QTest::newRow("F3 traži") << int(Qt::Key_F3) << "trazitecaj";
+    QTest::newRow("F5 novi") << int(Qt::Key_F5) << "novitecaj";
+    QTest::newRow("F7 briši") << int(Qt::Key_F7) << "";
+    QTest::newRow("F11 piši") << int(Qt::Key_F11) << "ktecaj";
+}
+
+// The function keys of "lokacije" are those of the other code lists.
+void TstCodeListScreens::locationKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+    TestSession ts;
+    ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
+    ts->view(Table::tecaj).first();
+    ui::LocationsScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    std::shared_ptr<bool> ran;
+    if (!opens.isEmpty())
+        ran = whenOpen(opens, [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+    QTest::keyClick(&screen, Qt::Key(key));
+    if (opens.isEmpty())
+        QCOMPARE(ts.prompter().questions, QStringList{QStringLiteral("Zaista želite poništiti lokaciju Zbornica ?")});
+    else
+        QVERIFY(*ran);
 }
 
 void TstCodeListScreens::accounts()
@@ -223,6 +259,50 @@ void TstCodeListScreens::accounts()
     QVERIFY(*searched);
     QCOMPARE(ts.prompter().messages.last().title, QStringLiteral("knjiženje"));
     QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Nema pronađenih."));
+}
+
+void TstCodeListScreens::emptyCodeTypedInPlaceIsRefused_data()
+{
+    QTest::addColumn<bool>("locations");
+    QTest::newRow("location code") << true;
+    QTest::newRow("account number") << false;
+}
+
+// Clearing the key cell of a record and leaving it: "Prazna šifra.", nothing asked, the key stays.
+void TstCodeListScreens::emptyCodeTypedInPlaceIsRefused()
+{
+    QFETCH(bool, locations);
+    TestSession ts;
+    const qint64 recno = locations ? ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"))
+                                   : ts.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"));
+    const QString key = locations ? QStringLiteral("000001") : QStringLiteral("02211");
+    std::unique_ptr<ui::Screen> screen;
+    if (locations)
+        screen = std::make_unique<ui::LocationsScreen>(ts.session());
+    else
+        screen = std::make_unique<ui::AccountsScreen>(ts.session());
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    auto *grid = screen->findChild<ui::Grid *>();
+    ts.prompter().yesNoAnswers << true;
+
+    const QModelIndex index = grid->model()->index(0, 0);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->text(), QString());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!grid->indexWidget(index));
+
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Prazna šifra."));
+    QVERIFY(ts.prompter().questions.isEmpty());
+    const store::Table table = locations ? Table::tecaj : Table::kpl;
+    const QString field = locations ? QStringLiteral("sifratec") : QStringLiteral("racun");
+    QCOMPARE(ts.store().read(table, recno).value(field).toString(), key);
+    QCOMPARE(cell(grid, 0, 0), key);
 }
 
 void TstCodeListScreens::groups()
@@ -291,6 +371,43 @@ void TstCodeListScreens::groups()
     QCOMPARE(ts.platform().launches[0].arguments, QStringList{ts.path(QStringLiteral("grupe.html"))});
     // The list leaves the groups on their first record.
     QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+// A negative rate is refused with its message in the grid and in both group dialogs.
+void TstCodeListScreens::negativeRateIsRefused()
+{
+    const QString refused = QStringLiteral("Stopa amortizacije ne može biti negativna.");
+    TestSession ts;
+    const qint64 g = ts.addGroup(QStringLiteral("1"), QStringLiteral("Zgrade"), TestSession::d("2.5"));
+    ts->view(Table::gra).first();
+    ui::GroupsScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    const auto rate = [&] { return ts.store().read(Table::gra, g).value(QStringLiteral("stopagra")).value<Decimal>(); };
+
+    typeIntoCell(grid, 0, 2, QStringLiteral("-5"));
+    QCOMPARE(ts.prompter().lastMessage(), refused);
+    QCOMPARE(rate(), TestSession::d("2.5"));
+    QCOMPARE(cell(grid, 0, 2), QStringLiteral("2,500"));
+
+    for (const QString &name : {QStringLiteral("novigra"), QStringLiteral("editgra")}) {
+        ts.prompter().messages.clear();
+        QVERIFY(reactivate(&screen));
+        const auto ran = whenOpen(name, [&](QWidget *dialog) {
+            field(dialog, "šifra")->setText(QStringLiteral("7"));
+            field(dialog, "stopa")->setText(QStringLiteral("-5"));
+            button(dialog, QStringLiteral("OK"))->click();
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(ts.prompter().lastMessage(), refused);
+            button(dialog, QStringLiteral("X"))->click();
+        });
+        QTest::keyClick(&screen, name == QLatin1String("novigra") ? Qt::Key_F5 : Qt::Key_F9);
+        QVERIFY(*ran);
+    }
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM gra WHERE deleted = 0")), qint64(1));
+    QCOMPARE(rate(), TestSession::d("2.5"));
+    QCOMPARE(ts.store().read(Table::gra, g).value(QStringLiteral("sgra")).toString(), QStringLiteral("1"));
 }
 
 void TstCodeListScreens::newRecordDialogsFromOtherScreens()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +85,85 @@ private slots:
                  QStringLiteral("ravnateljstvo"));
         QCOMPARE(cell.data().toString(), QStringLiteral("ravnateljstvo"));
         QVERIFY(ts.prompter().messages.isEmpty());
+    }
+
+    // A second click on the current cell followed at once by typing: every key goes into that
+    // cell. The view used to wait out the double-click interval before opening the editor and took
+    // the keys typed meanwhile as a jump to the row whose text starts with them.
+    void typingRightAfterASecondClickGoesIntoThatCell()
+    {
+        TestSession ts;
+        const qint64 first = ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"), QStringLiteral("Ana Kovač"));
+        const qint64 second = ts.addLocation(QStringLiteral("000002"), QStringLiteral("Knjižnica"), QStringLiteral("Mirna Babić"));
+        QList<GridColumn> columns = locationColumns();
+        columns[2].editable();
+        Grid grid(ts.session(), Table::tecaj, columns);
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+
+        const QPoint cell = grid.visualRect(grid.model()->index(0, 2)).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+        for (const QChar ch : QStringLiteral("Marko Horvat"))
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        QTRY_COMPARE(ts.store().read(Table::tecaj, first).value(QStringLiteral("zaduzen")).toString(),
+                     QStringLiteral("Marko Horvat"));
+        QCOMPARE(ts.store().read(Table::tecaj, second).value(QStringLiteral("zaduzen")).toString(),
+                 QStringLiteral("Mirna Babić"));
+        QCOMPARE(grid.currentRecno(), first);
+
+        // A double click still opens the editor of the cell clicked.
+        const QPoint name = grid.visualRect(grid.model()->index(1, 1)).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, name);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, name);
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, name);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex())));
+        auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex()));
+        QCOMPARE(editor->text(), QStringLiteral("Knjižnica"));
+        QCOMPARE(grid.currentRecno(), second);
+    }
+
+    // Each click on a tick cell turns its mark over, the second click on the current cell too.
+    void everyClickOnATickTurnsItOver()
+    {
+        TestSession ts;
+        const qint64 placed = ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("1")},
+                                                                  {QStringLiteral("sifratec"), QStringLiteral("000001")}});
+        Grid grid(ts.session(), Table::tkokamo,
+                  {GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sosa")),
+                   GridColumn::of(QStringLiteral("oznaka"), QStringLiteral("dali")).editable()});
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        const QRect cell = grid.visualRect(grid.model()->index(0, 1));
+        const int indicator = grid.style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        const QPoint tick(cell.left() + grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 + indicator / 2,
+                          cell.center().y());
+        const auto marked = [&] { return ts.store().read(Table::tkokamo, placed).value(QStringLiteral("dali")).toBool(); };
+        QVERIFY(!marked());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, tick);
+        QTRY_VERIFY(marked());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, tick);
+        QTRY_VERIFY(!marked());
+    }
+
+    // Letters typed on a cell that cannot be edited do nothing: no jump to another row.
+    void typingOnACellThatIsNotEditableStaysOnTheRow()
+    {
+        TestSession ts;
+        const qint64 first = ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"), QStringLiteral("Ana Kovač"));
+        ts.addLocation(QStringLiteral("000002"), QStringLiteral("Knjižnica"), QStringLiteral("Mirna Babić"));
+        Grid grid(ts.session(), Table::tecaj, locationColumns()); // "zadužen-a" is not editable here
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(0, 2));
+        QTest::keyClicks(&grid, QStringLiteral("Mi"));
+        QCOMPARE(grid.currentRecno(), first);
+        QCOMPARE(grid.currentIndex().column(), 2);
     }
 
     void codeEditorTakesOnlySixDigits()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,6 +69,38 @@ private slots:
         });
         QCOMPARE(prompter.confirm(question), answer);
         QVERIFY(checked);
+    }
+
+    // `stopu` and the password dialog have no close box under any window manager: they have no
+    // window frame at all (a frame of their own instead). Closed in another way (Alt+F4) they
+    // answer as their cancel button does: "X", or no password.
+    void dialogsWithoutACloseBox_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::newRow("stopu") << false;
+        QTest::newRow("pwd") << true;
+    }
+    void dialogsWithoutACloseBox()
+    {
+        QFETCH(bool, password);
+        GuiPrompter prompter;
+        Qt::WindowFlags flags;
+        QString caption;
+        onNextModal([&](QWidget *modal) {
+            flags = modal->windowFlags();
+            if (auto *label = modal->findChild<QLabel *>(QStringLiteral("caption")))
+                caption = label->isVisible() ? label->text() : QString();
+            modal->close();
+        });
+        if (password) {
+            QVERIFY(!prompter.askText(QStringLiteral("upišite lozinku"), QString(), false));
+            QCOMPARE(caption, QStringLiteral("upišite lozinku")); // the caption shows inside
+        } else {
+            QCOMPARE(prompter.confirm(QStringLiteral("Zaista želite poništiti račun 02211 ?")), QStringLiteral("X"));
+        }
+        QVERIFY(flags & Qt::FramelessWindowHint);
+        QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     }
 
     void messageClosesByItself_data()

@@ -2,11 +2,15 @@
 #include "common/printdialog.h"
 #include "fixtures/modal.h"
 #include "fixtures/testsession.h"
+#include "shell/colours.h"
 #include "store/database.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 #include <QTest>
 
 using namespace osa;
@@ -68,6 +72,52 @@ private slots:
         buttonWithText(dialog.get(), QStringLiteral("Ispis"))->click();
         QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("KPL.ispis...datoteka je zaključana"));
         QVERIFY(dialog->isVisible());
+    }
+
+    // Every caption of the dialog, as drawn, reaches 4.5:1 against the dialog's background under
+    // each colour preset: the ink of its text is compared with the background, pixel by pixel.
+    void everyCaptionIsReadableOnEveryPreset_data()
+    {
+        QTest::addColumn<int>("preset");
+        for (int i = 0; i < int(shell::colourPresets().size()); ++i)
+            QTest::newRow(qPrintable(shell::colourPresets()[i].name)) << i;
+    }
+    void everyCaptionIsReadableOnEveryPreset()
+    {
+        QFETCH(int, preset);
+        TestSession ts;
+        for (int i = 1; i <= 4; ++i)
+            shell::setColour(ts->settings(), i, shell::colourPresets()[preset].colours[i - 1]);
+        const shell::Rgb bg = shell::colourPresets()[preset].colours[2]; // boja3
+        auto dialog = PrintDialog::forCodeList(ts.session(), QStringLiteral("kgra"), QStringLiteral("korpr_gra"), [] {});
+        dialog->addFlag(QStringLiteral("ispis napomene"), QStringLiteral("kornapo"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        const QImage picture = dialog->grab().toImage();
+        QCOMPARE(picture.pixelColor(2, 2), QColor(bg.r, bg.g, bg.b));
+
+        int captions = 0;
+        for (QAbstractButton *caption : dialog->findChildren<QAbstractButton *>()) {
+            if (qobject_cast<QPushButton *>(caption)) // buttons draw their own background
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(caption);
+            option.text = caption->text();
+            const bool radio = qobject_cast<QRadioButton *>(caption);
+            const QRect text = caption->style()
+                                   ->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                                    &option, caption)
+                                   .translated(caption->mapTo(dialog.get(), QPoint(0, 0)));
+            double best = 1;
+            for (int y = text.top(); y <= text.bottom(); ++y)
+                for (int x = text.left(); x <= text.right(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    best = std::max(best, shell::contrastRatio(shell::Rgb{c.red(), c.green(), c.blue()}, bg));
+                }
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(caption->text()).arg(best)));
+            ++captions;
+        }
+        QCOMPARE(captions, 11);
     }
 
     void reportsAddTheirOwnOptions()

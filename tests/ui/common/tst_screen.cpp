@@ -4,6 +4,7 @@
 #include "fixtures/testsession.h"
 #include "store/database.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -189,6 +190,113 @@ private slots:
             QTest::keyClick(&screen, Qt::Key_Escape);
         QVERIFY(!screen.isVisible());
         QVERIFY(!screen.keysBound());
+    }
+
+    // Tab moves through the cells and, on the last cell, on to the next control; Shift+Tab on the
+    // first cell goes back to the control before. An open editor is written first.
+    void tabLeavesTheGridAtItsEnds_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("landsOn"); // a button's caption, or "r,c" for a cell of the grid
+        QTest::newRow("Tab inside") << 0 << 1 << false << false << "1,0";
+        QTest::newRow("Tab on the last cell") << 1 << 1 << false << false << "novi";
+        QTest::newRow("Tab on the last cell, editing") << 1 << 1 << false << true << "novi";
+        QTest::newRow("Shift+Tab inside") << 1 << 0 << true << false << "0,1";
+        QTest::newRow("Shift+Tab on the first cell") << 0 << 0 << true << false << "X";
+        QTest::newRow("Shift+Tab on the first cell, editing") << 0 << 0 << true << true << "X";
+    }
+    void tabLeavesTheGridAtItsEnds()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, back);
+        QFETCH(bool, editing);
+        QFETCH(QString, landsOn);
+        TestSession ts;
+        const qint64 first = ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        const qint64 last = ts.addLocation(QStringLiteral("000002"), QStringLiteral("ured"));
+        Screen screen(ts.session(), QStringLiteral("tecaj"), QStringLiteral("lokacije"));
+        auto *grid = new ui::Grid(ts.session(), Table::tecaj,
+                                  {ui::GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imetec")).editable(),
+                                   ui::GridColumn::of(QStringLiteral("zadužen-a"), QStringLiteral("zaduzen")).editable()},
+                                  &screen);
+        screen.contentLayout()->addWidget(grid);
+        screen.addButton(QStringLiteral("novi"), [] {});
+        screen.addCloseButton();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, column));
+        if (editing) {
+            grid->edit(grid->currentIndex());
+            auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
+            QVERIFY(editor);
+            QTRY_COMPARE(QApplication::focusWidget(), editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("kabinet"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+
+        QWidget *focus = QApplication::focusWidget();
+        if (landsOn.contains(QLatin1Char(','))) {
+            QCOMPARE(focus, grid);
+            QCOMPARE(QStringLiteral("%1,%2").arg(grid->currentIndex().row()).arg(grid->currentIndex().column()), landsOn);
+        } else {
+            auto *button = qobject_cast<QPushButton *>(focus);
+            QVERIFY2(button, focus ? focus->metaObject()->className() : "no focus");
+            QCOMPARE(button->text(), landsOn);
+        }
+        if (editing) {
+            const qint64 edited = back ? first : last;
+            const QString field = back ? QStringLiteral("imetec") : QStringLiteral("zaduzen");
+            QCOMPARE(ts.store().read(Table::tecaj, edited).value(field).toString(), QStringLiteral("kabinet"));
+        }
+    }
+
+    // The user's next keys belong to the grid once an action's dialog is gone, whether the action
+    // came from a button (which took the focus with the click) or from its key.
+    void focusReturnsToTheGridAfterTheActionsDialog_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("button") << true;
+        QTest::newRow("key") << false;
+    }
+    void focusReturnsToTheGridAfterTheActionsDialog()
+    {
+        QFETCH(bool, byButton);
+        TestSession ts;
+        ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        Screen screen(ts.session(), QStringLiteral("tecaj"), QStringLiteral("lokacije"));
+        auto *grid = new ui::Grid(ts.session(), Table::tecaj,
+                                  {ui::GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imetec"))}, &screen);
+        screen.contentLayout()->addWidget(grid);
+        bool opened = false;
+        QPushButton *novi = screen.addButton(QStringLiteral("novi"), [&] {
+            QDialog dialog(&screen);
+            auto *field = new QLineEdit(&dialog);
+            field->setFocus();
+            QTimer::singleShot(50, &dialog, &QDialog::reject);
+            opened = true;
+            dialog.exec();
+        }, Qt::Key_F5);
+        screen.addCloseButton();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        if (byButton) {
+            QTest::mouseClick(novi, Qt::LeftButton);
+        } else {
+            novi->setFocus();
+            QTest::keyClick(&screen, Qt::Key_F5);
+        }
+        QVERIFY(opened);
+        QCOMPARE(screen.focusWidget(), grid);
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
     }
 
     void buttonsStayLeftOfTheCloseButton()

@@ -68,7 +68,7 @@ private slots:
         QTest::newRow("tecaj") << "tecaj" << "lokacije" << "pisci" << true;
         QTest::newRow("kpl") << "kpl" << "računski plan" << "računski plan" << true;
         QTest::newRow("gra") << "gra" << "grupe amortizacije" << "grupe amortizacije" << true;
-        QTest::newRow("osa") << "osa" << "osnovna sredstva" << "knjige" << false;
+        QTest::newRow("osa") << "osa" << "osnovna sredstva" << "knjige" << true;
         QTest::newRow("tem") << "tem" << "temeljnice" << "temeljnice" << false;
         QTest::newRow("proomet") << "proomet" << "promet" << "promet" << false;
         QTest::newRow("bilancaracun") << "bilancaracun" << "bilanca po kontu" << "bilanca po kontu" << false;

@@ -1,0 +1,55 @@
+#pragma once
+
+// The register a benchmark runs on: FOLDER of its command line (default a folder under the system's
+// temporary folder), made there by generate_register when it has none, and a copy of its database
+// in a temporary folder beside it that the benchmark may change, so the register stays as generated.
+
+#include "store/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <memory>
+
+namespace osa::bench {
+
+class BenchRegister
+{
+public:
+    // Reports what it does, or why it failed, on `out`.
+    explicit BenchRegister(QTextStream &out)
+    {
+        const QStringList args = QCoreApplication::arguments().mid(1);
+        m_folder = QDir(args.value(0, QDir::temp().filePath(QStringLiteral("osa-bench/register")))).absolutePath();
+        const QString database = QDir(m_folder).filePath(store::databaseFileName());
+        if (!QFileInfo::exists(database)) {
+            out << "Registar nije pronađen; pravim ga u " << m_folder << " ..." << Qt::endl;
+            const QString generator = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate_register"));
+            if (QProcess::execute(generator, {m_folder}) != 0) {
+                out << "Izrada registra nije uspjela." << Qt::endl;
+                return;
+            }
+        }
+        m_work = std::make_unique<QTemporaryDir>(QDir(m_folder).filePath(QStringLiteral("../bench-XXXXXX")));
+        const QString copy = QDir(m_work->path()).filePath(store::databaseFileName());
+        QFile::remove(copy);
+        if (!QFile::copy(database, copy)) {
+            out << "Kopija baze nije uspjela." << Qt::endl;
+            m_work.reset();
+        }
+    }
+
+    bool ok() const { return m_work != nullptr; }
+    QString folder() const { return m_folder; }
+    QString workFolder() const { return m_work ? m_work->path() : QString(); }
+
+private:
+    QString m_folder;
+    std::unique_ptr<QTemporaryDir> m_work;
+};
+
+} // namespace osa::bench

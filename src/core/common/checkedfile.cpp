@@ -1,0 +1,299 @@
+#include "common/checkedfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace osa {
+
+namespace {
+
+WriteFault &fault()
+{
+    static WriteFault f;
+    return f;
+}
+
+int injected(WriteStep step, const QString &target)
+{
+    const WriteFault &f = fault();
+    return f ? f(step, target) : 0;
+}
+
+// The system calls of a checked write, on a plain file handle, so that every error number is the
+// one the system gave for that very call.
+#ifdef Q_OS_WIN
+int openNew(const QString &path)
+{
+    return _wopen(reinterpret_cast<const wchar_t *>(path.utf16()), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+}
+qint64 writeSome(int handle, const char *data, qint64 size)
+{
+    return _write(handle, data, unsigned(std::min<qint64>(size, 1 << 30)));
+}
+int syncHandle(int handle) { return _commit(handle); }
+int closeHandleNow(int handle) { return _close(handle); }
+qint64 handleSize(int handle)
+{
+    struct _stat64 st;
+    return _fstat64(handle, &st) == 0 ? qint64(st.st_size) : -1;
+}
+void syncFolder(const QString &) {}
+#else
+int openNew(const QString &path)
+{
+    int h;
+    do
+        h = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (h < 0 && errno == EINTR);
+    return h;
+}
+qint64 writeSome(int handle, const char *data, qint64 size)
+{
+    qint64 n;
+    do
+        n = ::write(handle, data, size_t(std::min<qint64>(size, 1 << 30)));
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+int syncHandle(int handle) { return ::fsync(handle); }
+int closeHandleNow(int handle) { return ::close(handle); }
+qint64 handleSize(int handle)
+{
+    struct stat st;
+    return ::fstat(handle, &st) == 0 ? qint64(st.st_size) : -1;
+}
+// The rename itself lasts through a power cut only once the folder's entry is on the disk.
+void syncFolder(const QString &folder)
+{
+    const int h = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (h >= 0) {
+        ::fsync(h);
+        ::close(h);
+    }
+}
+#endif
+
+QString reason(int systemError)
+{
+    switch (systemError) {
+    case EFBIG: return QStringLiteral("datoteka bi bila veća nego što sustav dopušta.");
+    case EACCES:
+    case EPERM: return QStringLiteral("nema dozvole za pisanje.");
+    case EROFS: return QStringLiteral("disk je samo za čitanje.");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("mapa ne postoji.");
+    case EISDIR: return QStringLiteral("na tom je mjestu mapa.");
+    case EIO: return QStringLiteral("greška pri pisanju na disk.");
+    default:
+        return QStringLiteral("greška sustava %1 (%2).").arg(systemError).arg(QString::fromLocal8Bit(std::strerror(systemError)));
+    }
+}
+
+bool noSpace(int systemError)
+{
+#ifdef EDQUOT
+    if (systemError == EDQUOT)
+        return true;
+#endif
+    return systemError == ENOSPC;
+}
+
+QString resolvedTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString linked = info.symLinkTarget();
+        if (!linked.isEmpty())
+            return linked;
+    }
+    return info.absoluteFilePath();
+}
+
+QString randomSuffix()
+{
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString s;
+    for (int i = 0; i < 6; ++i)
+        s += QLatin1Char(digits[QRandomGenerator::global()->bounded(36)]);
+    return s;
+}
+
+} // namespace
+
+CheckedFile::CheckedFile(const QString &target) : m_target(resolvedTarget(target))
+{
+    const QFileInfo info(m_target);
+    if (const int e = injected(WriteStep::Open, m_target)) {
+        fail(e);
+        return;
+    }
+    // A file made read-only is not to be changed, though its folder would allow replacing it.
+    if (info.exists() && !info.isWritable()) {
+        fail(info.isDir() ? EISDIR : EACCES);
+        return;
+    }
+    // A hidden name beside the target: the rename stays on one file system, and a temporary file
+    // left by a killed process is never mistaken for a report or settings file.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temp = info.dir().filePath(QStringLiteral(".%1.%2.tmp").arg(info.fileName(), randomSuffix()));
+        m_handle = openNew(temp);
+        if (m_handle >= 0) {
+            m_temp = temp;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    fail(errno);
+}
+
+CheckedFile::~CheckedFile()
+{
+    if (!m_finished)
+        discard();
+}
+
+void CheckedFile::fail(int systemError)
+{
+    if (m_error.isEmpty())
+        m_error = writeErrorMessage(m_target, systemError ? systemError : EIO);
+}
+
+void CheckedFile::closeHandle()
+{
+    if (m_handle >= 0) {
+        closeHandleNow(m_handle);
+        m_handle = -1;
+    }
+}
+
+bool CheckedFile::write(QByteArrayView bytes)
+{
+    if (failed() || m_finished)
+        return false;
+    const char *data = bytes.data();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        if (const int e = injected(WriteStep::Write, m_target)) {
+            fail(e);
+            return false;
+        }
+        const qint64 n = writeSome(m_handle, data, left);
+        if (n <= 0) {
+            // A write that takes nothing and reports nothing would loop for ever: call it a full disk.
+            fail(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        data += n;
+        left -= n;
+        m_written += n;
+    }
+    return true;
+}
+
+WriteResult CheckedFile::commit()
+{
+    if (m_finished)
+        return failed() ? WriteResult::failure(m_error) : WriteResult::success();
+    if (!failed()) {
+        if (const int e = injected(WriteStep::Sync, m_target))
+            fail(e);
+        else if (syncHandle(m_handle) != 0)
+            fail(errno);
+    }
+    if (!failed() && handleSize(m_handle) != m_written)
+        fail(EIO);
+    if (!failed()) {
+        const int h = m_handle;
+        m_handle = -1;
+        if (closeHandleNow(h) != 0)
+            fail(errno);
+    }
+    if (!failed() && QFileInfo::exists(m_target))
+        QFile::setPermissions(m_temp, QFile::permissions(m_target));
+    if (!failed()) {
+        const WriteResult moved = replaceFile(m_temp, m_target);
+        if (!moved)
+            m_error = moved.error;
+        else
+            m_temp.clear();
+    }
+    if (failed()) {
+        discard();
+        m_finished = true;
+        return WriteResult::failure(m_error);
+    }
+    m_finished = true;
+    syncFolder(QFileInfo(m_target).absolutePath());
+    return WriteResult::success();
+}
+
+void CheckedFile::discard()
+{
+    closeHandle();
+    if (!m_temp.isEmpty()) {
+        QFile::remove(m_temp);
+        m_temp.clear();
+    }
+    m_finished = true;
+}
+
+WriteResult writeFileChecked(const QString &path, QByteArrayView content)
+{
+    CheckedFile file(path);
+    file.write(content);
+    return file.commit();
+}
+
+WriteResult replaceFile(const QString &from, const QString &to)
+{
+    if (const int e = injected(WriteStep::Replace, to))
+        return WriteResult::failure(writeErrorMessage(to, e));
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), ec);
+    if (ec)
+        return WriteResult::failure(writeErrorMessage(to, ec.default_error_condition().value()));
+    return WriteResult::success();
+}
+
+QString writeErrorMessage(const QString &path, int systemError)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (noSpace(systemError))
+        return QStringLiteral("Nema mjesta na disku za datoteku „%1“.").arg(shown);
+    return QStringLiteral("Datoteku „%1“ nije moguće zapisati: %2").arg(shown, reason(systemError));
+}
+
+void ignoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+void setWriteFault(WriteFault f)
+{
+    fault() = std::move(f);
+}
+
+} // namespace osa

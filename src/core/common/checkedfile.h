@@ -1,0 +1,73 @@
+#pragma once
+
+#include "common/writeresult.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+namespace osa {
+
+// The one way this program writes a file. The new content goes to a temporary file in the
+// target's own folder; every write and the final sync to the disk are checked, the size that
+// landed is compared with what was written, and only then the temporary file is renamed over the
+// target in one step. On any failure the old file stays exactly as it was, the temporary file is
+// removed, and the error is a Croatian message: "Nema mjesta na disku za datoteku …" when the disk
+// (or quota) is full, else "Datoteku … nije moguće zapisati: <reason>". A file that is never
+// committed (an action abandoned part-way) leaves the old file too.
+//
+// A target that is a symbolic link is written through the link; the permissions of an existing
+// target are kept, and a target that is read-only is refused.
+class CheckedFile
+{
+public:
+    explicit CheckedFile(const QString &target);
+    ~CheckedFile();
+    CheckedFile(const CheckedFile &) = delete;
+    CheckedFile &operator=(const CheckedFile &) = delete;
+
+    // Appends `bytes`; false once anything has failed (later writes are ignored).
+    bool write(QByteArrayView bytes);
+    // Syncs, checks and renames over the target. Once only; later calls repeat the outcome.
+    WriteResult commit();
+    // Removes the temporary file; the target stays as it was.
+    void discard();
+
+    bool failed() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    QString target() const { return m_target; }
+
+private:
+    void fail(int systemError);
+    void closeHandle();
+
+    QString m_target; // the file to replace (a link resolved)
+    QString m_temp;   // the temporary file beside it; empty when none exists
+    int m_handle = -1;
+    qint64 m_written = 0;
+    QString m_error;
+    bool m_finished = false;
+};
+
+// Writes `content` as the whole of the file `path` through a CheckedFile.
+WriteResult writeFileChecked(const QString &path, QByteArrayView content);
+
+// Renames `from` over `to` in one step (an existing `to` is replaced); the Croatian message of
+// why not on failure. The last step of every checked write and of moving a built folder's files.
+WriteResult replaceFile(const QString &from, const QString &to);
+
+// The Croatian message of a failed write of `path` with the system error number `systemError`.
+QString writeErrorMessage(const QString &path, int systemError);
+
+// A process whose files may not grow past a size limit gets the signal SIGXFSZ, which ends it
+// without a word. Both programs ignore it at start, so such a write fails with an error instead.
+void ignoreFileSizeSignal();
+
+// The steps of a checked write (and of replaceFile), for tests that make one of them fail.
+enum class WriteStep { Open, Write, Sync, Replace };
+// Consulted before each step with the file being replaced; a nonzero system error number makes the
+// step fail as if the system had reported it. Empty (the default): nothing is injected.
+using WriteFault = std::function<int(WriteStep step, const QString &target)>;
+void setWriteFault(WriteFault fault);
+
+} // namespace osa

@@ -1,0 +1,320 @@
+#include "register/assetentry.h"
+
+#include "codelists/codelist.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/filter.h"
+#include "store/storedtext.h"
+#include "store/store.h"
+
+namespace osa::reg {
+
+using store::Filter;
+using store::Table;
+
+namespace {
+
+// How far a typed per-piece value or total may lie from the computed one and still stand: 0,10.
+constexpr Decimal Tolerance = Decimal::fromRaw(Decimal::One / 10);
+
+Decimal distance(Decimal a, Decimal b)
+{
+    const Decimal d = a - b;
+    return d.isNegative() ? -d : d;
+}
+
+qint64 codeNumber(Session &session, const char *aggregate)
+{
+    // Every asset, deleted ones too; an empty register reads as 0.
+    return session.db().scalarInt(QStringLiteral("SELECT coalesce(") + QLatin1String(aggregate)
+                                  + QStringLiteral("(leadnum(sosa)), 0) FROM ") + session.store().name(Table::osa));
+}
+
+QVariant money(Decimal d)
+{
+    return QVariant::fromValue(d);
+}
+
+// The asset fields the three dialogs write.
+QVariantMap masterFields(const AssetEntry &e)
+{
+    return {{QStringLiteral("imeosa"), e.imeosa},   {QStringLiteral("sgra"), e.sgra},
+            {QStringLiteral("napomena"), e.napomena}, {QStringLiteral("racun"), e.racun},
+            {QStringLiteral("izvor"), e.izvor}};
+}
+
+QDate dateInUse(const AssetEntry &e)
+{
+    return e.datumu == e.datum ? QDate() : e.datumu;
+}
+
+// The first asset not deleted, in entry order, whose trimmed code is `code` trimmed (0: none).
+qint64 assetWithCode(Session &session, const QString &code, qint64 except = 0)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno FROM ") + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 AND trim(sosa) = ?1 AND recno <> ?2"
+                                                                " ORDER BY recno LIMIT 1"));
+    st.bind(1, code.trimmed()).bind(2, except);
+    return st.step() ? st.integer(0) : 0;
+}
+
+void renameIn(Session &session, Table table, const QString &oldCode, const QString &newCode)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(table)
+                                               + QStringLiteral(" SET sosa = ?1 WHERE sosa = ?2 AND deleted = 0"));
+    st.bind(1, newCode).bind(2, oldCode).exec();
+}
+
+} // namespace
+
+QString formatCode(const Session &session, qint64 number)
+{
+    const QString name = QStringLiteral("korsosa6");
+    const bool six = session.settings().contains(name) ? session.settings().flag(name) : true;
+    const QString digits = QString::number(number);
+    if (!six)
+        return digits;
+    return digits.rightJustified(6, QLatin1Char(' ')).replace(QLatin1Char(' '), QLatin1Char('0'));
+}
+
+QString nextFreeCode(Session &session)
+{
+    return formatCode(session, codeNumber(session, "max") + 1);
+}
+
+QString previousCode(Session &session)
+{
+    return formatCode(session, codeNumber(session, "min") - 1);
+}
+
+Decimal totalAfterPerPiece(Decimal kol, Decimal perPiece, Decimal total)
+{
+    if (kol.isZero())
+        return Decimal();
+    const Decimal computed = (perPiece * kol).roundTo(2);
+    if (total.isZero() || distance(total, computed) > Tolerance)
+        return computed;
+    return total;
+}
+
+Decimal perPieceAfterTotal(Decimal kol, Decimal perPiece, Decimal total)
+{
+    if (kol.isZero())
+        return Decimal();
+    const Decimal computed = total / kol;
+    if (perPiece.isZero() || distance(perPiece, computed) > Tolerance)
+        return computed;
+    return perPiece;
+}
+
+bool fillFromExistingAsset(Session &session, AssetEntry &entry)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT imeosa, sgra FROM ") + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
+    st.bind(1, store::rightTrimmed(entry.sosa));
+    if (entry.sosa.trimmed().isEmpty() || !st.step())
+        return false;
+    entry.imeosa = st.text(0);
+    entry.sgra = st.text(1);
+    return true;
+}
+
+bool groupExists(Session &session, const QString &sgra)
+{
+    return codelists::anyLive(session, Table::gra,
+                              Filter::equals(QStringLiteral("sgra"), codelists::storedKey(Table::gra, QStringLiteral("sgra"), sgra)));
+}
+
+bool accountExists(Session &session, const QString &racun)
+{
+    return codelists::anyLive(
+        session, Table::kpl,
+        Filter::equals(QStringLiteral("racun"), codelists::storedKey(Table::kpl, QStringLiteral("racun"), racun)));
+}
+
+namespace {
+
+void takeLineDates(AssetEntry &e, const QVariantMap &line)
+{
+    e.datum = line.value(QStringLiteral("datum")).toDate();
+    e.datumu = line.value(QStringLiteral("datumu")).toDate();
+}
+
+} // namespace
+
+void prepareNewLine(Session &session, const QString &codedok, qint64 currentLine)
+{
+    AssetEntry &e = session.reg.entry;
+    e.codedok = codedok;
+    e.codepro.clear();
+    e.sosa = nextFreeCode(session);
+    e.imeosa.clear();
+    e.kol = e.iznos = e.duguje = Decimal();
+    const QVariantMap line = codelists::liveRecord(session, Table::promet, currentLine);
+    takeLineDates(e, line);
+    e.izvor = line.value(QStringLiteral("izvor")).toString();
+}
+
+void prepareLineCopy(Session &session, qint64 line)
+{
+    AssetEntry &e = session.reg.entry;
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (!l.isEmpty()) {
+        e.codedok = l.value(QStringLiteral("codedok")).toString();
+        e.imeosa = l.value(QStringLiteral("imeosa")).toString();
+        e.kol = l.value(QStringLiteral("kol")).value<Decimal>();
+        e.iznos = l.value(QStringLiteral("iznos")).value<Decimal>();
+        e.duguje = l.value(QStringLiteral("duguje")).value<Decimal>();
+        e.racun = l.value(QStringLiteral("racun")).toString();
+        e.izvor = l.value(QStringLiteral("izvor")).toString();
+        takeLineDates(e, l);
+    }
+    e.codepro.clear();
+    e.sosa = nextFreeCode(session);
+}
+
+bool prepareLineEdit(Session &session, qint64 line)
+{
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return false;
+    AssetEntry &e = session.reg.entry;
+    e.codedok = l.value(QStringLiteral("codedok")).toString();
+    e.codepro = l.value(QStringLiteral("codepro")).toString();
+    e.sosa = l.value(QStringLiteral("sosa")).toString();
+    e.kol = l.value(QStringLiteral("kol")).value<Decimal>();
+    e.iznos = l.value(QStringLiteral("iznos")).value<Decimal>();
+    e.duguje = l.value(QStringLiteral("duguje")).value<Decimal>();
+    takeLineDates(e, l);
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT sgra, racun, imeosa, napomena, izvor FROM ")
+                                               + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
+    st.bind(1, e.sosa);
+    if (st.step()) {
+        e.sgra = st.text(0);
+        e.racun = st.text(1);
+        e.imeosa = st.text(2);
+        e.napomena = st.text(3);
+        e.izvor = st.text(4);
+    }
+    return true;
+}
+
+qint64 saveNewLine(Session &session, const AssetEntry &entry)
+{
+    session.procedura = QStringLiteral("NOVIOSA.ok.");
+    if (entry.sosa.trimmed().isEmpty()) {
+        session.prompter().inform(QString(), QStringLiteral("Prazna šifra."), MessageIcon::Stop);
+        return 0;
+    }
+    session.sosa = entry.sosa;
+    store::Store &st = session.store();
+    store::Transaction tx(session.db());
+    st.append(Table::promet, {{QStringLiteral("codepro"), session.uniqueNames().name10()},
+                              {QStringLiteral("codedok"), entry.codedok},
+                              {QStringLiteral("sosa"), entry.sosa},
+                              {QStringLiteral("imeosa"), entry.imeosa},
+                              {QStringLiteral("kol"), money(entry.kol)},
+                              {QStringLiteral("iznos"), money(entry.iznos)},
+                              {QStringLiteral("duguje"), money(entry.duguje)},
+                              {QStringLiteral("datum"), entry.datum},
+                              {QStringLiteral("datumu"), dateInUse(entry)},
+                              {QStringLiteral("racun"), entry.racun}});
+    qint64 asset = assetWithCode(session, entry.sosa);
+    if (asset != 0) {
+        st.update(Table::osa, asset, masterFields(entry));
+    } else {
+        QVariantMap fields = masterFields(entry);
+        fields.insert(QStringLiteral("sosa"), entry.sosa);
+        fields.insert(QStringLiteral("erbe"), session.db().scalarInt(QStringLiteral("SELECT coalesce(max(erbe), 0) + 1 FROM ")
+                                                                      + st.name(Table::osa)));
+        asset = st.append(Table::osa, fields);
+    }
+    tx.commit();
+    session.reg.napomenaold = entry.napomena;
+    return asset;
+}
+
+bool saveLineEdit(Session &session, const AssetEntry &entry)
+{
+    session.procedura = QStringLiteral("EDITOSA.ok.");
+    session.sosa = entry.sosa;
+    store::Store &st = session.store();
+    store::Statement find = session.db().prepare(QStringLiteral("SELECT recno FROM ") + st.name(Table::promet)
+                                                 + QStringLiteral(" WHERE deleted = 0 AND codepro = ?1 ORDER BY recno LIMIT 1"));
+    find.bind(1, store::rightTrimmed(entry.codepro));
+    if (entry.codepro.trimmed().isEmpty() || !find.step())
+        return false;
+    const qint64 line = find.integer(0);
+    store::Transaction tx(session.db());
+    st.update(Table::promet, line, {{QStringLiteral("imeosa"), entry.imeosa},
+                                    {QStringLiteral("kol"), money(entry.kol)},
+                                    {QStringLiteral("iznos"), money(entry.iznos)},
+                                    {QStringLiteral("duguje"), money(entry.duguje)},
+                                    {QStringLiteral("datum"), entry.datum},
+                                    {QStringLiteral("datumu"), dateInUse(entry)},
+                                    {QStringLiteral("racun"), entry.racun},
+                                    {QStringLiteral("izvor"), entry.izvor}});
+    const QString code = st.read(Table::promet, line).value(QStringLiteral("sosa")).toString();
+    store::Statement asset = session.db().prepare(QStringLiteral("SELECT recno FROM ") + st.name(Table::osa)
+                                                  + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
+    asset.bind(1, code);
+    if (asset.step())
+        st.update(Table::osa, asset.integer(0), masterFields(entry));
+    tx.commit();
+    session.reg.napomenaold = entry.napomena;
+    return true;
+}
+
+bool loadAssetEntry(Session &session, qint64 recno, AssetEntry &entry)
+{
+    const QVariantMap asset = codelists::liveRecord(session, Table::osa, recno);
+    if (asset.isEmpty())
+        return false;
+    entry.sosaold = entry.sosa = asset.value(QStringLiteral("sosa")).toString();
+    entry.imeosa = asset.value(QStringLiteral("imeosa")).toString();
+    entry.sgra = asset.value(QStringLiteral("sgra")).toString();
+    entry.racun = asset.value(QStringLiteral("racun")).toString();
+    entry.napomena = asset.value(QStringLiteral("napomena")).toString();
+    entry.izvor = asset.value(QStringLiteral("izvor")).toString();
+    return true;
+}
+
+bool saveAssetEdit(Session &session, qint64 recno, const AssetEntry &entry)
+{
+    session.procedura = QStringLiteral("EDITOSA1.ok.");
+    const QString title = QStringLiteral(" ");
+    if (entry.sosa.trimmed().isEmpty()) {
+        session.prompter().inform(title, QStringLiteral("Prazna šifra."), MessageIcon::Information);
+        return false;
+    }
+    const QVariantMap asset = codelists::liveRecord(session, Table::osa, recno);
+    if (asset.isEmpty())
+        return false;
+    const QString oldCode = asset.value(QStringLiteral("sosa")).toString();
+    const QString newCode = codelists::storedKey(Table::osa, QStringLiteral("sosa"), entry.sosa);
+    session.sosa = oldCode;
+    const bool codeChanged = newCode != oldCode;
+    if (codeChanged) {
+        if (const qint64 other = assetWithCode(session, newCode, recno)) {
+            const QVariantMap holder = session.store().read(Table::osa, other);
+            session.prompter().inform(title,
+                                      QStringLiteral("Šifra već postoji.\nTu šifru ima: ")
+                                          + holder.value(QStringLiteral("sosa")).toString().trimmed()
+                                          + QLatin1Char(' ') + holder.value(QStringLiteral("imeosa")).toString(),
+                                      MessageIcon::Information);
+            return false;
+        }
+    }
+    store::Transaction tx(session.db());
+    session.store().update(Table::osa, recno, masterFields(entry));
+    if (codeChanged)
+        for (Table t : {Table::osa, Table::tkokamo, Table::promet, Table::brojevi})
+            renameIn(session, t, oldCode, newCode);
+    tx.commit();
+    session.view(Table::osa).setCurrent(recno);
+    session.sosa = newCode;
+    return true;
+}
+
+} // namespace osa::reg

@@ -1,0 +1,278 @@
+#include "clirun.h"
+#include "fixtures/chartdatabase.h"
+#include "fixtures/files.h"
+#include "fixtures/readonlyfolder.h"
+#include "store/database.h"
+#include "store/folderlock.h"
+#include "store/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace osa;
+using osa::test::cli;
+using osa::test::fileBytes;
+using osa::test::Run;
+
+namespace {
+
+QString S(const char *s) { return QString::fromUtf8(s); }
+
+// Another process that holds a lock until it is stopped: it prints one line once it holds it.
+class Holder
+{
+public:
+    Holder(const QString &program, const QStringList &args, const QByteArray &input = {})
+    {
+        m_process.start(program, args);
+        if (!m_process.waitForStarted(10000))
+            return;
+        if (!input.isEmpty())
+            m_process.write(input);
+        while (m_process.state() == QProcess::Running && !m_process.canReadLine())
+            m_process.waitForReadyRead(10000);
+        m_holding = m_process.canReadLine();
+    }
+    ~Holder() { kill(); }
+    bool holding() const { return m_holding; }
+    // Ends it at once, as a crash or a kill would: nothing of it is cleaned up.
+    void kill()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+private:
+    QProcess m_process;
+    bool m_holding = false;
+};
+
+// The folder lock held by a separate process through the system's own lock on the lock file.
+std::unique_ptr<Holder> holdFolderLock(const QString &folder)
+{
+    const QString lockFile = QDir(folder).filePath(store::FolderLock::fileName());
+    return std::make_unique<Holder>(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("import fcntl, sys, time\n"
+                                   "f = open(sys.argv[1], 'a')\n"
+                                   "fcntl.flock(f, fcntl.LOCK_EX)\n"
+                                   "print('held', flush=True)\n"
+                                   "time.sleep(120)\n"),
+                    lockFile});
+}
+
+QString database(const QString &folder)
+{
+    return QDir(folder).filePath(store::databaseFileName());
+}
+
+} // namespace
+
+class TestWorkingFolder : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_root;
+    int m_folders = 0;
+
+    // A new demo working folder of its own.
+    QString demo()
+    {
+        const QString folder = QDir(m_root.path()).filePath(QStringLiteral("skola%1").arg(++m_folders));
+        const Run r = cli(folder, {QStringLiteral("demo")});
+        if (r.code != 0)
+            qWarning("%s", qPrintable(r.err));
+        return folder;
+    }
+
+private slots:
+    void writerIsRefusedWhileAnotherProcessHoldsTheFolder()
+    {
+        const QString folder = demo();
+        const QByteArray settings = fileBytes(QDir(folder).filePath(QStringLiteral("KORISNIK.MEM")));
+        {
+            const auto holder = holdFolderLock(folder);
+            QVERIFY(holder->holding());
+            const Run refused = cli(folder, {QStringLiteral("postavke"), QStringLiteral("korime2"), QStringLiteral("X")});
+            QCOMPARE(refused.code, 1);
+            QVERIFY2(refused.err.contains(S("Radna mapa je zauzeta: ") + QDir::toNativeSeparators(folder)),
+                     qPrintable(refused.err));
+            QCOMPARE(fileBytes(QDir(folder).filePath(QStringLiteral("KORISNIK.MEM"))), settings);
+            // Reading needs no lock.
+            const Run read = cli(folder, {QStringLiteral("postavke"), QStringLiteral("korime2")});
+            QVERIFY2(read.code == 0, qPrintable(read.err));
+            QCOMPARE(cli(folder, {QStringLiteral("vrijednosti"), QStringLiteral("000001")}).code, 0);
+            // A lock left by a killed process does not block the next writer.
+            holder->kill();
+        }
+        const Run after = cli(folder, {QStringLiteral("postavke"), QStringLiteral("korime2"), QStringLiteral("X")});
+        QVERIFY2(after.code == 0, qPrintable(after.err));
+    }
+
+    void desktopProgramHoldsTheFolderWhileOpen()
+    {
+        const QString folder = demo();
+        QProcess desktop;
+        desktop.start(QStringLiteral(OSA_APP_PATH), {QStringLiteral("--folder"), folder});
+        QVERIFY(desktop.waitForStarted(10000));
+        // Wait until it holds the folder (its menu is open and waits for the user).
+        store::FolderLock probe;
+        bool taken = false;
+        for (int i = 0; i < 300 && !taken && desktop.state() == QProcess::Running; ++i) {
+            taken = probe.acquire(folder, std::chrono::milliseconds(0)) == store::FolderLock::Outcome::Busy;
+            if (!taken) {
+                probe.release();
+                QTest::qWait(100);
+            }
+        }
+        QVERIFY2(taken, qPrintable(QString::fromUtf8(desktop.readAllStandardError())));
+        const Run refused = cli(folder, {QStringLiteral("amortizacija")});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(S("Radna mapa je zauzeta")), qPrintable(refused.err));
+        desktop.kill();
+        desktop.waitForFinished(10000);
+        QCOMPARE(cli(folder, {QStringLiteral("postavke"), QStringLiteral("korime2"), QStringLiteral("Y")}).code, 0);
+    }
+
+    void bookkeepingChartReadByAnotherProcessDoesNotStopOpening_data()
+    {
+        QTest::addColumn<bool>("blankAccount");
+        QTest::newRow("chart needs no repair") << false;
+        QTest::newRow("chart has an account without number") << true;
+    }
+    void bookkeepingChartReadByAnotherProcessDoesNotStopOpening()
+    {
+        QFETCH(bool, blankAccount);
+        const QString folder = demo();
+        QTemporaryDir trv;
+        QList<QPair<QString, QString>> accounts{{QStringLiteral("02211"), S("Uredska oprema")}};
+        if (blankAccount)
+            accounts.append({QString(), S("bez broja")});
+        const QString chart = osa::test::makeChartDatabase(trv.path(), accounts);
+        QCOMPARE(cli(folder, {QStringLiteral("postavke"), QStringLiteral("korputtrv"), trv.path()}).code, 0);
+
+        Holder reader(QStringLiteral("sqlite3"), {chart}, "BEGIN;\nSELECT count(*) FROM kpl;\n");
+        QVERIFY(reader.holding());
+        const Run r = cli(folder, {QStringLiteral("otvori")});
+
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(S("računski plan: knjigovodstveni")), qPrintable(r.out));
+        QCOMPARE(r.err.count(S("Računski plan knjigovodstva")), blankAccount ? 1 : 0);
+        QVERIFY2(!r.err.contains(QStringLiteral("locked")), qPrintable(r.err));
+        QCOMPARE(cli(folder, {QStringLiteral("postavke"), QStringLiteral("korime2"), QStringLiteral("Z")}).code, 0);
+    }
+
+    void damagedDatabaseIsToldAndLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QByteArray garbage = QByteArray("ovo nije baza podataka\n").repeated(100);
+        {
+            QFile f(database(dir.path()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(garbage);
+        }
+        const QString told = S("Baza podataka %1 je oštećena").arg(QDir::toNativeSeparators(database(dir.path())));
+        const Run r = cli(dir.path(), {QStringLiteral("otvori")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(told), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("\nfile is not a database")), qPrintable(r.err));
+        QCOMPARE(fileBytes(database(dir.path())), garbage);
+
+        // The desktop program tells the same and still opens its menu.
+        const QString picture = QDir(dir.path()).filePath(QStringLiteral("izbornik.png"));
+        QProcess p;
+        p.start(QStringLiteral(OSA_APP_PATH), {QStringLiteral("--folder"), dir.path(), QStringLiteral("--snimka"), picture});
+        QVERIFY(p.waitForFinished(30000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(err.contains(told), qPrintable(err));
+        QVERIFY(QFileInfo(picture).size() > 0);
+        QCOMPARE(fileBytes(database(dir.path())), garbage);
+    }
+
+    void foreignDatabaseIsRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("another program's tables") << "CREATE TABLE narudzbe (broj TEXT)" << 1
+                                                  << S("nije baza ovog programa.");
+        QTest::newRow("another program's mark and a high version")
+            << "CREATE TABLE osa (x); PRAGMA application_id = 777; PRAGMA user_version = 50" << 1
+            << S("nije baza ovog programa.");
+        QTest::newRow("ours, newer") << "CREATE TABLE osa (x); PRAGMA user_version = 50" << 2 << S("novijom inačicom");
+    }
+    void foreignDatabaseIsRefused()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, code);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        {
+            store::Database db;
+            db.open(database(dir.path()));
+            db.exec(sql);
+        }
+        const QByteArray before = fileBytes(database(dir.path()));
+        for (const char *verb : {"otvori", "amortizacija"}) {
+            const Run r = cli(dir.path(), {QString::fromLatin1(verb)});
+            QCOMPARE(r.code, code);
+            QVERIFY2(r.err.contains(told), qPrintable(r.err));
+            if (code != 2)
+                QVERIFY2(!r.err.contains(S("novij")), qPrintable(r.err));
+        }
+        QCOMPARE(fileBytes(database(dir.path())), before);
+    }
+
+    void readOnlyFolderReadsAndRefusesWrites()
+    {
+        const QString folder = demo();
+        const QByteArray before = fileBytes(database(folder));
+        osa::test::ReadOnlyFolder readOnly(folder);
+        QVERIFY(readOnly.isSet());
+
+        const Run values = cli(folder, {QStringLiteral("vrijednosti"), QStringLiteral("000001")});
+        QVERIFY2(values.code == 0, qPrintable(values.err));
+        QVERIFY2(values.out.contains(QStringLiteral("000001")), qPrintable(values.out));
+        QCOMPARE(values.err.count(S("otvorena je samo za čitanje")), 1);
+
+        const Run opened = cli(folder, {QStringLiteral("otvori")});
+        QVERIFY2(opened.code == 0, qPrintable(opened.err));
+        QVERIFY(opened.out.contains(S("otvoreno samo za čitanje")));
+
+        for (const QStringList &args : {QStringList{QStringLiteral("amortizacija")},
+                                        QStringList{QStringLiteral("postavke"), QStringLiteral("korime2"), QStringLiteral("X")}}) {
+            const Run refused = cli(folder, args);
+            QCOMPARE(refused.code, 1);
+            QVERIFY2(refused.err.contains(S("%1 nije moguće mijenjati: ona ili mapa u kojoj je samo je za čitanje.")
+                                              .arg(QDir::toNativeSeparators(database(folder)))),
+                     qPrintable(refused.err));
+        }
+        QCOMPARE(fileBytes(database(folder)), before);
+    }
+
+    void lockedDatabaseIsToldInCroatianWithTheMarker()
+    {
+        const QString folder = demo();
+        Holder writer(QStringLiteral("sqlite3"), {database(folder)}, "BEGIN EXCLUSIVE;\nSELECT 1;\n");
+        QVERIFY(writer.holding());
+        const Run r = cli(folder, {QStringLiteral("vrijednosti"), QStringLiteral("000001")});
+        QCOMPARE(r.code, 1);
+        const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 2, qPrintable(r.err));
+        QVERIFY2(lines[0].startsWith(QStringLiteral("OBAZE.")), qPrintable(r.err));
+        QVERIFY2(lines[0].contains(S("Datoteku %1 drži zaključanom drugi program").arg(QDir::toNativeSeparators(database(folder)))),
+                 qPrintable(r.err));
+        QVERIFY2(lines[1].contains(QStringLiteral("database is locked")), qPrintable(r.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkingFolder)
+#include "tst_workingfolder.moc"

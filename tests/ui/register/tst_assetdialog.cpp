@@ -1,0 +1,249 @@
+#include "fixtures/modal.h"
+#include "fixtures/testsession.h"
+#include "register/assetdialog.h"
+#include "register/assetentry.h"
+#include "store/database.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace osa;
+using osa::store::Table;
+using osa::test::buttonWithText;
+using osa::test::d;
+using osa::test::TestSession;
+
+namespace {
+
+// An acquisition document with one line of asset 000001 (funding source 92211) dated 1/3/2026;
+// group G1 and accounts 02211 and 92211 exist.
+struct Document
+{
+    QString codedok;
+    qint64 line = 0;
+};
+
+Document acquisition(TestSession &ts)
+{
+    ts.addGroup(QStringLiteral("G1"), QStringLiteral("Oprema"), d("20"));
+    ts.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"));
+    ts.addAccount(QStringLiteral("92211"), QStringLiteral("Vlastiti izvori"));
+    ts.addAsset(QStringLiteral("000001"), QStringLiteral("STOL"), QStringLiteral("02211"), QStringLiteral("G1"),
+               QStringLiteral("92211"));
+    Document doc;
+    doc.codedok = ts.addDocument(QStringLiteral("pr"), QDate(2026, 3, 1));
+    doc.line = ts.addLine(doc.codedok, QStringLiteral("000001"), QDate(2026, 3, 1), d("1"), d("100"), {},
+                          {{QStringLiteral("izvor"), QStringLiteral("92211")}, {QStringLiteral("codepro"), QStringLiteral("LINE000001")}});
+    return doc;
+}
+
+// Types `text` into the field and leaves it with Tab, as a user does.
+void typeAndLeave(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+} // namespace
+
+class TstAssetDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void couplingAsTyped();
+    void proposalsAndExistingCode();
+    void unparsableQuantityIsRefused();
+    void unknownGroupOpensNewGroupAndEmptiesField();
+    void pickFillsFieldAndMovesOn();
+    void waitingScreenIsGivenBack();
+    void lineEditRecomputesTotals();
+};
+
+void TstAssetDialog::couplingAsTyped()
+{
+    TestSession ts;
+    const Document doc = acquisition(ts);
+    reg::prepareNewLine(ts.session(), doc.codedok, doc.line);
+    QCOMPARE(ts->reg.entry.sosa, QStringLiteral("000002"));
+    QCOMPARE(ts->reg.entry.izvor, QStringLiteral("92211"));
+    ui::AssetDialog dialog(ts.session(), ui::AssetDialog::Kind::NewLine);
+    QString placedCode;
+    Decimal placedQuantity;
+    dialog.setLocationOpener([&](const QString &sosa, Decimal kol) {
+        placedCode = sosa;
+        placedQuantity = kol;
+    });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("nova stavka primke"));
+
+    typeAndLeave(dialog.field(QStringLiteral("imeosa")), QStringLiteral("ORMAR"));
+    typeAndLeave(dialog.field(QStringLiteral("kol")), QStringLiteral("3"));
+    typeAndLeave(dialog.field(QStringLiteral("iznos")), QStringLiteral("3,33333"));
+    QCOMPARE(dialog.field(QStringLiteral("iznosuk"))->text(), QStringLiteral("10,00"));
+    typeAndLeave(dialog.field(QStringLiteral("iznosuk")), QStringLiteral("10,20"));
+    QCOMPARE(dialog.field(QStringLiteral("iznos"))->text(), QStringLiteral("3,33333"));
+    typeAndLeave(dialog.field(QStringLiteral("iznosuk")), QStringLiteral("12"));
+    QCOMPARE(dialog.field(QStringLiteral("iznos"))->text(), QStringLiteral("4,00000"));
+    typeAndLeave(dialog.field(QStringLiteral("dugujeuk")), QStringLiteral("3"));
+    QCOMPARE(dialog.field(QStringLiteral("duguje"))->text(), QStringLiteral("1,00000"));
+    typeAndLeave(dialog.field(QStringLiteral("sgra")), QStringLiteral("G1"));
+    QCOMPARE(dialog.nameLabel(QStringLiteral("sgra"))->text(), QStringLiteral("Oprema"));
+    typeAndLeave(dialog.field(QStringLiteral("racun")), QStringLiteral("02211"));
+    QCOMPARE(dialog.nameLabel(QStringLiteral("racun"))->text(), QStringLiteral("Uredska oprema"));
+    QCOMPARE(dialog.nameLabel(QStringLiteral("izvor"))->text(), QStringLiteral("Vlastiti izvori"));
+
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(dialog.savedAsset() > 0);
+    store::Statement st = ts.db().prepare(
+        QStringLiteral("SELECT kol, iznos, duguje, datum FROM promet WHERE sosa = '000002' AND codedok = ?1"));
+    st.bind(1, doc.codedok);
+    QVERIFY(st.step());
+    QCOMPARE(st.decimal(0), d("3"));
+    QCOMPARE(st.decimal(1), d("4"));
+    QCOMPARE(st.decimal(2), d("1"));
+    QCOMPARE(st.date(3), QDate(2026, 3, 1));
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT imeosa || '/' || sgra || '/' || izvor FROM osa WHERE sosa = '000002'")),
+             QStringLiteral("ORMAR/G1/92211"));
+    QCOMPARE(placedCode, QStringLiteral("000002"));
+    QCOMPARE(placedQuantity, d("3"));
+}
+
+void TstAssetDialog::proposalsAndExistingCode()
+{
+    TestSession ts;
+    const Document doc = acquisition(ts);
+    reg::prepareNewLine(ts.session(), doc.codedok, doc.line);
+    ui::AssetDialog dialog(ts.session(), ui::AssetDialog::Kind::NewLine);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QLineEdit *code = dialog.field(QStringLiteral("sosa"));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("minus")), Qt::LeftButton);
+    QCOMPARE(code->text(), QStringLiteral("000000"));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("plus")), Qt::LeftButton);
+    QCOMPARE(code->text(), QStringLiteral("000002"));
+    // Leaving the code of an existing asset brings its name and group.
+    typeAndLeave(code, QStringLiteral("000001"));
+    QCOMPARE(dialog.field(QStringLiteral("imeosa"))->text(), QStringLiteral("STOL"));
+    QCOMPARE(dialog.field(QStringLiteral("sgra"))->text(), QStringLiteral("G1"));
+    // An empty code is refused and the dialog stays open.
+    code->clear();
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Prazna šifra."));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet")), qint64(1));
+}
+
+void TstAssetDialog::unparsableQuantityIsRefused()
+{
+    TestSession ts;
+    const Document doc = acquisition(ts);
+    reg::prepareNewLine(ts.session(), doc.codedok, doc.line);
+    ui::AssetDialog dialog(ts.session(), ui::AssetDialog::Kind::NewLine);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.field(QStringLiteral("kol"))->setText(QStringLiteral("-"));
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!ts.prompter().messages.isEmpty());
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet")), qint64(1));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), qint64(1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog.field(QStringLiteral("kol"))));
+}
+
+void TstAssetDialog::unknownGroupOpensNewGroupAndEmptiesField()
+{
+    TestSession ts;
+    const Document doc = acquisition(ts);
+    reg::prepareNewLine(ts.session(), doc.codedok, doc.line);
+    ui::AssetDialog dialog(ts.session(), ui::AssetDialog::Kind::NewLine);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QString opened;
+    QString offered;
+    osa::test::onNextModal([&](QWidget *modal) {
+        opened = modal->objectName();
+        offered = modal->findChildren<QLineEdit *>().value(0)->text();
+        QTest::mouseClick(buttonWithText(modal, QStringLiteral("X")), Qt::LeftButton);
+    });
+    typeAndLeave(dialog.field(QStringLiteral("sgra")), QStringLiteral("G9"));
+    QCOMPARE(opened, QStringLiteral("novigra"));
+    QCOMPARE(offered, QStringLiteral("G9"));
+    QVERIFY(dialog.field(QStringLiteral("sgra"))->text().isEmpty());
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM gra")), qint64(1));
+}
+
+void TstAssetDialog::pickFillsFieldAndMovesOn()
+{
+    TestSession ts;
+    const Document doc = acquisition(ts);
+    QVERIFY(reg::prepareLineEdit(ts.session(), doc.line));
+    ui::AssetDialog dialog(ts.session(), ui::AssetDialog::Kind::EditLine);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.pickButton()->text(), QStringLiteral("izbor (F8)"));
+    QVERIFY(dialog.field(QStringLiteral("sosa"))->isReadOnly());
+    dialog.field(QStringLiteral("racun"))->setFocus();
+    ts.prompter().pickAnswers << [](const PickRequest &r) -> std::optional<PickResult> {
+        return PickResult{1, r.rows.value(1)};
+    };
+    QTest::keyClick(&dialog, Qt::Key_F8);
+    QCOMPARE(ts.prompter().picks.size(), 1);
+    QCOMPARE(ts.prompter().picks.first().name, QStringLiteral("trazi2uni2"));
+    QCOMPARE(ts.prompter().picks.first().startRow, 0); // the row of the current account 02211
+    QCOMPARE(dialog.field(QStringLiteral("racun"))->text(), QStringLiteral("92211"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog.field(QStringLiteral("izvor"))));
+    QCOMPARE(dialog.nameLabel(QStringLiteral("racun"))->text(), QStringLiteral("Vlastiti izvori"));
+    // Closing the pick without a choice keeps the field.
+    QTest::keyClick(&dialog, Qt::Key_F8);
+    QCOMPARE(dialog.field(QStringLiteral("izvor"))->text(), QStringLiteral("92211"));
+}
+
+void TstAssetDialog::waitingScreenIsGivenBack()
+{
+    TestSession ts;
+    const Document doc = acquisition(ts);
+    reg::prepareNewLine(ts.session(), doc.codedok, doc.line);
+    QWidget documentScreen;
+    documentScreen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&documentScreen));
+    bool disabledMeanwhile = false;
+    osa::test::onNextModal([&](QWidget *modal) {
+        disabledMeanwhile = !documentScreen.isEnabled() && documentScreen.isMinimized();
+        modal->close(); // the close box saves nothing
+    });
+    QCOMPARE(ui::openNewLineDialog(ts.session(), nullptr, &documentScreen), qint64(0));
+    QVERIFY(disabledMeanwhile);
+    QVERIFY(documentScreen.isEnabled());
+    QVERIFY(!documentScreen.isMinimized());
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet")), qint64(1));
+}
+
+void TstAssetDialog::lineEditRecomputesTotals()
+{
+    TestSession ts;
+    const Document doc = acquisition(ts);
+    QVERIFY(reg::prepareLineEdit(ts.session(), doc.line));
+    QCOMPARE(ts->reg.entry.imeosa, QStringLiteral("STOL"));
+    ui::AssetDialog dialog(ts.session(), ui::AssetDialog::Kind::EditLine);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.field(QStringLiteral("iznosuk"))->text(), QStringLiteral("100,00"));
+    typeAndLeave(dialog.field(QStringLiteral("kol")), QStringLiteral("2"));
+    typeAndLeave(dialog.field(QStringLiteral("napomena")), QStringLiteral("popravljeno"));
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(ts.store().read(Table::promet, doc.line).value(QStringLiteral("kol")).value<Decimal>(), d("2"));
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT napomena FROM osa WHERE sosa = '000001'")), QStringLiteral("popravljeno"));
+    QCOMPARE(ts->reg.napomenaold, QStringLiteral("popravljeno"));
+}
+
+QTEST_MAIN(TstAssetDialog)
+#include "tst_assetdialog.moc"

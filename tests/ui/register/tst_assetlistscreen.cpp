@@ -1,0 +1,344 @@
+#include "common/grid.h"
+#include "fixtures/modal.h"
+#include "fixtures/testsession.h"
+#include "register/assetlistscreen.h"
+#include "register/assetlocationsscreen.h"
+#include "register/numbersscreen.h"
+#include "register/markingdialog.h"
+#include "register/restorescreen.h"
+#include "shell/mainmenu.h"
+#include "store/database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace osa;
+using osa::store::Table;
+using osa::test::buttonWithText;
+using osa::test::d;
+using osa::test::TestSession;
+
+namespace {
+
+enum Column { Dali, Sifra, Naziv, Stanje, Nerasp, Grupa, Konto, Napomena };
+
+QString cell(ui::Grid *grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
+bool ticked(ui::Grid *grid, int row)
+{
+    return grid->model()->index(row, Dali).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+int tickedRows(ui::Grid *grid)
+{
+    int n = 0;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        n += ticked(grid, r) ? 1 : 0;
+    return n;
+}
+
+// 000010 STOL (5 acquired, 2 placed), 000011 STOLICA, 000020 ORMAR.
+void addThree(TestSession &ts)
+{
+    ts.addAsset(QStringLiteral("000010"), QStringLiteral("STOL"), QStringLiteral("02211"), QStringLiteral("G1"));
+    ts.addAsset(QStringLiteral("000011"), QStringLiteral("STOLICA"));
+    ts.addAsset(QStringLiteral("000020"), QStringLiteral("ORMAR"));
+    const QString doc = ts.addDocument(QStringLiteral("pr"), QDate(2026, 1, 5));
+    ts.addLine(doc, QStringLiteral("000010"), QDate(2026, 1, 5), d("5"), d("10"));
+    ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("000010")},
+                                       {QStringLiteral("sifratec"), QStringLiteral("000001")},
+                                       {QStringLiteral("kol"), QVariant::fromValue(d("2"))}});
+}
+
+} // namespace
+
+class TstAssetListScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsColumnsAndCaption();
+    void marksByPrefixWhileTyping();
+    void editsCellInPlace();
+    void marksThroughDialog();
+    void restoresDeletedAsset();
+    void editsAssetWithF9();
+    void searchesWithF3AndDeletesWithF7();
+    void mainMenuOpensTheList();
+    void opensLocationsAndNumbersOfTheCurrentAsset();
+};
+
+void TstAssetListScreen::showsColumnsAndCaption()
+{
+    TestSession ts;
+    addThree(ts);
+    ts->settings().setInteger(QStringLiteral("korosk"), 2);
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("knjige"));
+    QVERIFY(buttonWithText(&screen, QStringLiteral("pisci")));
+    QVERIFY(buttonWithText(&screen, QStringLiteral("pisci"))->isEnabled());
+    QVERIFY(!buttonWithText(&screen, QStringLiteral("piši"))->isEnabled());
+    QVERIFY(buttonWithText(&screen, QStringLiteral("inv. brojevi"))->isEnabled());
+    ui::Grid *grid = screen.grid();
+    QCOMPARE(grid->model()->columnCount(), 8);
+    QCOMPARE(grid->model()->headerData(Nerasp, Qt::Horizontal).toString(), QStringLiteral("nerasp."));
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(cell(grid, 0, Sifra), QStringLiteral("000010"));
+    QCOMPARE(cell(grid, 0, Stanje), QStringLiteral("5,000"));
+    QCOMPARE(cell(grid, 0, Nerasp), QStringLiteral("3,000"));
+    QCOMPARE(cell(grid, 1, Stanje), QStringLiteral("0,000"));
+    QCOMPARE(cell(grid, 0, Konto), QStringLiteral("02211"));
+    QCOMPARE(screen.orderList()->currentText(), QStringLiteral("1.redoslijed po šifri abecedno"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+}
+
+void TstAssetListScreen::marksByPrefixWhileTyping()
+{
+    TestSession ts;
+    addThree(ts);
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+
+    screen.codePrefixBox()->setFocus();
+    QTest::keyClicks(screen.codePrefixBox(), QStringLiteral("00001"));
+    QCOMPARE(tickedRows(grid), 2);
+    QVERIFY(ticked(grid, 0) && ticked(grid, 1) && !ticked(grid, 2));
+    QCOMPARE(ts->reg.prenos31, QStringLiteral("00001"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(screen.codePrefixBox()));
+    QTest::keyClick(screen.codePrefixBox(), Qt::Key_2);
+    QCOMPARE(tickedRows(grid), 0);
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("nema pronađenih."));
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(screen.codePrefixBox(), Qt::Key_Backspace);
+    QCOMPARE(tickedRows(grid), 3);
+
+    // The name box clears the code box and orders the list by name.
+    screen.namePrefixBox()->setFocus();
+    QTest::keyClicks(screen.namePrefixBox(), QStringLiteral("orm"));
+    QVERIFY(screen.codePrefixBox()->text().isEmpty());
+    QCOMPARE(screen.orderList()->currentIndex(), 2);
+    QCOMPARE(cell(grid, 0, Naziv), QStringLiteral("ORMAR"));
+    QCOMPARE(tickedRows(grid), 1);
+    QVERIFY(ticked(grid, 0));
+    QCOMPARE(grid->currentRecno(), qint64(3));
+
+    // "označeni" shows the marked asset alone, "svi" all again.
+    QTest::mouseClick(buttonWithText(&screen, QStringLiteral("označeni")), Qt::LeftButton);
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QTest::mouseClick(buttonWithText(&screen, QStringLiteral("svi")), Qt::LeftButton);
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QTest::mouseClick(buttonWithText(&screen, QStringLiteral("odznači sve")), Qt::LeftButton);
+    QCOMPARE(tickedRows(grid), 0);
+}
+
+void TstAssetListScreen::editsCellInPlace()
+{
+    TestSession ts;
+    addThree(ts);
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    const QModelIndex name = grid->model()->index(1, Naziv);
+    grid->setCurrentIndex(name);
+    grid->edit(name);
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("STOLICA PLAVA"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(ts.store().read(Table::osa, 2).value(QStringLiteral("imeosa")).toString(), QStringLiteral("STOLICA PLAVA"));
+    QCOMPARE(cell(grid, 1, Naziv), QStringLiteral("STOLICA PLAVA"));
+
+    // The code is not typed into in place: no empty code can reach the table from here.
+    QVERIFY(!(grid->model()->flags(grid->model()->index(1, Sifra)) & Qt::ItemIsEditable));
+    // The tick is a cell of its own.
+    QVERIFY(grid->model()->setData(grid->model()->index(2, Dali), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT dali FROM osa WHERE recno = 3")), qint64(1));
+}
+
+void TstAssetListScreen::marksThroughDialog()
+{
+    TestSession ts;
+    addThree(ts);
+    ts->settings().setText(QStringLiteral("korfilimeosa1"), QStringLiteral("x"));
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    bool seen = false;
+    osa::test::onNextModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<ui::MarkingDialog *>(modal);
+        QVERIFY(dialog);
+        seen = true;
+        QCOMPARE(dialog->method(), 1);
+        QCOMPARE(dialog->fragmentLabel()->text(), QStringLiteral("označi OSA koje imaju u šifri:"));
+        dialog->pages()->setCurrentIndex(1);
+        QCOMPARE(dialog->method(), 2);
+        dialog->firstFragment()->setText(QStringLiteral("stol"));
+        QTest::keyClick(dialog, Qt::Key_Escape); // Esc marks as "označi" does
+    });
+    QTest::mouseClick(buttonWithText(&screen, QStringLiteral("označi od do")), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(tickedRows(screen.grid()), 2);
+    QCOMPARE(ts->settings().text(QStringLiteral("korfilimeosa1")), QStringLiteral("stol"));
+}
+
+void TstAssetListScreen::restoresDeletedAsset()
+{
+    TestSession ts;
+    addThree(ts);
+    ts.store().markDeleted(Table::osa, 2);
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QCOMPARE(screen.grid()->model()->rowCount(), 2);
+    bool seen = false;
+    osa::test::onNextModal([&](QWidget *modal) {
+        auto *restore = qobject_cast<ui::RestoreScreen *>(modal);
+        QVERIFY(restore);
+        seen = true;
+        QCOMPARE(restore->windowTitle(), QStringLiteral("povratak brisanih"));
+        QCOMPARE(restore->list()->rowCount(), 1);
+        QCOMPARE(restore->list()->item(0, 1)->text(), QStringLiteral("STOLICA"));
+        QTest::mouseClick(buttonWithText(restore, QStringLiteral("povratak")), Qt::LeftButton);
+        QCOMPARE(restore->list()->rowCount(), 0);
+        restore->closeScreen();
+    });
+    QTest::mouseClick(buttonWithText(&screen, QStringLiteral("povratak brisanih")), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(screen.grid()->model()->rowCount(), 3);
+}
+
+void TstAssetListScreen::editsAssetWithF9()
+{
+    TestSession ts;
+    addThree(ts);
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    screen.grid()->setCurrentIndex(screen.grid()->model()->index(0, Naziv));
+    bool seen = false;
+    osa::test::onNextModal([&](QWidget *modal) {
+        seen = true;
+        QCOMPARE(modal->objectName(), QStringLiteral("editosa1"));
+        auto *code = modal->findChild<QLineEdit *>(QStringLiteral("sosa"));
+        QVERIFY(code);
+        QCOMPARE(code->text(), QStringLiteral("000010"));
+        code->setText(QStringLiteral("000099"));
+        QTest::mouseClick(buttonWithText(modal, QStringLiteral("OK")), Qt::LeftButton);
+    });
+    QTest::keyClick(&screen, Qt::Key_F9);
+    QVERIFY(seen);
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE sosa = '000099'")), qint64(1));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM tkokamo WHERE sosa = '000099'")), qint64(1));
+    QCOMPARE(screen.grid()->currentRecno(), qint64(1));
+    QCOMPARE(cell(screen.grid(), screen.grid()->currentIndex().row(), Sifra), QStringLiteral("000099"));
+}
+
+void TstAssetListScreen::searchesWithF3AndDeletesWithF7()
+{
+    TestSession ts;
+    addThree(ts);
+    ts->trazi02 = QStringLiteral("stari tekst");
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QString shown;
+    osa::test::onNextModal([&](QWidget *modal) {
+        QCOMPARE(modal->objectName(), QStringLiteral("traziosa"));
+        auto *text = modal->findChild<QLineEdit *>();
+        shown = text->text();
+        text->setText(QStringLiteral("ormar"));
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    QTest::keyClick(&screen, Qt::Key_F3);
+    QCOMPARE(shown, QStringLiteral("stari tekst"));
+    QCOMPARE(ts->trazi02, QStringLiteral("ormar"));
+    QCOMPARE(screen.grid()->currentRecno(), qint64(3));
+
+    // ORMAR has no lines: confirmed, it goes. (The window system gives the activation back.)
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QTest::keyClick(&screen, Qt::Key_F7);
+    QCOMPARE(ts.prompter().questions.last(), QStringLiteral("Zaista želite poništiti ORMAR ?"));
+    QCOMPARE(screen.grid()->model()->rowCount(), 2);
+    // STOL has a line: refused, nothing asked.
+    screen.grid()->setCurrentIndex(screen.grid()->model()->index(0, Naziv));
+    QTest::keyClick(&screen, Qt::Key_F7);
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("STOL se ne može pobrisati jer ima promet."));
+    QCOMPARE(ts.prompter().questions.size(), 1);
+    QCOMPARE(screen.grid()->model()->rowCount(), 2);
+}
+
+void TstAssetListScreen::mainMenuOpensTheList()
+{
+    TestSession ts;
+    addThree(ts);
+    ts->settings().setInteger(QStringLiteral("korosk"), 2);
+    ts.store().select(Table::tecaj);
+    ui::MainMenu menu(ts.session());
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    QString opened;
+    int rows = -1;
+    osa::test::onNextModal([&](QWidget *modal) {
+        opened = modal->objectName() + QLatin1Char('/') + modal->windowTitle();
+        if (auto *screen = qobject_cast<ui::AssetListScreen *>(modal))
+            rows = screen->grid()->model()->rowCount();
+        modal->close();
+    });
+    QPushButton *button = menu.button(QStringLiteral("osa"));
+    QCOMPARE(button->text(), QStringLiteral("knjige"));
+    button->click();
+    QCOMPARE(opened, QStringLiteral("osa/knjige"));
+    QCOMPARE(rows, 3);
+    QCOMPARE(int(ts.store().selected()), int(Table::osa));
+    menu.hide();
+}
+
+// "lokacije" opens tkokamo1 over the asset under the cursor; "inv. brojevi" makes its numbers up to
+// its quantity and opens brojevi over them.
+void TstAssetListScreen::opensLocationsAndNumbersOfTheCurrentAsset()
+{
+    TestSession ts;
+    addThree(ts);
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QCOMPARE(cell(screen.grid(), 0, Sifra), QStringLiteral("000010"));
+
+    QString opened;
+    osa::test::onNextModal([&](QWidget *modal) {
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
+    buttonWithText(&screen, QStringLiteral("lokacije"))->click();
+    QCOMPARE(opened, QStringLiteral("osa::ui::AssetLocationsScreen"));
+
+    opened.clear();
+    osa::test::onNextModal([&](QWidget *modal) {
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        modal->close();
+    });
+    buttonWithText(&screen, QStringLiteral("inv. brojevi"))->click();
+    QCOMPARE(opened, QStringLiteral("osa::ui::NumbersScreen"));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM brojevi WHERE deleted = 0 AND sosa = '000010'")),
+             qint64(5));
+}
+
+QTEST_MAIN(TstAssetListScreen)
+#include "tst_assetlistscreen.moc"
