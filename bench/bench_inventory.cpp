@@ -5,7 +5,10 @@
 // a folder under the system's temporary folder). The lists are written into a copy of it.
 #include "common/clock.h"
 #include "common/platform.h"
+#include "common/pagewriter.h"
 #include "common/prompter.h"
+#include "documents/acquisitiondate.h"
+#include "documents/values.h"
 #include "reports/inventorybylocation.h"
 #include "session/session.h"
 #include "shell/defaults.h"
@@ -111,6 +114,12 @@ int main(int argc, char **argv)
     const auto lists = [&] { written = osa::reports::writeLocationLists(s).ok() && written; };
     // As the dialog opens: values of the location rows, the unassigned list, signatures under each list.
     const double standard = best(3, lists);
+    qint64 rows = 0;
+    {
+        QFile page(s.filePath(QStringLiteral("inventura.html")));
+        if (page.open(QIODevice::ReadOnly))
+            rows = page.readAll().count("<TR VALIGN");
+    }
     // Every column, the numbers at each location and the closing page with the total of all assets.
     for (const char *name : {"kornapo", "korispinvbr", "korispinvstr"})
         s.settings().setFlag(QString::fromLatin1(name), true);
@@ -118,6 +127,25 @@ int main(int argc, char **argv)
     s.settings().setInteger(QStringLiteral("korinvpotpis"), 2);
     const double everything = best(3, lists);
     const qint64 size = QFileInfo(s.filePath(QStringLiteral("inventura.html"))).size();
+
+    // Where the time goes: the engine's passes the lists read, and the page writer alone writing
+    // as many rows of the first run's eight cells.
+    const double engine = best(3, [&] {
+        osa::documents::allAssetValues(s);
+        osa::documents::AcquisitionDates(s).all();
+    });
+    const double writer = best(3, [&] {
+        osa::PageWriter page(s, QStringLiteral("bench.html"));
+        page.head(QStringLiteral("bench"), osa::PageWriter::Head::LinkFirst);
+        page.openTable();
+        const QString line(20, QLatin1Char('_'));
+        for (qint64 i = 0; i < rows; ++i)
+            page.row({osa::Cell::number(i + 1).center(), osa::Cell(QStringLiteral("000123")).center(),
+                      osa::Cell(QStringLiteral("Ormar s policama")), osa::Cell(QStringLiteral("24/06/2020")).center(),
+                      osa::Cell(QStringLiteral("1.587,08")).right(), osa::Cell(QStringLiteral("495,96")).right(),
+                      osa::Cell(line).center()});
+        page.commit();
+    });
 
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -134,6 +162,14 @@ int main(int argc, char **argv)
     line(QStringLiteral("inventurne liste po lokacijama, izbori kao na početku"), standard);
     line(QStringLiteral("inventurne liste po lokacijama, svi stupci i zadnja stranica"), everything);
     out << QStringLiteral("%1 %2 MB\n").arg(QStringLiteral("  veličina stranice inventura.html"), -58).arg(double(size) / 1e6, 7, 'f', 1);
+    out << QStringLiteral("%1 %2 s  %3 × granice\n")
+               .arg(QStringLiteral("  od toga: vrijednosti i datumi nabave svih sredstava"), -58)
+               .arg(engine, 7, 'f', 3)
+               .arg(engine / limit, 5, 'f', 2);
+    out << QStringLiteral("%1 %2 s  %3 × granice\n")
+               .arg(QStringLiteral("  od toga: PageWriter sam, %1 redaka").arg(rows), -58)
+               .arg(writer, 7, 'f', 3)
+               .arg(writer / limit, 5, 'f', 2);
     out << QStringLiteral("%1 %2 MB\n").arg(QStringLiteral("najveća zauzeta memorija (ru_maxrss)"), -58).arg(peak, 7, 'f', 1);
     if (!written) {
         out << "Stranica nije zapisana." << Qt::endl;

@@ -61,7 +61,7 @@ private slots:
             << QStringLiteral("inventura.html")
             << QStringList{QStringLiteral(">01 Zbornica<"), QStringLiteral("<B>količina</B>"),
                            QStringLiteral("RULES=\"COLS\""), QStringLiteral("STANJE OSNOVNIH SREDSTAVA NA DAN 31/12/2025:"),
-                           QStringLiteral("<B>300,00 €</B>")}
+                           QStringLiteral("<B>300,00</B> €")}
             << QStringList{QStringLiteral("Knjižnica"), QStringLiteral("neraspoređena")};
         QTest::newRow("one list")
             << QStringList{QStringLiteral("inventurna-lista"), QStringLiteral("--u-nazivu"), QStringLiteral("stol"),

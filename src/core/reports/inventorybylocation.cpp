@@ -137,11 +137,11 @@ void signaturesUnderList(PageWriter &page, const LocationListOptions &o)
     }
 }
 
-QString centredHeading(const QString &text, bool bold = false)
+// A second-level heading of the stylesheet class "centered"; `bold` is written in bold before `text`.
+QString centredHeading(const QString &text, const QString &bold = {})
 {
-    const QString escaped = htmlEscape(text);
-    return QStringLiteral("<H2 CLASS=\"centered\">%1</H2>")
-        .arg(bold ? QStringLiteral("<B>") + escaped + QStringLiteral("</B>") : escaped);
+    const QString lead = bold.isEmpty() ? QString() : QStringLiteral("<B>") + htmlEscape(bold) + QStringLiteral("</B>");
+    return QStringLiteral("<H2 CLASS=\"centered\">%1%2</H2>").arg(lead, htmlEscape(text));
 }
 
 void closingPage(Session &s, PageWriter &page, const LocationListOptions &o, const Progress &progress)
@@ -160,7 +160,7 @@ void closingPage(Session &s, PageWriter &page, const LocationListOptions &o, con
                                                            + dateText(s.datdo) + QLatin1Char(':')
                                                      : QStringLiteral("STANJE OSNOVNIH SREDSTAVA:")));
         // The closing total is in euro, the currency of the books since 2023.
-        page.markup(centredHeading(zarez(total) + QStringLiteral(" €"), true));
+        page.markup(centredHeading(QStringLiteral(" €"), zarez(total)));
         page.markup(centredHeading(commission));
         page.markup(underscores(39) + QStringLiteral("<BR>") + underscores(39) + QStringLiteral("<BR>") + underscores(39));
         page.markup(QStringLiteral("</TD>"));

@@ -331,7 +331,7 @@ void TstInventoryByLocation::closingPage()
     QCOMPARE(text.contains(QStringLiteral("STANJE OSNOVNIH")), !heading.isEmpty());
     if (!heading.isEmpty()) {
         QVERIFY(text.contains(QStringLiteral("<H2 CLASS=\"centered\">%1</H2>").arg(heading)));
-        QVERIFY(text.contains(QStringLiteral("<H2 CLASS=\"centered\"><B>21,00 €</B></H2>")));
+        QVERIFY(text.contains(QStringLiteral("<H2 CLASS=\"centered\"><B>21,00</B> €</H2>")));
         QVERIFY(!text.contains(QStringLiteral(" kn")));
     }
     if (signatures == 3)
