@@ -58,10 +58,28 @@ QString listTitle(const Session &s)
 class ListTables
 {
 public:
-    ListTables(Session &s, const LocationListOptions &o)
-        : m_options(o), m_values(documents::allAssetValues(s)),
+    ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets)
+        : m_options(o), m_assets(assets), m_values(documents::allAssetValues(s)),
           m_dates(documents::AcquisitionDates(s).all())
     {
+        // Each record's figures once: its rows and the unassigned list need no lookup by code.
+        m_figures.reserve(assets.inOrder().size());
+        for (const AssetRecord &a : assets.inOrder())
+            m_figures.push_back({m_values.value(a.sosa), dateText(m_dates.value(a.sosa))});
+    }
+
+    struct Figures
+    {
+        documents::AssetValues values;
+        QString date;
+    };
+
+    // The figures of an asset record, or of a code the register does not have.
+    Figures of(const QString &sosa, const AssetRecord *asset) const
+    {
+        if (asset)
+            return m_figures[size_t(asset - m_assets.inOrder().data())];
+        return {m_values.value(sosa), dateText(m_dates.value(sosa))};
     }
 
     void write(PageWriter &page, const std::vector<ListRow> &rows)
@@ -85,14 +103,15 @@ public:
         qint64 number = 0;
         for (const ListRow &r : rows) {
             const AssetRecord *asset = r.asset;
-            const documents::AssetValues v = m_values.value(r.sosa);
+            const Figures f = of(r.sosa, asset);
+            const documents::AssetValues &v = f.values;
             const FineAmount acquisition = FineAmount::proportion(v.nabavnado, r.quantity, v.stanje);
             const FineAmount present = FineAmount::proportion(v.sadasnja(), r.quantity, v.stanje);
             acquisitionSum += acquisition;
             presentSum += present;
             QList<Cell> cells{Cell::number(++number).center(),
                               Cell(asset ? asset->shownCode() : r.sosa).center(), Cell(r.name),
-                              Cell(dateText(m_dates.value(r.sosa))).center()};
+                              Cell(f.date).center()};
             if (m_options.acquisitionValues)
                 cells << Cell(zarez(acquisition.rounded(2))).right();
             if (m_options.presentValues)
@@ -119,12 +138,13 @@ public:
         page.closeTable();
     }
 
-    const documents::ValueTable &values() const { return m_values; }
 
 private:
     const LocationListOptions &m_options;
+    const AssetRecords &m_assets;
     documents::ValueTable m_values;
     QHash<QString, QDate> m_dates;
+    std::vector<Figures> m_figures; // parallel to m_assets.inOrder()
 };
 
 void signaturesUnderList(PageWriter &page, const LocationListOptions &o)
@@ -253,26 +273,52 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
     if (o.inventoryNumbers)
         numbers.emplace(s);
 
-    // The locations of the range, and the rows of each; what every asset has at locations at all
-    // (KT) and at codes without a location record (KN).
+    // The locations of the range, and the rows of each; what every asset record has at locations
+    // at all (KT) and at codes without a location record (KN). The rows come by asset code, so
+    // each code is looked up once.
     QStringList codes;
     QHash<QString, std::vector<ListRow>> lists;
-    QHash<QString, Decimal> placed;
-    QHash<QString, Decimal> unknownPlace;
+    std::vector<ListRow> withoutLocation;
+    const size_t recordCount = assets.inOrder().size();
+    std::vector<Decimal> placed(recordCount);
+    std::vector<Decimal> unknownPlace(recordCount);
+    const QString *runCode = nullptr;
+    const AssetRecord *asset = nullptr;
+    QString name;
     for (const PlaceRow &r : rows) {
-        if (!r.sifratec.isEmpty()) {
-            placed[r.sosa] += r.kol;
-            if (!places.contains(r.sifratec))
-                unknownPlace[r.sosa] += r.kol;
-            if (!lists.contains(r.sifratec) && o.range.contains(r.sifratec)) {
-                lists.insert(r.sifratec, {});
+        if (!runCode || r.sosa != *runCode) {
+            runCode = &r.sosa;
+            asset = assets.find(r.sosa);
+            // kojiosa1: the name, its not-found text, one blank for an empty code.
+            name = r.sosa.trimmed().isEmpty() ? QStringLiteral(" ")
+                   : asset                    ? asset->imeosa
+                                              : QStringLiteral("*** nepoznato ***");
+        }
+        const size_t index = asset ? size_t(asset - assets.inOrder().data()) : 0;
+        std::vector<ListRow> *list = nullptr;
+        if (r.sifratec.isEmpty()) {
+            list = &withoutLocation;
+        } else {
+            if (asset) {
+                placed[index] += r.kol;
+                if (!places.contains(r.sifratec))
+                    unknownPlace[index] += r.kol;
+            }
+            auto it = lists.find(r.sifratec);
+            if (it == lists.end() && o.range.contains(r.sifratec)) {
+                it = lists.insert(r.sifratec, {});
                 codes << r.sifratec;
             }
+            if (it != lists.end())
+                list = &it.value();
         }
+        if (list && !r.kol.isZero())
+            list->push_back({r.sosa, asset, name, r.kol,
+                             numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
     }
     const bool noneInRange = codes.isEmpty();
     if (noneInRange) {
-        lists.insert(QString(), {});
+        lists.insert(QString(), std::move(withoutLocation));
         codes << QString();
     }
     std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) {
@@ -280,24 +326,11 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         const QString tb = b.trimmed();
         return ta != tb ? ta < tb : a < b;
     });
-    for (const PlaceRow &r : rows) {
-        if (r.kol.isZero())
-            continue;
-        const auto list = lists.find(r.sifratec);
-        if (list == lists.end())
-            continue;
-        const AssetRecord *asset = assets.find(r.sosa);
-        // kojiosa1: the name, its not-found text, one blank for an empty code.
-        const QString name = r.sosa.trimmed().isEmpty() ? QStringLiteral(" ")
-                             : asset                    ? asset->imeosa
-                                                        : QStringLiteral("*** nepoznato ***");
-        list->push_back({r.sosa, asset, name, r.kol, numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
-    }
     if (noneInRange)
         s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijedne lokacije")),
                             MessageIcon::Information);
 
-    ListTables tables(s, o);
+    ListTables tables(s, o, assets);
     PageWriter page(s, QStringLiteral("inventura.html"));
     page.head(QStringLiteral("inventurne liste"), PageWriter::Head::LinkFirst);
     page.organisation();
@@ -334,9 +367,12 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
                       3, true);
         std::vector<ListRow> list;
         for (const AssetRecord &a : assets.inOrder()) {
-            const Decimal k = tables.values().value(a.sosa).stanje;
-            const Decimal kt = placed.value(a.sosa);
-            const Decimal kn = unknownPlace.value(a.sosa);
+            // KT and KN belong to the code: its first record carries them for every record of it.
+            const AssetRecord *first = assets.find(a.sosa);
+            const size_t index = size_t(first - assets.inOrder().data());
+            const Decimal k = tables.of(a.sosa, &a).values.stanje;
+            const Decimal kt = placed[index];
+            const Decimal kn = unknownPlace[index];
             if (k > kt || !kn.isZero())
                 list.push_back({a.sosa, &a, a.imeosa, k + kn - kt, numbers ? joinedNumbers(numbers->of(a.sosa, QString())) : QString()});
         }
