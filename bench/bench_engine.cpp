@@ -5,6 +5,7 @@
 // a folder under the system's temporary folder). The depreciation run and the valuation write into
 // a copy of it, so the register stays as generated and the run can be repeated.
 #include "benchregister.h"
+#include "benchtools.h"
 #include "registergenerator.h"
 
 #include "common/clock.h"
@@ -31,20 +32,9 @@
 
 namespace {
 
+using osa::bench::plainPass;
+using osa::bench::SilentPrompter;
 using osa::store::Table;
-
-// Answers nothing: the measured actions ask no questions.
-class SilentPrompter final : public osa::Prompter
-{
-public:
-    bool askYesNo(const QString &, const QString &, bool defaultYes) override { return defaultYes; }
-    QString confirm(const QString &) override { return QStringLiteral("X"); }
-    void inform(const QString &, const QString &, osa::MessageIcon, int) override {}
-    std::optional<osa::PickResult> pick(const osa::PickRequest &) override { return std::nullopt; }
-    std::optional<QString> askText(const QString &, const QString &, bool) override { return std::nullopt; }
-    QString pickFile(const QString &, const QString &, const QString &, bool) override { return {}; }
-    QString pickFolder(const QString &, const QString &) override { return {}; }
-};
 
 double seconds(const std::function<void()> &work)
 {
@@ -68,26 +58,6 @@ double peakMegabytes()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;
-}
-
-// The limit: the four sums per asset in one GROUP BY pass, nothing else.
-qint64 plainPass(osa::Session &s, const QDate &cut)
-{
-    osa::store::Statement st = s.db().prepare(QStringLiteral(
-        "SELECT sosa,"
-        " sum(CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END),"
-        " sum(CASE WHEN datum <= ?1 THEN CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END"
-        "     ELSE 0 END),"
-        " sum(CASE WHEN datum <= ?1 THEN CASE substr(codedok, -2) WHEN 'pr' THEN mul5(kol, iznos)"
-        "     WHEN 'ra' THEN -a1r WHEN 'io' THEN iznos ELSE 0 END ELSE 0 END),"
-        " sum(CASE WHEN datum <= ?1 AND substr(codedok, -2) <> 'in' THEN mul5(duguje, kol)"
-        "     - CASE WHEN substr(codedok, -2) = 'ra' THEN a2r ELSE 0 END ELSE 0 END)"
-        " FROM promet WHERE deleted = 0 GROUP BY sosa"));
-    st.bind(1, cut);
-    qint64 check = 0;
-    while (st.step())
-        check += st.integer(1) + st.integer(2) + st.integer(3) + st.integer(4);
-    return check;
 }
 
 // Rows on one screen of the asset list.

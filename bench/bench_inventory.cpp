@@ -3,10 +3,12 @@
 //   bench_inventory [FOLDER]
 // FOLDER holds the register made by generate_register (made there first when it has none; default
 // a folder under the system's temporary folder). The lists are written into a copy of it.
+#include "benchregister.h"
+#include "benchtools.h"
+
 #include "common/clock.h"
 #include "common/platform.h"
 #include "common/pagewriter.h"
-#include "common/prompter.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "reports/inventorybylocation.h"
@@ -15,105 +17,43 @@
 #include "shell/menuprep.h"
 #include "store/database.h"
 #include "store/obaze.h"
-#include "store/schema.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
-#include <functional>
 #include <sys/resource.h>
 
-namespace {
-
-// Answers nothing: the measured reports ask no questions.
-class SilentPrompter final : public osa::Prompter
-{
-public:
-    bool askYesNo(const QString &, const QString &, bool defaultYes) override { return defaultYes; }
-    QString confirm(const QString &) override { return QStringLiteral("X"); }
-    void inform(const QString &, const QString &, osa::MessageIcon, int) override {}
-    std::optional<osa::PickResult> pick(const osa::PickRequest &) override { return std::nullopt; }
-    std::optional<QString> askText(const QString &, const QString &, bool) override { return std::nullopt; }
-    QString pickFile(const QString &, const QString &, const QString &, bool) override { return {}; }
-    QString pickFolder(const QString &, const QString &) override { return {}; }
-};
-
-// The best of `runs` (the page cache is warm after the first).
-double best(int runs, const std::function<void()> &work)
-{
-    double b = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        b = std::min(b, double(t.nsecsElapsed()) / 1e9);
-    }
-    return b;
-}
-
-// The limit: the four sums per asset in one GROUP BY pass, nothing else.
-void plainPass(osa::Session &s, const QDate &cut)
-{
-    osa::store::Statement st = s.db().prepare(QStringLiteral(
-        "SELECT sosa,"
-        " sum(CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END),"
-        " sum(CASE WHEN datum <= ?1 THEN CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END"
-        "     ELSE 0 END),"
-        " sum(CASE WHEN datum <= ?1 THEN CASE substr(codedok, -2) WHEN 'pr' THEN mul5(kol, iznos)"
-        "     WHEN 'ra' THEN -a1r WHEN 'io' THEN iznos ELSE 0 END ELSE 0 END),"
-        " sum(CASE WHEN datum <= ?1 AND substr(codedok, -2) <> 'in' THEN mul5(duguje, kol)"
-        "     - CASE WHEN substr(codedok, -2) = 'ra' THEN a2r ELSE 0 END ELSE 0 END)"
-        " FROM promet WHERE deleted = 0 GROUP BY sosa"));
-    st.bind(1, cut);
-    while (st.step()) {
-    }
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    const QString folder = QDir(args.value(0, QDir::temp().filePath(QStringLiteral("osa-bench/register")))).absolutePath();
-    const QString database = QDir(folder).filePath(osa::store::databaseFileName());
-    if (!QFileInfo::exists(database)) {
-        out << "Registar nije pronađen; pravim ga u " << folder << " ..." << Qt::endl;
-        const QString generator = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate_register"));
-        if (QProcess::execute(generator, {folder}) != 0) {
-            out << "Izrada registra nije uspjela." << Qt::endl;
-            return 1;
-        }
-    }
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral("../bench-inventory-XXXXXX")));
-    if (!QFile::copy(database, QDir(work.path()).filePath(osa::store::databaseFileName()))) {
-        out << "Kopija baze nije uspjela." << Qt::endl;
+    const osa::bench::BenchRegister reg(out);
+    if (!reg.ok())
         return 1;
-    }
+    const QString folder = reg.folder();
 
     osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
-    SilentPrompter prompter;
+    osa::bench::SilentPrompter prompter;
     const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
     osa::Session s(clock, prompter, *platform);
-    s.store().open(work.path());
+    s.store().open(reg.workFolder());
     osa::store::obaze(s);
     osa::shell::applyDefaults(s.settings(), osa::shell::firstDefaults());
     osa::shell::applyDefaults(s.settings(), osa::shell::secondDefaults());
     // As the main-menu button prepares the dialog: the cut-off is the latest line date.
     osa::shell::prepareInventoryLists(s);
 
-    const double limit = best(3, [&] { plainPass(s, s.datdo); });
+    // The limit is taken before and after the lists, the better of both: a busy machine slows a
+    // single series, and the ratio should not flatter the lists.
+    const auto limitPass = [&] { osa::bench::plainPass(s, s.datdo); };
+    double limit = osa::bench::best(3, limitPass);
     bool written = true;
     const auto lists = [&] { written = osa::reports::writeLocationLists(s).ok() && written; };
     // As the dialog opens: values of the location rows, the unassigned list, signatures under each list.
-    const double standard = best(3, lists);
+    const double standard = osa::bench::best(3, lists);
     qint64 rows = 0;
     {
         QFile page(s.filePath(QStringLiteral("inventura.html")));
@@ -125,16 +65,16 @@ int main(int argc, char **argv)
         s.settings().setFlag(QString::fromLatin1(name), true);
     s.settings().setInteger(QStringLiteral("korkoli"), 1);
     s.settings().setInteger(QStringLiteral("korinvpotpis"), 2);
-    const double everything = best(3, lists);
+    const double everything = osa::bench::best(3, lists);
     const qint64 size = QFileInfo(s.filePath(QStringLiteral("inventura.html"))).size();
 
     // Where the time goes: the engine's passes the lists read, and the page writer alone writing
     // as many rows of the first run's eight cells.
-    const double engine = best(3, [&] {
+    const double engine = osa::bench::best(3, [&] {
         osa::documents::allAssetValues(s);
         osa::documents::AcquisitionDates(s).all();
     });
-    const double writer = best(3, [&] {
+    const double writer = osa::bench::best(3, [&] {
         osa::PageWriter page(s, QStringLiteral("bench.html"));
         page.head(QStringLiteral("bench"), osa::PageWriter::Head::LinkFirst);
         page.openTable();
@@ -146,6 +86,8 @@ int main(int argc, char **argv)
                       osa::Cell(line).center()});
         page.commit();
     });
+
+    limit = std::min(limit, osa::bench::best(3, limitPass));
 
     rusage u{};
     getrusage(RUSAGE_SELF, &u);

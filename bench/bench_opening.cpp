@@ -6,6 +6,7 @@
 //   the opening of the tables (store and repair, as the program starts) of an empty folder and of
 //   each register: the register may cost at most 30 ms more than the empty folder (100 000 assets);
 //   one asset's values through osa-cli against `osa-cli --help`: at most 3× at both sizes.
+#include "benchtools.h"
 #include "registergenerator.h"
 
 #include "common/clock.h"
@@ -27,30 +28,8 @@
 
 namespace {
 
-// Answers nothing: the opening asks no questions.
-class SilentPrompter final : public osa::Prompter
-{
-public:
-    bool askYesNo(const QString &, const QString &, bool defaultYes) override { return defaultYes; }
-    QString confirm(const QString &) override { return QStringLiteral("X"); }
-    void inform(const QString &, const QString &, osa::MessageIcon, int) override {}
-    std::optional<osa::PickResult> pick(const osa::PickRequest &) override { return std::nullopt; }
-    std::optional<QString> askText(const QString &, const QString &, bool) override { return std::nullopt; }
-    QString pickFile(const QString &, const QString &, const QString &, bool) override { return {}; }
-    QString pickFolder(const QString &, const QString &) override { return {}; }
-};
-
-double best(int runs, const std::function<void()> &work)
-{
-    double b = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        b = std::min(b, double(t.nsecsElapsed()) / 1e9);
-    }
-    return b;
-}
+using osa::bench::best;
+using osa::bench::SilentPrompter;
 
 // The tables of `folder` opened and repaired as at start-up, in a fresh session each time.
 double opening(const QString &folder)
