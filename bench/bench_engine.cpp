@@ -32,33 +32,13 @@
 
 namespace {
 
-using osa::bench::plainPass;
-using osa::bench::SilentPrompter;
 using osa::store::Table;
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
-// The best of `runs` (the page cache is warm after the first).
-double best(int runs, const std::function<void()> &work)
-{
-    double b = 1e9;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, seconds(work));
-    return b;
-}
-
-double peakMegabytes()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
+using osa::bench::best;
+using osa::bench::peakMegabytes;
+using osa::bench::plainPass;
+using osa::bench::seconds;
+using osa::bench::SilentPrompter;
 
 // Rows on one screen of the asset list.
 constexpr int ScreenRows = 30;

@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
-#include <sys/resource.h>
 
 
 int main(int argc, char **argv)
@@ -89,9 +88,7 @@ int main(int argc, char **argv)
 
     limit = std::min(limit, osa::bench::best(3, limitPass));
 
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const double peak = double(u.ru_maxrss) / 1024.0;
+    const double peak = osa::bench::peakMegabytes();
     const auto line = [&](const QString &what, double t) {
         out << QStringLiteral("%1 %2 s  %3 × granice  (cilj ≤ 3 ×: %4)\n")
                    .arg(what, -58)

@@ -1,50 +1,59 @@
 #pragma once
 
-// What the benchmarks share: a prompter that answers nothing, the best of several timed runs,
-// and the limit the report and run times are measured against.
+// What the benchmark programs share: a prompter that asks nothing, timing, peak memory and the
+// limit every figure is compared with (one plain SQL pass over promet computing the four sums).
 
 #include "common/prompter.h"
 #include "session/session.h"
 #include "store/database.h"
 
-#include <QDate>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
+#include <sys/resource.h>
 
 namespace osa::bench {
 
-// Answers nothing: the measured actions ask no questions.
-class SilentPrompter final : public Prompter
+class SilentPrompter final : public osa::Prompter
 {
 public:
     bool askYesNo(const QString &, const QString &, bool defaultYes) override { return defaultYes; }
     QString confirm(const QString &) override { return QStringLiteral("X"); }
-    void inform(const QString &, const QString &, MessageIcon, int) override {}
-    std::optional<PickResult> pick(const PickRequest &) override { return std::nullopt; }
+    void inform(const QString &, const QString &, osa::MessageIcon, int) override {}
+    std::optional<osa::PickResult> pick(const osa::PickRequest &) override { return std::nullopt; }
     std::optional<QString> askText(const QString &, const QString &, bool) override { return std::nullopt; }
     QString pickFile(const QString &, const QString &, const QString &, bool) override { return {}; }
     QString pickFolder(const QString &, const QString &) override { return {}; }
 };
 
-// Seconds of the best of `runs` (the page cache is warm after the first).
+inline double seconds(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// The best of `runs` (the page cache is warm after the first).
 inline double best(int runs, const std::function<void()> &work)
 {
     double b = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        b = std::min(b, double(t.nsecsElapsed()) / 1e9);
-    }
+    for (int i = 0; i < runs; ++i)
+        b = std::min(b, seconds(work));
     return b;
 }
 
-// The limit: the four sums per asset in one GROUP BY pass over promet, nothing else. Returns a
-// check sum of the four figures of every asset.
-inline qint64 plainPass(Session &s, const QDate &cut)
+inline double peakMegabytes()
 {
-    store::Statement st = s.db().prepare(QStringLiteral(
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// The limit: the four sums per asset in one GROUP BY pass, nothing else.
+inline qint64 plainPass(osa::Session &s, const QDate &cut)
+{
+    osa::store::Statement st = s.db().prepare(QStringLiteral(
         "SELECT sosa,"
         " sum(CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END),"
         " sum(CASE WHEN datum <= ?1 THEN CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END"

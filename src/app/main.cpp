@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "session/session.h"
 #include "common/translations.h"
+#include "settings/backupwindow.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 
@@ -103,6 +104,7 @@ int main(int argc, char **argv)
 
     osa::shell::StartupOptions options;
     options.folder = folder;
+    options.offerBackup = [](osa::Session &s) { osa::ui::offerBackup(s); };
     osa::shell::Startup startup(session, options);
     const osa::shell::StartupResult started = startup.run();
     if (!started.proceed())
@@ -115,6 +117,7 @@ int main(int argc, char **argv)
         return 1;
     osa::ui::MainMenu menu(session);
     menu.setTablesAvailable(startup.tablesOpened());
+    menu.setOfferBackup([&menu](osa::Session &s) { osa::ui::offerBackup(s, &menu); });
     int result = 0;
     if (!picture.isEmpty()) {
         // Runs inside exec(): only what outlives this block may be taken by reference.

@@ -9,6 +9,7 @@
 #include "store/database.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTextStream>
 #include <cstdio>
@@ -31,12 +32,37 @@ void printHelp(QTextStream &s)
     s.flush();
 }
 
+// Whether the verb named on the command line paints; read before the application exists, because
+// the kind of application depends on it.
+bool verbPaints(int argc, char **argv)
+{
+    for (int k = 1; k < argc; ++k) {
+        const QString a = QString::fromLocal8Bit(argv[k]);
+        if (a == QLatin1String("--folder")) {
+            ++k;
+            continue;
+        }
+        if (a.startsWith(QLatin1Char('-')))
+            continue;
+        const auto found = verbs().find(a);
+        return found != verbs().end() && found->second.paints;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     osa::ignoreFileSizeSignal();
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (verbPaints(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("osa-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -67,10 +93,7 @@ int main(int argc, char **argv)
         printHelp(err);
         return 1;
     }
-    // A verb of two words ("ispis inventurne-liste") is registered under both of them.
-    QString verbName = args[i];
-    if (i + 1 < args.size() && verbs().count(verbName + QLatin1Char(' ') + args[i + 1]))
-        verbName += QLatin1Char(' ') + args[++i];
+    const QString verbName = args[i];
     const QStringList verbArgs = args.mid(i + 1);
     const auto found = verbs().find(verbName);
     if (found == verbs().end()) {

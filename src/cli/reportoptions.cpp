@@ -40,9 +40,9 @@ QList<ReportOption> tableStyleOptions()
     return out;
 }
 
-int applyReportOptions(Context &c, const QString &verb, const QList<ReportOption> &options)
+int applyReportOptions(Context &c, const QStringList &args, const QString &verb, const QList<ReportOption> &options)
 {
-    const Options given(c.args);
+    const Options given(args);
     if (!given.positional().isEmpty())
         return fail(c, QStringLiteral("Naredba %1 ne prima argument „%2“; sve se zadaje opcijama (--help).")
                            .arg(verb, given.positional().first()));

@@ -41,10 +41,10 @@ QList<ReportOption> tableStyleOptions(); // --mreza | --vodoravne-crte | --okomi
 // The options of the dialog `inventurneliste2`, shared by its two verbs.
 QList<ReportOption> oneListOptions();
 
-// Applies the verb's options to the session. Refuses, with a Croatian line on the error stream and
+// Applies the options `args` of the page `verb` ("ispis inventurne-liste") to the session. Refuses, with a Croatian line on the error stream and
 // the exit code 1, an option the verb does not know, a value an option cannot take, two options of
 // one group, and any argument that is not an option. Returns 0 when every option was applied.
-int applyReportOptions(Context &c, const QString &verb, const QList<ReportOption> &options);
+int applyReportOptions(Context &c, const QStringList &args, const QString &verb, const QList<ReportOption> &options);
 
 // The usage text of the options: "[--od A] [--sa-kolicinama|--bez-kolicina] …".
 QString reportUsage(const QList<ReportOption> &options);

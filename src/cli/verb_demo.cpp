@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 #include "demo/demofolder.h"
+#include "store/folderlock.h"
 
 #include <QDir>
 
@@ -18,6 +19,13 @@ int runDemo(osa::cli::Context &c)
     const QString unknown = options.firstUnknown({QStringLiteral("prisilno")});
     if (!unknown.isEmpty()) {
         c.err << QStringLiteral("Naredba demo ne poznaje opciju --%1.").arg(unknown) << Qt::endl;
+        return 1;
+    }
+    // A desktop program or a writing command on the folder keeps its database; the demo waits for
+    // it as every writer does, and refuses when it does not let go.
+    osa::store::FolderLock lock;
+    if (QDir().mkpath(c.folder) && lock.acquire(c.folder, c.session.lockWait) == osa::store::FolderLock::Outcome::Busy) {
+        c.err << osa::store::FolderLock::busyText(c.folder) << Qt::endl;
         return 1;
     }
     const osa::demo::DemoFolderResult r =

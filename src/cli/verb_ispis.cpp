@@ -75,8 +75,22 @@ int runCodeReport(osa::cli::Context &c, const CodeReport &report, const QStringL
     return printPath(c, report.write(c.session, code));
 }
 
+// The pages with arguments of their own, one usage a line, for the error messages.
+QString reportUsages()
+{
+    QString out;
+    for (const auto &[name, report] : osa::cli::reports())
+        out += QStringLiteral("\n  ") + report.usage;
+    return out;
+}
+
 int runIspis(osa::cli::Context &c)
 {
+    if (!c.args.isEmpty()) {
+        const auto report = osa::cli::reports().find(c.args.first());
+        if (report != osa::cli::reports().end())
+            return report->second.run(c, c.args.mid(1));
+    }
     const osa::cli::Options options(c.args);
     const QString unknown = options.firstUnknown({});
     if (!unknown.isEmpty())
@@ -87,7 +101,8 @@ int runIspis(osa::cli::Context &c)
                 return runCodeReport(c, report, options.positional());
     }
     if (options.positional().size() != 1) {
-        c.err << QStringLiteral("Naredba ispis traži jedan popis: lokacije, racunski-plan ili grupe.") << Qt::endl;
+        c.err << QStringLiteral("Naredba ispis traži jedan popis: lokacije, racunski-plan ili grupe, ili jednu od stranica:")
+              << reportUsages() << Qt::endl;
         return 1;
     }
     const QString wanted = options.positional().first();
@@ -96,21 +111,26 @@ int runIspis(osa::cli::Context &c)
             continue;
         return printPath(c, report.write(c.session));
     }
-    c.err << QStringLiteral("Nepoznat popis %1; mogući su lokacije, racunski-plan i grupe.").arg(wanted) << Qt::endl;
+    c.err << QStringLiteral("Nepoznat popis %1; mogući su lokacije, racunski-plan i grupe, i stranice:").arg(wanted)
+          << reportUsages() << Qt::endl;
     return 1;
 }
 
 const bool registered = osa::cli::registerVerb({
     QStringLiteral("ispis"),
     QStringLiteral("ispis lokacije|racunski-plan|grupe | ispis lokacija|invbrojevi1 SIFRA_LOKACIJE | "
-                   "ispis osalokacija|invbrojevi SIFRA"),
+                   "ispis osalokacija|invbrojevi SIFRA | ispis NAZIV [OPCIJE]"),
     QStringLiteral("Piše popis lokacija (\"lokacije.html\"), računski plan (\"racunski plan.html\"), grupe "
                    "amortizacije (\"grupe.html\"), sredstva na lokaciji (\"lokacija.html\"), lokacije sredstva "
                    "(\"osalokacija.html\") ili inventurne brojeve sredstva (\"invbrojevi.html\") odnosno lokacije "
-                   "(\"invbrojevi1.html\") u radnu mapu, bez preglednika; ispisuje put do stranice."),
+                   "(\"invbrojevi1.html\") u radnu mapu, bez preglednika; ispisuje put do stranice. "
+                   "Ostale stranice (popis daje osa-cli ispis bez naziva) pišu se kao ispis NAZIV [OPCIJE]."),
     true,
     runIspis,
-    osa::cli::onlyReads,
+    [](const QStringList &args) {
+        const auto report = args.isEmpty() ? osa::cli::reports().end() : osa::cli::reports().find(args.first());
+        return report != osa::cli::reports().end() && report->second.writes;
+    },
 });
 
 } // namespace

@@ -36,23 +36,24 @@ QList<ReportOption> oneListOptions()
 
 namespace {
 
-int run(osa::cli::Context &c)
+int run(osa::cli::Context &c, const QStringList &args)
 {
     osa::shell::prepareInventoryCopies(c.session);
-    if (const int code = osa::cli::applyReportOptions(c, QStringLiteral("ispis inventurna-lista"), osa::cli::oneListOptions()))
+    if (const int code = osa::cli::applyReportOptions(c, args, QStringLiteral("ispis inventurna-lista"), osa::cli::oneListOptions()))
         return code;
     const osa::WriteResult result = osa::reports::writeOneList(c.session);
     return osa::cli::printWrittenPath(c, result.ok(), result.error);
 }
 
-const bool registered = osa::cli::registerVerb({
-    QStringLiteral("ispis inventurna-lista"),
+// "ispis inventurna-lista": the inventory list on one list ("inventura2.html") as "piši" of its dialog
+// writes it; --u-nazivu and --i/--ili/--osim choose the assets by name.
+// Writing the page, it also copies the ordinals into tkokamo as the main menu does, so it holds the
+// folder's one-writer lock.
+const bool registered = osa::cli::registerReport({
+    QStringLiteral("inventurna-lista"),
     QStringLiteral("ispis inventurna-lista ") + osa::cli::reportUsage(osa::cli::oneListOptions()),
-    QStringLiteral("Piše inventurnu listu sa svim sredstvima na jednoj listi (\"inventura2.html\") s izborima "
-                   "dijaloga; --u-nazivu i --i/--ili/--osim biraju sredstva po nazivu; ispisuje put do stranice."),
-    true,
     run,
-    osa::cli::alwaysWrites, // the pages, and the ordinals copied into tkokamo as the main menu does
+    true,
 });
 
 } // namespace

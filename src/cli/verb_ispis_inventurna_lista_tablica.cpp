@@ -9,24 +9,25 @@ namespace {
 
 // The second button of the dialog `inventurneliste2`: the dialog's options are taken as it takes
 // them, though the table itself uses only the date.
-int run(osa::cli::Context &c)
+int run(osa::cli::Context &c, const QStringList &args)
 {
     osa::shell::prepareInventoryCopies(c.session);
-    if (const int code = osa::cli::applyReportOptions(c, QStringLiteral("ispis inventurna-lista-tablica"),
+    if (const int code = osa::cli::applyReportOptions(c, args, QStringLiteral("ispis inventurna-lista-tablica"),
                                                       osa::cli::oneListOptions()))
         return code;
     const osa::WriteResult result = osa::reports::writeFlatTable(c.session);
     return osa::cli::printWrittenPath(c, result.ok(), result.error);
 }
 
-const bool registered = osa::cli::registerVerb({
-    QStringLiteral("ispis inventurna-lista-tablica"),
+// "ispis inventurna-lista-tablica": the flat table ("inventura2a.html") of the dialog's captionless
+// button; of the options only --datum-ispisa changes it.
+// Writing the page, it also copies the ordinals into tkokamo as the main menu does, so it holds the
+// folder's one-writer lock.
+const bool registered = osa::cli::registerReport({
+    QStringLiteral("inventurna-lista-tablica"),
     QStringLiteral("ispis inventurna-lista-tablica [opcije kao ispis inventurna-lista]"),
-    QStringLiteral("Piše tablicu svih sredstava po lokacijama s razmjernim vrijednostima (\"inventura2a.html\"; "
-                   "od izbora vrijedi samo --datum-ispisa); ispisuje put do stranice."),
-    true,
     run,
-    osa::cli::alwaysWrites, // the pages, and the ordinals copied into tkokamo as the main menu does
+    true,
 });
 
 } // namespace

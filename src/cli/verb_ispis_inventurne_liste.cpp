@@ -38,24 +38,24 @@ QList<ReportOption> options()
 
 // As the main-menu button and "piši" of its dialog: the cut-off is the latest line date unless
 // the date is given.
-int run(osa::cli::Context &c)
+int run(osa::cli::Context &c, const QStringList &args)
 {
     osa::shell::prepareInventoryLists(c.session);
-    if (const int code = osa::cli::applyReportOptions(c, QStringLiteral("ispis inventurne-liste"), options()))
+    if (const int code = osa::cli::applyReportOptions(c, args, QStringLiteral("ispis inventurne-liste"), options()))
         return code;
     const osa::WriteResult result = osa::reports::writeLocationLists(c.session);
     return osa::cli::printWrittenPath(c, result.ok(), result.error);
 }
 
-const bool registered = osa::cli::registerVerb({
-    QStringLiteral("ispis inventurne-liste"),
+// "ispis inventurne-liste": the inventory lists by location ("inventura.html") as "piši" of their dialog
+// writes them; --od/--do compare location codes as text ("početka"/"kraja" or empty: no bound).
+// Writing the page, it also copies the ordinals into tkokamo as the main menu does, so it holds the
+// folder's one-writer lock.
+const bool registered = osa::cli::registerReport({
+    QStringLiteral("inventurne-liste"),
     QStringLiteral("ispis inventurne-liste ") + osa::cli::reportUsage(options()),
-    QStringLiteral("Piše inventurne liste po lokacijama (\"inventura.html\") s izborima dijaloga; raspon šifri "
-                   "lokacija --od/--do uspoređuje se kao tekst (\"početka\"/\"kraja\" ili prazno: bez granice); "
-                   "ispisuje put do stranice."),
-    true,
     run,
-    osa::cli::alwaysWrites, // the pages, and the ordinals copied into tkokamo as the main menu does
+    true,
 });
 
 } // namespace

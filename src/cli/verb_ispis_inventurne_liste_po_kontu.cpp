@@ -26,23 +26,24 @@ QList<ReportOption> options()
     return o;
 }
 
-int run(osa::cli::Context &c)
+int run(osa::cli::Context &c, const QStringList &args)
 {
     osa::shell::prepareInventoryCopies(c.session);
-    if (const int code = osa::cli::applyReportOptions(c, QStringLiteral("ispis inventurne-liste-po-kontu"), options()))
+    if (const int code = osa::cli::applyReportOptions(c, args, QStringLiteral("ispis inventurne-liste-po-kontu"), options()))
         return code;
     const osa::WriteResult result = osa::reports::writeAccountLists(c.session);
     return osa::cli::printWrittenPath(c, result.ok(), result.error);
 }
 
-const bool registered = osa::cli::registerVerb({
-    QStringLiteral("ispis inventurne-liste-po-kontu"),
+// "ispis inventurne-liste-po-kontu": the inventory lists by account ("inventura.html"); --od/--do compare
+// account codes as text, and with both empty no account qualifies.
+// Writing the page, it also copies the ordinals into tkokamo as the main menu does, so it holds the
+// folder's one-writer lock.
+const bool registered = osa::cli::registerReport({
+    QStringLiteral("inventurne-liste-po-kontu"),
     QStringLiteral("ispis inventurne-liste-po-kontu ") + osa::cli::reportUsage(options()),
-    QStringLiteral("Piše inventurne liste po kontu nabave (\"inventura.html\") s izborima dijaloga; raspon konta "
-                   "--od/--do uspoređuje se kao tekst (bez obje granice nema konta); ispisuje put do stranice."),
-    true,
     run,
-    osa::cli::alwaysWrites, // the pages, and the ordinals copied into tkokamo as the main menu does
+    true,
 });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/formats.h"
 #include "session/session.h"
+#include "settings/settingchoices.h"
 #include "shell/closing.h"
 #include "shell/defaults.h"
 #include "shell/password.h"
@@ -73,6 +74,15 @@ QString typeName(const SettingValue &like)
     return QStringLiteral("tekst");
 }
 
+// A setting as printed; the upload password is a credential and never printed.
+QString shownAs(const QString &name, const SettingValue &value)
+{
+    const QString *text = std::get_if<QString>(&value);
+    if (name == QLatin1String("korazplozinka") && !(text && text->isEmpty()))
+        return QStringLiteral("********");
+    return shown(value);
+}
+
 int runPostavke(osa::cli::Context &c)
 {
     osa::store::Settings &settings = c.session.settings();
@@ -80,7 +90,7 @@ int runPostavke(osa::cli::Context &c)
     if (args.isEmpty()) {
         const auto all = settings.withPrefix(Prefix);
         for (auto it = all.begin(); it != all.end(); ++it)
-            c.out << it.key() << QStringLiteral(" = ") << shown(it.value()) << '\n';
+            c.out << it.key() << QStringLiteral(" = ") << shownAs(it.key(), it.value()) << '\n';
         c.out.flush();
         return 0;
     }
@@ -95,7 +105,7 @@ int runPostavke(osa::cli::Context &c)
         return 1;
     }
     if (args.size() == 1) {
-        c.out << shown(settings.contains(name) ? settings.value(name) : *like) << Qt::endl;
+        c.out << shownAs(name, settings.contains(name) ? settings.value(name) : *like) << Qt::endl;
         return 0;
     }
 
@@ -107,12 +117,16 @@ int runPostavke(osa::cli::Context &c)
               << Qt::endl;
         return 1;
     }
+    if (const std::optional<QString> refused = osa::settings::refusal(name, *value)) {
+        c.err << *refused << Qt::endl;
+        return 1;
+    }
     if (name == QLatin1String("korfina"))
         value = SettingValue(osa::shell::protectPassword(std::get<QString>(*value)));
     settings.set(name, *value);
     if (!osa::shell::saveSettingsNow(c.session).ok)
         return 1;
-    c.out << name << QStringLiteral(" = ") << shown(*value) << Qt::endl;
+    c.out << name << QStringLiteral(" = ") << shownAs(name, *value) << Qt::endl;
     return 0;
 }
 
@@ -120,7 +134,8 @@ const bool registered = osa::cli::registerVerb({
     QStringLiteral("postavke"),
     QStringLiteral("postavke [IME [VRIJEDNOST]]"),
     QStringLiteral("Bez argumenata ispisuje sve postavke, s imenom jednu; s vrijednošću je postavlja (tekst, broj, "
-                   "da/ne ili datum, prema vrsti postavke) i odmah sprema u KORISNIK.MEM."),
+                   "da/ne ili datum, prema vrsti postavke; postavka s izborom prima samo vrijednosti koje nudi njezin "
+                   "prozor, a tekst samo do širine svog polja) i odmah sprema u KORISNIK.MEM."),
     true,
     runPostavke,
     [](const QStringList &args) { return args.size() > 1; },

@@ -8,7 +8,24 @@ std::map<QString, Verb> &registry()
     static std::map<QString, Verb> all;
     return all;
 }
+std::map<QString, Report> &reportRegistry()
+{
+    static std::map<QString, Report> all;
+    return all;
+}
 } // namespace
+
+bool registerReport(Report report)
+{
+    const QString name = report.name;
+    reportRegistry()[name] = std::move(report);
+    return true;
+}
+
+const std::map<QString, Report> &reports()
+{
+    return reportRegistry();
+}
 
 bool registerVerb(Verb verb)
 {

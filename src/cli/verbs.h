@@ -26,7 +26,7 @@ struct Context
 
 struct Verb
 {
-    QString name;     // Croatian word, e.g. "amortizacija"; or two, "ispis inventurne-liste"
+    QString name;     // Croatian word, e.g. "amortizacija"
     QString usage;    // e.g. "amortizacija --datum D [--godina G] [--broj N] [--opis TEKST]"
     QString summary;  // one line for --help
     bool opensFolder = true; // false: main does not open the folder (the verb does, e.g. "demo")
@@ -35,6 +35,9 @@ struct Verb
     // one-writer lock from before the settings are read and is refused in a read-only folder;
     // a verb without it is taken to write.
     std::function<bool(const QStringList &args)> writes;
+    // Whether the verb paints (labels into a PDF): the program then starts with Qt Gui on the
+    // offscreen platform, which needs no display.
+    bool paints = false;
 };
 
 // The `writes` of a verb that always writes, and of one that only reads.
@@ -54,6 +57,20 @@ const std::map<QString, Verb> &verbs();
 
 // Writes `text` as a line to the verb's error stream; returns the exit code 1.
 int fail(Context &c, const QString &text);
+
+// A page of the verb "ispis" that takes arguments of its own ("ispis kartica SIFRA"); each registers
+// from its own file, and "ispis NAME …" hands it the arguments after NAME.
+struct Report
+{
+    QString name;  // e.g. "kartica"
+    QString usage; // e.g. "ispis kartica SIFRA"
+    std::function<int(Context &, const QStringList &)> run; // exit code
+    // A page whose writing also changes the tables (normalised accounts, values written back)
+    // holds the folder's one-writer lock like a writing verb.
+    bool writes = false;
+};
+bool registerReport(Report report);
+const std::map<QString, Report> &reports();
 
 // Reads "--name value" options and positional arguments of a verb.
 class Options

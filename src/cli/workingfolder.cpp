@@ -34,7 +34,8 @@ QString newerDatabaseMessage(const QString &folder)
 
 } // namespace
 
-OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err, bool writer)
+OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err, bool writer,
+                               bool damagedAllowed)
 {
     OpenedFolder result;
     if (!QFileInfo(folder).isDir()) {
@@ -59,7 +60,7 @@ OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStr
     const shell::StartupResult started = startup.run();
     if (started.end == shell::StartupEnd::PasswordCancelled)
         err << QStringLiteral("Podaci su zaštićeni lozinkom; naredbeni redak ne otvara ih.") << Qt::endl;
-    if (!started.proceed() || !startup.tablesOpened()) {
+    if (!started.proceed() || (!startup.tablesOpened() && !(damagedAllowed && startup.tablesDamaged()))) {
         result.exitCode = 1;
         return result;
     }

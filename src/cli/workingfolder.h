@@ -21,6 +21,9 @@ struct OpenedFolder
 // the folder's settings files, tables opened and repaired. Messages go to `err`. A database from a
 // newer program is recognised before anything is written to the folder. A `writer` holds the
 // folder's one-writer lock from the start (exit 1 when another program keeps the folder).
-OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err, bool writer);
+// `damagedAllowed`: a damaged database (left untouched, its message written) still counts as open,
+// without tables, for the verb that restores a backup over it.
+OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStream &err, bool writer,
+                               bool damagedAllowed = false);
 
 } // namespace osa::cli

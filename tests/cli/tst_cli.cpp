@@ -147,6 +147,16 @@ private slots:
         QTest::newRow("unknown name") << QStringList{QStringLiteral("kornepostoji"), QStringLiteral("1")}
                                       << "Postavka kornepostoji ne postoji";
         QTest::newRow("not a setting") << QStringList{QStringLiteral("boja1")} << "Postavka boja1 ne postoji";
+        QTest::newRow("a mode that does not exist") << QStringList{QStringLiteral("korosk"), QStringLiteral("3")}
+                                                    << "korosk prima samo ove vrijednosti: 1 (osnovna sredstva), 2 (knjige).";
+        QTest::newRow("a table style between two") << QStringList{QStringLiteral("korcrte"), QStringLiteral("2,5")}
+                                                   << "4 (bez crta), 5 (stisnuto).";
+        QTest::newRow("a label stock past the ten") << QStringList{QStringLiteral("korbro"), QStringLiteral("11")}
+                                                    << "1 (Brother (v.1))";
+        QTest::newRow("a viewer past the five") << QStringList{QStringLiteral("korpr_tem"), QStringLiteral("6")}
+                                                << "5 (firefox)";
+        QTest::newRow("a tax number too long") << QStringList{QStringLiteral("koroib"), QStringLiteral("123456789012")}
+                                               << "najviše 11 znakova";
     }
     void postavkeRefusesBadInputAndKeepsTheFile()
     {

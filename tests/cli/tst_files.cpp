@@ -218,7 +218,8 @@ private slots:
         }
         QCOMPARE(temporaryFiles(folder), QStringList());
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
+                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("libusoft_osa.xlsx"), QStringLiteral("osa.lck"),
+                              QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
         QCOMPARE(cli(folder, {QStringLiteral("otvori")}).code, 0);
     }
 };

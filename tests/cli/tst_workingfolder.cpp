@@ -109,6 +109,12 @@ private slots:
             const Run read = cli(folder, {QStringLiteral("postavke"), QStringLiteral("korime2")});
             QVERIFY2(read.code == 0, qPrintable(read.err));
             QCOMPARE(cli(folder, {QStringLiteral("vrijednosti"), QStringLiteral("000001")}).code, 0);
+            // Nor does the demo replace the database of a folder in use.
+            const QByteArray database = fileBytes(QDir(folder).filePath(QStringLiteral("podaci.db")));
+            const Run demoRefused = cli(folder, {QStringLiteral("demo"), QStringLiteral("--prisilno")});
+            QCOMPARE(demoRefused.code, 1);
+            QVERIFY2(demoRefused.err.contains(S("Radna mapa je zauzeta")), qPrintable(demoRefused.err));
+            QCOMPARE(fileBytes(QDir(folder).filePath(QStringLiteral("podaci.db"))), database);
             // A lock left by a killed process does not block the next writer.
             holder->kill();
         }

@@ -1,8 +1,11 @@
 #include "demo/demofolder.h"
+#include "store/folderlock.h"
 
 #include "common/checkedfile.h"
+#include "register/libusoftexport.h"
 #include "session/session.h"
 #include "shell/settingsfiles.h"
+#include "store/arfajl.h"
 #include "store/database.h"
 #include "store/schema.h"
 
@@ -118,10 +121,12 @@ void removeLeftovers(const QDir &dir)
 QStringList blockingEntries(const QDir &dir)
 {
     QStringList out = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The folder's lock file holds no data: the demo itself takes it before it looks.
+    out.removeAll(store::FolderLock::fileName());
     if (!out.contains(MovingMarker))
         return out;
     QStringList own = movedFiles();
-    own << MovingMarker << store::databaseFileName() + QStringLiteral("-journal");
+    own << reg::libusoftTemplateName() << MovingMarker << store::databaseFileName() + QStringLiteral("-journal");
     out.removeIf([&](const QString &name) { return own.contains(name); });
     return out;
 }
@@ -170,6 +175,17 @@ DemoFolderResult createDemoFolder(Session &session, const QString &folder, bool 
     if (const WriteResult w = writeFileChecked(names, QByteArray::number(reserved)); !w)
         return failed(w.error);
 
+    // The spreadsheet export works out of the box: a folder without an import template gets ours,
+    // moved in with the rest; one the user has is kept.
+    QStringList moves = movedFiles();
+    if (!QFileInfo(store::findNoCase(target, reg::libusoftTemplateName())).isFile()) {
+        QString error;
+        if (!reg::installLibusoftTemplate(work.path(), &error))
+            return failed(QStringLiteral("Predložak %1 ne može se zapisati: %2")
+                              .arg(QDir::toNativeSeparators(dir.filePath(reg::libusoftTemplateName())), error));
+        moves.prepend(reg::libusoftTemplateName());
+    }
+
     // The final moves, the last step: each one replaces a file in one rename.
     if (const WriteResult w = writeFileChecked(dir.filePath(MovingMarker), QByteArray()); !w)
         return failed(w.error);
@@ -177,7 +193,7 @@ DemoFolderResult createDemoFolder(Session &session, const QString &folder, bool 
     const QString journal = dir.filePath(store::databaseFileName()) + QStringLiteral("-journal");
     if (QFileInfo::exists(journal) && !QFile::remove(journal))
         return failed(QStringLiteral("Datoteka %1 ne može se obrisati.").arg(QDir::toNativeSeparators(journal)));
-    for (const QString &name : movedFiles()) {
+    for (const QString &name : std::as_const(moves)) {
         const WriteResult moved = replaceFile(QDir(work.path()).filePath(name), dir.filePath(name));
         if (!moved)
             return failed(moved.error); // the marker stays: a later run takes these files as its own

@@ -38,12 +38,6 @@ qint64 countNumbers(Session &session, const QString &condition, const QVariantLi
     return st.step() ? st.integer(0) : 0;
 }
 
-// Whole pieces of a quantity: 2,5 pieces carry 2 numbers; nothing below zero.
-qint64 wholePieces(Decimal quantity)
-{
-    return quantity > Decimal() ? quantity.raw() / Decimal::One : 0;
-}
-
 } // namespace
 
 qint64 serialOf(const QString &broj)
@@ -75,43 +69,44 @@ QString surplusWarning(const QString &sosa, qint64 surplus)
     return sosa.trimmed() + QStringLiteral(" ima ") + QString::number(surplus) + form;
 }
 
-GenerationResult generateNumbers(Session &session, const QString &sosa)
+qint64 wholePieces(Decimal quantity)
 {
-    session.procedura = QStringLiteral("BROJEVI.generiraj.");
-    session.sosa = sosa;
+    return quantity > Decimal() ? quantity.raw() / Decimal::One : 0;
+}
+
+qint64 numberCount(Session &session, const QString &sosa)
+{
+    return countNumbers(session, QStringLiteral("sosa = ?"), {store::rightTrimmed(sosa)});
+}
+
+QStringList appendNumbers(Session &session, const QString &sosa, qint64 count, bool withQuantity)
+{
+    const QString code = store::rightTrimmed(sosa);
+    QStringList made;
+    if (count <= 0)
+        return made;
+    qint64 highest = 0;
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT broj FROM ") + session.store().name(Table::brojevi)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?"));
+    st.bind(1, code);
+    while (st.step())
+        highest = std::max(highest, serialOf(st.text(0)));
+    const QString prefix = code.trimmed() + QLatin1Char('/');
+    for (qint64 i = 1; i <= count; ++i) {
+        const QString broj = prefix + QString::number(highest + i);
+        QVariantMap values{{Broj, broj}, {Sosa, code}};
+        if (withQuantity)
+            values.insert(Kol, q(Decimal::fromInt(1)));
+        session.store().append(Table::brojevi, values);
+        made << broj;
+    }
+    return made;
+}
+
+int placeNumbers(Session &session, const QString &sosa, bool setQuantity)
+{
     const QString code = store::rightTrimmed(sosa);
     const QString name = session.store().name(Table::brojevi);
-    GenerationResult result;
-
-    const Decimal stock = documents::stanje(session, code);
-    store::Transaction tx(session.db());
-    deleteRows(session, Table::brojevi, Filter(QStringLiteral("sifratec = '' OR sosa = ''")));
-    if (stock.isZero()) {
-        deleteRows(session, Table::tkokamo, Filter::equals(Sosa, code));
-        deleteRows(session, Table::brojevi, Filter::equals(Sosa, code));
-        tx.commit();
-        return result;
-    }
-
-    const qint64 pieces = wholePieces(stock);
-    const qint64 have = countNumbers(session, QStringLiteral("sosa = ?"), {code});
-    if (have < pieces) {
-        qint64 highest = 0;
-        store::Statement st = session.db().prepare(QStringLiteral("SELECT broj FROM ") + name
-                                                   + QStringLiteral(" WHERE deleted = 0 AND sosa = ?"));
-        st.bind(1, code);
-        while (st.step())
-            highest = std::max(highest, serialOf(st.text(0)));
-        const QString prefix = code.trimmed() + QLatin1Char('/');
-        for (qint64 i = 1; i <= pieces - have; ++i) {
-            const QString broj = prefix + QString::number(highest + i);
-            session.store().append(Table::brojevi, {{Broj, broj}, {Sosa, code}, {Kol, q(Decimal::fromInt(1))}});
-            result.made << broj;
-        }
-    } else if (have > pieces) {
-        result.warning = surplusWarning(code, have - pieces);
-    }
-
     // Every location row of the asset, whatever the view of tkokamo shows.
     store::Statement rows = session.db().prepare(QStringLiteral("SELECT sifratec, kol FROM ") + session.store().name(Table::tkokamo)
                                                  + QStringLiteral(" WHERE deleted = 0 AND sosa = ? AND trim(sifratec) <> ''"
@@ -120,6 +115,7 @@ GenerationResult generateNumbers(Session &session, const QString &sosa)
     std::vector<std::pair<QString, Decimal>> places;
     while (rows.step())
         places.emplace_back(rows.text(0), rows.decimal(1));
+    int placed = 0;
     for (const auto &[location, quantity] : places) {
         const qint64 there = countNumbers(session, QStringLiteral("sosa = ? AND sifratec = ?"), {code, location});
         const qint64 wanted = wholePieces(quantity) - there;
@@ -133,10 +129,40 @@ GenerationResult generateNumbers(Session &session, const QString &sosa)
         std::vector<qint64> take;
         while (free.step())
             take.push_back(free.integer(0));
+        QVariantMap values{{Sifratec, location}};
+        if (setQuantity)
+            values.insert(Kol, q(Decimal::fromInt(1)));
         for (qint64 recno : take)
-            session.store().update(Table::brojevi, recno, {{Sifratec, location}, {Kol, q(Decimal::fromInt(1))}});
-        result.placed += int(take.size());
+            session.store().update(Table::brojevi, recno, values);
+        placed += int(take.size());
     }
+    return placed;
+}
+
+GenerationResult generateNumbers(Session &session, const QString &sosa)
+{
+    session.procedura = QStringLiteral("BROJEVI.generiraj.");
+    session.sosa = sosa;
+    const QString code = store::rightTrimmed(sosa);
+    GenerationResult result;
+
+    const Decimal stock = documents::stanje(session, code);
+    store::Transaction tx(session.db());
+    deleteRows(session, Table::brojevi, Filter(QStringLiteral("sifratec = '' OR sosa = ''")));
+    if (stock.isZero()) {
+        deleteRows(session, Table::tkokamo, Filter::equals(Sosa, code));
+        deleteRows(session, Table::brojevi, Filter::equals(Sosa, code));
+        tx.commit();
+        return result;
+    }
+
+    const qint64 pieces = wholePieces(stock);
+    const qint64 have = numberCount(session, code);
+    if (have < pieces)
+        result.made = appendNumbers(session, code, pieces - have, true);
+    else if (have > pieces)
+        result.warning = surplusWarning(code, have - pieces);
+    result.placed = placeNumbers(session, code, true);
     tx.commit();
     if (!result.warning.isEmpty())
         session.prompter().inform(QStringLiteral("OSA"), result.warning, MessageIcon::Warning);

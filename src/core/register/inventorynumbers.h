@@ -41,6 +41,20 @@ struct GenerationResult
 //  6. The remaining numbers stay without location.
 GenerationResult generateNumbers(Session &session, const QString &sosa);
 
+// The parts of a generation, shared by the generation for one asset and the data tool for all.
+// Each writes inside the caller's transaction.
+//   wholePieces   whole pieces of a quantity (2,5 → 2; nothing below zero);
+//   numberCount   the asset's live numbers;
+//   appendNumbers `count` numbers CODE/(M + 1) … after the asset's highest serial M, without location,
+//                 with quantity 1 when `withQuantity` (else `kol` stays empty); returns them in order;
+//   placeNumbers  every location row of the asset with quantity Q and CL numbers there takes
+//                 unplaced numbers (in number order) until it has Q, setting their quantity to 1 when
+//                 `setQuantity`; returns how many were placed.
+qint64 wholePieces(Decimal quantity);
+qint64 numberCount(Session &session, const QString &sosa);
+QStringList appendNumbers(Session &session, const QString &sosa, qint64 count, bool withQuantity);
+int placeNumbers(Session &session, const QString &sosa, bool setQuantity);
+
 // Opening `brojevi` for the asset: order `valbroj`, restricted to the asset's rows; an asset
 // without numbers gets one row holding its code and quantity 1.
 void prepareAssetNumbers(Session &session, const QString &sosa);

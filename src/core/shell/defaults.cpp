@@ -42,6 +42,14 @@ QList<SettingDefault> makeFirst()
         text(u"korfina"),
         flag(u"korrasjeot", true),
         flag(u"korpokretazp", false),
+        // The backup server: its HTTPS folder address (empty: nothing is sent), the account domain
+        // after the tax number in the user name, the upload password (empty: asked for each time),
+        // a CA file trusted beside the system's certificates, and the archive password.
+        text(u"korazpurl"),
+        text(u"korazpdomena"),
+        text(u"korazplozinka"),
+        text(u"korazpca"),
+        text(u"korziplozinka", QStringLiteral("tombarski")),
         // The maker's web site, opened by a double-click on the main menu's maker label; empty opens nothing.
         text(u"korweb"),
         // Report settings: the table style and the viewer of each report family.

@@ -2,6 +2,7 @@
 
 #include "common/grid.h"
 #include "common/printdialog.h"
+#include "register/labelprinting.h"
 #include "register/locationassignment.h"
 #include "register/registerwidgets.h"
 #include "register/marks.h"
@@ -48,17 +49,12 @@ LocationAssetsScreen::LocationAssetsScreen(Session &session, const QString &sifr
     contentLayout()->addWidget(m_grid);
 
     auto *labels = new QHBoxLayout;
-    auto *labelButton = new QPushButton(QStringLiteral("ispis naljepnica"), this);
-    labelButton->setAutoDefault(false);
-    labelButton->setEnabled(false); // labels come with the label printing
-    labels->addWidget(labelButton);
-    for (const QString &caption : {QStringLiteral("ispiši po jednu naljepnicu"),
-                                   session.booksMode() ? QStringLiteral("ispiši pisca na naljepnicu")
-                                                       : QStringLiteral("ispiši naziv lokacije na naljepnicu")}) {
-        auto *box = new QCheckBox(caption, this);
-        box->setEnabled(false);
-        labels->addWidget(box);
-    }
+    addLabelButton(this, m_grid, labels, reg::LabelSource::LocationAssets);
+    addSettingBox(session, labels, this, QStringLiteral("ispiši po jednu naljepnicu"), QStringLiteral("korbarcodepo1"));
+    addSettingBox(session, labels, this,
+                  session.booksMode() ? QStringLiteral("ispiši pisca na naljepnicu")
+                                      : QStringLiteral("ispiši naziv lokacije na naljepnicu"),
+                  QStringLiteral("korpisiimetecnanalj"));
     labels->addStretch(1);
     m_markBox = addMarkBox(labels, this, [this](const QString &text) { runAction([this, text] { markTyped(text); }); });
     contentLayout()->addLayout(labels);

@@ -2,6 +2,7 @@
 
 #include "common/grid.h"
 #include "register/inventorynumbers.h"
+#include "register/labelprinting.h"
 #include "register/registerwidgets.h"
 #include "register/marks.h"
 #include "register/registerpages.h"
@@ -55,15 +56,11 @@ NumbersScreen::NumbersScreen(Session &session, Kind kind, const QString &code, c
     contentLayout()->addWidget(m_grid);
 
     auto *labels = new QHBoxLayout;
-    auto *labelButton = new QPushButton(QStringLiteral("ispis naljepnica"), this);
-    labelButton->setAutoDefault(false);
-    labelButton->setEnabled(false); // labels come with the label printing
-    labels->addWidget(labelButton);
-    if (kind == Kind::Location) {
-        auto *box = new QCheckBox(QStringLiteral("ispiši naziv lokacije na naljepnicu"), this);
-        box->setEnabled(false);
-        labels->addWidget(box);
-    }
+    addLabelButton(this, m_grid, labels,
+                   kind == Kind::Asset ? reg::LabelSource::AssetNumbers : reg::LabelSource::LocationNumbers);
+    if (kind == Kind::Location)
+        addSettingBox(session, labels, this, QStringLiteral("ispiši naziv lokacije na naljepnicu"),
+                      QStringLiteral("korpisiimetecnanalj"));
     labels->addStretch(1);
     m_markBox = addMarkBox(labels, this, [this](const QString &text) {
         runAction([this, text] {

@@ -6,6 +6,7 @@
 #include "reports/inventorydialogs.h"
 #include "session/guard.h"
 #include "session/session.h"
+#include "settings/settingsscreen.h"
 #include "shell/closing.h"
 #include "shell/menuprep.h"
 
@@ -95,7 +96,9 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addEntry({QStringLiteral("difo"), QStringLiteral("postavke"), QStringLiteral("postavke"),
-                                [](Session &) {}, {}, nullptr, false}));
+                                [](Session &) {},
+                                [this](Session &s, QWidget *owner) { openSettingsScreen(s, owner, m_tablesAvailable); },
+                                nullptr, false}));
     bottom->addStretch(1);
     m_maker = new QLabel(QStringLiteral("ORVELANT"), this);
     m_maker->setObjectName(QStringLiteral("orvelant"));
@@ -180,7 +183,10 @@ void MainMenu::run(const Entry &entry)
         entry.prepare(m_session);
         entry.open(m_session, this);
     });
-    // The settings screen may have changed the mode or the organisation's name.
+    // The settings screen may have changed the mode or the organisation's name, and a restore
+    // from the backup server may have opened (or closed) the tables.
+    if (m_tablesAvailable != m_session.store().isOpen())
+        setTablesAvailable(m_session.store().isOpen());
     refreshCaptions();
     paintBackground(this, m_session.settings(), Shade::Boja1);
 }

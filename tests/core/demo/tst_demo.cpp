@@ -201,9 +201,11 @@ private slots:
         QVERIFY(mem.found);
         QVERIFY(mem.entries.contains(store::MemEntry{QStringLiteral("korime1"),
                                                      QStringLiteral("Osnovna škola Ivana Gundulića")}));
-        // Only the database, the settings and the name reservation: the build folder is gone.
+        // Only the database, the settings, the name reservation and the spreadsheet template: the build
+        // folder is gone.
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
+                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("libusoft_osa.xlsx"),
+                              QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
     }
 
     void nonEmptyFolderIsRefusedUnlessReplaced()
@@ -276,7 +278,8 @@ private slots:
         QVERIFY2(next.ok(), qPrintable(next.message));
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), qint64(DemoGenerator::AssetCount));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
+                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("libusoft_osa.xlsx"), QStringLiteral("podaci.db"),
+                              QStringLiteral("unikat.dat")}));
         QCOMPARE(store::readMemFile(QDir(folder).filePath(shell::UserFile)).entries.isEmpty(), false);
     }
 
@@ -312,7 +315,8 @@ private slots:
         const demo::DemoFolderResult done = demo::createDemoFolder(t.session(), folder, false);
         QVERIFY2(done.ok(), qPrintable(done.message));
         QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("podaci.db"), QStringLiteral("unikat.dat")}));
+                 (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("libusoft_osa.xlsx"), QStringLiteral("podaci.db"),
+                              QStringLiteral("unikat.dat")}));
 
         // The marker makes only the demo's own files its own: a file of the user still counts.
         QVERIFY(osa::writeFileChecked(dir.filePath(QStringLiteral(".demo-premjestanje")), "").ok());

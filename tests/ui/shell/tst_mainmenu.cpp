@@ -82,7 +82,7 @@ private slots:
                                           << "inventurna lista (sve na jednoj listi)" << true;
         QTest::newRow("inventurneliste3") << "inventurneliste3" << "inventurne liste po kontu"
                                           << "inventurne liste po kontu" << true;
-        QTest::newRow("difo") << "difo" << "postavke" << "postavke" << false;
+        QTest::newRow("difo") << "difo" << "postavke" << "postavke" << true;
     }
     void buttonsInBothModes()
     {

@@ -1,0 +1,539 @@
+#include "register/xlsxsheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace osa::reg {
+
+namespace {
+
+// A part of a template larger than this is no template (a sheet of a few header rows is a few
+// kilobytes); the limit keeps a hostile archive from claiming the memory it declares.
+constexpr zip_uint64_t MaxPartSize = 64ull * 1024 * 1024;
+constexpr qsizetype FlushSize = 1 << 20;
+
+const QString RelationshipsNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+
+QString zipMessage(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+struct ZipCloser
+{
+    void operator()(zip_t *za) const { zip_discard(za); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+// The whole part `name` of the archive; nothing when it is missing or cannot be read whole.
+std::optional<QByteArray> readPart(zip_t *za, const QString &name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(za, utf8.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > MaxPartSize)
+        return std::nullopt;
+    zip_file_t *f = zip_fopen(za, utf8.constData(), 0);
+    if (!f)
+        return std::nullopt;
+    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+    zip_int64_t done = 0;
+    while (done < zip_int64_t(st.size)) {
+        const zip_int64_t n = zip_fread(f, data.data() + done, st.size - zip_uint64_t(done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    // Reading to the end is what makes libzip check the part's CRC.
+    char extra;
+    const bool atEnd = done == zip_int64_t(st.size) && zip_fread(f, &extra, 1) == 0;
+    zip_fclose(f);
+    if (!atEnd)
+        return std::nullopt;
+    return data;
+}
+
+// A part name resolved against the folder of the part that refers to it ("xl/" + "worksheets/…").
+QString resolvePart(const QString &baseFolder, const QString &target)
+{
+    const QString joined = target.startsWith(QLatin1Char('/')) ? target.mid(1) : baseFolder + target;
+    QString clean = QDir::cleanPath(joined);
+    if (clean.startsWith(QStringLiteral("./")))
+        clean = clean.mid(2);
+    return clean;
+}
+
+// The target of the first relationship in `rels` that matches: by id, or by a type ending in `typeSuffix`.
+std::optional<QString> relationshipTarget(const QByteArray &rels, const QString &id, const QString &typeSuffix)
+{
+    QXmlStreamReader xml(rels);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const bool match = id.isEmpty() ? a.value(QLatin1String("Type")).endsWith(typeSuffix)
+                                        : a.value(QLatin1String("Id")) == id;
+        if (match)
+            return a.value(QLatin1String("Target")).toString();
+    }
+    return std::nullopt;
+}
+
+// The relationship id of the workbook's first sheet.
+std::optional<QString> firstSheetId(const QByteArray &workbook)
+{
+    QXmlStreamReader xml(workbook);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
+            for (const QXmlStreamAttribute &a : xml.attributes())
+                if (a.name() == QLatin1String("id") && a.namespaceUri() == RelationshipsNs)
+                    return a.value().toString();
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+QString folderOf(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash + 1);
+}
+
+QString fileOf(const QString &part)
+{
+    return part.mid(part.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// A number as the sheet stores it: plain, decimal point, no trailing zeros.
+QByteArray numberText(Decimal n)
+{
+    QString text = n.toPlain(Decimal::Scale);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.toLatin1();
+}
+
+bool isHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+bool renameOver(const QString &from, const QString &to, QString *error)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            ec);
+    if (ec) {
+        *error = QString::fromLocal8Bit(ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString columnName(int column)
+{
+    QString name;
+    while (column > 0) {
+        const int rem = (column - 1) % 26;
+        name.prepend(QChar(u'A' + rem));
+        column = (column - 1) / 26;
+    }
+    return name;
+}
+
+QString sheetText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'&': out += QStringLiteral("&amp;"); continue;
+        case u'<': out += QStringLiteral("&lt;"); continue;
+        case u'>': out += QStringLiteral("&gt;"); continue;
+        default: break;
+        }
+        const bool xmlChar = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u != 0xFFFE && u != 0xFFFF);
+        const bool lonely = c.isHighSurrogate() ? !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                            : c.isLowSurrogate() ? !(i > 0 && text.at(i - 1).isHighSurrogate())
+                                                 : false;
+        // "_x0041_" in a text would be read back as "A": its underscore is escaped itself.
+        const bool looksEscaped = u == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x' && isHex(text.at(i + 2))
+                                  && isHex(text.at(i + 3)) && isHex(text.at(i + 4)) && isHex(text.at(i + 5))
+                                  && text.at(i + 6) == u'_';
+        if (!xmlChar || lonely || looksEscaped)
+            out += QStringLiteral("_x") + QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0'))
+                   + QLatin1Char('_');
+        else
+            out += c;
+    }
+    return out;
+}
+
+XlsxFiller::XlsxFiller() = default;
+XlsxFiller::~XlsxFiller() = default;
+
+bool XlsxFiller::fail(QString message)
+{
+    m_error = std::move(message);
+    return false;
+}
+
+bool XlsxFiller::open(const QString &templatePath, int firstRow)
+{
+    m_templatePath = templatePath;
+    m_firstRow = m_nextRow = firstRow;
+    const QString shown = QDir::toNativeSeparators(templatePath);
+    int code = 0;
+    ZipHandle za(zip_open(QFile::encodeName(templatePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!za)
+        return fail(QStringLiteral("Datoteka %1 nije proračunska tablica (xlsx): %2.").arg(shown, zipMessage(code)));
+
+    QString workbookPart = QStringLiteral("xl/workbook.xml");
+    if (const auto rels = readPart(za.get(), QStringLiteral("_rels/.rels")))
+        if (const auto target = relationshipTarget(*rels, QString(), QStringLiteral("/officeDocument")))
+            workbookPart = resolvePart(QString(), *target);
+    const auto workbook = readPart(za.get(), workbookPart);
+    if (!workbook)
+        return fail(QStringLiteral("Datoteka %1 nije radna bilježnica proračunske tablice: nema dijela %2.")
+                        .arg(shown, workbookPart));
+    const auto sheetId = firstSheetId(*workbook);
+    const QString relsPart = folderOf(workbookPart) + QStringLiteral("_rels/") + fileOf(workbookPart)
+                             + QStringLiteral(".rels");
+    const auto workbookRels = readPart(za.get(), relsPart);
+    std::optional<QString> target;
+    if (sheetId && workbookRels)
+        target = relationshipTarget(*workbookRels, *sheetId, QString());
+    if (!target)
+        return fail(QStringLiteral("U datoteci %1 nema prvog lista.").arg(shown));
+    m_sheetPath = resolvePart(folderOf(workbookPart), *target);
+
+    m_calcChainPart.clear();
+    m_rewrittenParts.clear();
+    if (const auto chain = relationshipTarget(*workbookRels, QString(), QStringLiteral("/calcChain"))) {
+        m_calcChainPart = resolvePart(folderOf(workbookPart), *chain);
+        static const QRegularExpression relationship(QStringLiteral("<([A-Za-z0-9_]+:)?Relationship\\b[^>]*/calcChain\"[^>]*/>"));
+        static const QRegularExpression override(QStringLiteral("<([A-Za-z0-9_]+:)?Override\\b[^>]*PartName=\"/%1\"[^>]*/>")
+                                                     .arg(QRegularExpression::escape(m_calcChainPart)));
+        m_rewrittenParts.append({relsPart, QString::fromUtf8(*workbookRels).remove(relationship).toUtf8()});
+        if (const auto types = readPart(za.get(), QStringLiteral("[Content_Types].xml")))
+            m_rewrittenParts.append({QStringLiteral("[Content_Types].xml"), QString::fromUtf8(*types).remove(override).toUtf8()});
+    }
+    const auto sheetBytes = readPart(za.get(), m_sheetPath);
+    if (!sheetBytes)
+        return fail(QStringLiteral("U datoteci %1 nema prvog lista (%2).").arg(shown, m_sheetPath));
+
+    QByteArray bytes = *sheetBytes;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString sheet = QString::fromUtf8(bytes);
+    QXmlStreamReader xml(sheet);
+    // Offsets into `sheet`: a tag starts at the '<' before the offset the reader reports after it.
+    auto tagStart = [&](qint64 after) { return sheet.lastIndexOf(QLatin1Char('<'), after - 1); };
+    qsizetype dimensionStart = -1, dimensionEnd = -1;
+    qsizetype dataStart = -1, dataOpenEnd = -1, cutFrom = -1, dataEndTag = -1, dataEnd = -1;
+    QString dataName;
+    int depth = 0;
+    int rowNumber = 0;
+    bool inData = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const qint64 after = xml.characterOffset();
+        if (xml.isStartElement()) {
+            ++depth;
+            if (depth == 2 && xml.name() == QLatin1String("dimension")) {
+                dimensionStart = tagStart(after);
+            } else if (depth == 2 && xml.name() == QLatin1String("sheetData") && dataStart < 0) {
+                dataStart = tagStart(after);
+                dataOpenEnd = after;
+                dataName = xml.qualifiedName().toString();
+                inData = true;
+            } else if (inData && depth == 3 && xml.name() == QLatin1String("row")) {
+                const QStringView r = xml.attributes().value(QLatin1String("r"));
+                rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt();
+                if (rowNumber >= firstRow && cutFrom < 0)
+                    cutFrom = tagStart(after);
+            }
+        } else if (xml.isEndElement()) {
+            if (depth == 2 && xml.name() == QLatin1String("dimension"))
+                dimensionEnd = after;
+            if (depth == 2 && inData) {
+                dataEnd = after;
+                // An empty <sheetData/> has no end tag of its own.
+                dataEndTag = dataEnd == dataOpenEnd ? -1 : tagStart(after);
+                inData = false;
+            }
+            --depth;
+        }
+    }
+    if (xml.hasError())
+        return fail(QStringLiteral("Prvi list datoteke %1 je oštećen: %2 (redak %3).")
+                        .arg(shown, xml.errorString())
+                        .arg(xml.lineNumber()));
+    if (dataStart < 0 || dataEnd < 0)
+        return fail(QStringLiteral("Prvi list datoteke %1 nema podataka lista (sheetData).").arg(shown));
+
+    QString head, tail;
+    if (dataEndTag < 0) {
+        head = sheet.left(dataStart) + QLatin1Char('<') + dataName + QLatin1Char('>');
+        tail = QStringLiteral("</") + dataName + QLatin1Char('>') + sheet.mid(dataEnd);
+    } else {
+        head = sheet.left(cutFrom >= 0 ? cutFrom : dataEndTag);
+        tail = sheet.mid(dataEndTag);
+    }
+    // The used range of the sheet changes with the rows: the optional dimension is left out, and
+    // every reader works it out from the cells.
+    if (dimensionStart >= 0 && dimensionEnd > dimensionStart && dimensionEnd <= dataStart)
+        head.remove(dimensionStart, dimensionEnd - dimensionStart);
+    // New rows are written with the prefix the sheet gives its own elements ("x:row" under "x:sheetData").
+    m_prefix = dataName.left(dataName.indexOf(QLatin1Char(':')) + 1);
+    m_head = head.toUtf8();
+    m_tail = tail.toUtf8();
+
+    m_sheet = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("osa-list-XXXXXX.xml")));
+    if (!m_sheet->open())
+        return fail(QStringLiteral("Privremena datoteka lista ne može se stvoriti: %1").arg(m_sheet->errorString()));
+    m_buffer.clear();
+    m_writeFailed = false;
+    put(m_head);
+    return true;
+}
+
+void XlsxFiller::put(const QByteArray &bytes)
+{
+    m_buffer += bytes;
+    if (m_buffer.size() >= FlushSize) {
+        if (!m_writeFailed && m_sheet->write(m_buffer) != m_buffer.size())
+            m_writeFailed = true;
+        m_buffer.clear();
+    }
+}
+
+void XlsxFiller::addRow(const QList<SheetCell> &cells)
+{
+    const QString &p = m_prefix;
+    const QString row = QString::number(m_nextRow);
+    QString xml = QStringLiteral("<%1row r=\"%2\">").arg(p, row);
+    for (int i = 0; i < cells.size(); ++i) {
+        const SheetCell &cell = cells.at(i);
+        const QString ref = columnName(i + 1) + row;
+        switch (cell.kind) {
+        case SheetCell::Kind::Empty:
+            break;
+        case SheetCell::Kind::Number:
+            xml += QStringLiteral("<%1c r=\"%2\"><%1v>%3</%1v></%1c>").arg(p, ref, QString::fromLatin1(numberText(cell.number)));
+            break;
+        case SheetCell::Kind::Text:
+            // An empty text is an empty cell, as a spreadsheet keeps it.
+            if (!cell.text.isEmpty()) {
+                // Blanks around a text are kept only when the element says so.
+                const bool blanks = cell.text.front().isSpace() || cell.text.back().isSpace();
+                xml += QStringLiteral("<%1c r=\"%2\" t=\"inlineStr\"><%1is><%1t%3>%4</%1t></%1is></%1c>")
+                           .arg(p, ref, blanks ? QStringLiteral(" xml:space=\"preserve\"") : QString(), sheetText(cell.text));
+            }
+            break;
+        case SheetCell::Kind::Formula:
+            xml += QStringLiteral("<%1c r=\"%2\"><%1f>%3</%1f><%1v>%4</%1v></%1c>")
+                       .arg(p, ref, sheetText(cell.text), QString::fromLatin1(numberText(cell.number)));
+            break;
+        }
+    }
+    xml += QStringLiteral("</%1row>").arg(p);
+    put(xml.toUtf8());
+    ++m_nextRow;
+}
+
+bool XlsxFiller::save(const QString &targetPath)
+{
+    if (!m_sheet)
+        return fail(QStringLiteral("Predložak nije otvoren."));
+    m_buffer += m_tail;
+    if (!m_writeFailed && m_sheet->write(m_buffer) != m_buffer.size())
+        m_writeFailed = true;
+    m_buffer.clear();
+    if (m_writeFailed || !m_sheet->flush())
+        return fail(QStringLiteral("List se ne može zapisati u privremenu datoteku: %1").arg(m_sheet->errorString()));
+
+    const QString shown = QDir::toNativeSeparators(targetPath);
+    QFile source(m_templatePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Datoteka %1 ne može se pročitati: %2")
+                        .arg(QDir::toNativeSeparators(m_templatePath), source.errorString()));
+    // The copy is built beside its final name and takes that name only when it is complete.
+    QTemporaryFile copy(QFileInfo(targetPath).absoluteDir().filePath(QFileInfo(targetPath).fileName()
+                                                                        + QStringLiteral(".XXXXXX")));
+    if (!copy.open())
+        return fail(QStringLiteral("Datoteka %1 ne može se stvoriti: %2").arg(shown, copy.errorString()));
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(FlushSize);
+        if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
+            return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2").arg(shown, copy.errorString()));
+    }
+    if (!copy.flush())
+        return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2").arg(shown, copy.errorString()));
+    copy.close();
+
+    int code = 0;
+    ZipHandle za(zip_open(QFile::encodeName(copy.fileName()).constData(), 0, &code));
+    if (!za)
+        return fail(QStringLiteral("Datoteka %1 ne može se otvoriti: %2").arg(shown, zipMessage(code)));
+    const QByteArray sheetName = m_sheetPath.toUtf8();
+    const zip_int64_t index = zip_name_locate(za.get(), sheetName.constData(), 0);
+    zip_source_t *src = zip_source_file(za.get(), QFile::encodeName(m_sheet->fileName()).constData(), 0, -1);
+    if (index < 0 || !src)
+        return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2")
+                        .arg(shown, QString::fromLocal8Bit(zip_strerror(za.get()))));
+    // The sheet is deleted and added anew rather than replaced: libzip keeps a replaced entry at
+    // the compression level of its original, and the default level is several times slower on a
+    // large sheet than the fastest, for a file a few percent smaller.
+    zip_int64_t added = -1;
+    if (zip_delete(za.get(), zip_uint64_t(index)) == 0)
+        added = zip_file_add(za.get(), sheetName.constData(), src, ZIP_FL_ENC_UTF_8);
+    if (added < 0) {
+        zip_source_free(src);
+        return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2")
+                        .arg(shown, QString::fromLocal8Bit(zip_strerror(za.get()))));
+    }
+    zip_set_file_compression(za.get(), zip_uint64_t(added), ZIP_CM_DEFLATE, 1);
+    if (!m_calcChainPart.isEmpty()) {
+        const zip_int64_t chain = zip_name_locate(za.get(), m_calcChainPart.toUtf8().constData(), 0);
+        if (chain >= 0)
+            zip_delete(za.get(), zip_uint64_t(chain));
+        for (const auto &[part, data] : std::as_const(m_rewrittenParts)) {
+            const zip_int64_t at = zip_name_locate(za.get(), part.toUtf8().constData(), 0);
+            // The buffers belong to this filler and outlive zip_close below.
+            zip_source_t *text = zip_source_buffer(za.get(), data.constData(), zip_uint64_t(data.size()), 0);
+            if (at < 0 || !text || zip_file_replace(za.get(), zip_uint64_t(at), text, ZIP_FL_ENC_UTF_8) != 0) {
+                if (text)
+                    zip_source_free(text);
+                return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2")
+                                .arg(shown, QString::fromLocal8Bit(zip_strerror(za.get()))));
+            }
+        }
+    }
+    zip_t *raw = za.release();
+    if (zip_close(raw) != 0) {
+        const QString why = QString::fromLocal8Bit(zip_strerror(raw));
+        zip_discard(raw);
+        return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2").arg(shown, why));
+    }
+    QString why;
+    if (!renameOver(copy.fileName(), targetPath, &why))
+        return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2").arg(shown, why));
+    copy.setAutoRemove(false);
+    return true;
+}
+
+bool writeTemplateWorkbook(const QString &path, const QStringList &headers, QString *error)
+{
+    QString row = QStringLiteral("<row r=\"1\">");
+    for (int i = 0; i < headers.size(); ++i)
+        row += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>")
+                   .arg(columnName(i + 1) + QLatin1Char('1'), sheetText(headers.at(i)));
+    row += QStringLiteral("</row>");
+    const QList<std::pair<const char *, QByteArray>> parts = {
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+         "</Types>"},
+        {"_rels/.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+         "</Relationships>"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"List1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+         "</Relationships>"},
+        {"xl/styles.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+         "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+         "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+         "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+         "</styleSheet>"},
+        {"xl/worksheets/sheet1.xml",
+         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                    "<sheetData>")
+             + row.toUtf8() + QByteArray("</sheetData></worksheet>")},
+    };
+
+    QTemporaryFile file(QFileInfo(path).absoluteDir().filePath(QFileInfo(path).fileName() + QStringLiteral(".XXXXXX")));
+    if (!file.open()) {
+        *error = file.errorString();
+        return false;
+    }
+    file.close();
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(file.fileName()).constData(), ZIP_TRUNCATE, &code);
+    if (!za) {
+        *error = zipMessage(code);
+        return false;
+    }
+    for (const auto &[name, data] : parts) {
+        // The buffer is owned by `parts`, which outlives zip_close.
+        zip_source_t *src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!src || zip_file_add(za, name, src, ZIP_FL_ENC_UTF_8) < 0) {
+            if (src)
+                zip_source_free(src);
+            *error = QString::fromLocal8Bit(zip_strerror(za));
+            zip_discard(za);
+            return false;
+        }
+    }
+    if (zip_close(za) != 0) {
+        *error = QString::fromLocal8Bit(zip_strerror(za));
+        zip_discard(za);
+        return false;
+    }
+    if (!renameOver(file.fileName(), path, error))
+        return false;
+    file.setAutoRemove(false);
+    return true;
+}
+
+} // namespace osa::reg

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::settings {
+
+// Shows the progress of a backup in the caption of its window; an empty text puts the window's
+// own caption back.
+using ProgressCaption = std::function<void(const QString &text)>;
+
+struct BackupOptions
+{
+    ProgressCaption caption;
+    // Ask "Želite li napraviti zaštitu podataka na internet?" first; a command that was given the
+    // verb has already answered "Da".
+    bool ask = true;
+};
+
+struct BackupOutcome
+{
+    bool asked = false;     // the question was answered "Da" (or not asked)
+    bool sent = false;      // the server took the archive
+    QString archive;        // the archive's name, written into the working folder
+    QString statusText;     // the server's answer
+};
+
+// The server's user name: the trimmed tax number, "@" and `korazpdomena`.
+QString backupUser(Session &session);
+
+// The upload password: the setting `korazplozinka`, or when that is empty the password dialog.
+// No value (and the user told why) when none is given.
+std::optional<QString> uploadPassword(Session &session);
+
+// The upload `azp` of the kind "OSA": the question, the archive of the backup list written into the
+// working folder under its upload name, and the PUT to `korazpurl` + the name with the content type
+// "application/zip". Every failure is told through the prompter (the server's status text when it
+// answered other than success) and ends the upload.
+BackupOutcome azp(Session &session, const BackupOptions &options = {});
+
+// The offer of the backup when the program starts or closes: nothing when no server address is set.
+void offerBackup(Session &session, const ProgressCaption &caption = {});
+
+} // namespace osa::settings

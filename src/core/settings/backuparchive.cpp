@@ -1,0 +1,354 @@
+#include "settings/backuparchive.h"
+
+#include "common/formats.h"
+#include "session/session.h"
+#include "settings/backupfiles.h"
+#include "store/arfajl.h"
+#include "store/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace osa::settings {
+
+namespace {
+
+QString folderWithoutDrive(const QString &folder)
+{
+    QString path = folder;
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter())
+        path = path.mid(2);
+    return path;
+}
+
+QString stamp(const QDateTime &when)
+{
+    return when.date().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_')
+           + when.time().toString(QStringLiteral("HHmmss")) + QStringLiteral(".zip");
+}
+
+QString zipErrorText(zip_error_t *error)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+QString archiveErrorText(zip_t *archive)
+{
+    return QString::fromLocal8Bit(zip_strerror(archive));
+}
+
+struct ArchiveCloser
+{
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct SourceFree
+{
+    void operator()(zip_source_t *source) const { zip_source_free(source); }
+};
+using Source = std::unique_ptr<zip_source_t, SourceFree>;
+
+// The whole contents of a source that has been written, or no value.
+std::optional<QByteArray> sourceBytes(zip_source_t *source)
+{
+    if (zip_source_open(source) < 0)
+        return std::nullopt;
+    QByteArray out;
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_source_read(source, buffer, sizeof buffer);
+        if (n < 0) {
+            zip_source_close(source);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        out.append(buffer, qsizetype(n));
+    }
+    zip_source_close(source);
+    return out;
+}
+
+} // namespace
+
+QString uploadArchiveName(const QString &organisation, const QString &folder, const QDateTime &when)
+{
+    return folde(organisation).left(20) + QStringLiteral("_OSA_") + folde(folderWithoutDrive(folder)).left(20)
+           + stamp(when);
+}
+
+QString localCopyArchiveName(const QString &organisation, const QString &folder, const QDateTime &when)
+{
+    return folde(organisation).left(20) + QStringLiteral("_osa_")
+           + folde(folderWithoutDrive(folder)).left(20).trimmed() + QLatin1Char('_') + stamp(when);
+}
+
+PackResult packBackup(Session &session, const QString &password)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    Source memory(zip_source_buffer_create(nullptr, 0, 0, &error));
+    Archive archive(memory ? zip_open_from_source(memory.get(), ZIP_TRUNCATE, &error) : nullptr);
+    if (!archive) {
+        const QString text = zipErrorText(&error);
+        zip_error_fini(&error);
+        return {{}, text};
+    }
+    zip_error_fini(&error);
+    // The archive owns a reference now; ours keeps the written bytes readable after closing.
+    zip_source_keep(memory.get());
+
+    // Each file's bytes must live until the archive is written.
+    std::vector<QByteArray> contents;
+    const QStringList names = store::arfajl();
+    contents.reserve(size_t(names.size()));
+    const QByteArray passwordBytes = password.toUtf8();
+    for (const QString &name : names) {
+        const QString path = store::findNoCase(session.folder(), name);
+        QByteArray data;
+        if (name.compare(store::databaseFileName(), Qt::CaseInsensitive) == 0) {
+            const DatabaseSnapshot snapshot = snapshotDatabase(session);
+            if (!snapshot.exists)
+                continue;
+            if (!snapshot.error.isEmpty())
+                return {{}, QStringLiteral("Ne mogu dodati ") + name};
+            data = snapshot.data;
+        } else {
+            if (path.isEmpty() || !QFileInfo(path).isFile())
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return {{}, QStringLiteral("Ne mogu dodati ") + name};
+            data = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return {{}, QStringLiteral("Ne mogu dodati ") + name};
+        }
+        contents.push_back(data);
+        const QByteArray &kept = contents.back();
+        zip_source_t *source = zip_source_buffer(archive.get(), kept.constData(), zip_uint64_t(kept.size()), 0);
+        const QString entry = path.isEmpty() ? name : QFileInfo(path).fileName();
+        const zip_int64_t index =
+            source ? zip_file_add(archive.get(), entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            return {{}, QStringLiteral("Ne mogu dodati ") + name};
+        }
+        if (zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                    passwordBytes.constData())
+            < 0)
+            return {{}, archiveErrorText(archive.get())};
+    }
+    if (contents.empty())
+        return {{}, QStringLiteral("U radnoj mapi nema nijedne datoteke za zaštitu.")};
+
+    if (zip_close(archive.get()) < 0)
+        return {{}, archiveErrorText(archive.get())};
+    archive.release();
+    const std::optional<QByteArray> bytes = sourceBytes(memory.get());
+    if (!bytes)
+        return {{}, QStringLiteral("Ne mogu pročitati zapisanu arhivu.")};
+    return {*bytes, {}};
+}
+
+namespace {
+
+// The name of the backup list an entry stands for, or empty when the entry is not a plain file of
+// that list. Only the list's own spelling is ever used as a path.
+QString listedName(const QString &entry)
+{
+    if (entry.isEmpty() || entry.contains(QLatin1Char('/')) || entry.contains(QLatin1Char('\\'))
+        || entry.contains(QLatin1Char(':')) || entry.contains(QChar(0)) || entry == QLatin1String(".")
+        || entry == QLatin1String(".."))
+        return {};
+    for (const QString &name : store::arfajl())
+        if (name.compare(entry, Qt::CaseInsensitive) == 0)
+            return name;
+    return {};
+}
+
+bool isSymbolicLink(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) < 0)
+        return true;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+QString refused(const QString &why)
+{
+    return QStringLiteral("Arhiva nije učitana: %1 Podaci u radnoj mapi nisu mijenjani.").arg(why);
+}
+
+// One replaced working file: where it is and where its old contents wait until all are in place.
+struct Replaced
+{
+    QString target;
+    QString saved; // empty: there was no such file
+};
+
+} // namespace
+
+bool opensAsArchive(const QByteArray &zip)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(zip.constData(), zip_uint64_t(zip.size()), 0, &error);
+    Archive archive(source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr);
+    if (!archive && source)
+        zip_source_free(source);
+    zip_error_fini(&error);
+    return bool(archive);
+}
+
+UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder)
+{
+    UnpackResult out;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(zip.constData(), zip_uint64_t(zip.size()), 0, &error);
+    Archive archive(source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr);
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        zip_error_fini(&error);
+        out.error = QStringLiteral("Ne mogu otvoriti datoteku");
+        return out;
+    }
+    zip_error_fini(&error);
+
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    QStringList names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *raw = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString entry = raw ? QString::fromUtf8(raw) : QString();
+        const QString name = listedName(entry);
+        if (name.isEmpty()) {
+            out.error = refused(QStringLiteral("stavka \"%1\" nije datoteka zaštite.").arg(entry));
+            return out;
+        }
+        if (isSymbolicLink(archive.get(), zip_uint64_t(i))) {
+            out.error = refused(QStringLiteral("stavka \"%1\" je simbolička veza.").arg(entry));
+            return out;
+        }
+        if (names.contains(name)) {
+            out.error = refused(QStringLiteral("stavka \"%1\" se ponavlja.").arg(entry));
+            return out;
+        }
+        names << name;
+    }
+    // An archive without entries unpacks nothing; the caller says "NIJE učitano.".
+    if (names.isEmpty())
+        return out;
+
+    QTemporaryDir unpacked(QDir(folder).filePath(QStringLiteral(".obnova-XXXXXX")));
+    if (!unpacked.isValid()) {
+        out.error = refused(QStringLiteral("ne mogu napraviti privremenu mapu u radnoj mapi."));
+        return out;
+    }
+    const QByteArray passwordBytes = password.toUtf8();
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString &name = names[int(i)];
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)
+            || !(stat.valid & ZIP_STAT_CRC)) {
+            out.error = refused(QStringLiteral("arhiva je oštećena."));
+            return out;
+        }
+        zip_file_t *file = zip_fopen_index_encrypted(archive.get(), zip_uint64_t(i), 0, passwordBytes.constData());
+        if (!file) {
+            const int code = zip_error_code_zip(zip_get_error(archive.get()));
+            out.wrongPassword = code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD;
+            out.error = out.wrongPassword ? refused(QStringLiteral("pogrešna lozinka arhive."))
+                                          : refused(QStringLiteral("arhiva je oštećena."));
+            return out;
+        }
+        QByteArray data;
+        char buffer[65536];
+        bool readFailed = false;
+        for (;;) {
+            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+            if (n < 0) {
+                readFailed = true;
+                break;
+            }
+            if (n == 0)
+                break;
+            data.append(buffer, qsizetype(n));
+            if (zip_uint64_t(data.size()) > stat.size) {
+                readFailed = true;
+                break;
+            }
+        }
+        const int code = zip_error_code_zip(zip_file_get_error(file));
+        zip_fclose(file);
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
+        if (readFailed || zip_uint64_t(data.size()) != stat.size || crc != stat.crc) {
+            // A wrong password that passed the one-byte check shows as a CRC mismatch.
+            out.wrongPassword = stat.encryption_method != ZIP_EM_NONE && (code == ZIP_ER_CRC || crc != stat.crc);
+            out.error = out.wrongPassword ? refused(QStringLiteral("pogrešna lozinka arhive."))
+                                          : refused(QStringLiteral("arhiva je oštećena."));
+            return out;
+        }
+        const WriteResult written = writeBackupFile(unpacked.filePath(name), data);
+        if (!written) {
+            out.error = refused(written.error);
+            return out;
+        }
+    }
+
+    // Everything is unpacked and checked: the working files are replaced one by one, the old ones
+    // kept in the temporary folder until the last is in place, and put back if one fails.
+    const QString savedFolder = unpacked.filePath(QStringLiteral("stari"));
+    QDir().mkpath(savedFolder);
+    QList<Replaced> done;
+    auto undo = [&] {
+        for (auto it = done.crbegin(); it != done.crend(); ++it) {
+            QFile::remove(it->target);
+            if (!it->saved.isEmpty())
+                QFile::rename(it->saved, it->target);
+        }
+    };
+    // A journal left by the old database would be played into the new one.
+    QStringList replaced = names;
+    if (names.contains(store::databaseFileName()))
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            replaced << store::databaseFileName() + QLatin1String(suffix);
+    for (const QString &name : std::as_const(replaced)) {
+        const QString existing = store::findNoCase(folder, name);
+        const QString target = existing.isEmpty() ? QDir(folder).filePath(name) : existing;
+        Replaced step{target, {}};
+        if (!existing.isEmpty()) {
+            step.saved = QDir(savedFolder).filePath(name);
+            if (!QFile::rename(existing, step.saved)) {
+                undo();
+                out.error = refused(QStringLiteral("ne mogu zamijeniti datoteku %1.").arg(name));
+                return out;
+            }
+        }
+        done << step;
+        const QString fresh = unpacked.filePath(name);
+        if (QFileInfo::exists(fresh) && !QFile::rename(fresh, target)) {
+            undo();
+            out.error = refused(QStringLiteral("ne mogu zamijeniti datoteku %1.").arg(name));
+            return out;
+        }
+    }
+    out.files = names;
+    return out;
+}
+
+} // namespace osa::settings

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::settings {
+
+// The archive names. Both end in the 19 characters "yyyymmdd_hhmmss.zip" the restore reads the
+// date and time from, and both hold "_OSA_" in some case, by which the restore knows them.
+//   upload:      folde(korime1)[:20] "_OSA_" folde(folder without drive)[:20] yyyymmdd "_" hhmmss ".zip"
+//   local copy:  folde(korime1)[:20] "_osa_" folde(folder without drive)[:20], trimmed, "_" yyyymmdd "_" hhmmss ".zip"
+// The folder is taken with backslashes on every system, so its leading one becomes "_".
+QString uploadArchiveName(const QString &organisation, const QString &folder, const QDateTime &when);
+QString localCopyArchiveName(const QString &organisation, const QString &folder, const QDateTime &when);
+
+// A packed archive: its bytes, or the Croatian message of what failed.
+struct PackResult
+{
+    QByteArray zip;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Every existing file of the backup list `arfajl` of the session's working folder, stored without
+// its folder, each entry protected with the traditional PKWARE encryption under `password`. The
+// database goes in as a consistent snapshot. A file that cannot be read ends the packing with
+// "Ne mogu dodati " and its name.
+PackResult packBackup(Session &session, const QString &password);
+
+// Whether `zip` opens as an archive (its central directory is whole).
+bool opensAsArchive(const QByteArray &zip);
+
+// What an unpacked archive gave, checked whole before anything in the working folder changes.
+struct UnpackResult
+{
+    QStringList files;   // the names of the backup list that were unpacked, as `arfajl` spells them
+    QString error;       // Croatian message; empty on success
+    bool wrongPassword = false;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Unpacks `zip` (an archive from outside) over the working folder `folder`: every entry must be one
+// plain file name of the backup list (no folder part, drive letter, "." or "..", backslash, or
+// symbolic link) and appear once; every entry is read with `password` into a temporary folder
+// inside `folder`, its size and CRC checked; only then are the working files replaced. On any
+// failure the working folder stays as it was. Tables must be closed by the caller.
+UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder);
+
+} // namespace osa::settings

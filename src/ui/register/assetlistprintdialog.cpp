@@ -1,0 +1,68 @@
+#include "register/assetlistprintdialog.h"
+
+#include "common/fieldformat.h"
+#include "register/assetlistreport.h"
+#include "register/kki.h"
+#include "register/libusoftexport.h"
+#include "session/session.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace osa::ui {
+
+AssetListPrintDialog::AssetListPrintDialog(Session &session, QWidget *parent)
+    : PrintDialog(session, QStringLiteral("kosa"), QStringLiteral("ispis"), QStringLiteral("korpr_osa"), parent),
+      m_session(session)
+{
+    auto *form = new QFormLayout;
+    m_date = new QLineEdit(this);
+    m_date->setObjectName(QStringLiteral("datdo"));
+    FieldFormat::date().applyTo(m_date);
+    form->addRow(QStringLiteral("stanje na dan:"), m_date);
+    optionsLayout()->addLayout(form);
+    showDate();
+    connect(m_date, &QLineEdit::editingFinished, this, [this] {
+        if (m_date->isModified())
+            takeDate();
+    });
+
+    m_list = addReportButton(QStringLiteral("piši"), [this] {
+        if (takeDate())
+            reg::printAssetList(m_session);
+    });
+    m_register = addReportButton(QStringLiteral("knjiga kapitalne imovine"), [this] {
+        if (takeDate())
+            reg::printKki(m_session);
+    });
+    m_export = addReportButton(QStringLiteral("Libusoft"), [this] {
+        if (!takeDate())
+            return;
+        reg::exportLibusoft(m_session);
+        showDate(); // the export works at today's date and leaves it so
+    });
+    addCloseButton();
+}
+
+void AssetListPrintDialog::showDate()
+{
+    m_date->setText(FieldFormat::date().display(m_session.datdo));
+    m_date->setModified(false);
+}
+
+bool AssetListPrintDialog::takeDate()
+{
+    const FieldFormat::Parsed parsed = FieldFormat::date().parse(m_date->text());
+    if (!parsed.ok()) {
+        m_session.prompter().inform(QStringLiteral("OSA"), parsed.error, MessageIcon::Stop);
+        showDate();
+        m_date->setFocus();
+        return false;
+    }
+    m_session.datdo = parsed.value.toDate();
+    m_date->setModified(false);
+    return true;
+}
+
+} // namespace osa::ui

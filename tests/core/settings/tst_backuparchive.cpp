@@ -1,0 +1,294 @@
+// The backup archive: its names, its contents, and the checked unpacking of an archive from outside.
+#include "fixtures/files.h"
+#include "fixtures/testsession.h"
+#include "settings/backuparchive.h"
+#include "settings/serverlisting.h"
+#include "store/database.h"
+
+#include <QDir>
+#include <QtTest>
+#include <sys/stat.h>
+#include <zip.h>
+
+using namespace osa;
+using namespace osa::test;
+
+namespace {
+
+const QString ZipPassword = QStringLiteral("tombarski");
+
+struct Entry
+{
+    QByteArray name;
+    QByteArray data;
+    bool symlink = false;
+};
+
+// An archive made by hand, each entry encrypted with `password` unless it is empty.
+QByteArray makeZip(const QList<Entry> &entries, const QByteArray &password = "tombarski")
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t *archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+    zip_source_keep(memory);
+    for (const Entry &e : entries) {
+        zip_source_t *s = zip_source_buffer(archive, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        const zip_int64_t i = zip_file_add(archive, e.name.constData(), s, ZIP_FL_ENC_RAW);
+        if (!password.isEmpty())
+            zip_file_set_encryption(archive, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, password.constData());
+        if (e.symlink)
+            zip_file_set_external_attributes(archive, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+    }
+    zip_close(archive);
+    zip_source_open(memory);
+    QByteArray out;
+    char buffer[4096];
+    zip_int64_t n;
+    while ((n = zip_source_read(memory, buffer, sizeof buffer)) > 0)
+        out.append(buffer, qsizetype(n));
+    zip_source_close(memory);
+    zip_source_free(memory);
+    zip_error_fini(&error);
+    return out;
+}
+
+// Every entry of the folder with its bytes (folders by name), to see that nothing changed.
+QMap<QString, QByteArray> folderState(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        out.insert(name, fileBytes(QDir(folder).filePath(name)));
+    return out;
+}
+
+void write(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+class TestBackupArchive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void archiveNames_data();
+    void archiveNames();
+    void packedArchiveHoldsTheBackupListEncrypted();
+    void snapshotIsTheCommittedDatabase();
+    void unpackReplacesTheWorkingFiles();
+    void hostileArchivesAreRefused_data();
+    void hostileArchivesAreRefused();
+    void listing_data();
+    void listing();
+    void restoreRowsShowDateTimeSizeAndName();
+};
+
+void TestBackupArchive::archiveNames_data()
+{
+    QTest::addColumn<QString>("organisation");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("upload");
+    QTest::addColumn<QString>("local");
+    const QString when = QStringLiteral("20261222_093005.zip");
+    QTest::newRow("Croatian letters cut to 20")
+        << QStringLiteral("Osnovna škola Ivana Gundulića, Dubrovnik") << QStringLiteral("/home/škola/osa")
+        << QStringLiteral("OSNOVNASKOLAIVANAGUN_OSA__HOME_SKOLA_OSA") + when
+        << QStringLiteral("OSNOVNASKOLAIVANAGUN_osa__HOME_SKOLA_OSA_") + when;
+    QTest::newRow("drive letter left out, folder cut to 20")
+        << QStringLiteral("Knjižnica Đakovo") << QStringLiteral("C:\\Program Files\\Orvelant\\OSA\\podaci")
+        << QStringLiteral("KNJIZNICADJAKOVO_OSA__PROGRAMFILES_ORVELA") + when
+        << QStringLiteral("KNJIZNICADJAKOVO_osa__PROGRAMFILES_ORVELA_") + when;
+    QTest::newRow("no name") << QString() << QStringLiteral("/osa") << QStringLiteral("_OSA__OSA") + when
+                             << QStringLiteral("_osa__OSA_") + when;
+}
+
+void TestBackupArchive::archiveNames()
+{
+    QFETCH(QString, organisation);
+    QFETCH(QString, folder);
+    QFETCH(QString, upload);
+    QFETCH(QString, local);
+    const QDateTime when(QDate(2026, 12, 22), QTime(9, 30, 5));
+    QCOMPARE(settings::uploadArchiveName(organisation, folder, when), upload);
+    QCOMPARE(settings::localCopyArchiveName(organisation, folder, when), local);
+    // Both are found again on the server, with their date and time.
+    const QList<settings::ServerArchive> found = settings::osaArchives({{upload, {}}, {local, {}}});
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found[0].stamp, when);
+    QCOMPARE(found[1].stamp, when);
+}
+
+void TestBackupArchive::packedArchiveHoldsTheBackupListEncrypted()
+{
+    TestSession t;
+    write(t.path(QStringLiteral("KORISNIK.MEM")), "korime1 C \"x\"\n");
+    write(t.path(QStringLiteral("stil.css")), "body {}\n");
+    write(t.path(QStringLiteral("nije_u_popisu.txt")), "x");
+    t.addAsset(QStringLiteral("000001"), QStringLiteral("Ormar"));
+    const settings::PackResult packed = settings::packBackup(t.session(), ZipPassword);
+    QVERIFY2(packed.ok(), qPrintable(packed.error));
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(packed.zip.constData(), zip_uint64_t(packed.zip.size()), 0, &error);
+    zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    QVERIFY(archive);
+    QStringList names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+        names << QString::fromUtf8(st.name);
+        QCOMPARE(int(st.encryption_method), int(ZIP_EM_TRAD_PKWARE));
+    }
+    // The files that exist, without their folder, as they are spelled in the folder.
+    QCOMPARE(names, (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("stil.css"), QStringLiteral("podaci.db")}));
+    QVERIFY(!zip_fopen(archive, "KORISNIK.MEM", 0)); // no password, no contents
+    zip_discard(archive);
+    zip_error_fini(&error);
+}
+
+void TestBackupArchive::snapshotIsTheCommittedDatabase()
+{
+    TestSession t;
+    t.addAsset(QStringLiteral("000001"), QStringLiteral("Ormar"));
+    const settings::PackResult packed = settings::packBackup(t.session(), ZipPassword);
+    QVERIFY(packed.ok());
+    QTemporaryDir other;
+    const settings::UnpackResult unpacked = settings::unpackBackup(packed.zip, ZipPassword, other.path());
+    QVERIFY2(unpacked.ok(), qPrintable(unpacked.error));
+    QCOMPARE(unpacked.files, QStringList{QStringLiteral("podaci.db")});
+    store::Database copy;
+    copy.open(QDir(other.path()).filePath(QStringLiteral("podaci.db")), true);
+    QCOMPARE(copy.scalarText(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(copy.scalarText(QStringLiteral("SELECT imeosa FROM osa")), QStringLiteral("Ormar"));
+}
+
+void TestBackupArchive::unpackReplacesTheWorkingFiles()
+{
+    QTemporaryDir folder;
+    write(QDir(folder.path()).filePath(QStringLiteral("korisnik.mem")), "staro");
+    write(QDir(folder.path()).filePath(QStringLiteral("ostalo.txt")), "ostaje");
+    const QByteArray zip = makeZip({{"KORISNIK.MEM", "novo"}, {"STIL.CSS", "css"}});
+    const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.files, (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("STIL.CSS")}));
+    const QDir d(folder.path());
+    // The existing file keeps its spelling; the rest of the folder is left alone; no temporary folder stays.
+    QCOMPARE(fileBytes(d.filePath(QStringLiteral("korisnik.mem"))), QByteArray("novo"));
+    QCOMPARE(fileBytes(d.filePath(QStringLiteral("STIL.CSS"))), QByteArray("css"));
+    QCOMPARE(fileBytes(d.filePath(QStringLiteral("ostalo.txt"))), QByteArray("ostaje"));
+    QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+}
+
+void TestBackupArchive::hostileArchivesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("zip");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("reason");
+    const QByteArray ok = "novo";
+    auto with = [&](const Entry &bad) { return makeZip({{"STIL.CSS", ok}, bad}); };
+    QTest::newRow("absolute name") << with({"/tmp/KORISNIK.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("drive letter") << with({"C:KORISNIK.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("drive and path") << with({"C:\\osa\\KORISNIK.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("dot dot") << with({"../KORISNIK.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("dot dot alone") << with({"..", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("backslash") << with({"..\\KORISNIK.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("folder part") << with({"podmapa/KORISNIK.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("folder entry") << with({"podmapa/", {}}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("symbolic link") << with({"KORISNIK.MEM", "/etc/passwd", true}) << ZipPassword
+                                   << QStringLiteral("simbolička veza");
+    QTest::newRow("not in the backup list") << with({"osa.exe", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("twice") << with({"stil.css", ok}) << ZipPassword << QStringLiteral("ponavlja");
+    QTest::newRow("wrong password") << makeZip({{"STIL.CSS", ok}, {"KORISNIK.MEM", QByteArray(5000, 'k')}})
+                                    << QStringLiteral("drukcija") << QStringLiteral("pogrešna lozinka");
+    const QByteArray whole = makeZip({{"STIL.CSS", ok}, {"KORISNIK.MEM", QByteArray(5000, 'k')}});
+    QTest::newRow("cut off half-way") << whole.left(whole.size() / 2) << ZipPassword
+                                      << QStringLiteral("Ne mogu otvoriti datoteku");
+    QByteArray flipped = whole;
+    // Inside the second entry's data, past its local header and its encryption header.
+    const qsizetype data = flipped.indexOf("KORISNIK.MEM") + 12 + 12 + 2;
+    flipped[data] = char(flipped[data] ^ 0x55);
+    QTest::newRow("damaged data") << flipped << ZipPassword << QStringLiteral("Arhiva nije učitana");
+}
+
+void TestBackupArchive::hostileArchivesAreRefused()
+{
+    QFETCH(QByteArray, zip);
+    QFETCH(QString, password);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    write(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS")), "staro");
+    write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "staro");
+    const QMap<QString, QByteArray> before = folderState(folder.path());
+    const settings::UnpackResult r = settings::unpackBackup(zip, password, folder.path());
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains(reason), qPrintable(r.error));
+    if (reason == QStringLiteral("pogrešna lozinka"))
+        QVERIFY(r.wrongPassword);
+    QCOMPARE(folderState(folder.path()), before);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/KORISNIK.MEM")));
+}
+
+void TestBackupArchive::listing_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QStringList>("archives"); // newest first
+    // The folder listing as lighttpd writes it: the table inside a div, a "../" row, rounded sizes.
+    const QByteArray head = "<!DOCTYPE html><html><head><title>Index of /zastita/</title></head><body>"
+                            "<h2>Index of /zastita/</h2><div class=\"list\"><table summary=\"Directory Listing\">"
+                            "<thead><tr><th class=\"n\">Name</th><th class=\"m\">Last Modified</th>"
+                            "<th class=\"s\">Size</th><th class=\"t\">Type</th></tr></thead><tbody>"
+                            "<tr class=\"d\"><td class=\"n\"><a href=\"../\">..</a>/</td><td class=\"m\">&nbsp;</td>"
+                            "<td class=\"s\">- &nbsp;</td><td class=\"t\">Directory</td></tr>";
+    auto row = [](const QByteArray &name, const QByteArray &size) {
+        return "<tr><td class=\"n\"><a href=\"" + name + "\">" + name + "</a></td><td class=\"m\">2026-Dec-22</td>"
+               "<td class=\"s\">" + size + "</td><td class=\"t\">application/zip</td></tr>";
+    };
+    const QByteArray tail = "</tbody></table></div></body></html>";
+    QTest::newRow("no _OSA_ is an empty server")
+        << head + row("SKOLA_TRV__X20261222_100000.zip", "1.5K") + row("popis.txt", "1") + tail << QStringList{};
+    QTest::newRow("newest first, any case, others left out")
+        << head + row("A_OSA__X20251231_235959.zip", "1.5K") + row("A_osa__X_20261222_080000.zip", "2.0K")
+               + row("A_OSA__X20261222_100000.zip", "12K") + row("A_TRV__X20271222_100000.zip", "1K") + tail
+        << QStringList{QStringLiteral("A_OSA__X20261222_100000.zip"), QStringLiteral("A_osa__X_20261222_080000.zip"),
+                       QStringLiteral("A_OSA__X20251231_235959.zip")};
+    QTest::newRow("no table") << QByteArray("<html><body>Forbidden</body></html>") << QStringList{};
+    QTest::newRow("names that are no plain file or no date")
+        << head + row("..%2F_OSA_20261222_100000.zip", "1K").replace("%2F", "/") + row("X_OSA_20261399_100000.zip", "1K")
+               + row("X_OSA_20261222_250000.zip", "1K") + row("X_OSA_.zip", "1K") + tail
+        << QStringList{};
+}
+
+void TestBackupArchive::listing()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QStringList, archives);
+    QByteArray xml;
+    QStringList names;
+    for (const settings::ServerArchive &a : settings::osaArchives(settings::parseListing(html, &xml)))
+        names << a.name;
+    QCOMPARE(names, archives);
+    QVERIFY(xml.startsWith("<?xml"));
+}
+
+void TestBackupArchive::restoreRowsShowDateTimeSizeAndName()
+{
+    const QString name = QStringLiteral("SKOLA_OSA__X20261222_093005.zip");
+    const QList<settings::ServerArchive> found = settings::osaArchives(
+        settings::parseListing("<table><tr><td><a href=\"x\">" + name.toUtf8() + "</a></td><td>m</td><td>1.5K</td></tr></table>"));
+    const PickList rows = settings::restoreRows(found);
+    QCOMPARE(rows.size(), 1);
+    // The name loses its last 20 characters, so an upload name also loses the character before its date.
+    QCOMPARE(rows[0].text, QStringLiteral("22/12/2026 09:30:05       1.5K SKOLA_OSA__"));
+    QCOMPARE(rows[0].key, name);
+    QCOMPARE(rows[0].extra, (QStringList{QStringLiteral("1536"), QStringLiteral("22/12/2026"),
+                                         QStringLiteral("22/12/2026 09:30:05")}));
+}
+
+QTEST_GUILESS_MAIN(TestBackupArchive)
+#include "tst_backuparchive.moc"

@@ -1,0 +1,100 @@
+// The window flows of the backup: progress in the caption, the settings screen closed after the pick,
+// the offer at start-up and closing.
+#include "fixtures/backupserver.h"
+#include "fixtures/testsession.h"
+#include "settings/backup.h"
+#include "settings/backupwindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTest>
+
+using namespace osa;
+using namespace osa::test;
+
+namespace {
+
+const QString User = QStringLiteral("12345678903@skola.test");
+const QString Password = QStringLiteral("Tajna-lozinka-42");
+
+void configure(TestSession &t, const BackupServer &server)
+{
+    store::Settings &s = t->settings();
+    s.setText(QStringLiteral("korime1"), QStringLiteral("Škola"));
+    s.setText(QStringLiteral("koroib"), QStringLiteral("12345678903"));
+    s.setText(QStringLiteral("korazpdomena"), QStringLiteral("skola.test"));
+    s.setText(QStringLiteral("korazpurl"), server.url());
+    s.setText(QStringLiteral("korazpca"), server.caFile());
+    s.setText(QStringLiteral("korazplozinka"), Password);
+    s.setText(QStringLiteral("korziplozinka"), QStringLiteral("tombarski"));
+}
+
+} // namespace
+
+class TestBackupWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_server = std::make_unique<BackupServer>(User, Password);
+        QVERIFY2(m_server->error().isEmpty(), qPrintable(m_server->error()));
+    }
+
+    void uploadShowsItsProgressInTheMenuCaption()
+    {
+        TestSession t;
+        configure(t, *m_server);
+        QDialog menu;
+        menu.setWindowTitle(QStringLiteral("OSA 22/12/2026"));
+        QStringList titles;
+        connect(&menu, &QWidget::windowTitleChanged, [&](const QString &title) { titles << title; });
+        t.prompter().yesNoAnswers << true;
+        ui::offerBackup(t.session(), &menu);
+        QCOMPARE(titles, (QStringList{QStringLiteral("pripremam..."), QStringLiteral("šaljem..."),
+                                      QStringLiteral("OSA 22/12/2026")}));
+        QCOMPARE(QDir(m_server->folder()).entryList(QDir::Files).size(), 1);
+    }
+
+    void offerWithoutServerAddressAsksNothing()
+    {
+        TestSession t;
+        ui::offerBackup(t.session());
+        QVERIFY(t.prompter().questions.isEmpty());
+        QVERIFY(t.prompter().messages.isEmpty());
+    }
+
+    void restoreEndsTheSettingsScreen()
+    {
+        TestSession t;
+        configure(t, *m_server);
+        QDialog screen;
+        screen.setWindowTitle(QStringLiteral("postavke"));
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QStringList titles;
+        connect(&screen, &QWidget::windowTitleChanged, [&](const QString &title) { titles << title; });
+        t.prompter().pickIndex(0);
+        t.prompter().yesNoAnswers << false;
+        ui::restoreFromServer(t.session(), &screen);
+        QCOMPARE(titles, (QStringList{QStringLiteral("pripremam..."), QStringLiteral("spajanje na server..."),
+                                      QStringLiteral("preuzimanje.."), QStringLiteral("postavke")}));
+        QVERIFY(!screen.isVisible());
+
+        // "Prazan server." leaves the screen open.
+        for (const QString &name : QDir(m_server->folder()).entryList(QDir::Files))
+            QFile::remove(QDir(m_server->folder()).filePath(name));
+        screen.show();
+        ui::restoreFromServer(t.session(), &screen);
+        QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Prazan server."));
+        QVERIFY(screen.isVisible());
+    }
+
+private:
+    std::unique_ptr<BackupServer> m_server;
+};
+
+QTEST_MAIN(TestBackupWindow)
+#include "tst_backupwindow.moc"
