@@ -51,7 +51,8 @@ int run(osa::cli::Context &c, const QStringList &args)
 // folder's one-writer lock.
 const bool registered = osa::cli::registerReport({
     QStringLiteral("inventurna-lista"),
-    QStringLiteral("ispis inventurna-lista ") + osa::cli::reportUsage(osa::cli::oneListOptions()),
+    QStringLiteral("ispis inventurna-lista ") + osa::cli::reportUsage(osa::cli::oneListOptions())
+        + QStringLiteral("   inventurna lista, sve na jednoj listi (\"inventura2.html\")"),
     run,
     true,
 });

@@ -25,7 +25,8 @@ int run(osa::cli::Context &c, const QStringList &args)
 // folder's one-writer lock.
 const bool registered = osa::cli::registerReport({
     QStringLiteral("inventurna-lista-tablica"),
-    QStringLiteral("ispis inventurna-lista-tablica [opcije kao ispis inventurna-lista]"),
+    QStringLiteral("ispis inventurna-lista-tablica [opcije kao ispis inventurna-lista]   tablica sredstava po "
+                   "lokacijama s razmjernim vrijednostima (\"inventura2a.html\"; vrijedi samo --datum-ispisa)"),
     run,
     true,
 });

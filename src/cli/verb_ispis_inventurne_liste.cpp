@@ -53,7 +53,8 @@ int run(osa::cli::Context &c, const QStringList &args)
 // folder's one-writer lock.
 const bool registered = osa::cli::registerReport({
     QStringLiteral("inventurne-liste"),
-    QStringLiteral("ispis inventurne-liste ") + osa::cli::reportUsage(options()),
+    QStringLiteral("ispis inventurne-liste ") + osa::cli::reportUsage(options())
+        + QStringLiteral("   inventurne liste po lokacijama (\"inventura.html\"); šifre se uspoređuju kao tekst"),
     run,
     true,
 });

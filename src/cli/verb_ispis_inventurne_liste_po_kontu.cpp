@@ -41,7 +41,8 @@ int run(osa::cli::Context &c, const QStringList &args)
 // folder's one-writer lock.
 const bool registered = osa::cli::registerReport({
     QStringLiteral("inventurne-liste-po-kontu"),
-    QStringLiteral("ispis inventurne-liste-po-kontu ") + osa::cli::reportUsage(options()),
+    QStringLiteral("ispis inventurne-liste-po-kontu ") + osa::cli::reportUsage(options())
+        + QStringLiteral("   inventurne liste po kontu nabave (\"inventura.html\"); konta se uspoređuju kao tekst"),
     run,
     true,
 });
