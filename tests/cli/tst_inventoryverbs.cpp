@@ -36,7 +36,7 @@ void smallRegister(TestSession &t)
 
 QString page(const TestSession &t, const QString &file)
 {
-    return osa::test::decodedPage(osa::test::fileBytes(t.path(file)));
+    return osa::test::pageText(osa::test::fileBytes(t.path(file)));
 }
 
 } // namespace

@@ -56,7 +56,7 @@ public:
     }
 
     QByteArray bytes(const QString &file) const { return fileBytes(ts.path(file)); }
-    QString text(const QString &file) const { return decodedPage(bytes(file)); }
+    QString text(const QString &file) const { return pageText(bytes(file)); }
     QList<HtmlTable> tables(const QString &file) const { return htmlTables(bytes(file)); }
     // The tables with a header row: the lists, without the signature tables.
     QList<HtmlTable> dataTables(const QString &file) const

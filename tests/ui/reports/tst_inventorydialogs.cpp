@@ -45,7 +45,7 @@ void fill(TestSession &t)
 
 QString page(TestSession &t, const QString &file)
 {
-    return osa::test::decodedPage(osa::test::fileBytes(t.path(file)));
+    return osa::test::pageText(osa::test::fileBytes(t.path(file)));
 }
 
 } // namespace
