@@ -170,8 +170,15 @@ QString Decimal::toPlain(int decimals) const
     const quint64 frac = magnitude % quint64(One);
     QString out = QString::number(whole);
     if (decimals > 0) {
-        QString f = QStringLiteral("%1").arg(frac, Scale, 10, QLatin1Char('0'));
-        out += QLatin1Char('.') + f.left(decimals);
+        // The fraction's leading digits, zeros included (written directly: reports format every cell).
+        char16_t digits[Scale];
+        quint64 rest = frac;
+        for (int i = Scale - 1; i >= 0; --i) {
+            digits[i] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        }
+        out += QLatin1Char('.');
+        out.append(reinterpret_cast<const QChar *>(digits), decimals);
     }
     if (negative && (whole != 0 || frac != 0))
         out.prepend(QLatin1Char('-'));

@@ -102,7 +102,18 @@ QString dateText(const QDate &date)
 {
     if (!date.isValid())
         return QString();
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    // Written digit by digit: reports print a date on every row, and the format parser is slow.
+    const char16_t text[10] = {char16_t(u'0' + d / 10),         char16_t(u'0' + d % 10),        u'/',
+                               char16_t(u'0' + m / 10),         char16_t(u'0' + m % 10),        u'/',
+                               char16_t(u'0' + y / 1000),       char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),    char16_t(u'0' + y % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 QDate parseDate(const QString &text)

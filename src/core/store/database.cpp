@@ -210,8 +210,29 @@ Decimal Statement::decimal(int column) const
 
 QDate Statement::date(int column) const
 {
-    const QString t = text(column);
-    return t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    // Stored dates are "yyyy-MM-dd"; reading the digits directly spares the format parser, which
+    // reports over every line would otherwise spend most of their time in.
+    const unsigned char *t = sqlite3_column_text(m_stmt, column);
+    const int bytes = t ? sqlite3_column_bytes(m_stmt, column) : 0;
+    if (bytes == 0)
+        return {};
+    const auto digits = [t](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            n = n * 10 + (t[i] - '0');
+        }
+        return n;
+    };
+    if (bytes == 10 && t[4] == '-' && t[7] == '-') {
+        const int y = digits(0, 4);
+        const int m = digits(5, 2);
+        const int d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d); // invalid for an impossible day, as the format parser gives
+    }
+    return QDate::fromString(fromSqlite(t, bytes), QStringLiteral("yyyy-MM-dd"));
 }
 
 bool Statement::flag(int column) const

@@ -4,6 +4,7 @@
 #include "common/colours.h"
 #include "documents/documentscreens.h"
 #include "register/assetlistscreen.h"
+#include "reports/inventorydialogs.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/settingsscreen.h"
@@ -88,11 +89,11 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     QVBoxLayout *lists = group(QStringLiteral("inventura"), 1, 1);
     add(lists, {QStringLiteral("inventurneliste"), QStringLiteral("inventurne liste po lokacijama"),
-                QStringLiteral("inventurne liste po piscima"), shell::prepareInventoryLists, {}});
+                QStringLiteral("inventurne liste po piscima"), shell::prepareInventoryLists, openLocationListsDialog});
     add(lists, {QStringLiteral("inventurneliste2"), QStringLiteral("inventurna lista (sve na jednoj listi)"),
-                QStringLiteral("inventurna lista (sve na jednoj listi)"), shell::prepareInventoryCopies, {}});
+                QStringLiteral("inventurna lista (sve na jednoj listi)"), shell::prepareInventoryCopies, openOneListDialog});
     add(lists, {QStringLiteral("inventurneliste3"), QStringLiteral("inventurne liste po kontu"),
-                QStringLiteral("inventurne liste po kontu"), shell::prepareInventoryCopies, {}});
+                QStringLiteral("inventurne liste po kontu"), shell::prepareInventoryCopies, openAccountListsDialog});
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addEntry({QStringLiteral("difo"), QStringLiteral("postavke"), QStringLiteral("postavke"),

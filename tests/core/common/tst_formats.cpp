@@ -122,6 +122,8 @@ void TstFormats::folde()
 void TstFormats::dateText()
 {
     QCOMPARE(osa::dateText(QDate(2026, 1, 5)), QStringLiteral("05/01/2026"));
+    QCOMPARE(osa::dateText(QDate(1999, 12, 31)), QStringLiteral("31/12/1999"));
+    QCOMPARE(osa::dateText(QDate(987, 10, 20)), QStringLiteral("20/10/0987"));
     QCOMPARE(osa::dateText(QDate()), QString());
 }
 

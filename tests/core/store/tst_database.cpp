@@ -22,6 +22,8 @@ private slots:
     void integerFieldValues();
     void integerFieldRefusesWhatIsNoWholeNumber_data();
     void integerFieldRefusesWhatIsNoWholeNumber();
+    void storedDatesRead_data();
+    void storedDatesRead();
     void sqlFiguresOutsideTheRangeFail_data();
     void sqlFiguresOutsideTheRangeFail();
 };
@@ -114,6 +116,34 @@ void TestDatabase::integerFieldRefusesWhatIsNoWholeNumber()
     QFETCH(QVariant, value);
     const FieldDef &field = *tableDef(Table::tem).field(QStringLiteral("brojtem"));
     QVERIFY_THROWS_EXCEPTION(StoreError, normaliseForField(field, value));
+}
+
+void TestDatabase::storedDatesRead_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDate>("read");
+
+    QTest::newRow("a date") << QStringLiteral("2026-12-31") << QDate(2026, 12, 31);
+    QTest::newRow("leap day") << QStringLiteral("2024-02-29") << QDate(2024, 2, 29);
+    QTest::newRow("empty") << QString() << QDate();
+    QTest::newRow("no such day") << QStringLiteral("2025-02-29") << QDate();
+    QTest::newRow("month 13") << QStringLiteral("2025-13-01") << QDate();
+    QTest::newRow("not a date") << QStringLiteral("2025-1a-01") << QDate();
+    QTest::newRow("other form") << QStringLiteral("31.12.2026") << QDate();
+}
+
+void TestDatabase::storedDatesRead()
+{
+    QFETCH(QString, stored);
+    QFETCH(QDate, read);
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath(QStringLiteral("d.db")));
+    Statement st = db.prepare(QStringLiteral("SELECT ?1"));
+    st.bind(1, stored);
+    QVERIFY(st.step());
+    QCOMPARE(st.date(0), read);
+    QCOMPARE(st.date(0).isValid(), read.isValid());
 }
 
 QTEST_APPLESS_MAIN(TestDatabase)

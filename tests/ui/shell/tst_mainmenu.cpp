@@ -77,11 +77,11 @@ private slots:
         QTest::newRow("bilancaizvor") << "bilancaizvor" << "bilanca po kontu izvora financiranja"
                                       << "bilanca po kontu izvora financiranja" << false;
         QTest::newRow("inventurneliste") << "inventurneliste" << "inventurne liste po lokacijama"
-                                         << "inventurne liste po piscima" << false;
+                                         << "inventurne liste po piscima" << true;
         QTest::newRow("inventurneliste2") << "inventurneliste2" << "inventurna lista (sve na jednoj listi)"
-                                          << "inventurna lista (sve na jednoj listi)" << false;
+                                          << "inventurna lista (sve na jednoj listi)" << true;
         QTest::newRow("inventurneliste3") << "inventurneliste3" << "inventurne liste po kontu"
-                                          << "inventurne liste po kontu" << false;
+                                          << "inventurne liste po kontu" << true;
         QTest::newRow("difo") << "difo" << "postavke" << "postavke" << true;
     }
     void buttonsInBothModes()

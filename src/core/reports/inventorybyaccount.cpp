@@ -1,0 +1,132 @@
+#include "reports/inventorybyaccount.h"
+
+#include "common/formats.h"
+#include "common/pagewriter.h"
+#include "documents/values.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+#include <algorithm>
+
+namespace osa::reports {
+
+using store::Table;
+
+AccountListOptions AccountListOptions::fromSettings(const store::Settings &st)
+{
+    AccountListOptions o;
+    o.range.from = st.text(QStringLiteral("korracunod"));
+    o.range.to = st.text(QStringLiteral("korracundo"));
+    o.quantities = st.integer(QStringLiteral("korkoli")) == 1;
+    o.pagePerList = st.flag(QStringLiteral("korispinvstr"));
+    o.acquisitionValues = st.flag(QStringLiteral("korispnab3"));
+    o.notes = st.flag(QStringLiteral("kornapo"));
+    o.byName = st.integer(QStringLiteral("korredoslijedinv")) == 2;
+    return o;
+}
+
+WriteResult writeAccountLists(Session &s)
+{
+    s.procedura = QStringLiteral("INVENTURNELISTE3.ispis.start.");
+    const AccountListOptions o = AccountListOptions::fromSettings(s.settings());
+    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"));
+    const documents::ValueTable values = documents::allAssetValues(s);
+    const QHash<QString, LineFacts> facts = o.acquisitionValues ? allLineFacts(s) : QHash<QString, LineFacts>();
+    QHash<QString, QString> accountNames;
+    {
+        store::Statement st = s.db().prepare(QStringLiteral("SELECT racun, imerac FROM ") + s.store().name(Table::kpl)
+                                             + QStringLiteral(" WHERE deleted = 0 ORDER BY recno DESC"));
+        while (st.step()) // the last written is the first record of its account
+            accountNames.insert(st.text(0), st.text(1));
+    }
+
+    // The accounts of the range and, for each, its assets on hand in the chosen order.
+    QHash<QString, std::vector<const AssetRecord *>> byAccount;
+    QStringList accounts;
+    for (const AssetRecord &a : assets.inOrder()) {
+        const QString racun = a.racun.trimmed();
+        if (racun.isEmpty() || !o.range.contains(racun))
+            continue;
+        auto it = byAccount.find(racun);
+        if (it == byAccount.end()) {
+            it = byAccount.insert(racun, {});
+            accounts << racun;
+        }
+        if (!values.value(a.sosa).stanje.isZero())
+            it->push_back(&a);
+    }
+    if (accounts.isEmpty()) {
+        s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijednog konta")),
+                            MessageIcon::Information);
+        accounts << QString();
+        std::vector<const AssetRecord *> &unassigned = byAccount[QString()];
+        for (const AssetRecord &a : assets.inOrder())
+            if (a.racun.trimmed().isEmpty() && !values.value(a.sosa).stanje.isZero())
+                unassigned.push_back(&a);
+    }
+    std::sort(accounts.begin(), accounts.end());
+
+    const QString title = QStringLiteral("Inventurne liste - osnovna sredstva");
+    PageWriter page(s, QStringLiteral("inventura.html"));
+    page.head(QStringLiteral("inventurne liste"), PageWriter::Head::LinkFirst);
+    for (const QString &racun : std::as_const(accounts)) {
+        s.procedura = QStringLiteral("INVENTURNELISTE3.ispis.") + racun + QLatin1Char('.');
+        if (o.pagePerList) {
+            page.organisation();
+            page.title(title);
+        }
+        const auto name = accountNames.constFind(racun);
+        page.textLine(racun + QLatin1Char(' ') + (name == accountNames.cend() ? QStringLiteral("nepoznato") : *name), 3,
+                      true);
+        page.openTable();
+        page.header(headings({{QStringLiteral("Po."), true},
+                              {QStringLiteral("šifra"), true},
+                              {QStringLiteral("naziv"), true},
+                              {QStringLiteral("nabavna vrijednost"), o.acquisitionValues},
+                              {QStringLiteral("količina"), o.quantities},
+                              {QStringLiteral("stanje"), true},
+                              {QStringLiteral("napomena"), o.notes}}));
+
+        Decimal sum;
+        qint64 number = 0;
+        for (const AssetRecord *a : byAccount.value(racun)) {
+            const Decimal q = values.value(a->sosa).stanje;
+            QList<Cell> cells{Cell::number(++number).center(), Cell(a->shownCode()), Cell(a->imeosa)};
+            if (o.acquisitionValues) {
+                const Decimal value = q * facts.value(a->sosa).unitPrice();
+                sum += value;
+                cells << Cell(zarez(value)).right();
+            }
+            if (o.quantities)
+                cells << Cell(zarez3(q)).right();
+            cells << Cell(underscores(20)).center();
+            if (o.notes)
+                cells << Cell(a->napomena);
+            page.row(cells);
+        }
+        QList<Cell> total{Cell().span(3)};
+        if (o.acquisitionValues)
+            total << Cell::total(zarez(sum));
+        const int rest = int(o.quantities) + 1 + int(o.notes);
+        for (int i = 0; i < rest; ++i)
+            total << Cell();
+        page.totalRow(total);
+        page.closeTable();
+        lineBreaks(page, 2);
+        commissionSignatures(page);
+        if (o.pagePerList)
+            page.pageBreak();
+    }
+    const WriteResult result = page.commit();
+    s.procedura = QStringLiteral("INVENTURNELISTE3.ispis.end.");
+    return result;
+}
+
+WriteResult printAccountLists(Session &s)
+{
+    return openWritten(s, writeAccountLists(s), QStringLiteral("korpr_inv3"));
+}
+
+} // namespace osa::reports

@@ -1,0 +1,393 @@
+#include "reports/inventorybylocation.h"
+
+#include "common/formats.h"
+#include "common/htmlescape.h"
+#include "common/pagewriter.h"
+#include "documents/acquisitiondate.h"
+#include "documents/values.h"
+#include "reports/fineamount.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/store.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace osa::reports {
+
+using store::Table;
+
+namespace {
+
+// One row of a location list or of the unassigned list.
+struct ListRow
+{
+    QString sosa;
+    const AssetRecord *asset; // null for a code the register does not have
+    QString name;
+    Decimal quantity; // Q
+    QString numbers;  // the "inv. brojevi" cell
+};
+
+// One row of `tkokamo`; read by asset code, then entry order.
+struct PlaceRow
+{
+    QString sosa;
+    QString sifratec;
+    Decimal kol;
+    qint64 recno;
+};
+
+std::vector<PlaceRow> placeRows(Session &s)
+{
+    store::Statement st = s.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol, recno FROM ")
+                                         + s.store().name(Table::tkokamo)
+                                         + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
+    std::vector<PlaceRow> rows;
+    while (st.step())
+        rows.push_back({st.text(0), st.text(1), st.decimal(2), st.integer(3)});
+    return rows;
+}
+
+QString listTitle(const Session &s)
+{
+    return s.booksMode() ? QStringLiteral("Inventurne liste - knjige") : QStringLiteral("Inventurne liste - osnovna sredstva");
+}
+
+// Writes the tables of the lists with the figures read once for the whole page.
+class ListTables
+{
+public:
+    ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets)
+        : m_options(o), m_assets(assets), m_values(documents::allAssetValues(s)),
+          m_dates(documents::AcquisitionDates(s).all())
+    {
+        // Each record's figures once: its rows and the unassigned list need no lookup by code.
+        m_figures.reserve(assets.inOrder().size());
+        for (const AssetRecord &a : assets.inOrder())
+            m_figures.push_back({m_values.value(a.sosa), dateText(m_dates.value(a.sosa))});
+    }
+
+    struct Figures
+    {
+        documents::AssetValues values;
+        QString date;
+    };
+
+    // The figures of an asset record, or of a code the register does not have.
+    Figures of(const QString &sosa, const AssetRecord *asset) const
+    {
+        if (asset)
+            return m_figures[size_t(asset - m_assets.inOrder().data())];
+        return {m_values.value(sosa), dateText(m_dates.value(sosa))};
+    }
+
+    void write(PageWriter &page, const std::vector<ListRow> &rows)
+    {
+        page.openTable();
+        const LocationListOptions &o = m_options;
+        const QList<Cell> header = headings({{QStringLiteral("Po."), true},
+                                             {QStringLiteral("šifra"), true},
+                                             {QStringLiteral("naziv"), true},
+                                             {QStringLiteral("datum nabave"), true},
+                                             {QStringLiteral("nabavna vrijednost"), o.acquisitionValues},
+                                             {QStringLiteral("sadašnja vrijednost"), o.presentValues},
+                                             {QStringLiteral("količina"), o.quantities},
+                                             {QStringLiteral("stanje"), true},
+                                             {QStringLiteral("napomena"), o.notes},
+                                             {QStringLiteral("inv. brojevi"), o.inventoryNumbers}});
+        page.header(header);
+
+        FineAmount acquisitionSum;
+        FineAmount presentSum;
+        qint64 number = 0;
+        for (const ListRow &r : rows) {
+            const AssetRecord *asset = r.asset;
+            const Figures f = of(r.sosa, asset);
+            const documents::AssetValues &v = f.values;
+            const FineAmount acquisition = FineAmount::proportion(v.nabavnado, r.quantity, v.stanje);
+            const FineAmount present = FineAmount::proportion(v.sadasnja(), r.quantity, v.stanje);
+            acquisitionSum += acquisition;
+            presentSum += present;
+            QList<Cell> cells{Cell::number(++number).center(),
+                              Cell(asset ? asset->shownCode() : r.sosa).center(), Cell(r.name),
+                              Cell(f.date).center()};
+            if (m_options.acquisitionValues)
+                cells << Cell(zarez(acquisition.rounded(2))).right();
+            if (m_options.presentValues)
+                cells << Cell(zarez(present.rounded(2))).right();
+            if (m_options.quantities)
+                cells << Cell(zarez3(r.quantity)).right();
+            cells << Cell(underscores(20)).center();
+            if (m_options.notes)
+                cells << Cell(asset ? asset->napomena : QString());
+            if (m_options.inventoryNumbers)
+                cells << Cell(r.numbers);
+            page.row(cells);
+        }
+
+        QList<Cell> total{Cell().span(4)};
+        if (m_options.acquisitionValues)
+            total << Cell::total(zarez(acquisitionSum.rounded(2)));
+        if (m_options.presentValues)
+            total << Cell::total(zarez(presentSum.rounded(2)));
+        const int rest = 1 + int(m_options.quantities) + int(m_options.notes) + int(m_options.inventoryNumbers);
+        for (int i = 0; i < rest; ++i)
+            total << Cell();
+        page.totalRow(total);
+        page.closeTable();
+    }
+
+
+private:
+    const LocationListOptions &m_options;
+    const AssetRecords &m_assets;
+    documents::ValueTable m_values;
+    QHash<QString, QDate> m_dates;
+    std::vector<Figures> m_figures; // parallel to m_assets.inOrder()
+};
+
+void signaturesUnderList(PageWriter &page, const LocationListOptions &o)
+{
+    if (o.signatures == 1)
+        commissionSignatures(page);
+    if (o.inChargeSignatures) {
+        lineBreaks(page, 2);
+        inChargeSignatures(page);
+    }
+}
+
+// A second-level heading of the stylesheet class "centered"; `bold` is written in bold before `text`.
+QString centredHeading(const QString &text, const QString &bold = {})
+{
+    const QString lead = bold.isEmpty() ? QString() : QStringLiteral("<B>") + htmlEscape(bold) + QStringLiteral("</B>");
+    return QStringLiteral("<H2 CLASS=\"centered\">%1%2</H2>").arg(lead, htmlEscape(text));
+}
+
+void closingPage(Session &s, PageWriter &page, const LocationListOptions &o, const Progress &progress)
+{
+    const QString commission = QStringLiteral("Članovi komisije za popis osnovnih sredstava:");
+    if (o.signatures == 2) {
+        const Decimal total = closingTotal(s, progress);
+        page.pageBreak();
+        lineBreaks(page, 7);
+        page.organisation();
+        lineBreaks(page, 5);
+        page.markup(QStringLiteral("<TABLE WIDTH=\"%1%\" BORDER=\"2\">").arg(PageWriter::FullWidth));
+        page.markup(QStringLiteral("<TR>"));
+        page.markup(QStringLiteral("<TD ALIGN=\"CENTER\">"));
+        page.markup(centredHeading(s.datdo.isValid() ? QStringLiteral("STANJE OSNOVNIH SREDSTAVA NA DAN ")
+                                                           + dateText(s.datdo) + QLatin1Char(':')
+                                                     : QStringLiteral("STANJE OSNOVNIH SREDSTAVA:")));
+        // The closing total is in euro, the currency of the books since 2023.
+        page.markup(centredHeading(QStringLiteral(" €"), zarez(total)));
+        page.markup(centredHeading(commission));
+        page.markup(underscores(39) + QStringLiteral("<BR>") + underscores(39) + QStringLiteral("<BR>") + underscores(39));
+        page.markup(QStringLiteral("</TD>"));
+        page.markup(QStringLiteral("</TR>"));
+        page.markup(QStringLiteral("</TABLE>"));
+    } else if (o.signatures == 3) {
+        page.pageBreak();
+        lineBreaks(page, 7);
+        page.organisation();
+        lineBreaks(page, 7);
+        page.markup(centredHeading(commission));
+        for (int i = 1; i <= 3; ++i)
+            page.markup(QStringLiteral("%1. ").arg(i) + underscores(39) + QStringLiteral("<BR>"));
+    }
+}
+
+} // namespace
+
+LocationListOptions LocationListOptions::fromSettings(const store::Settings &st)
+{
+    LocationListOptions o;
+    const QString from = st.text(QStringLiteral("korsifratecod"));
+    const QString to = st.text(QStringLiteral("korsifratecdo"));
+    o.range.from = from;
+    o.range.to = to;
+    o.range.fromOpen = from.trimmed().isEmpty() || from.trimmed() == rangeStartText();
+    o.range.toOpen = to.trimmed().isEmpty() || to.trimmed() == rangeEndText();
+    o.quantities = st.integer(QStringLiteral("korkoli")) == 1;
+    o.pagePerList = st.flag(QStringLiteral("korispinvstr"));
+    o.unassigned = st.flag(QStringLiteral("korispinvneras"));
+    o.acquisitionValues = st.flag(QStringLiteral("korispnab"));
+    o.presentValues = st.flag(QStringLiteral("korispsad"));
+    o.notes = st.flag(QStringLiteral("kornapo"));
+    o.inventoryNumbers = st.flag(QStringLiteral("korispinvbr"));
+    o.signatures = st.integer(QStringLiteral("korinvpotpis"));
+    o.inChargeSignatures = st.flag(QStringLiteral("korinvpotpiszadrav"));
+    o.byName = st.integer(QStringLiteral("korredoslijedinv")) == 2;
+    return o;
+}
+
+QString rangeStartText()
+{
+    return QStringLiteral("početka");
+}
+
+QString rangeEndText()
+{
+    return QStringLiteral("kraja");
+}
+
+QStringList locationRangeCodes(Session &s)
+{
+    store::Statement st = s.db().prepare(
+        QStringLiteral("SELECT DISTINCT c.sifratec FROM ") + s.store().name(Table::tecaj)
+        + QStringLiteral(" c WHERE c.deleted = 0 AND c.sifratec <> '' AND EXISTS (SELECT 1 FROM ")
+        + s.store().name(Table::tkokamo)
+        + QStringLiteral(" t WHERE t.deleted = 0 AND t.sifratec = c.sifratec) ORDER BY leadnum(c.sifratec), c.sifratec"));
+    QStringList codes;
+    while (st.step())
+        codes << st.text(0);
+    return codes;
+}
+
+Decimal closingTotal(Session &s, const Progress &progress)
+{
+    const QHash<QString, LineFacts> facts = allLineFacts(s);
+    store::Statement st = s.db().prepare(QStringLiteral("SELECT sosa, min(imeosa) FROM ") + s.store().name(Table::osa)
+                                         + QStringLiteral(" WHERE deleted = 0 GROUP BY sosa ORDER BY sosa"));
+    Decimal total;
+    while (st.step()) {
+        const QString sosa = st.text(0);
+        if (progress)
+            progress(sosa, st.text(1));
+        const auto it = facts.constFind(sosa);
+        if (it == facts.cend())
+            continue;
+        total += FineAmount::product(it->netQuantity, it->firstPrice).rounded(2) + it->corrections;
+    }
+    return total;
+}
+
+WriteResult writeLocationLists(Session &s, const Progress &progress)
+{
+    s.procedura = QStringLiteral("INVENTURNELISTE.ispis.1.");
+    const LocationListOptions o = LocationListOptions::fromSettings(s.settings());
+    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
+    const QHash<QString, LocationRecord> places = locationRecords(s);
+    const std::vector<PlaceRow> rows = placeRows(s);
+    std::optional<NumbersByPlace> numbers;
+    if (o.inventoryNumbers)
+        numbers.emplace(s);
+
+    // The locations of the range, and the rows of each; what every asset record has at locations
+    // at all (KT) and at codes without a location record (KN). The rows come by asset code, so
+    // each code is looked up once.
+    QStringList codes;
+    QHash<QString, std::vector<ListRow>> lists;
+    std::vector<ListRow> withoutLocation;
+    const size_t recordCount = assets.inOrder().size();
+    std::vector<Decimal> placed(recordCount);
+    std::vector<Decimal> unknownPlace(recordCount);
+    const QString *runCode = nullptr;
+    const AssetRecord *asset = nullptr;
+    QString name;
+    for (const PlaceRow &r : rows) {
+        if (!runCode || r.sosa != *runCode) {
+            runCode = &r.sosa;
+            asset = assets.find(r.sosa);
+            // kojiosa1: the name, its not-found text, one blank for an empty code.
+            name = r.sosa.trimmed().isEmpty() ? QStringLiteral(" ")
+                   : asset                    ? asset->imeosa
+                                              : QStringLiteral("*** nepoznato ***");
+        }
+        const size_t index = asset ? size_t(asset - assets.inOrder().data()) : 0;
+        std::vector<ListRow> *list = nullptr;
+        if (r.sifratec.isEmpty()) {
+            list = &withoutLocation;
+        } else {
+            if (asset) {
+                placed[index] += r.kol;
+                if (!places.contains(r.sifratec))
+                    unknownPlace[index] += r.kol;
+            }
+            auto it = lists.find(r.sifratec);
+            if (it == lists.end() && o.range.contains(r.sifratec)) {
+                it = lists.insert(r.sifratec, {});
+                codes << r.sifratec;
+            }
+            if (it != lists.end())
+                list = &it.value();
+        }
+        if (list && !r.kol.isZero())
+            list->push_back({r.sosa, asset, name, r.kol,
+                             numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
+    }
+    const bool noneInRange = codes.isEmpty();
+    if (noneInRange) {
+        lists.insert(QString(), std::move(withoutLocation));
+        codes << QString();
+    }
+    std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) {
+        const QString ta = a.trimmed();
+        const QString tb = b.trimmed();
+        return ta != tb ? ta < tb : a < b;
+    });
+    if (noneInRange)
+        s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijedne lokacije")),
+                            MessageIcon::Information);
+
+    ListTables tables(s, o, assets);
+    PageWriter page(s, QStringLiteral("inventura.html"));
+    page.head(QStringLiteral("inventurne liste"), PageWriter::Head::LinkFirst);
+    page.organisation();
+    page.title(listTitle(s));
+
+    for (const QString &code : std::as_const(codes)) {
+        std::vector<ListRow> &list = lists[code];
+        // The rows come by code and entry order (order sosa); by name, a stable sort keeps that
+        // order among equal names.
+        if (o.byName)
+            std::stable_sort(list.begin(), list.end(), [](const ListRow &a, const ListRow &b) { return a.name < b.name; });
+        const auto place = places.constFind(code);
+        if (o.pagePerList) {
+            page.organisation();
+            page.title(listTitle(s) + onDate(s.datdo));
+        }
+        const QString placeName = code.isEmpty()            ? QString()
+                                  : place != places.cend() ? place->imetec
+                                                           : QStringLiteral("nepoznato");
+        page.textLine(code + QLatin1Char(' ') + placeName, 3, true);
+        if (place != places.cend() && !place->zaduzen.trimmed().isEmpty())
+            page.textLine(QStringLiteral("Zadužen-a: ") + place->zaduzen, 3, true);
+        tables.write(page, list);
+        lineBreaks(page, 2);
+        signaturesUnderList(page, o);
+        if (o.pagePerList)
+            page.pageBreak();
+    }
+
+    if (o.unassigned) {
+        s.procedura = QStringLiteral("INVENTURNELISTE.ispis.2.");
+        page.textLine((s.booksMode() ? QStringLiteral("neraspoređene knjige") : QStringLiteral("neraspoređena osnovna sredstva"))
+                          + onDate(s.datdo),
+                      3, true);
+        std::vector<ListRow> list;
+        for (const AssetRecord &a : assets.inOrder()) {
+            // KT and KN belong to the code: its first record carries them for every record of it.
+            const AssetRecord *first = assets.find(a.sosa);
+            const size_t index = size_t(first - assets.inOrder().data());
+            const Decimal k = tables.of(a.sosa, &a).values.stanje;
+            const Decimal kt = placed[index];
+            const Decimal kn = unknownPlace[index];
+            if (k > kt || !kn.isZero())
+                list.push_back({a.sosa, &a, a.imeosa, k + kn - kt, numbers ? joinedNumbers(numbers->of(a.sosa, QString())) : QString()});
+        }
+        tables.write(page, list);
+        signaturesUnderList(page, o);
+    }
+
+    s.procedura = QStringLiteral("INVENTURNELISTE.ispis.3.");
+    closingPage(s, page, o, progress);
+    return page.commit();
+}
+
+WriteResult printLocationLists(Session &s, const Progress &progress)
+{
+    return openWritten(s, writeLocationLists(s, progress), QStringLiteral("korpr_inv"));
+}
+
+} // namespace osa::reports

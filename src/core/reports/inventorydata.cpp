@@ -1,0 +1,220 @@
+#include "reports/inventorydata.h"
+
+#include "common/pagewriter.h"
+#include "common/viewer.h"
+#include "documents/linekind.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/storedtext.h"
+#include "store/store.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace osa::reports {
+
+using store::Table;
+
+AssetRecords::AssetRecords(Session &session, const QString &order)
+{
+    const store::OrderDef *o = store::tableDef(Table::osa).order(order);
+    store::Statement st = session.db().prepare(
+        QStringLiteral("SELECT sosa, imeosa, napomena, racun, sgra, leadnum(sosa) < 0, recno FROM ")
+        + session.store().name(Table::osa) + QStringLiteral(" WHERE deleted = 0 ORDER BY ")
+        + (o ? o->orderBy : QStringLiteral("recno")));
+    QHash<QString, qint64> firstRecno;
+    while (st.step()) {
+        AssetRecord r{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.integer(5) != 0};
+        const qint64 recno = st.integer(6);
+        auto it = firstRecno.find(r.sosa);
+        if (it == firstRecno.end() || recno < it.value()) {
+            firstRecno.insert(r.sosa, recno);
+            m_first.insert(r.sosa, qsizetype(m_records.size()));
+        }
+        m_records.push_back(std::move(r));
+    }
+}
+
+const AssetRecord *AssetRecords::find(const QString &sosa) const
+{
+    const auto it = m_first.constFind(store::rightTrimmed(sosa));
+    return it == m_first.cend() ? nullptr : &m_records[size_t(it.value())];
+}
+
+QHash<QString, LineFacts> allLineFacts(Session &session)
+{
+    // Ordered by sosa the pass stays inside the covering index promet_sosa (recno is its rowid).
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, codedok, kol, iznos, datum, recno FROM ")
+                                               + session.store().name(Table::promet)
+                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa"));
+    QHash<QString, LineFacts> out;
+    QByteArray current; // the code of the lines being summed, compared as stored bytes
+    LineFacts facts;
+    qint64 firstRecno = 0;
+    bool any = false;
+    sqlite3_stmt *row = st.handle();
+    while (st.step()) {
+        const char *sosa = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
+        const int sosaBytes = sqlite3_column_bytes(row, 0);
+        if (!any || sosaBytes != current.size() || std::memcmp(sosa, current.constData(), size_t(sosaBytes)) != 0) {
+            if (any)
+                out.insert(QString::fromUtf8(current), facts);
+            current = QByteArray(sosa ? sosa : "", sosaBytes);
+            facts = LineFacts();
+            firstRecno = 0;
+            any = true;
+        }
+        const char *code = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
+        switch (documents::lineKind(code, sqlite3_column_bytes(row, 1))) {
+        case documents::LineKind::pr: {
+            facts.netQuantity += st.decimal(2);
+            const qint64 recno = st.integer(5);
+            if (firstRecno == 0 || recno < firstRecno) {
+                firstRecno = recno;
+                facts.firstPrice = st.decimal(3);
+            }
+            const QDate datum = st.date(4);
+            if (datum.isValid() && (!facts.firstAcquisition.isValid() || datum < facts.firstAcquisition))
+                facts.firstAcquisition = datum;
+            break;
+        }
+        case documents::LineKind::ra:
+            facts.netQuantity -= st.decimal(2);
+            break;
+        case documents::LineKind::io:
+            facts.corrections += st.decimal(3);
+            break;
+        default:
+            break;
+        }
+    }
+    if (any)
+        out.insert(QString::fromUtf8(current), facts);
+    return out;
+}
+
+QHash<QString, LocationRecord> locationRecords(Session &session)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT sifratec, imetec, zaduzen FROM ")
+                                               + session.store().name(Table::tecaj)
+                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY recno DESC"));
+    QHash<QString, LocationRecord> out;
+    while (st.step()) // the last written is the first record of its code
+        out.insert(st.text(0), LocationRecord{st.text(1), st.text(2)});
+    return out;
+}
+
+NumbersByPlace::NumbersByPlace(Session &session)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, sifratec, broj FROM ")
+                                               + session.store().name(Table::brojevi)
+                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY ")
+                                               + session.view(Table::brojevi).orderBySql());
+    while (st.step())
+        m_numbers[key(st.text(0), st.text(1))].append(st.text(2));
+}
+
+QString NumbersByPlace::key(const QString &sosa, const QString &sifratec)
+{
+    return store::rightTrimmed(sosa) + QChar(0x1f) + store::rightTrimmed(sifratec);
+}
+
+QString joinedNumbers(const QStringList &numbers)
+{
+    QString out;
+    for (const QString &n : numbers) {
+        if (!out.isEmpty())
+            out += QStringLiteral(", ");
+        out += n.trimmed();
+        if (out.size() >= 250)
+            break;
+    }
+    return out.left(250);
+}
+
+bool CodeRange::contains(const QString &code) const
+{
+    const QString c = code.trimmed();
+    return (fromOpen || c >= from.trimmed()) && (toOpen || c <= to.trimmed());
+}
+
+bool CodeRange::isReversed() const
+{
+    return !fromOpen && !toOpen && from.trimmed() > to.trimmed();
+}
+
+QString emptyRangeMessage(const CodeRange &range, const QString &what)
+{
+    if (range.isReversed()) {
+        return QStringLiteral("Početna šifra „%1“ dolazi iza završne „%2“ (šifre se uspoređuju kao tekst), "
+                              "pa u rasponu nema %3.")
+            .arg(range.from.trimmed(), range.to.trimmed(), what);
+    }
+    return QStringLiteral("U zadanom rasponu nema %1.").arg(what);
+}
+
+QString onDate(const QDate &date)
+{
+    return date.isValid() ? QStringLiteral(" na dan ") + date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString underscores(int n)
+{
+    return QString(n, QLatin1Char('_'));
+}
+
+QList<Cell> headings(std::initializer_list<std::pair<QString, bool>> columns)
+{
+    QList<Cell> cells;
+    for (const auto &[text, shown] : columns)
+        if (shown)
+            cells << Cell(text);
+    return cells;
+}
+
+WriteResult openWritten(Session &session, const WriteResult &written, const QString &viewerSetting)
+{
+    if (!written)
+        session.prompter().inform(QStringLiteral("OSA"), written.error, MessageIcon::Stop);
+    else
+        hitivanka(session, session.settings().integer(viewerSetting));
+    return written;
+}
+
+void lineBreaks(PageWriter &page, int count)
+{
+    QString breaks;
+    for (int i = 0; i < count; ++i)
+        breaks += QStringLiteral("<BR>");
+    page.markup(breaks);
+}
+
+namespace {
+
+void signatureTable(PageWriter &page, const QStringList &captions)
+{
+    page.markup(QStringLiteral("<TABLE WIDTH=\"%1%\" BORDER=\"0\">").arg(PageWriter::FullWidth));
+    page.markup(QStringLiteral("<TR>"));
+    const int width = 100 / int(captions.size());
+    for (const QString &caption : captions) {
+        const QString content = caption.isEmpty() ? QString() : underscores(28) + QStringLiteral("<BR>") + caption;
+        page.markup(QStringLiteral("<TD ALIGN=\"CENTER\" WIDTH=\"%1%\">%2</TD>").arg(width).arg(content));
+    }
+    page.markup(QStringLiteral("</TR>"));
+    page.markup(QStringLiteral("</TABLE>"));
+}
+
+} // namespace
+
+void commissionSignatures(PageWriter &page)
+{
+    signatureTable(page, {QStringLiteral("predsjednik"), QStringLiteral("član"), QStringLiteral("član")});
+}
+
+void inChargeSignatures(PageWriter &page)
+{
+    signatureTable(page, {QStringLiteral("zadužio"), QString(), QStringLiteral("ravnatelj")});
+}
+
+} // namespace osa::reports

@@ -1,0 +1,305 @@
+#include "reports/inventoryonelist.h"
+
+#include "common/formats.h"
+#include "common/pagewriter.h"
+#include "documents/acquisitiondate.h"
+#include "documents/values.h"
+#include "reports/fineamount.h"
+#include "reports/inventorydata.h"
+#include "session/session.h"
+#include "store/database.h"
+#include "store/settings.h"
+#include "store/store.h"
+
+#include <optional>
+
+namespace osa::reports {
+
+using store::Table;
+
+namespace {
+
+// The rows of `tkokamo` with a quantity, per asset, in order of the location code.
+struct Placement
+{
+    QString sifratec;
+    Decimal kol;
+};
+
+QHash<QString, std::vector<Placement>> placementsByAsset(Session &s)
+{
+    store::Statement st = s.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol FROM ") + s.store().name(Table::tkokamo)
+                                         + QStringLiteral(" WHERE deleted = 0 AND kol <> 0 ORDER BY sifratec, recno"));
+    QHash<QString, std::vector<Placement>> out;
+    while (st.step())
+        out[st.text(0)].push_back({st.text(1), st.decimal(2)});
+    return out;
+}
+
+// `kojitec`: the location's name, its not-found text, three blanks for an empty code.
+QString locationName(const QHash<QString, LocationRecord> &places, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return QStringLiteral("   ");
+    const auto it = places.constFind(code);
+    return it == places.cend() ? QStringLiteral("*** lokacija ne postoji. ***") : it->imetec;
+}
+
+} // namespace
+
+NameFilter NameFilter::fromTexts(const QString &first, const QString &second, int join)
+{
+    NameFilter f{first.trimmed(), second.trimmed(), join};
+    if (f.first.isEmpty())
+        f.first = f.second;
+    return f;
+}
+
+bool NameFilter::matches(const QString &name) const
+{
+    if (first.isEmpty())
+        return true;
+    const bool hasFirst = name.contains(first, Qt::CaseInsensitive);
+    if (second.isEmpty())
+        return hasFirst;
+    const bool hasSecond = name.contains(second, Qt::CaseInsensitive);
+    switch (join) {
+    case Or: return hasFirst || hasSecond;
+    case Except: return hasFirst && !hasSecond;
+    default: return hasFirst && hasSecond;
+    }
+}
+
+QString NameFilter::title() const
+{
+    QString t = QStringLiteral("ispis OSA koje u nazivu imaju: ") + first;
+    if (!second.isEmpty()) {
+        t += join == Or ? QStringLiteral(" ili ") : join == Except ? QStringLiteral(" osim ") : QStringLiteral(" i ");
+        t += second;
+    }
+    return t;
+}
+
+OneListOptions OneListOptions::fromSettings(const store::Settings &st)
+{
+    OneListOptions o;
+    o.quantities = st.integer(QStringLiteral("korkoli")) == 1;
+    o.withoutDate = st.flag(QStringLiteral("korbezdatuma"));
+    o.byName = st.integer(QStringLiteral("korredoslijedinv")) == 2;
+    o.withLocations = st.flag(QStringLiteral("korsalokacijama"));
+    o.filter = NameFilter::fromTexts(st.text(QStringLiteral("korfilimeosa1")), st.text(QStringLiteral("korfilimeosa2")),
+                                     st.integer(QStringLiteral("korfildaliimeosa1")));
+    o.acquisitionValues = st.flag(QStringLiteral("korispnab2"));
+    o.writtenOffValues = st.flag(QStringLiteral("korispotp2"));
+    o.presentValues = st.flag(QStringLiteral("korispsad2"));
+    o.notes = st.flag(QStringLiteral("kornapo"));
+    o.signatures = st.integer(QStringLiteral("korinvpotpis"));
+    return o;
+}
+
+WriteResult writeOneList(Session &s)
+{
+    s.procedura = QStringLiteral("INVENTURNELISTE2.ispis.");
+    const OneListOptions o = OneListOptions::fromSettings(s.settings());
+    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
+    const documents::ValueTable values = documents::allAssetValues(s);
+    const QHash<QString, QDate> dates = o.withoutDate ? QHash<QString, QDate>() : documents::AcquisitionDates(s).all();
+    QHash<QString, std::vector<Placement>> placements;
+    QHash<QString, LocationRecord> places;
+    QHash<QString, LineFacts> facts;
+    if (o.withLocations) {
+        placements = placementsByAsset(s);
+        places = locationRecords(s);
+        if (o.acquisitionValues)
+            facts = allLineFacts(s);
+    }
+
+    PageWriter page(s, QStringLiteral("inventura2.html"));
+    page.head(QStringLiteral("inventurna lista"));
+    page.organisation();
+    if (o.filter.isEmpty())
+        page.textLine(QStringLiteral("Inventurne liste - osnovna sredstva") + onDate(s.datdo), 3, true);
+    else
+        page.textLine(o.filter.title() + onDate(s.datdo), 3);
+
+    page.openTable();
+    const QList<Cell> header = headings({{QStringLiteral("Po."), true},
+                                         {QStringLiteral("šifra"), true},
+                                         {QStringLiteral("naziv"), true},
+                                         {QStringLiteral("datum"), !o.withoutDate},
+                                         {QStringLiteral("nabavna vrijednost"), o.acquisitionValues},
+                                         {QStringLiteral("otpisana vrijednost"), o.writtenOffValues},
+                                         {QStringLiteral("sadašnja vrijednost"), o.presentValues},
+                                         {QStringLiteral("lokacija"), o.withLocations},
+                                         {QStringLiteral("količina"), o.quantities},
+                                         {QStringLiteral("stanje"), true},
+                                         {QStringLiteral("napomena"), o.notes}});
+    page.header(header);
+
+    Decimal acquisitionSum;
+    Decimal writtenOffSum;
+    qint64 number = 0;
+    for (const AssetRecord &a : assets.inOrder()) {
+        const documents::AssetValues v = values.value(a.sosa);
+        const Decimal q = v.stanje;
+        if (q.isZero() || !o.filter.matches(a.imeosa))
+            continue;
+        const Decimal acquisition = v.nabavnado.roundTo(5);
+        const Decimal writtenOff = v.otpisanodo.roundTo(5);
+        acquisitionSum += acquisition;
+        writtenOffSum += writtenOff;
+
+        QList<Cell> first{Cell::number(++number).center(), Cell(a.shownCode()), Cell(a.imeosa)};
+        if (!o.withoutDate)
+            first << Cell(dateText(dates.value(a.sosa))).center();
+        if (o.acquisitionValues)
+            first << Cell(zarez5(acquisition)).right();
+        if (o.writtenOffValues)
+            first << Cell(zarez5(writtenOff)).right();
+        if (o.presentValues)
+            first << Cell(zarez5(acquisition - writtenOff)).right();
+
+        // The rows after the first begin with an empty cell, the code and the name, and leave
+        // the date and value cells empty; `cell` fills the acquisition value.
+        const auto further = [&](const QString &acquisitionCell) {
+            QList<Cell> cells{Cell(), Cell(a.sosa), Cell(a.imeosa)};
+            if (!o.withoutDate)
+                cells << Cell();
+            if (o.acquisitionValues)
+                cells << Cell(acquisitionCell).right();
+            if (o.writtenOffValues)
+                cells << Cell();
+            if (o.presentValues)
+                cells << Cell();
+            return cells;
+        };
+        const auto part = [&](QList<Cell> cells, const std::optional<QString> &place, Decimal quantity) {
+            if (place)
+                cells << Cell(*place);
+            if (o.quantities)
+                cells << Cell(zarez3(quantity)).right();
+            cells << Cell(underscores(20)).center();
+            return cells;
+        };
+
+        std::vector<QList<Cell>> rows;
+        if (!o.withLocations) {
+            rows.push_back(part(first, std::nullopt, q));
+        } else {
+            Decimal placedSum;
+            for (const Placement &p : placements.value(a.sosa)) {
+                placedSum += p.kol;
+                const QString place = p.sifratec + QLatin1Char(' ') + locationName(places, p.sifratec);
+                rows.push_back(part(rows.empty() ? first : further(QString()), place, p.kol));
+            }
+            const Decimal remainder = q - placedSum;
+            if (remainder > Decimal()) {
+                // The unit price stands beside the unassigned part for information only: the
+                // asset's whole acquisition value is already in its first row and in the sum.
+                const QString price = o.acquisitionValues ? zarez(facts.value(a.sosa).unitPrice()) : QString();
+                rows.push_back(part(rows.empty() ? first : further(price), QStringLiteral("neraspoređeno"), remainder));
+            }
+            if (rows.empty()) {
+                // Neither a location nor a remainder (a quantity below zero): the row keeps its columns.
+                QList<Cell> cells = first;
+                cells << Cell();
+                if (o.quantities)
+                    cells << Cell();
+                cells << Cell(underscores(20)).center();
+                rows.push_back(cells);
+            }
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (o.notes)
+                rows[i] << Cell(i + 1 == rows.size() ? a.napomena : QString());
+            page.row(rows[i]);
+        }
+    }
+
+    QList<Cell> total{Cell(QStringLiteral("Po.")).bold().span(3)};
+    if (!o.withoutDate)
+        total << Cell();
+    if (o.acquisitionValues)
+        total << Cell::total(zarez5(acquisitionSum));
+    if (o.writtenOffValues)
+        total << Cell::total(zarez5(writtenOffSum));
+    if (o.presentValues)
+        total << Cell::total(zarez5(acquisitionSum - writtenOffSum));
+    const int rest = int(o.withLocations) + int(o.quantities) + 1 + int(o.notes);
+    for (int i = 0; i < rest; ++i)
+        total << Cell();
+    page.totalRow(total);
+    page.closeTable();
+
+    if (o.signatures == 1) {
+        lineBreaks(page, 2);
+        commissionSignatures(page);
+    } else if (o.signatures == 3) {
+        lineBreaks(page, 2);
+        inChargeSignatures(page);
+    }
+    return page.commit();
+}
+
+WriteResult printOneList(Session &s)
+{
+    return openWritten(s, writeOneList(s), QStringLiteral("korpr_inv2"));
+}
+
+WriteResult writeFlatTable(Session &s)
+{
+    s.procedura = QStringLiteral("INVENTURNELISTE2a.ispis.");
+    const AssetRecords assets(s, QStringLiteral("sosa"));
+    const documents::ValueTable values = documents::allAssetValues(s);
+    const QHash<QString, LineFacts> facts = allLineFacts(s);
+    const QHash<QString, std::vector<Placement>> placements = placementsByAsset(s);
+    QHash<QString, QString> counterAccounts;
+    {
+        store::Statement st = s.db().prepare(QStringLiteral("SELECT racun, protukonto FROM ") + s.store().name(Table::kpl)
+                                             + QStringLiteral(" WHERE deleted = 0 ORDER BY recno DESC"));
+        while (st.step())
+            counterAccounts.insert(st.text(0), st.text(1));
+    }
+
+    PageWriter page(s, QStringLiteral("inventura2a.html"));
+    page.head(QStringLiteral("inventurna lista"));
+    page.openStyledTable(1);
+    page.header({Cell(), Cell(QStringLiteral("šifra")), Cell(QStringLiteral("naziv")), Cell(QStringLiteral("datum")),
+                 Cell(QStringLiteral("šifra amortizacije")), Cell(QStringLiteral("konto nabave")),
+                 Cell(QStringLiteral("konto ispravka")), Cell(QStringLiteral("nabavna vrijednost")),
+                 Cell(QStringLiteral("ispravak")), Cell(QStringLiteral("sadašnja vrijednost")),
+                 Cell(QStringLiteral("lokacija")), Cell(QStringLiteral("količina"))});
+    const auto plain = [](FineAmount x) { return decimalText(x.rounded(2), 2, false); };
+    for (const AssetRecord &a : assets.inOrder()) {
+        const documents::AssetValues v = values.value(a.sosa);
+        const Decimal q = v.stanje;
+        if (q.isZero())
+            continue;
+        const QString date = dateText(facts.value(a.sosa).firstAcquisition);
+        const QString counter = counterAccounts.value(a.racun);
+        const auto row = [&](const QString &code, Decimal k, const QString &place) {
+            page.row({Cell(QStringLiteral("S")), Cell(code), Cell(a.imeosa), Cell(date).center(), Cell(a.sgra),
+                      Cell(a.racun), Cell(counter),
+                      Cell(plain(FineAmount::proportion(v.nabavnado, k, q))).right(),
+                      Cell(plain(FineAmount::proportion(v.otpisanodo, k, q))).right(),
+                      Cell(plain(FineAmount::proportion(v.sadasnja(), k, q))).right(), Cell(place),
+                      Cell(zarez3(k)).right()});
+        };
+        Decimal placedSum;
+        for (const Placement &p : placements.value(a.sosa)) {
+            placedSum += p.kol;
+            row(a.shownCode(), p.kol, p.sifratec);
+        }
+        const Decimal remainder = q - placedSum;
+        if (remainder > Decimal())
+            row(a.sosa, remainder, QString());
+    }
+    return page.commit();
+}
+
+WriteResult printFlatTable(Session &s)
+{
+    return openWritten(s, writeFlatTable(s), QStringLiteral("korpr_inv2"));
+}
+
+} // namespace osa::reports
