@@ -1,5 +1,7 @@
 #include "settings/backupfiles.h"
 
+#include "common/checkedfile.h"
+
 #include "session/session.h"
 #include "store/arfajl.h"
 #include "store/schema.h"
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -15,11 +16,7 @@ namespace osa::settings {
 
 WriteResult writeBackupFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return WriteResult::failure(QStringLiteral("Ne mogu zapisati datoteku %1: %2")
-                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return WriteResult::success();
+    return writeFileChecked(path, data);
 }
 
 namespace {
