@@ -3,6 +3,7 @@
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
 #include "register/assetlistscreen.h"
+#include "reports/printoutdialogs.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/settingsscreen.h"
@@ -75,7 +76,8 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
                     shell::prepareAssets, openAssetListScreen});
     add(register_, {QStringLiteral("tem"), QStringLiteral("temeljnice"), QStringLiteral("temeljnice"),
                     shell::prepareDocuments, {}});
-    add(register_, {QStringLiteral("proomet"), QStringLiteral("promet"), QStringLiteral("promet"), period, {}});
+    add(register_, {QStringLiteral("proomet"), QStringLiteral("promet"), QStringLiteral("promet"), period,
+                    openTransactionOverview});
 
     QVBoxLayout *balances = group(QStringLiteral("bilance"), 0, 1);
     add(balances, {QStringLiteral("bilancaracun"), QStringLiteral("bilanca po kontu"),
