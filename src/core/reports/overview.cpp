@@ -33,7 +33,7 @@ struct Amounts
 
 // One summary table: the break, the bold title, a header and a row per key with its account name.
 void summary(PageWriter &page, const PrintoutLookups &names, const QString &title,
-             std::map<QString, Amounts> groups, const QStringList &amountHeadings, bool gross, bool written)
+             const QHash<QString, Amounts> &hashed, const QStringList &amountHeadings, bool gross, bool written)
 {
     page.rule();
     page.textLine(title, 2, true);
@@ -42,6 +42,7 @@ void summary(PageWriter &page, const PrintoutLookups &names, const QString &titl
     for (const QString &h : amountHeadings)
         header << Cell(h);
     page.header(header);
+    std::map<QString, Amounts> groups(hashed.constKeyValueBegin(), hashed.constKeyValueEnd()); // keys ascending
     if (groups.empty())
         groups.emplace(QString(), Amounts());
     Amounts total;
@@ -118,9 +119,9 @@ WriteResult writeTransactionOverview(Session &session)
     page.openTable();
     page.markup(linesHeader());
 
-    std::map<QString, Amounts> byAccount;
-    std::map<QString, Amounts> byCounterAccount;
-    std::map<QString, Amounts> bySource;
+    QHash<QString, Amounts> byAccount;
+    QHash<QString, Amounts> byCounterAccount;
+    QHash<QString, Amounts> bySource;
     struct Document
     {
         QString codedok;
@@ -134,12 +135,28 @@ WriteResult writeTransactionOverview(Session &session)
     Amounts total;
     qint64 n = 0;
     const Cell none;
+    QString lastDatumText(QStringLiteral("-"));
+    QDate lastDatum;
+    QString lastDatumShown;
+    QString lastCodedok(QStringLiteral("-"));
+    QString lastDocument;
     while (st.step()) {
         const QString codedok = st.text(0);
         const LineKind kind = documents::lineKind(codedok);
         if (kind == LineKind::in || kind == LineKind::other)
             continue;
-        const QDate datum = st.date(1);
+        // The lines come by date and mostly by document: the last date and description are kept.
+        const QString datumText = st.text(1);
+        if (datumText != lastDatumText) {
+            lastDatumText = datumText;
+            lastDatum = st.date(1);
+            lastDatumShown = dateText(lastDatum);
+        }
+        if (codedok != lastCodedok) {
+            lastCodedok = codedok;
+            lastDocument = names.kojitem(codedok);
+        }
+        const QDate datum = lastDatum;
         const QString sosa = st.text(2);
         const QString racun = st.text(4);
         const Decimal kol = st.decimal(6);
@@ -148,7 +165,7 @@ WriteResult writeTransactionOverview(Session &session)
         const Decimal a1r = st.decimal(9);
         const Decimal a2r = st.decimal(10);
 
-        QList<Cell> row{Cell::number(++n).center(), Cell(names.kojitem(codedok)), Cell(dateText(datum)).center(),
+        QList<Cell> row{Cell::number(++n).center(), Cell(lastDocument), Cell(lastDatumShown).center(),
                         Cell(sosa), Cell(st.text(3)), Cell(racun), Cell(names.kojiprotukonto(racun))};
         Amounts a;
         switch (kind) {
@@ -193,11 +210,11 @@ WriteResult writeTransactionOverview(Session &session)
     page.closeTable();
 
     session.procedura = QStringLiteral("PROOMET.3.");
-    summary(page, names, QStringLiteral("rekapitulacija po računu nabave"), std::move(byAccount),
+    summary(page, names, QStringLiteral("rekapitulacija po računu nabave"), byAccount,
             {QStringLiteral("nabavna vrijednost")}, true, false);
-    summary(page, names, QStringLiteral("rekapitulacija po računu amortizacije"), std::move(byCounterAccount),
+    summary(page, names, QStringLiteral("rekapitulacija po računu amortizacije"), byCounterAccount,
             {QStringLiteral("amortizacija")}, false, true);
-    summary(page, names, QStringLiteral("rekapitulacija po izvoru"), std::move(bySource),
+    summary(page, names, QStringLiteral("rekapitulacija po izvoru"), bySource,
             {QStringLiteral("nabavna vrijednost"), QStringLiteral("amortizacija")}, true, true);
 
     page.rule();
