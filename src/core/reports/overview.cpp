@@ -165,8 +165,10 @@ WriteResult writeTransactionOverview(Session &session)
         const Decimal a1r = st.decimal(9);
         const Decimal a2r = st.decimal(10);
 
-        QList<Cell> row{Cell::number(++n).center(), Cell(lastDocument), Cell(lastDatumShown).center(),
-                        Cell(sosa), Cell(st.text(3)), Cell(racun), Cell(names.kojiprotukonto(racun))};
+        QList<Cell> row;
+        row.reserve(11);
+        row << Cell::number(++n).center() << Cell(lastDocument) << Cell(lastDatumShown).center() << Cell(sosa)
+            << Cell(st.text(3)) << Cell(racun) << Cell(names.kojiprotukonto(racun));
         Amounts a;
         switch (kind) {
         case LineKind::pr:

@@ -28,13 +28,17 @@ PrintoutLookups::PrintoutLookups(Session &session)
     while (assets.step()) {
         const QString key = rightTrimmed(assets.text(0));
         if (!m_assets.contains(key))
-            m_assets.insert(key, {assets.text(1), assets.text(2), assets.text(3), assets.text(4)});
+            m_assets.insert(key, {assets.text(1), assets.text(2), assets.text(3), assets.text(4), {}});
     }
     store::Statement chart = reg::visibleRows(session, Table::kpl, QStringLiteral("racun, imerac, protukonto"));
     while (chart.step()) {
         const QString key = rightTrimmed(chart.text(0));
         if (!m_accounts.contains(key))
             m_accounts.insert(key, {chart.text(0), chart.text(1), chart.text(2)});
+    }
+    for (Asset &a : m_assets) {
+        const Account *k = account(a.racun);
+        a.protukonto = k ? k->protukonto : a.racun;
     }
     store::Statement documents = reg::visibleRows(session, Table::tem, QStringLiteral("codedok, imetem"));
     while (documents.step()) {
@@ -77,10 +81,7 @@ QString PrintoutLookups::kojiosaprotukonto(const QString &sosa) const
     if (isBlank(sosa))
         return QStringLiteral(" ");
     const Asset *a = asset(sosa);
-    if (!a)
-        return NoAsset;
-    const Account *k = account(a->racun);
-    return k ? k->protukonto : a->racun;
+    return a ? a->protukonto : NoAsset;
 }
 
 QString PrintoutLookups::kojiosaizvor(const QString &sosa) const

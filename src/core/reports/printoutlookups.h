@@ -37,6 +37,7 @@ private:
         QString racun;
         QString izvor;
         QString napomena;
+        QString protukonto; // kojiosaprotukonto, resolved once
     };
     struct Account
     {
