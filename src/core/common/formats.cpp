@@ -1,31 +1,41 @@
 #include "common/formats.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 namespace osa {
 
 QString decimalText(Decimal n, int decimals, bool grouped)
 {
-    QString plain = n.toPlain(decimals);
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    if (negative)
-        plain.remove(0, 1);
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? plain : plain.left(point);
-    const QString fraction = point < 0 ? QString() : plain.mid(point + 1);
-
-    QString out;
-    out.reserve(plain.size() + whole.size() / 3 + 1);
-    if (negative)
-        out += QLatin1Char('-');
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (grouped && i > 0 && (whole.size() - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += whole.at(i);
+    // Built from the rounded digits in one buffer: every amount of every page comes through here.
+    decimals = std::clamp(decimals, 0, Decimal::Scale);
+    const qint64 r = n.roundTo(decimals).raw();
+    const bool negative = r < 0;
+    const quint64 magnitude = negative ? quint64(-(r + 1)) + 1 : quint64(r);
+    quint64 whole = magnitude / quint64(Decimal::One);
+    quint64 frac = magnitude % quint64(Decimal::One);
+    for (int i = decimals; i < Decimal::Scale; ++i)
+        frac /= 10; // the digits beyond `decimals` are zero after rounding
+    char buffer[64];
+    int at = int(sizeof buffer);
+    for (int i = 0; i < decimals; ++i) {
+        buffer[--at] = char('0' + frac % 10);
+        frac /= 10;
     }
     if (decimals > 0)
-        out += QLatin1Char(',') + fraction;
-    return out;
+        buffer[--at] = ',';
+    int digits = 0;
+    do {
+        if (grouped && digits > 0 && digits % 3 == 0)
+            buffer[--at] = '.';
+        buffer[--at] = char('0' + whole % 10);
+        whole /= 10;
+        ++digits;
+    } while (whole != 0);
+    if (negative && magnitude != 0)
+        buffer[--at] = '-';
+    return QString::fromLatin1(buffer + at, qsizetype(sizeof buffer) - at);
 }
 
 QString zarez(Decimal n)

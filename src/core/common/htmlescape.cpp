@@ -87,9 +87,17 @@ void appendWindows1250(QStringView text, QByteArray &out)
     const QHash<char16_t, char> &upper = upperHalf();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
+        char16_t u = text[i].unicode();
         if (u < 0x80) {
-            out += char(u);
+            // A run of ASCII goes in one append: pages are mostly markup and digits.
+            const qsizetype start = i;
+            while (i + 1 < n && text[i + 1].unicode() < 0x80)
+                ++i;
+            const qsizetype at = out.size();
+            out.resize(at + (i - start + 1));
+            char *dest = out.data() + at;
+            for (qsizetype k = start; k <= i; ++k)
+                *dest++ = char(text[k].unicode());
             continue;
         }
         const auto it = upper.constFind(u);

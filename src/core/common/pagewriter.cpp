@@ -19,8 +19,27 @@ const QString &face()
 }
 
 // Data text for the page: escaped, with its line feeds as line breaks.
+// Whether `text` is already page text: printable ASCII without the escaped characters, or
+// letters of the ranges the pages meet (no controls, surrogates or noncharacters). Most cells are
+// numbers, codes and names, which then need no escaped copy.
+bool plainPageText(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F) {
+            if (u == u'&' || u == u'<' || u == u'>' || u == u'"')
+                return false;
+        } else if (u < 0xA0 || u >= 0xD800) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString pageText(const QString &text)
 {
+    if (plainPageText(text))
+        return text;
     QString escaped = htmlEscape(text);
     if (escaped.contains(QLatin1Char('\n')) || escaped.contains(QLatin1Char('\r'))) {
         escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -42,12 +61,16 @@ QString alignName(Cell::Align align)
 
 QString cellTag(const Cell &cell, const QString &background, const QString &content)
 {
-    QString tag = QStringLiteral("<TD ALIGN=\"%1\"").arg(alignName(cell.align()));
+    // Plain concatenation: this runs once per cell of every page.
+    QString tag;
+    tag.reserve(48 + content.size());
+    tag += QLatin1String("<TD ALIGN=\"") + alignName(cell.align()) + QLatin1Char('"');
     if (!background.isEmpty())
-        tag += QStringLiteral(" BGCOLOR=\"%1\"").arg(htmlEscape(background));
+        tag += QLatin1String(" BGCOLOR=\"") + htmlEscape(background) + QLatin1Char('"');
     if (cell.columns() > 1)
-        tag += QStringLiteral(" COLSPAN=\"%1\"").arg(cell.columns());
-    return tag + QLatin1Char('>') + content + QStringLiteral("</TD>");
+        tag += QLatin1String(" COLSPAN=\"") + QString::number(cell.columns()) + QLatin1Char('"');
+    tag += QLatin1Char('>') + content + QLatin1String("</TD>");
+    return tag;
 }
 
 QString styled(const Cell &cell, QString content)
@@ -267,8 +290,23 @@ void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
     }
     put(u"<TR VALIGN=\"MIDDLE\">");
     for (const Cell &cell : cells) {
-        const QString background = cell.backgroundColour().isEmpty() ? fill : cell.backgroundColour();
-        put(cellTag(cell, background, styled(cell, pageText(cell.text()))));
+        const QString &background = cell.backgroundColour().isEmpty() ? fill : cell.backgroundColour();
+        const bool plain = !cell.isBold() && !cell.isItalic() && cell.fontSize() == 0 && plainPageText(cell.text());
+        if (!plain) {
+            put(cellTag(cell, background, styled(cell, pageText(cell.text()))));
+            continue;
+        }
+        // The common cell, built in a buffer kept from cell to cell: the same text as cellTag().
+        m_line.clear();
+        m_line += QLatin1String("<TD ALIGN=\"") + alignName(cell.align()) + QLatin1Char('"');
+        if (!background.isEmpty())
+            m_line += QLatin1String(" BGCOLOR=\"") + htmlEscape(background) + QLatin1Char('"');
+        if (cell.columns() > 1)
+            m_line += QLatin1String(" COLSPAN=\"") + QString::number(cell.columns()) + QLatin1Char('"');
+        m_line += QLatin1Char('>');
+        m_line += cell.text();
+        m_line += QLatin1String("</TD>");
+        put(m_line);
     }
     put(u"</TR>");
 }

@@ -1,4 +1,5 @@
 #include "documents/depreciationlinesscreen.h"
+#include "reports/printoutdialogs.h"
 
 #include "common/formats.h"
 #include "common/grid.h"
@@ -102,8 +103,7 @@ DepreciationLinesScreen::DepreciationLinesScreen(Session &session, LineScreenOpe
     contentLayout()->addWidget(m_grid, 1);
 
     addButton(QStringLiteral("briši"), [this] { brisi(); }, Qt::Key_F7);
-    QPushButton *print = addButton(QStringLiteral("piši"), [] {});
-    print->setEnabled(false); // the printout of the depreciation document comes with the balances
+    addButton(QStringLiteral("piši"), [this] { openDocumentPrintout(this->session(), this); }, Qt::Key_F11);
     addButton(QStringLiteral("traži"), [this] { trazi(); }, Qt::Key_F3);
     addButton(QStringLiteral("vrh"), [this] { this->session().view(Table::promet).first(); });
     addButton(QStringLiteral("dno"), [this] { this->session().view(Table::promet).last(); });

@@ -1,4 +1,5 @@
 #include "documents/linescreen.h"
+#include "reports/printoutdialogs.h"
 
 #include "common/grid.h"
 #include "common/gridmodel.h"
@@ -65,9 +66,8 @@ void LineScreen::addSearchButtons(const QString &searchCaption, const QString &t
 
 void LineScreen::addPrintButton()
 {
-    m_print = addButton(QStringLiteral("piši"), [] {});
+    m_print = addButton(QStringLiteral("piši"), [this] { openDocumentPrintout(session(), this); }, Qt::Key_F11);
     m_print->setObjectName(QStringLiteral("pisi"));
-    m_print->setEnabled(false);
 }
 
 void LineScreen::done(int result)

@@ -5,6 +5,7 @@
 #include "documents/documentscreens.h"
 #include "register/assetlistscreen.h"
 #include "reports/inventorydialogs.h"
+#include "reports/printoutdialogs.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/settingsscreen.h"
@@ -77,7 +78,8 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
                     shell::prepareAssets, openAssetListScreen});
     add(register_, {QStringLiteral("tem"), QStringLiteral("temeljnice"), QStringLiteral("temeljnice"),
                     shell::prepareDocuments, [](Session &s, QWidget *owner) { openDocumentRegister(s, owner); }});
-    add(register_, {QStringLiteral("proomet"), QStringLiteral("promet"), QStringLiteral("promet"), period, {}});
+    add(register_, {QStringLiteral("proomet"), QStringLiteral("promet"), QStringLiteral("promet"), period,
+                    openTransactionOverview});
 
     QVBoxLayout *balances = group(QStringLiteral("bilance"), 0, 1);
     add(balances, {QStringLiteral("bilancaracun"), QStringLiteral("bilanca po kontu"),

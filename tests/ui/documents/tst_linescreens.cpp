@@ -130,8 +130,6 @@ void TstLineScreens::acquisitionLines()
         QCOMPARE(cell(grid, 1, 2), u("02211"));
         QCOMPARE(cell(grid, 1, 8), u("180,00"));
         QCOMPARE(screen->totalLabel()->text(), u("ukupno: 180,00"));
-        QVERIFY(!screen->printButton()->isEnabled());
-
         grid->setCurrentIndex(grid->model()->index(1, 3));
         QCOMPARE(screen->nameLabel()->text(), u("Stolica"));
         typeIntoCell(grid, 1, 5, u("3"));
@@ -159,6 +157,15 @@ void TstLineScreens::acquisitionLines()
         QCOMPARE(screen->totalLabel()->text(), u("ukupno: 770,00"));
         QCOMPARE(screen->nameLabel()->text(), u("Ormar"));
         saveShot(screen, "prometprimka");
+        // "piši" opens the printout dialog of the acquisition document.
+        QString printDialog;
+        onNextModal([&](QWidget *d) {
+            printDialog = QString::fromLatin1(d->metaObject()->className());
+            d->close();
+        });
+        screen->printButton()->click();
+        QCOMPARE(printDialog, u("osa::ui::DocumentPrintDialog"));
+
         screen->closeScreen();
     });
     ui::openAcquisitionLines(ts.session(), nullptr);

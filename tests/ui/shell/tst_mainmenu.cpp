@@ -70,7 +70,7 @@ private slots:
         QTest::newRow("gra") << "gra" << "grupe amortizacije" << "grupe amortizacije" << true;
         QTest::newRow("osa") << "osa" << "osnovna sredstva" << "knjige" << true;
         QTest::newRow("tem") << "tem" << "temeljnice" << "temeljnice" << true;
-        QTest::newRow("proomet") << "proomet" << "promet" << "promet" << false;
+        QTest::newRow("proomet") << "proomet" << "promet" << "promet" << true;
         QTest::newRow("bilancaracun") << "bilancaracun" << "bilanca po kontu" << "bilanca po kontu" << false;
         QTest::newRow("bilancaispravak") << "bilancaispravak" << "bilanca po kontu amortizacije"
                                          << "bilanca po kontu amortizacije" << false;

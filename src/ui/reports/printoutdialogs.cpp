@@ -1,0 +1,128 @@
+#include "reports/printoutdialogs.h"
+
+#include "common/fieldformat.h"
+#include "documents/linekind.h"
+#include "reports/overview.h"
+#include "reports/printouts.h"
+#include "session/session.h"
+
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace osa::ui {
+
+namespace {
+
+QString dialogName(const documents::OpenDocument &doc)
+{
+    switch (documents::lineKind(doc.kind())) {
+    case documents::LineKind::am:
+        return QStringLiteral("kpromet");
+    case documents::LineKind::ra:
+        return QStringLiteral("kprometrashod");
+    case documents::LineKind::pr:
+        return QStringLiteral("kprometprimka");
+    default:
+        return QStringLiteral("kprometio");
+    }
+}
+
+} // namespace
+
+DocumentPrintDialog::DocumentPrintDialog(Session &session, QWidget *parent)
+    : PrintDialog(session, dialogName(session.doc.open), QStringLiteral("ispis"), QStringLiteral("korpr_prom"), parent)
+{
+    const bool correction = documents::lineKind(session.doc.open.kind()) == documents::LineKind::io;
+    m_print = addReportButton(correction ? QStringLiteral("Dalje") : QStringLiteral("piši"),
+                              [&session] { reports::printDocumentPrintout(session, session.doc.open); });
+    if (correction) {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        addCloseButton();
+    }
+}
+
+void openDocumentPrintout(Session &session, QWidget *parent)
+{
+    if (!reports::hasPrintout(session.doc.open)) {
+        session.prompter().inform(QStringLiteral("OSA"),
+                                  QStringLiteral("Ova temeljnica nema ispis: samo primka, rashod, amortizacija i "
+                                                 "promjena vrijednosti."),
+                                  MessageIcon::Information);
+        return;
+    }
+    DocumentPrintDialog dialog(session, parent);
+    dialog.exec();
+}
+
+OverviewDialog::OverviewDialog(Session &session, QWidget *parent)
+    : PrintDialog(session, QStringLiteral("proomet"), QStringLiteral("ispis"), QStringLiteral("korpr_bilr"), parent),
+      m_session(session)
+{
+    auto *form = new QFormLayout;
+    m_from = new QLineEdit(this);
+    m_from->setObjectName(QStringLiteral("datod"));
+    m_to = new QLineEdit(this);
+    m_to->setObjectName(QStringLiteral("datdo"));
+    for (QLineEdit *field : {m_from, m_to}) {
+        FieldFormat::date().applyTo(field);
+        connect(field, &QLineEdit::editingFinished, this, [this, field] {
+            if (field->isModified())
+                takeDates();
+        });
+    }
+    form->addRow(QStringLiteral("od:"), m_from);
+    form->addRow(QStringLiteral("do:"), m_to);
+    optionsLayout()->insertLayout(0, form);
+    showDates();
+
+    m_print = addReportButton(QStringLiteral("piši"), [this] {
+        if (takeDates())
+            reports::printTransactionOverview(m_session);
+    });
+    addCloseButton();
+    m_from->setFocus();
+    m_from->selectAll();
+}
+
+void OverviewDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_print->click();
+        return;
+    }
+    PrintDialog::keyPressEvent(event);
+}
+
+void OverviewDialog::showDates()
+{
+    m_from->setText(FieldFormat::date().display(m_session.datod));
+    m_to->setText(FieldFormat::date().display(m_session.datdo));
+    m_from->setModified(false);
+    m_to->setModified(false);
+}
+
+bool OverviewDialog::takeDates()
+{
+    for (QLineEdit *field : {m_from, m_to}) {
+        const FieldFormat::Parsed parsed = FieldFormat::date().parse(field->text());
+        if (!parsed.ok()) {
+            m_session.prompter().inform(QStringLiteral("OSA"), parsed.error, MessageIcon::Stop);
+            showDates();
+            field->setFocus();
+            return false;
+        }
+        (field == m_from ? m_session.datod : m_session.datdo) = parsed.value.toDate();
+        field->setModified(false);
+    }
+    return true;
+}
+
+void openTransactionOverview(Session &session, QWidget *parent)
+{
+    OverviewDialog dialog(session, parent);
+    dialog.exec();
+}
+
+} // namespace osa::ui
