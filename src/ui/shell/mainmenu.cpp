@@ -3,6 +3,7 @@
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
 #include "register/assetlistscreen.h"
+#include "reports/balancedialog.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/settingsscreen.h"
@@ -79,11 +80,11 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     QVBoxLayout *balances = group(QStringLiteral("bilance"), 0, 1);
     add(balances, {QStringLiteral("bilancaracun"), QStringLiteral("bilanca po kontu"),
-                   QStringLiteral("bilanca po kontu"), period, {}});
+                   QStringLiteral("bilanca po kontu"), period, openBalanceByAccountDialog});
     add(balances, {QStringLiteral("bilancaispravak"), QStringLiteral("bilanca po kontu amortizacije"),
-                   QStringLiteral("bilanca po kontu amortizacije"), period, {}});
+                   QStringLiteral("bilanca po kontu amortizacije"), period, openBalanceByDepreciationAccountDialog});
     add(balances, {QStringLiteral("bilancaizvor"), QStringLiteral("bilanca po kontu izvora financiranja"),
-                   QStringLiteral("bilanca po kontu izvora financiranja"), period, {}});
+                   QStringLiteral("bilanca po kontu izvora financiranja"), period, openBalanceBySourceDialog});
 
     QVBoxLayout *lists = group(QStringLiteral("inventura"), 1, 1);
     add(lists, {QStringLiteral("inventurneliste"), QStringLiteral("inventurne liste po lokacijama"),
