@@ -26,13 +26,19 @@ std::vector<BalanceAsset> balanceAssets(Session &session)
     session.view(Table::promet).clearFilter();
     session.view(Table::osa).clearFilter();
     const bool current = !session.datdo.isValid();
-    QHash<QString, documents::AssetValues> values = documents::allAssetValues(session).all();
+    const QHash<QString, documents::AssetValues> values = documents::allAssetValues(session).all();
+    store::Statement st = reg::visibleRows(session, Table::osa,
+                                           QStringLiteral("recno, sosa, imeosa, racun, sgra, izvor, iznos, ispravak"));
     std::vector<BalanceAsset> out;
-    for (reg::ReportAsset &r : reg::listedAssets(session)) {
-        const documents::AssetValues v = values.value(r.sosa);
-        out.push_back({r.recno, std::move(r.sosa), std::move(r.imeosa), std::move(r.racun), std::move(r.sgra),
-                       std::move(r.izvor), current ? v.stanje : v.stanjedo, v.nabavnado.roundTo(5),
-                       v.otpisanodo.roundTo(5)});
+    while (st.step()) {
+        BalanceAsset a{st.integer(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5)};
+        const documents::AssetValues v = values.value(a.sosa);
+        a.q = current ? v.stanje : v.stanjedo;
+        a.a = v.nabavnado.roundTo(5);
+        a.w = v.otpisanodo.roundTo(5);
+        a.storedA = st.decimal(6);
+        a.storedW = st.decimal(7);
+        out.push_back(std::move(a));
     }
     return out;
 }
@@ -74,6 +80,8 @@ ValueWriteBack::ValueWriteBack(Session &session)
 
 void ValueWriteBack::store(const BalanceAsset &asset)
 {
+    if (asset.a == asset.storedA && asset.w == asset.storedW)
+        return;
     m_update.bind(1, asset.a).bind(2, asset.w).bind(3, asset.recno);
     m_update.exec();
     m_update.reset();

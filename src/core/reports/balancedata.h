@@ -29,11 +29,13 @@ struct BalanceAsset
     Decimal q;
     Decimal a;
     Decimal w;
+    Decimal storedA; // iznos and ispravak as the asset holds them
+    Decimal storedW;
     bool onHand() const { return !q.isZero(); }
 };
 
-// Every asset of the register (no filter) in the current order of the asset table, with its
-// figures. The promet and osa views lose their filters, as every balance starts from all records.
+// Every asset of the register (no filter, not deleted) in the current order of the asset table,
+// with its figures. The promet and osa views lose their filters, as every balance starts from all records.
 std::vector<BalanceAsset> balanceAssets(Session &session);
 
 // The chart as the balances read it: its records in account order (through the chart's view), and
@@ -53,7 +55,8 @@ private:
     QHash<QString, QString> m_protukonto;
 };
 
-// Writes the values of a printed row back into `iznos` and `ispravak` of its asset.
+// Writes the values of a printed row back into `iznos` and `ispravak` of its asset (only where
+// they differ from what it holds).
 class ValueWriteBack
 {
 public:
