@@ -153,7 +153,12 @@ void TstBalanceByAccount::storesValuesAndNormalises()
     const qint64 short221 = asset(t, QStringLiteral("6"), QStringLiteral("Ormar"), QStringLiteral(" 221 "), "1", "7",
                                   dt(2024, 1, 1), "1");
     const qint64 none = asset(t, QStringLiteral("7"), QStringLiteral("Bez računa"), QString(), "1", "3", dt(2024, 1, 1));
+    const qint64 odd = asset(t, QStringLiteral("8"), QStringLiteral("Čudno"), QStringLiteral("x y"), "1", "2", dt(2024, 1, 1));
     QVERIFY(reports::writeBalanceByAccount(t.session()).ok());
+    // A code that is no account number is still listed, under its own text, and counted.
+    QCOMPARE(field(t, Table::osa, odd, "racun"), QStringLiteral("0x y"));
+    QVERIFY(mainRows(page(t)).contains(cells("|0x y|")));
+    QCOMPARE(mainRows(page(t)).last(), cells("|10|312,12346|41,00000|271,12346"));
     QCOMPARE(field(t, Table::osa, short221, "racun"), QStringLiteral("0221"));
     QCOMPARE(field(t, Table::osa, none, "racun"), QStringLiteral("0"));
     QCOMPARE(amount(t, short221, "iznos"), d("7"));
@@ -164,6 +169,7 @@ void TstBalanceByAccount::storesValuesAndNormalises()
         codes << chart.text(0) + QLatin1Char('=') + chart.text(1);
     QVERIFY(codes.contains(QStringLiteral("0=")));
     QVERIFY(codes.contains(QStringLiteral("0221=")));
+    QVERIFY(codes.contains(QStringLiteral("0x y=")));
     const QList<QStringList> rows = mainRows(page(t));
     QCOMPARE(rows.first(), cells("|0|"));
     QVERIFY(rows.contains(cells("|0221|")));

@@ -2,6 +2,8 @@
 #include "balancefixture.h"
 #include "fixtures/files.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace osa;
@@ -94,6 +96,13 @@ void TstBalanceDepreciation::storesRacun1()
     QCOMPARE(storedAmount(t, 2, "ispravak"), d("1.002"));
     t.db().exec(QStringLiteral("UPDATE kpl SET protukonto = '02922' WHERE racun = '02211'"));
     QVERIFY(reports::writeBalanceByDepreciationAccount(t.session()).ok());
+    QCOMPARE(storedText(t, Table::osa, 1, "racun1"), QStringLiteral("02922"));
+
+    // A page that cannot be written leaves racun1 as the last run stored it.
+    t.db().exec(QStringLiteral("UPDATE kpl SET protukonto = '02923' WHERE racun = '02211'"));
+    QVERIFY(QFile::remove(t.path(QStringLiteral("bilanca_po_kontu_amortizacije.html"))));
+    QVERIFY(QDir(t.folder()).mkdir(QStringLiteral("bilanca_po_kontu_amortizacije.html")));
+    QVERIFY(!reports::writeBalanceByDepreciationAccount(t.session()).ok());
     QCOMPARE(storedText(t, Table::osa, 1, "racun1"), QStringLiteral("02922"));
 }
 
