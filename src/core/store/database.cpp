@@ -210,6 +210,26 @@ Decimal Statement::decimal(int column) const
 
 QDate Statement::date(int column) const
 {
+    // Stored dates are "yyyy-MM-dd": read straight from the bytes (reports read one per line);
+    // anything else goes through the general parser.
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    if (!p || n == 0)
+        return QDate();
+    const auto digits = [p](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return -1;
+            v = v * 10 + (p[i] - '0');
+        }
+        return v;
+    };
+    if (n == 10 && p[4] == '-' && p[7] == '-') {
+        const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return QDate(y, m, d);
+    }
     const QString t = text(column);
     return t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
 }
