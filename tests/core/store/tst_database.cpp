@@ -24,6 +24,8 @@ private slots:
     void integerFieldRefusesWhatIsNoWholeNumber();
     void sqlFiguresOutsideTheRangeFail_data();
     void sqlFiguresOutsideTheRangeFail();
+    void storedDatesRead_data();
+    void storedDatesRead();
 };
 
 // A working folder whose database file is not a database at all (a half-copied file, another
@@ -150,6 +152,37 @@ void TestDatabase::sqlFiguresOutsideTheRangeFail()
     } catch (const StoreError &e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Iznos je prevelik")), qPrintable(e.message()));
     }
+}
+
+// A stored date reads as the date it spells, and anything that is no valid "yyyy-MM-dd" as no
+// valid date, exactly as the general parser reads it.
+void TestDatabase::storedDatesRead_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("date") << "2024-03-01" << QDate(2024, 3, 1);
+    QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+    QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("no such day") << "2023-02-29" << QDate();
+    QTest::newRow("month 13") << "2024-13-01" << QDate();
+    QTest::newRow("letters") << "2024-0a-01" << QDate();
+    QTest::newRow("short") << "2024-3-1" << QDate();
+}
+
+void TestDatabase::storedDatesRead()
+{
+    QFETCH(QString, stored);
+    QFETCH(QDate, date);
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath(databaseFileName()));
+    Statement st = db.prepare(QStringLiteral("SELECT ?1"));
+    st.bind(1, stored);
+    QVERIFY(st.step());
+    QCOMPARE(st.date(0).isValid(), date.isValid());
+    if (date.isValid())
+        QCOMPARE(st.date(0), date);
+    QCOMPARE(st.date(0).isValid(), QDate::fromString(stored, QStringLiteral("yyyy-MM-dd")).isValid());
 }
 
 #include "tst_database.moc"
