@@ -90,7 +90,8 @@ QDate earliestOfLines(const QDate &datum, const QDate &datumu)
 
 } // namespace
 
-AcquisitionDates::AcquisitionDates(Session &session) : m_session(session)
+AcquisitionDates::AcquisitionDates(Session &session, bool consultPrevious)
+    : m_session(session), m_previousTried(!consultPrevious)
 {
 }
 

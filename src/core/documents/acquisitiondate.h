@@ -23,11 +23,12 @@ namespace osa::documents {
 //  4. empty when none of these gives a date.
 // The previous installation is the database of the folder "osakune" beside the working folder
 // (in its parent), or else of "osa22"; it is opened read-only on its own connection, once per
-// object. A missing or unreadable one is ignored.
+// object. A missing or unreadable one is ignored. With `consultPrevious` false step 3 is left out
+// (the pages that date an asset from this installation's lines alone).
 class AcquisitionDates
 {
 public:
-    explicit AcquisitionDates(Session &session);
+    explicit AcquisitionDates(Session &session, bool consultPrevious = true);
     ~AcquisitionDates();
     AcquisitionDates(const AcquisitionDates &) = delete;
     AcquisitionDates &operator=(const AcquisitionDates &) = delete;

@@ -97,6 +97,8 @@ const char *const IndexSql[] = {
     "CREATE INDEX IF NOT EXISTS %1.promet_datum ON promet(datum)",
     // Lines without a quantity are few; the opening repair of value corrections reads only them.
     "CREATE INDEX IF NOT EXISTS %1.promet_kol0 ON promet(codedok) WHERE kol = 0",
+    // Dates of putting into use are few too; the acquisition dates of all assets read only them.
+    "CREATE INDEX IF NOT EXISTS %1.promet_datumu ON promet(sosa, datumu, deleted) WHERE datumu <> ''",
     "CREATE INDEX IF NOT EXISTS %1.osa_sosa ON osa(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.osa_imeosa ON osa(imeosa)",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sosa ON tkokamo(sosa)",

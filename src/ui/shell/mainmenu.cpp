@@ -6,6 +6,7 @@
 #include "register/assetlistscreen.h"
 #include "reports/inventorydialogs.h"
 #include "reports/printoutdialogs.h"
+#include "reports/balancedialog.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/settingsscreen.h"
@@ -83,11 +84,11 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     QVBoxLayout *balances = group(QStringLiteral("bilance"), 0, 1);
     add(balances, {QStringLiteral("bilancaracun"), QStringLiteral("bilanca po kontu"),
-                   QStringLiteral("bilanca po kontu"), period, {}});
+                   QStringLiteral("bilanca po kontu"), period, openBalanceByAccountDialog});
     add(balances, {QStringLiteral("bilancaispravak"), QStringLiteral("bilanca po kontu amortizacije"),
-                   QStringLiteral("bilanca po kontu amortizacije"), period, {}});
+                   QStringLiteral("bilanca po kontu amortizacije"), period, openBalanceByDepreciationAccountDialog});
     add(balances, {QStringLiteral("bilancaizvor"), QStringLiteral("bilanca po kontu izvora financiranja"),
-                   QStringLiteral("bilanca po kontu izvora financiranja"), period, {}});
+                   QStringLiteral("bilanca po kontu izvora financiranja"), period, openBalanceBySourceDialog});
 
     QVBoxLayout *lists = group(QStringLiteral("inventura"), 1, 1);
     add(lists, {QStringLiteral("inventurneliste"), QStringLiteral("inventurne liste po lokacijama"),

@@ -130,6 +130,7 @@ void TestDatabase::storedDatesRead_data()
     QTest::newRow("month 13") << QStringLiteral("2025-13-01") << QDate();
     QTest::newRow("not a date") << QStringLiteral("2025-1a-01") << QDate();
     QTest::newRow("other form") << QStringLiteral("31.12.2026") << QDate();
+    QTest::newRow("short") << QStringLiteral("2024-3-1") << QDate();
 }
 
 void TestDatabase::storedDatesRead()

@@ -71,11 +71,11 @@ private slots:
         QTest::newRow("osa") << "osa" << "osnovna sredstva" << "knjige" << true;
         QTest::newRow("tem") << "tem" << "temeljnice" << "temeljnice" << true;
         QTest::newRow("proomet") << "proomet" << "promet" << "promet" << true;
-        QTest::newRow("bilancaracun") << "bilancaracun" << "bilanca po kontu" << "bilanca po kontu" << false;
+        QTest::newRow("bilancaracun") << "bilancaracun" << "bilanca po kontu" << "bilanca po kontu" << true;
         QTest::newRow("bilancaispravak") << "bilancaispravak" << "bilanca po kontu amortizacije"
-                                         << "bilanca po kontu amortizacije" << false;
+                                         << "bilanca po kontu amortizacije" << true;
         QTest::newRow("bilancaizvor") << "bilancaizvor" << "bilanca po kontu izvora financiranja"
-                                      << "bilanca po kontu izvora financiranja" << false;
+                                      << "bilanca po kontu izvora financiranja" << true;
         QTest::newRow("inventurneliste") << "inventurneliste" << "inventurne liste po lokacijama"
                                          << "inventurne liste po piscima" << true;
         QTest::newRow("inventurneliste2") << "inventurneliste2" << "inventurna lista (sve na jednoj listi)"

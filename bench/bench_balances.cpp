@@ -1,0 +1,74 @@
+// Times of the three balances and of "bilanca.txt" on the benchmark register, each beside the limit
+// of one plain SQL pass over promet:
+//   bench_balances [FOLDER]
+// FOLDER holds the register made by generate_register (made there first when it has none). The
+// balances write values back into the assets, so they run on a copy and the register stays as
+// generated. Each is run three times and its best time counts; the peak memory is the process's.
+#include "benchregister.h"
+#include "benchtools.h"
+
+#include "common/clock.h"
+#include "common/platform.h"
+#include "reports/balance.h"
+#include "session/session.h"
+#include "store/obaze.h"
+#include "store/picklists.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    using namespace osa::bench;
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    BenchRegister reg(out);
+    if (!reg.ok())
+        return 1;
+
+    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
+    SilentPrompter prompter;
+    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
+    osa::Session s(clock, prompter, *platform);
+    s.store().open(reg.workFolder());
+    osa::store::obaze(s);
+    const QDate cut(2025, 12, 31);
+    s.datod = osa::store::earliestLineDate(s);
+    s.datdo = cut;
+    const qint64 assets = s.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0"));
+    const qint64 lines = s.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0"));
+
+    const double limit = best(3, [&] { plainPass(s, cut); });
+    bool ok = true;
+    auto run = [&](osa::WriteResult (*write)(osa::Session &, const osa::reports::BalanceProgress &)) {
+        return best(3, [&] { ok = write(s, {}).ok() && ok; });
+    };
+    const double byAccount = run(osa::reports::writeBalanceByAccount);
+    const double text = run(osa::reports::writeBalanceText);
+    const double byDepreciation = run(osa::reports::writeBalanceByDepreciationAccount);
+    const double bySource = run(osa::reports::writeBalanceBySource);
+
+    auto line = [&](const QString &what, double t) {
+        out << QStringLiteral("%1 %2 s  %3 × granice  (cilj ≤ 3 ×: %4)\n")
+                   .arg(what, -52)
+                   .arg(t, 7, 'f', 3)
+                   .arg(t / limit, 5, 'f', 2)
+                   .arg(t / limit <= 3 ? QStringLiteral("da") : QStringLiteral("NE"));
+    };
+    out << "registar: " << reg.folder() << " (" << assets << " sredstava, " << lines << " redaka prometa)\n";
+    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -52).arg(limit, 7, 'f', 3);
+    line(QStringLiteral("bilanca po kontu (bilanca_po_kontu.html)"), byAccount);
+    line(QStringLiteral("bilanca po kontu kao tekst (bilanca.txt)"), text);
+    line(QStringLiteral("bilanca po kontu amortizacije"), byDepreciation);
+    line(QStringLiteral("bilanca po izvoru financiranja"), bySource);
+    const double peak = peakMegabytes();
+    out << QStringLiteral("%1 %2 MB  (cilj ≤ 300 MB: %3)\n")
+               .arg(QStringLiteral("najveća memorija (ru_maxrss)"), -52)
+               .arg(peak, 7, 'f', 1)
+               .arg(peak <= 300 ? QStringLiteral("da") : QStringLiteral("NE"));
+    if (!ok) {
+        out << "Bilanca nije napisana.\n";
+        return 1;
+    }
+    return 0;
+}

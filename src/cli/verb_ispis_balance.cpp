@@ -1,0 +1,139 @@
+#include "verbs.h"
+
+#include "common/formats.h"
+#include "reports/balance.h"
+#include "session/session.h"
+#include "store/picklists.h"
+
+#include <QDir>
+
+namespace {
+
+using osa::cli::Context;
+using osa::cli::Options;
+
+const QString ByAccountUsage =
+    QStringLiteral("ispis bilanca_po_kontu [--na-dan D] [--svaki-konto-posebno] [--crte 1-5]");
+const QString ByDepreciationUsage =
+    QStringLiteral("ispis bilanca_po_kontu_amortizacije [--na-dan D] [--svaki-konto-posebno] [--crte 1-5]");
+const QString BySourceUsage =
+    QStringLiteral("ispis bilanca_po_izvoru [--od D] [--do D] [--svaki-konto-posebno] [--crte 1-5]");
+const QString TextUsage = QStringLiteral("ispis bilanca-txt [--na-dan D]");
+
+// A date option: absent keeps `date`, an empty value clears it (the current state), anything else
+// must be a date.
+bool dateOption(Context &c, const Options &options, const QString &name, QDate &date)
+{
+    if (!options.has(name))
+        return true;
+    const QString text = options.value(name).trimmed();
+    if (text.isEmpty()) {
+        date = QDate();
+        return true;
+    }
+    const QDate parsed = osa::parseDate(text);
+    if (!parsed.isValid()) {
+        c.err << QStringLiteral("Neispravan datum „%1“; datum se piše kao dd/mm/gggg.").arg(text) << Qt::endl;
+        return false;
+    }
+    date = parsed;
+    return true;
+}
+
+// The options of a balance, as its dialog offers them. The dates start where the main menu puts
+// them: the earliest and the latest line date; `ownPagesSetting` is the check box's setting.
+bool readBalanceOptions(Context &c, const QStringList &args, const QStringList &dateNames, const QString &ownPagesSetting,
+                        const QString &usage)
+{
+    const Options options(args);
+    QStringList known = dateNames;
+    if (!ownPagesSetting.isEmpty())
+        known << QStringLiteral("svaki-konto-posebno") << QStringLiteral("crte");
+    const QString unknown = options.firstUnknown(known);
+    if (!unknown.isEmpty() || !options.positional().isEmpty()) {
+        c.err << (unknown.isEmpty() ? QStringLiteral("Uporaba: osa-cli ") + usage
+                                    : QStringLiteral("Nepoznata opcija --%1. Uporaba: osa-cli %2").arg(unknown, usage))
+              << Qt::endl;
+        return false;
+    }
+    osa::Session &s = c.session;
+    s.datod = osa::store::earliestLineDate(s);
+    s.datdo = osa::store::latestLineDate(s);
+    for (const QString &name : dateNames)
+        if (!dateOption(c, options, name, name == QStringLiteral("od") ? s.datod : s.datdo))
+            return false;
+    if (s.datod.isValid() && s.datdo.isValid() && s.datod > s.datdo) {
+        c.err << QStringLiteral("Početni datum %1 je nakon završnog %2.").arg(osa::dateText(s.datod), osa::dateText(s.datdo))
+              << Qt::endl;
+        return false;
+    }
+    if (options.has(QStringLiteral("crte"))) {
+        bool ok = false;
+        const int style = options.value(QStringLiteral("crte")).toInt(&ok);
+        if (!ok || style < 1 || style > 5) {
+            c.err << QStringLiteral("Opcija --crte traži broj od 1 do 5.") << Qt::endl;
+            return false;
+        }
+        s.settings().setInteger(QStringLiteral("korcrte"), style);
+    }
+    if (options.has(QStringLiteral("svaki-konto-posebno")))
+        s.settings().setFlag(ownPagesSetting, true);
+    return true;
+}
+
+int written(Context &c, const osa::WriteResult &result, const QString &fileName)
+{
+    if (!result)
+        return osa::cli::fail(c, result.error);
+    c.out << QDir::toNativeSeparators(c.session.filePath(fileName)) << Qt::endl;
+    return 0;
+}
+
+const bool byAccount = osa::cli::registerReport({
+    QStringLiteral("bilanca_po_kontu"),
+    ByAccountUsage + QStringLiteral("   bilanca po kontu (\"bilanca_po_kontu.html\"); upisuje nabavnu i otpisanu"
+                                    " vrijednost, konta dobivaju vodeću 0"),
+    [](Context &c, const QStringList &args) {
+        if (!readBalanceOptions(c, args, {QStringLiteral("na-dan")}, QStringLiteral("korbilracstr"), ByAccountUsage))
+            return 1;
+        return written(c, osa::reports::writeBalanceByAccount(c.session), QStringLiteral("bilanca_po_kontu.html"));
+    },
+    true,
+});
+
+const bool byDepreciation = osa::cli::registerReport({
+    QStringLiteral("bilanca_po_kontu_amortizacije"),
+    ByDepreciationUsage + QStringLiteral("   bilanca po kontu amortizacije (\"bilanca_po_kontu_amortizacije.html\")"),
+    [](Context &c, const QStringList &args) {
+        if (!readBalanceOptions(c, args, {QStringLiteral("na-dan")}, QStringLiteral("korbilamstr"), ByDepreciationUsage))
+            return 1;
+        return written(c, osa::reports::writeBalanceByDepreciationAccount(c.session),
+                       QStringLiteral("bilanca_po_kontu_amortizacije.html"));
+    },
+    true,
+});
+
+const bool bySource = osa::cli::registerReport({
+    QStringLiteral("bilanca_po_izvoru"),
+    BySourceUsage + QStringLiteral("   bilanca po izvoru financiranja (\"bilanca_po_izvoru.html\")"),
+    [](Context &c, const QStringList &args) {
+        if (!readBalanceOptions(c, args, {QStringLiteral("od"), QStringLiteral("do")}, QStringLiteral("korbilracstr"),
+                                BySourceUsage))
+            return 1;
+        return written(c, osa::reports::writeBalanceBySource(c.session), QStringLiteral("bilanca_po_izvoru.html"));
+    },
+    true,
+});
+
+const bool text = osa::cli::registerReport({
+    QStringLiteral("bilanca-txt"),
+    TextUsage + QStringLiteral("   redovi bilance po kontu kao tekst (\"bilanca.txt\")"),
+    [](Context &c, const QStringList &args) {
+        if (!readBalanceOptions(c, args, {QStringLiteral("na-dan")}, QString(), TextUsage))
+            return 1;
+        return written(c, osa::reports::writeBalanceText(c.session), QStringLiteral("bilanca.txt"));
+    },
+    true,
+});
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "reports/balance.h"
+
+#include "common/checkedfile.h"
+#include "common/formats.h"
+#include "common/htmlescape.h"
+#include "common/pagewriter.h"
+#include "documents/acquisitiondate.h"
+#include "register/kki.h"
+#include "reports/balancedata.h"
+#include "session/session.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "store/storedtext.h"
+
+namespace osa::reports {
+
+namespace {
+
+using store::Table;
+
+// One account with a balance: its code and the rows on hand.
+struct AccountBlock
+{
+    QString racun;
+    std::vector<const BalanceAsset *> rows;
+};
+
+// What both buttons share: the normalised accounts (added to the chart), the assets, the chart,
+// the group rates, and the accounts that have a balance in account order.
+struct AccountRun
+{
+    std::vector<BalanceAsset> assets;
+    std::unique_ptr<BalanceChart> chart;
+    QHash<QString, Decimal> rates;
+    std::vector<AccountBlock> blocks;
+    qint64 rowCount = 0;
+};
+
+AccountRun prepare(Session &session)
+{
+    session.view(Table::osa).setOrder(QStringLiteral("valsosa"));
+    reg::normaliseAssetAccounts(session);
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.1.");
+    AccountRun run;
+    run.assets = balanceAssets(session);
+    run.chart = std::make_unique<BalanceChart>(session);
+    store::Statement groups = session.db().prepare(QStringLiteral("SELECT sgra, stopagra FROM ")
+                                                   + session.store().name(Table::gra)
+                                                   + QStringLiteral(" WHERE deleted = 0 ORDER BY sgra, recno"));
+    while (groups.step())
+        if (!run.rates.contains(groups.text(0)))
+            run.rates.insert(groups.text(0), groups.decimal(1));
+
+    QHash<QString, std::vector<const BalanceAsset *>> byAccount;
+    for (const BalanceAsset &a : run.assets)
+        byAccount[a.racun].push_back(&a);
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.5.");
+    for (const QString &racun : run.chart->accounts()) {
+        const auto it = byAccount.constFind(racun);
+        if (it == byAccount.cend())
+            continue;
+        Decimal stock;
+        for (const BalanceAsset *a : it.value())
+            stock += a->q;
+        if (stock.isZero())
+            continue;
+        AccountBlock block{racun, {}};
+        for (const BalanceAsset *a : it.value())
+            if (a->onHand())
+                block.rows.push_back(a);
+        run.rowCount += qint64(block.rows.size());
+        run.blocks.push_back(std::move(block));
+    }
+    return run;
+}
+
+Decimal rateOf(const AccountRun &run, const QString &sgra)
+{
+    return run.rates.value(sgra);
+}
+
+// A text field at its full stored width.
+QString field(Table table, const QString &name, const QString &value)
+{
+    return value.leftJustified(store::tableDef(table).field(name)->width, QLatin1Char(' '), false);
+}
+
+QString fixed(Decimal n, int decimals, int width)
+{
+    return decimalText(n.roundTo(decimals), decimals, false).rightJustified(width, QLatin1Char(' '));
+}
+
+} // namespace
+
+WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progress)
+{
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.start.");
+    store::Transaction tx(session.db());
+    AccountRun run = prepare(session);
+    const BalanceChart &chart = *run.chart;
+    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all();
+    ValueWriteBack writeBack(session);
+    RunProgress shown(progress, run.rowCount);
+    const bool ownPages = session.settings().flag(QStringLiteral("korbilracstr"));
+    const QString cutOff = dateText(session.datdo);
+
+    PageWriter page(session, QStringLiteral("bilanca_po_kontu.html"));
+    page.head(QStringLiteral("bilanca po kontu"), PageWriter::Head::WithoutMeta);
+    page.organisation();
+    if (ownPages) {
+        const QString first = run.blocks.empty() ? chart.accounts().value(0) : run.blocks.front().racun;
+        page.title(QStringLiteral("bilanca ") + first + QStringLiteral(" - ") + chart.name(first)
+                   + QStringLiteral(" na dan ") + cutOff);
+    } else {
+        page.title(QStringLiteral("bilanca po kontu na dan ") + cutOff);
+    }
+    page.openTable();
+    page.header({Cell(QStringLiteral("po")), Cell(QStringLiteral("po")), Cell(QStringLiteral("konto")),
+                 Cell(QStringLiteral("naziv")), Cell(QStringLiteral("datum nabavke")), Cell(QStringLiteral("konto am.")),
+                 Cell(QStringLiteral("grupa")), Cell(QStringLiteral("stopa am.")), Cell(QStringLiteral("količina")),
+                 Cell(QStringLiteral("nabavna")), Cell(QStringLiteral("otpisano")), Cell(QStringLiteral("stanje"))});
+
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.10.");
+    std::vector<TotalEntry> totals;
+    Decimal reportQ;
+    qint64 number = 0;
+    bool firstBlock = true;
+    for (const AccountBlock &block : run.blocks) {
+        const QString name = chart.name(block.racun);
+        shown.label(block.racun);
+        if (ownPages && !firstBlock)
+            page.newPage(QStringLiteral("bilanca ") + block.racun + QStringLiteral(" - ") + name + QStringLiteral(" ")
+                         + period(session));
+        firstBlock = false;
+        page.totalRow({Cell(QString()).span(2), Cell(block.racun).bold(), Cell(name).bold().span(9)});
+        Decimal q, a, w;
+        qint64 inAccount = 0;
+        for (const BalanceAsset *asset : block.rows) {
+            session.sosa = asset->sosa;
+            shown.row(block.racun + QLatin1Char(' ') + asset->sosa);
+            if (asset->q < Decimal::fromRaw(100))
+                warnQuantity(session, *asset);
+            writeBack.store(*asset);
+            page.row({Cell::number(++number).italic().center(), Cell::number(++inAccount).italic().center(),
+                      Cell(asset->sosa), Cell(asset->imeosa), Cell(dateText(dates.value(asset->sosa))).center(),
+                      Cell(chart.depreciationAccount(asset->racun)), Cell(asset->sgra),
+                      Cell(zarez3(rateOf(run, asset->sgra))).center(), Cell(zarez3(asset->q)).right(),
+                      Cell(zarez5(asset->a)).right(), Cell(zarez5(asset->w)).right(),
+                      Cell(zarez5(asset->a - asset->w)).right()});
+            q += asset->q;
+            a += asset->a;
+            w += asset->w;
+        }
+        reportQ += q;
+        page.row({Cell(QString()).span(2), Cell(block.racun).bold(), Cell(name).bold(), Cell(QString()).span(4),
+                  Cell::total(zarez3(q)), Cell::total(zarez5(a)), Cell::total(zarez5(w)), Cell::total(zarez5(a - w))});
+        totals.push_back({block.racun, a, w.roundTo(5)});
+    }
+    session.sosa.clear();
+    Decimal grandA, grandW;
+    for (const TotalEntry &e : totals) {
+        grandA += e.a.roundTo(5);
+        grandW += e.w.roundTo(5);
+    }
+    page.totalRow({Cell(QString()).span(8), Cell::total(zarez3(reportQ)), Cell::total(zarez5(grandA)),
+                   Cell::total(zarez5(grandW)), Cell::total(zarez5(grandA - grandW))});
+    page.closeTable();
+
+    shown.label(QStringLiteral("rekapitulacija"));
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.20.");
+    page.pageBreak();
+    page.organisation(PageWriter::AddressBold);
+    page.title(QStringLiteral("bilanca po kontu - rekapitulacija ") + period(session));
+    writeRecapitulation(page, chart, recapitulation(totals, [](Decimal x) { return x.roundTo(5); }),
+                        QStringLiteral("konto"), [](Decimal x) { return zarez5(x); });
+    const WriteResult written = page.commit();
+    if (written)
+        tx.commit();
+    shown.clear();
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.end.");
+    return written;
+}
+
+WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
+{
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.start.");
+    store::Transaction tx(session.db());
+    AccountRun run = prepare(session);
+    const BalanceChart &chart = *run.chart;
+    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all();
+    ValueWriteBack writeBack(session);
+    RunProgress shown(progress, run.rowCount);
+
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.10.");
+    QByteArray bytes;
+    for (const AccountBlock &block : run.blocks) {
+        shown.label(block.racun);
+        for (const BalanceAsset *asset : block.rows) {
+            session.sosa = asset->sosa;
+            shown.row(block.racun + QLatin1Char(' ') + asset->sosa);
+            if (asset->q < Decimal::fromRaw(100))
+                warnQuantity(session, *asset);
+            writeBack.store(*asset);
+            warnWrittenOff(session, *asset);
+            const QDate date = dates.value(asset->sosa);
+            const QStringList fields = {
+                field(Table::osa, QStringLiteral("racun"), block.racun),
+                field(Table::osa, QStringLiteral("sosa"), asset->sosa),
+                field(Table::osa, QStringLiteral("imeosa"), asset->imeosa),
+                date.isValid() ? dateText(date) : QString(10, QLatin1Char(' ')),
+                field(Table::kpl, QStringLiteral("protukonto"), chart.depreciationAccount(asset->racun)),
+                field(Table::osa, QStringLiteral("sgra"), asset->sgra),
+                zarez3(rateOf(run, asset->sgra)),
+                fixed(asset->q, 3, 13),
+                fixed(asset->a, 5, 15),
+                fixed(asset->w, 5, 15),
+                fixed(asset->a - asset->w, 5, 15),
+            };
+            QString line = QStringLiteral("\r\n");
+            for (const QString &f : fields)
+                line += f + QLatin1Char(';');
+            appendWindows1250(line, bytes);
+        }
+    }
+    session.sosa.clear();
+    CheckedFile file(session.filePath(QStringLiteral("bilanca.txt")));
+    file.write(bytes);
+    const WriteResult written = file.commit();
+    if (written)
+        tx.commit();
+    shown.clear();
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.end.");
+    return written;
+}
+
+WriteResult printBalanceByAccount(Session &session, const BalanceProgress &progress)
+{
+    return finishPrint(session, writeBalanceByAccount(session, progress), QStringLiteral("korpr_bilr"));
+}
+
+WriteResult printBalanceText(Session &session, const BalanceProgress &progress)
+{
+    return finishPrint(session, writeBalanceText(session, progress), QString());
+}
+
+} // namespace osa::reports

@@ -1,0 +1,204 @@
+#include "reports/balancedata.h"
+
+#include "common/formats.h"
+#include "common/pagewriter.h"
+#include "documents/values.h"
+#include "register/reportassets.h"
+#include "session/session.h"
+#include "store/store.h"
+#include "store/storedtext.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace osa::reports {
+
+using store::Table;
+
+namespace {
+
+constexpr int CodeWidth = 10;  // racun, racun1 and izvor of the totals lists
+
+} // namespace
+
+std::vector<BalanceAsset> balanceAssets(Session &session)
+{
+    session.view(Table::promet).clearFilter();
+    session.view(Table::osa).clearFilter();
+    const bool current = !session.datdo.isValid();
+    const QHash<QString, documents::AssetValues> values = documents::allAssetValues(session).all();
+    store::Statement st = reg::visibleRows(session, Table::osa,
+                                           QStringLiteral("recno, sosa, imeosa, racun, sgra, izvor, iznos, ispravak"));
+    std::vector<BalanceAsset> out;
+    while (st.step()) {
+        BalanceAsset a;
+        a.recno = st.integer(0);
+        a.sosa = st.text(1);
+        a.imeosa = st.text(2);
+        a.racun = st.text(3);
+        a.sgra = st.text(4);
+        a.izvor = st.text(5);
+        const documents::AssetValues v = values.value(a.sosa);
+        a.q = current ? v.stanje : v.stanjedo;
+        a.a = v.nabavnado.roundTo(5);
+        a.w = v.otpisanodo.roundTo(5);
+        a.storedA = st.decimal(6);
+        a.storedW = st.decimal(7);
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+BalanceChart::BalanceChart(Session &session)
+{
+    session.view(Table::kpl).setOrder(QStringLiteral("racun"));
+    store::Statement st = reg::visibleRows(session, Table::kpl, QStringLiteral("racun, imerac, protukonto"));
+    while (st.step()) {
+        const QString racun = st.text(0);
+        if (m_names.contains(racun))
+            continue;
+        m_accounts << racun;
+        m_names.insert(racun, st.text(1));
+        m_protukonto.insert(racun, st.text(2));
+    }
+}
+
+QString BalanceChart::name(const QString &racun) const
+{
+    // kojiracun2 of a blank code is blanks only: on the page, an empty name.
+    return m_names.value(store::rightTrimmed(racun));
+}
+
+QString BalanceChart::depreciationAccount(const QString &racun) const
+{
+    const QString key = store::rightTrimmed(racun);
+    if (key.trimmed().isEmpty())
+        return QStringLiteral(" ");
+    const auto it = m_protukonto.constFind(key);
+    return it == m_protukonto.cend() ? QString(CodeWidth, QLatin1Char(' ')) : it.value();
+}
+
+ValueWriteBack::ValueWriteBack(Session &session)
+    : m_update(session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::osa)
+                                    + QStringLiteral(" SET iznos = ?1, ispravak = ?2 WHERE recno = ?3")))
+{
+}
+
+void ValueWriteBack::store(const BalanceAsset &asset)
+{
+    if (asset.a == asset.storedA && asset.w == asset.storedW)
+        return;
+    m_update.bind(1, asset.a).bind(2, asset.w).bind(3, asset.recno);
+    m_update.exec();
+    m_update.reset();
+}
+
+void RunProgress::label(const QString &text) const
+{
+    if (m_progress)
+        m_progress(text, m_done, m_total);
+}
+
+void RunProgress::row(const QString &text)
+{
+    ++m_done;
+    label(text);
+}
+
+void RunProgress::clear() const
+{
+    label(QString());
+}
+
+void warnQuantity(Session &session, const BalanceAsset &asset)
+{
+    session.prompter().inform(QString(), asset.sosa + QStringLiteral(" - ") + asset.imeosa.trimmed()
+                                             + QStringLiteral(" ima stanje manje od nule."));
+}
+
+void warnWrittenOff(Session &session, const BalanceAsset &asset)
+{
+    if (asset.w > asset.a + Decimal::fromRaw(1000))
+        session.prompter().inform(QString(), asset.sosa + QStringLiteral(" - ") + asset.imeosa.trimmed()
+                                                 + QStringLiteral(" ima otpisanu vrijednost veću od nabavne za ")
+                                                 + zarez5(asset.w - asset.a));
+}
+
+QString paddedCode(const QString &code)
+{
+    return code.leftJustified(CodeWidth, QLatin1Char(' '), false);
+}
+
+std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries, const std::function<Decimal(Decimal)> &term)
+{
+    // Sums per prefix of every length, and the entries under each four-character prefix in list order.
+    QMap<QString, std::pair<Decimal, Decimal>> sums;
+    QHash<QString, std::vector<const TotalEntry *>> under;
+    for (const TotalEntry &e : entries) {
+        const QString code = paddedCode(e.code);
+        for (int n = 1; n <= 4; ++n) {
+            auto &s = sums[code.left(n)];
+            s.first += term(e.a);
+            s.second += term(e.w);
+        }
+        under[code.left(4)].push_back(&e);
+    }
+    // A prefix of length n sorts directly before its longer prefixes in the map's ascending order
+    // only when compared level by level, so the levels are walked as a tree.
+    std::vector<RecapRow> out;
+    qint64 number = 0;
+    std::function<void(const QString &, int)> walk = [&](const QString &prefix, int n) {
+        for (auto it = sums.lowerBound(prefix); it != sums.cend() && it.key().startsWith(prefix); ++it) {
+            if (it.key().size() != n)
+                continue;
+            out.push_back({true, it.key(), it.value().first, it.value().second, 0});
+            if (n < 4) {
+                walk(it.key(), n + 1);
+                continue;
+            }
+            for (const TotalEntry *e : under.value(it.key()))
+                out.push_back({false, paddedCode(e->code), e->a, e->w, ++number});
+        }
+    };
+    walk(QString(), 1);
+    return out;
+}
+
+void writeRecapitulation(PageWriter &page, const BalanceChart &chart, const std::vector<RecapRow> &rows,
+                         const QString &codeHeading, const std::function<QString(Decimal)> &format)
+{
+    page.openTable();
+    page.header({Cell(QStringLiteral("po")), Cell(codeHeading), Cell(QStringLiteral("naziv")),
+                 Cell(QStringLiteral("nabavna")), Cell(QStringLiteral("otpisano")), Cell(QStringLiteral("stanje"))});
+    for (const RecapRow &r : rows) {
+        const QString code = store::rightTrimmed(r.code);
+        if (r.level)
+            page.row({Cell(QString()), Cell(code).bold(), Cell(chart.name(r.code)).bold(),
+                      Cell(format(r.a)).right().bold(), Cell(format(r.w)).right().bold(),
+                      Cell(format(r.a - r.w)).right().bold()});
+        else
+            page.row({Cell::number(r.number).italic().center(), Cell(code), Cell(chart.name(r.code)),
+                      Cell(format(r.a)).right(), Cell(format(r.w)).right(), Cell(format(r.a - r.w)).right()});
+    }
+    page.closeTable();
+}
+
+QString period(const Session &session)
+{
+    return dateText(session.datod) + QStringLiteral(" - ") + dateText(session.datdo);
+}
+
+WriteResult finishPrint(Session &session, const WriteResult &written, const QString &viewerSetting)
+{
+    if (viewerSetting.isEmpty()) {
+        if (!written)
+            session.prompter().inform(QStringLiteral("OSA"), written.error, MessageIcon::Stop);
+    } else {
+        reg::openPage(session, written, session.settings().integer(viewerSetting));
+    }
+    if (written)
+        session.prompter().inform(QString(), QStringLiteral("gotovo"), MessageIcon::Information, 100);
+    return written;
+}
+
+} // namespace osa::reports

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "common/decimal.h"
+#include "common/pagecell.h"
+#include "reports/balance.h"
+#include "store/database.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace osa {
+class PageWriter;
+}
+
+namespace osa::reports {
+
+// One asset as the balances list it: its record and its quantity and values at the cut-off
+// (A and W at five decimals), taken from the one pass over promet.
+struct BalanceAsset
+{
+    qint64 recno = 0;
+    QString sosa;
+    QString imeosa;
+    QString racun;
+    QString sgra;
+    QString izvor;
+    Decimal q;
+    Decimal a;
+    Decimal w;
+    Decimal storedA; // iznos and ispravak as the asset holds them
+    Decimal storedW;
+    bool onHand() const { return !q.isZero(); }
+};
+
+// Every asset of the register (no filter, not deleted) in the current order of the asset table,
+// with its figures. The promet and osa views lose their filters, as every balance starts from all records.
+std::vector<BalanceAsset> balanceAssets(Session &session);
+
+// The chart as the balances read it: its records in account order (through the chart's view), and
+// the lookups kojiracun2 and kojiprotukonto answered from them (the first record of a code).
+class BalanceChart
+{
+public:
+    explicit BalanceChart(Session &session);
+    const QStringList &accounts() const { return m_accounts; } // distinct codes in account order
+    QString name(const QString &racun) const;                  // kojiracun2
+    QString depreciationAccount(const QString &racun) const;   // kojiprotukonto
+    bool contains(const QString &racun) const { return m_names.contains(racun); }
+
+private:
+    QStringList m_accounts;
+    QHash<QString, QString> m_names;
+    QHash<QString, QString> m_protukonto;
+};
+
+// Writes the values of a printed row back into `iznos` and `ispravak` of its asset (only where
+// they differ from what it holds).
+class ValueWriteBack
+{
+public:
+    explicit ValueWriteBack(Session &session);
+    void store(const BalanceAsset &asset);
+
+private:
+    store::Statement m_update;
+};
+
+// The progress of a run: label and count of asset rows done.
+class RunProgress
+{
+public:
+    RunProgress(const BalanceProgress &progress, qint64 total) : m_progress(progress), m_total(total) {}
+    void label(const QString &text) const;
+    void row(const QString &text);
+    void clear() const;
+
+private:
+    const BalanceProgress &m_progress;
+    qint64 m_total;
+    qint64 m_done = 0;
+};
+
+// The two warnings of the asset rows (information icon, empty title).
+void warnQuantity(Session &session, const BalanceAsset &asset);   // " ima stanje manje od nule."
+void warnWrittenOff(Session &session, const BalanceAsset &asset); // when W > A + 0,01
+
+// One entry of the totals list (code blank-padded to ten characters) and the recapitulation rows
+// made of it: for each distinct one-, then two-, three- and four-character prefix in ascending order
+// a level row with the sums of the entries beginning with it, and under each four-character prefix
+// its entries in list order, numbered from 1.
+struct TotalEntry
+{
+    QString code;
+    Decimal a;
+    Decimal w;
+};
+struct RecapRow
+{
+    bool level = false;
+    QString code; // the prefix of a level row, the code of a detail row (blank-padded)
+    Decimal a;
+    Decimal w;
+    qint64 number = 0; // detail rows
+};
+// `term` turns an entry's value into what a level sums (identity, or rounded to cents).
+std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries, const std::function<Decimal(Decimal)> &term);
+QString paddedCode(const QString &code);
+
+// Writes the recapitulation table: headings, level rows (bold) and detail rows (running number in
+// italics), names from the chart, numbers through `format`.
+void writeRecapitulation(PageWriter &page, const BalanceChart &chart, const std::vector<RecapRow> &rows,
+                         const QString &codeHeading, const std::function<QString(Decimal)> &format);
+
+// "d1 - d2" of the titles; an empty date as empty text.
+QString period(const Session &session);
+
+// The end of a dialog's button: the page written is opened with the viewer of `viewerSetting`
+// (none when empty), a failure is shown; a written file ends with the short wait message "gotovo".
+WriteResult finishPrint(Session &session, const WriteResult &written, const QString &viewerSetting);
+
+} // namespace osa::reports
