@@ -5,6 +5,7 @@
 // opening of that document with the first screen of its lines, and its totals by counter-account
 // are timed, the totals against the limit of one plain SQL pass over promet.
 #include "benchregister.h"
+#include "benchtools.h"
 
 #include "common/clock.h"
 #include "common/gridmodel.h"
@@ -31,53 +32,10 @@ namespace {
 
 using osa::store::Table;
 
-class SilentPrompter final : public osa::Prompter
-{
-public:
-    bool askYesNo(const QString &, const QString &, bool defaultYes) override { return defaultYes; }
-    QString confirm(const QString &) override { return QStringLiteral("X"); }
-    void inform(const QString &, const QString &, osa::MessageIcon, int) override {}
-    std::optional<osa::PickResult> pick(const osa::PickRequest &) override { return std::nullopt; }
-    std::optional<QString> askText(const QString &, const QString &, bool) override { return std::nullopt; }
-    QString pickFile(const QString &, const QString &, const QString &, bool) override { return {}; }
-    QString pickFolder(const QString &, const QString &) override { return {}; }
-};
-
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
-double best(int runs, const std::function<void()> &work)
-{
-    double b = 1e9;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, seconds(work));
-    return b;
-}
-
-// The limit the engine's benchmark uses: the four sums per asset in one GROUP BY pass over promet.
-qint64 plainPass(osa::Session &s, const QDate &cut)
-{
-    osa::store::Statement st = s.db().prepare(QStringLiteral(
-        "SELECT sosa,"
-        " sum(CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END),"
-        " sum(CASE WHEN datum <= ?1 THEN CASE substr(codedok, -2) WHEN 'pr' THEN kol WHEN 'ra' THEN -kol ELSE 0 END"
-        "     ELSE 0 END),"
-        " sum(CASE WHEN datum <= ?1 THEN CASE substr(codedok, -2) WHEN 'pr' THEN mul5(kol, iznos)"
-        "     WHEN 'ra' THEN -a1r WHEN 'io' THEN iznos ELSE 0 END ELSE 0 END),"
-        " sum(CASE WHEN datum <= ?1 AND substr(codedok, -2) <> 'in' THEN mul5(duguje, kol)"
-        "     - CASE WHEN substr(codedok, -2) = 'ra' THEN a2r ELSE 0 END ELSE 0 END)"
-        " FROM promet WHERE deleted = 0 GROUP BY sosa"));
-    st.bind(1, cut);
-    qint64 check = 0;
-    while (st.step())
-        check += st.integer(1) + st.integer(2) + st.integer(3) + st.integer(4);
-    return check;
-}
+using osa::bench::best;
+using osa::bench::plainPass;
+using osa::bench::seconds;
+using osa::bench::SilentPrompter;
 
 constexpr int ScreenRows = 30;
 
