@@ -1,6 +1,7 @@
 #include "documents/acquisitiondate.h"
 
 #include "session/session.h"
+#include "store/arfajl.h"
 #include "store/storedtext.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <optional>
 
 namespace osa::documents {
 
@@ -16,32 +16,18 @@ namespace {
 
 using store::Table;
 
-// The entry of `dir` called `name` in any case, or nothing.
-std::optional<QString> entryIgnoringCase(const QDir &dir, const QString &name, QDir::Filters filters)
-{
-    if (!dir.exists())
-        return std::nullopt;
-    const QStringList entries = dir.entryList(filters | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &e : entries)
-        if (e == name)
-            return dir.filePath(e);
-    for (const QString &e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(e);
-    return std::nullopt;
-}
-
 QString findPreviousInstallation(const QString &workingFolder)
 {
     QDir parent(workingFolder);
     if (!parent.cdUp())
         return {};
     for (const QString &name : {QStringLiteral("osakune"), QStringLiteral("osa22")}) {
-        const auto folder = entryIgnoringCase(parent, name, QDir::Dirs);
-        if (!folder || QFileInfo(*folder).absoluteFilePath() == QFileInfo(workingFolder).absoluteFilePath())
+        const QString folder = store::findNoCase(parent.absolutePath(), name);
+        if (!QFileInfo(folder).isDir()
+            || QFileInfo(folder).absoluteFilePath() == QFileInfo(workingFolder).absoluteFilePath())
             continue;
-        if (const auto file = entryIgnoringCase(QDir(*folder), store::databaseFileName(), QDir::Files))
-            return QFileInfo(*file).absoluteFilePath();
+        if (const QString file = store::findNoCase(folder, store::databaseFileName()); QFileInfo(file).isFile())
+            return QFileInfo(file).absoluteFilePath();
     }
     return {};
 }
