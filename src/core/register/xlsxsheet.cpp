@@ -1,18 +1,18 @@
 #include "register/xlsxsheet.h"
 
+#include "common/checkedfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <zip.h>
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace osa::reg {
 
@@ -142,16 +142,22 @@ bool isHex(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+// The archive libzip wrote beside the target goes through the one checked write (every write, the
+// sync and the size checked) and only then replaces the target; the temporary file is removed.
 bool renameOver(const QString &from, const QString &to, QString *error)
 {
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            ec);
-    if (ec) {
-        *error = QString::fromLocal8Bit(ec.message().c_str());
+    QFile written(from);
+    if (!written.open(QIODevice::ReadOnly)) {
+        *error = writeErrorMessage(to, EIO);
         return false;
     }
-    return true;
+    const QByteArray bytes = written.readAll();
+    written.close();
+    QFile::remove(from);
+    const WriteResult result = writeFileChecked(to, bytes);
+    if (!result)
+        *error = result.error;
+    return result.ok();
 }
 
 } // namespace
@@ -446,7 +452,7 @@ bool XlsxFiller::save(const QString &targetPath)
     }
     QString why;
     if (!renameOver(copy.fileName(), targetPath, &why))
-        return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2").arg(shown, why));
+        return fail(why); // the checked write's message names the file
     copy.setAutoRemove(false);
     return true;
 }
