@@ -1,6 +1,7 @@
 #include "common/htmlescape.h"
 
-#include <QHash>
+#include <array>
+
 #include <QStringDecoder>
 
 namespace osa {
@@ -9,17 +10,19 @@ namespace {
 
 // Unicode → byte for the upper half of windows-1250, taken from the code page's own decoder, so
 // there is no hand-copied table and no "best fit" substitution: only characters that come back
-// unchanged from a byte are encodable.
-const QHash<char16_t, char> &upperHalf()
+// unchanged from a byte are encodable. Indexed by UTF-16 unit (every such character is in the BMP);
+// 0 marks a unit the code page cannot hold, as no byte of the upper half is 0.
+const std::array<char, 0x10000> &upperHalf()
 {
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
+    static const std::array<char, 0x10000> table = [] {
+        std::array<char, 0x10000> t{};
         QStringDecoder decoder("windows-1250");
         for (int b = 0x80; b <= 0xFF; ++b) {
             const char byte = char(b);
             const QString decoded = decoder.decode(QByteArrayView(&byte, 1));
-            if (!decoder.hasError() && decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter)
-                t.insert(decoded.at(0).unicode(), byte);
+            if (!decoder.hasError() && decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter
+                && decoded.at(0).unicode() >= 0x80)
+                t[decoded.at(0).unicode()] = byte;
             decoder.resetState();
         }
         return t;
@@ -84,33 +87,35 @@ QString htmlEscape(QStringView text)
 
 void appendWindows1250(QStringView text, QByteArray &out)
 {
-    const QHash<char16_t, char> &upper = upperHalf();
+    const std::array<char, 0x10000> &upper = upperHalf();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            // A run of ASCII goes in one append: pages are mostly markup and digits.
-            const qsizetype start = i;
-            while (i + 1 < n && text[i + 1].unicode() < 0x80)
-                ++i;
+    const char16_t *units = text.utf16();
+    qsizetype i = 0;
+    while (i < n) {
+        // A run of ASCII and encodable letters goes in one resize: pages are mostly markup, digits
+        // and names.
+        qsizetype end = i;
+        while (end < n && (units[end] < 0x80 || upper[units[end]] != 0))
+            ++end;
+        if (end > i) {
             const qsizetype at = out.size();
-            out.resize(at + (i - start + 1));
+            out.resize(at + (end - i));
             char *dest = out.data() + at;
-            for (qsizetype k = start; k <= i; ++k)
-                *dest++ = char(text[k].unicode());
+            for (qsizetype k = i; k < end; ++k) {
+                const char16_t u = units[k];
+                *dest++ = u < 0x80 ? char(u) : upper[u];
+            }
+            i = end;
             continue;
         }
-        const auto it = upper.constFind(u);
-        if (it != upper.constEnd()) {
-            out += it.value();
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            appendReference(QChar::surrogateToUcs4(u, text[i + 1].unicode()), out);
-            ++i;
+        const char16_t u = units[i];
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+            appendReference(QChar::surrogateToUcs4(u, units[i + 1]), out);
+            i += 2;
             continue;
         }
         appendReference(u, out);
+        ++i;
     }
 }
 

@@ -59,6 +59,16 @@ QString alignName(Cell::Align align)
     return QStringLiteral("LEFT");
 }
 
+const char *alignBytes(Cell::Align align)
+{
+    switch (align) {
+    case Cell::Align::Left: return "LEFT";
+    case Cell::Align::Right: return "RIGHT";
+    case Cell::Align::Center: return "CENTER";
+    }
+    return "LEFT";
+}
+
 QString cellTag(const Cell &cell, const QString &background, const QString &content)
 {
     // Plain concatenation: this runs once per cell of every page.
@@ -296,17 +306,28 @@ void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
             put(cellTag(cell, background, styled(cell, pageText(cell.text()))));
             continue;
         }
-        // The common cell, built in a buffer kept from cell to cell: the same text as cellTag().
-        m_line.clear();
-        m_line += QLatin1String("<TD ALIGN=\"") + alignName(cell.align()) + QLatin1Char('"');
-        if (!background.isEmpty())
-            m_line += QLatin1String(" BGCOLOR=\"") + htmlEscape(background) + QLatin1Char('"');
-        if (cell.columns() > 1)
-            m_line += QLatin1String(" COLSPAN=\"") + QString::number(cell.columns()) + QLatin1Char('"');
-        m_line += QLatin1Char('>');
-        m_line += cell.text();
-        m_line += QLatin1String("</TD>");
-        put(m_line);
+        // The common cell goes straight into the page's bytes: the same text as cellTag(), its
+        // markup ASCII, so only the data needs the code page.
+        if (!m_error.isEmpty() || m_file.failed())
+            return;
+        m_buffer += "<TD ALIGN=\"";
+        m_buffer += alignBytes(cell.align());
+        m_buffer += '"';
+        if (!background.isEmpty()) {
+            m_buffer += " BGCOLOR=\"";
+            appendWindows1250(htmlEscape(background), m_buffer);
+            m_buffer += '"';
+        }
+        if (cell.columns() > 1) {
+            m_buffer += " COLSPAN=\"";
+            m_buffer += QByteArray::number(cell.columns());
+            m_buffer += '"';
+        }
+        m_buffer += '>';
+        appendWindows1250(cell.text(), m_buffer);
+        m_buffer += "</TD>\r\n";
+        if (m_buffer.size() >= FlushSize)
+            flush();
     }
     put(u"</TR>");
 }

@@ -105,7 +105,6 @@ private:
     QString m_fileName;
     CheckedFile m_file;
     QByteArray m_buffer;
-    QString m_line; // the cell being written, kept for its capacity
     QString m_error;
     bool m_committed = false;
 
