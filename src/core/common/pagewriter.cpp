@@ -6,6 +6,9 @@
 
 #include <QDir>
 
+#include <cstring>
+#include <string_view>
+
 namespace osa {
 
 namespace {
@@ -59,14 +62,23 @@ QString alignName(Cell::Align align)
     return QStringLiteral("LEFT");
 }
 
-const char *alignBytes(Cell::Align align)
+// The opening of a cell tag up to its alignment's closing quote.
+std::string_view alignOpening(Cell::Align align)
 {
     switch (align) {
-    case Cell::Align::Left: return "LEFT";
-    case Cell::Align::Right: return "RIGHT";
-    case Cell::Align::Center: return "CENTER";
+    case Cell::Align::Left: return "<TD ALIGN=\"LEFT\"";
+    case Cell::Align::Right: return "<TD ALIGN=\"RIGHT\"";
+    case Cell::Align::Center: return "<TD ALIGN=\"CENTER\"";
     }
-    return "LEFT";
+    return "<TD ALIGN=\"LEFT\"";
+}
+
+// A plain append of ASCII markup, without the general insert QByteArray's append goes through.
+void appendBytes(QByteArray &out, std::string_view bytes)
+{
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(bytes.size()));
+    std::memcpy(out.data() + at, bytes.data(), bytes.size());
 }
 
 QString cellTag(const Cell &cell, const QString &background, const QString &content)
@@ -117,6 +129,7 @@ constexpr TableStyle tableStyles[] = {
 PageWriter::PageWriter(Session &session, const QString &fileName)
     : m_session(session), m_fileName(fileName), m_file(session.filePath(fileName))
 {
+    m_buffer.reserve(FlushSize + 4096);
 }
 
 // An uncommitted CheckedFile removes its temporary file: an abandoned page leaves the old report.
@@ -142,7 +155,7 @@ void PageWriter::flush()
     if (m_buffer.isEmpty() || !m_error.isEmpty())
         return;
     m_file.write(m_buffer);
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps the capacity for the next block
 }
 
 void PageWriter::head(const QString &title, Head form)
@@ -310,9 +323,7 @@ void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
         // markup ASCII, so only the data needs the code page.
         if (!m_error.isEmpty() || m_file.failed())
             return;
-        m_buffer += "<TD ALIGN=\"";
-        m_buffer += alignBytes(cell.align());
-        m_buffer += '"';
+        appendBytes(m_buffer, alignOpening(cell.align()));
         if (!background.isEmpty()) {
             m_buffer += " BGCOLOR=\"";
             appendWindows1250(htmlEscape(background), m_buffer);
@@ -323,9 +334,9 @@ void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
             m_buffer += QByteArray::number(cell.columns());
             m_buffer += '"';
         }
-        m_buffer += '>';
+        appendBytes(m_buffer, ">");
         appendWindows1250(cell.text(), m_buffer);
-        m_buffer += "</TD>\r\n";
+        appendBytes(m_buffer, "</TD>\r\n");
         if (m_buffer.size() >= FlushSize)
             flush();
     }
