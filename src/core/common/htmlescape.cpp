@@ -30,13 +30,6 @@ const std::array<char, 0x10000> &upperHalf()
     return table;
 }
 
-void appendReference(char32_t codePoint, QByteArray &out)
-{
-    out += "&#";
-    out += QByteArray::number(quint32(codePoint));
-    out += ';';
-}
-
 // A character HTML does not allow in a page: a control other than tab, line feed, form feed and
 // carriage return (NUL included), a noncharacter, or half of a surrogate pair.
 bool notAllowed(char32_t u)
@@ -85,38 +78,47 @@ QString htmlEscape(QStringView text)
     return out;
 }
 
-void appendWindows1250(QStringView text, QByteArray &out)
+char *writeWindows1250(QStringView text, char *dest)
 {
     const std::array<char, 0x10000> &upper = upperHalf();
     const qsizetype n = text.size();
     const char16_t *units = text.utf16();
-    qsizetype i = 0;
-    while (i < n) {
-        // A run of ASCII and encodable letters goes in one resize: pages are mostly markup, digits
-        // and names.
-        qsizetype end = i;
-        while (end < n && (units[end] < 0x80 || upper[units[end]] != 0))
-            ++end;
-        if (end > i) {
-            const qsizetype at = out.size();
-            out.resize(at + (end - i));
-            char *dest = out.data() + at;
-            for (qsizetype k = i; k < end; ++k) {
-                const char16_t u = units[k];
-                *dest++ = u < 0x80 ? char(u) : upper[u];
-            }
-            i = end;
-            continue;
-        }
+    for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = units[i];
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
-            appendReference(QChar::surrogateToUcs4(u, units[i + 1]), out);
-            i += 2;
+        if (u < 0x80) {
+            *dest++ = char(u);
             continue;
         }
-        appendReference(u, out);
-        ++i;
+        if (const char byte = upper[u]) {
+            *dest++ = byte;
+            continue;
+        }
+        char32_t codePoint = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
+            codePoint = QChar::surrogateToUcs4(u, units[++i]);
+        // A reference takes at most eight bytes per unit read: five digits for one unit, seven
+        // for a pair.
+        char digits[8];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + codePoint % 10);
+            codePoint /= 10;
+        } while (codePoint != 0);
+        *dest++ = '&';
+        *dest++ = '#';
+        while (count > 0)
+            *dest++ = digits[--count];
+        *dest++ = ';';
     }
+    return dest;
+}
+
+void appendWindows1250(QStringView text, QByteArray &out)
+{
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * Windows1250MaxBytes);
+    char *const begin = out.data();
+    out.resize(writeWindows1250(text, begin + at) - begin);
 }
 
 } // namespace osa

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace osa {
@@ -71,14 +72,6 @@ std::string_view alignOpening(Cell::Align align)
     case Cell::Align::Center: return "<TD ALIGN=\"CENTER\"";
     }
     return "<TD ALIGN=\"LEFT\"";
-}
-
-// A plain append of ASCII markup, without the general insert QByteArray's append goes through.
-void appendBytes(QByteArray &out, std::string_view bytes)
-{
-    const qsizetype at = out.size();
-    out.resize(at + qsizetype(bytes.size()));
-    std::memcpy(out.data() + at, bytes.data(), bytes.size());
 }
 
 QString cellTag(const Cell &cell, const QString &background, const QString &content)
@@ -305,42 +298,83 @@ void PageWriter::header(const QList<Cell> &cells, HeaderForm form)
     m_headerForm = form;
 }
 
-void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
+void PageWriter::beginRow()
 {
     if (!m_inTableBody) {
         put(u"<TBODY>");
         m_inTableBody = true;
     }
     put(u"<TR VALIGN=\"MIDDLE\">");
+}
+
+void PageWriter::endRow()
+{
+    put(u"</TR>");
+}
+
+void PageWriter::cell(QStringView text, Cell::Align align, int columns)
+{
+    if (plainPageText(text)) {
+        putPlainCell(text, align, columns, QString());
+        return;
+    }
+    Cell c(text.toString());
+    switch (align) {
+    case Cell::Align::Left: break;
+    case Cell::Align::Right: c = c.right(); break;
+    case Cell::Align::Center: c = c.center(); break;
+    }
+    c = c.span(columns);
+    put(cellTag(c, QString(), pageText(c.text())));
+}
+
+// A cell without styles whose text needs no escaping goes straight into the page's bytes: the same
+// text as cellTag(), its markup ASCII, so only the data needs the code page.
+void PageWriter::putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background)
+{
+    if (!m_error.isEmpty() || m_file.failed())
+        return;
+    const QString colour = background.isEmpty() ? QString() : htmlEscape(background);
+    // Room for the longest markup and the text at its most bytes per unit, then cut to size.
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + 64 + (colour.size() + text.size()) * Windows1250MaxBytes);
+    char *const begin = m_buffer.data();
+    char *d = begin + at;
+    const auto markup = [&d](std::string_view bytes) {
+        std::memcpy(d, bytes.data(), bytes.size());
+        d += bytes.size();
+    };
+    markup(alignOpening(align));
+    if (!colour.isEmpty()) {
+        markup(" BGCOLOR=\"");
+        d = writeWindows1250(colour, d);
+        markup("\"");
+    }
+    if (columns > 1) {
+        markup(" COLSPAN=\"");
+        markup(std::to_string(columns));
+        markup("\"");
+    }
+    markup(">");
+    d = writeWindows1250(text, d);
+    markup("</TD>\r\n");
+    m_buffer.resize(d - begin);
+    if (m_buffer.size() >= FlushSize)
+        flush();
+}
+
+void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
+{
+    beginRow();
     for (const Cell &cell : cells) {
         const QString &background = cell.backgroundColour().isEmpty() ? fill : cell.backgroundColour();
         const bool plain = !cell.isBold() && !cell.isItalic() && cell.fontSize() == 0 && plainPageText(cell.text());
-        if (!plain) {
+        if (plain)
+            putPlainCell(cell.text(), cell.align(), cell.columns(), background);
+        else
             put(cellTag(cell, background, styled(cell, pageText(cell.text()))));
-            continue;
-        }
-        // The common cell goes straight into the page's bytes: the same text as cellTag(), its
-        // markup ASCII, so only the data needs the code page.
-        if (!m_error.isEmpty() || m_file.failed())
-            return;
-        appendBytes(m_buffer, alignOpening(cell.align()));
-        if (!background.isEmpty()) {
-            m_buffer += " BGCOLOR=\"";
-            appendWindows1250(htmlEscape(background), m_buffer);
-            m_buffer += '"';
-        }
-        if (cell.columns() > 1) {
-            m_buffer += " COLSPAN=\"";
-            m_buffer += QByteArray::number(cell.columns());
-            m_buffer += '"';
-        }
-        appendBytes(m_buffer, ">");
-        appendWindows1250(cell.text(), m_buffer);
-        appendBytes(m_buffer, "</TD>\r\n");
-        if (m_buffer.size() >= FlushSize)
-            flush();
     }
-    put(u"</TR>");
+    endRow();
 }
 
 void PageWriter::row(const QList<Cell> &cells)

@@ -73,6 +73,11 @@ public:
     // A row in the header colour (totals, headings inside a table): every cell without a
     // background of its own gets the header colour.
     void totalRow(const QList<Cell> &cells);
+    // A body row written cell by cell, for the long tables: beginRow(), cell() for each cell and
+    // endRow() write the same bytes as row() with cells of that text, alignment and span.
+    void beginRow();
+    void cell(QStringView text, Cell::Align align = Cell::Align::Left, int columns = 1);
+    void endRow();
     // Closes the body and the table.
     void closeTable();
 
@@ -99,6 +104,7 @@ private:
     void put(QStringView line);
     void flush();
     void writeRow(const QList<Cell> &cells, const QString &fill);
+    void putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background);
     void closeBodySection();
 
     Session &m_session;

@@ -148,7 +148,6 @@ WriteResult writeTransactionOverview(Session &session)
     Decimal minusKol;
     Amounts total;
     qint64 n = 0;
-    const Cell none;
     QString lastDatumText(QStringLiteral("-"));
     QDate lastDatum;
     QString lastDatumShown;
@@ -182,32 +181,48 @@ WriteResult writeTransactionOverview(Session &session)
         const Decimal a1r = st.decimal(9);
         const Decimal a2r = st.decimal(10);
 
-        QList<Cell> row;
-        row.reserve(11);
-        row << Cell::number(++n).center() << Cell(lastDocument) << Cell(lastDatumShown).center() << Cell(sosa)
-            << Cell(st.text(3)) << Cell(racun) << Cell(account->protukonto);
+        // The longest table of the program: written cell by cell, with no list of cells per line.
+        using Align = Cell::Align;
+        page.beginRow();
+        page.cell(QString::number(++n), Align::Center);
+        page.cell(lastDocument);
+        page.cell(lastDatumShown, Align::Center);
+        page.cell(sosa);
+        page.cell(st.text(3));
+        page.cell(racun);
+        page.cell(account->protukonto);
         Amounts a;
         switch (kind) {
         case LineKind::pr:
             a = {kol * iznos, kol * duguje};
             plusKol += kol;
-            row << Cell(zarez3(kol)).right() << Cell(zarez(a.gross)).right() << none << Cell(zarez(a.written)).right();
+            page.cell(zarez3(kol), Align::Right);
+            page.cell(zarez(a.gross), Align::Right);
+            page.cell({});
+            page.cell(zarez(a.written), Align::Right);
             break;
         case LineKind::ra:
             a = {-a1r, -a2r};
             minusKol += kol;
-            row << none << Cell(zarez(a.gross)).right() << Cell(zarez3(kol)).right() << Cell(zarez(a.written)).right();
+            page.cell({});
+            page.cell(zarez(a.gross), Align::Right);
+            page.cell(zarez3(kol), Align::Right);
+            page.cell(zarez(a.written), Align::Right);
             break;
         case LineKind::am:
             a = {Decimal(), kol * duguje};
-            row << none.span(3) << Cell(zarez(a.written)).right();
+            page.cell({}, Align::Left, 3);
+            page.cell(zarez(a.written), Align::Right);
             break;
         default: // io
             a = {iznos, kol * duguje};
-            row << none << Cell(zarez(a.gross)).right() << none << Cell(zarez(a.written)).right();
+            page.cell({});
+            page.cell(zarez(a.gross), Align::Right);
+            page.cell({});
+            page.cell(zarez(a.written), Align::Right);
             break;
         }
-        page.row(row);
+        page.endRow();
         total.add(a);
 
         // The summary by acquisition account takes its keys from the lines that carry a gross value.
