@@ -1,6 +1,7 @@
 #include "common/htmlescape.h"
 
-#include <QHash>
+#include <array>
+
 #include <QStringDecoder>
 
 namespace osa {
@@ -9,29 +10,24 @@ namespace {
 
 // Unicode → byte for the upper half of windows-1250, taken from the code page's own decoder, so
 // there is no hand-copied table and no "best fit" substitution: only characters that come back
-// unchanged from a byte are encodable.
-const QHash<char16_t, char> &upperHalf()
+// unchanged from a byte are encodable. Indexed by UTF-16 unit (every such character is in the BMP);
+// 0 marks a unit the code page cannot hold, as no byte of the upper half is 0.
+const std::array<char, 0x10000> &upperHalf()
 {
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
+    static const std::array<char, 0x10000> table = [] {
+        std::array<char, 0x10000> t{};
         QStringDecoder decoder("windows-1250");
         for (int b = 0x80; b <= 0xFF; ++b) {
             const char byte = char(b);
             const QString decoded = decoder.decode(QByteArrayView(&byte, 1));
-            if (!decoder.hasError() && decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter)
-                t.insert(decoded.at(0).unicode(), byte);
+            if (!decoder.hasError() && decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter
+                && decoded.at(0).unicode() >= 0x80)
+                t[decoded.at(0).unicode()] = byte;
             decoder.resetState();
         }
         return t;
     }();
     return table;
-}
-
-void appendReference(char32_t codePoint, QByteArray &out)
-{
-    out += "&#";
-    out += QByteArray::number(quint32(codePoint));
-    out += ';';
 }
 
 // A character HTML does not allow in a page: a control other than tab, line feed, form feed and
@@ -82,36 +78,47 @@ QString htmlEscape(QStringView text)
     return out;
 }
 
+char *writeWindows1250(QStringView text, char *dest)
+{
+    const std::array<char, 0x10000> &upper = upperHalf();
+    const qsizetype n = text.size();
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i];
+        if (u < 0x80) {
+            *dest++ = char(u);
+            continue;
+        }
+        if (const char byte = upper[u]) {
+            *dest++ = byte;
+            continue;
+        }
+        char32_t codePoint = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
+            codePoint = QChar::surrogateToUcs4(u, units[++i]);
+        // A reference takes at most eight bytes per unit read: five digits for one unit, seven
+        // for a pair.
+        char digits[8];
+        int count = 0;
+        do {
+            digits[count++] = char('0' + codePoint % 10);
+            codePoint /= 10;
+        } while (codePoint != 0);
+        *dest++ = '&';
+        *dest++ = '#';
+        while (count > 0)
+            *dest++ = digits[--count];
+        *dest++ = ';';
+    }
+    return dest;
+}
+
 void appendWindows1250(QStringView text, QByteArray &out)
 {
-    const QHash<char16_t, char> &upper = upperHalf();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            // A run of ASCII goes in one append: pages are mostly markup and digits.
-            const qsizetype start = i;
-            while (i + 1 < n && text[i + 1].unicode() < 0x80)
-                ++i;
-            const qsizetype at = out.size();
-            out.resize(at + (i - start + 1));
-            char *dest = out.data() + at;
-            for (qsizetype k = start; k <= i; ++k)
-                *dest++ = char(text[k].unicode());
-            continue;
-        }
-        const auto it = upper.constFind(u);
-        if (it != upper.constEnd()) {
-            out += it.value();
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            appendReference(QChar::surrogateToUcs4(u, text[i + 1].unicode()), out);
-            ++i;
-            continue;
-        }
-        appendReference(u, out);
-    }
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * Windows1250MaxBytes);
+    char *const begin = out.data();
+    out.resize(writeWindows1250(text, begin + at) - begin);
 }
 
 } // namespace osa

@@ -18,4 +18,10 @@ QString htmlEscape(QStringView text);
 // are the only thing this adds.
 void appendWindows1250(QStringView text, QByteArray &out);
 
+// The most bytes writeWindows1250() writes per UTF-16 unit ("&#65533;").
+inline constexpr qsizetype Windows1250MaxBytes = 8;
+// appendWindows1250() into a buffer of at least Windows1250MaxBytes × text.size() bytes; returns
+// the end of what was written.
+char *writeWindows1250(QStringView text, char *dest);
+
 } // namespace osa

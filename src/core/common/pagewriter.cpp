@@ -6,6 +6,10 @@
 
 #include <QDir>
 
+#include <cstring>
+#include <string>
+#include <string_view>
+
 namespace osa {
 
 namespace {
@@ -59,6 +63,17 @@ QString alignName(Cell::Align align)
     return QStringLiteral("LEFT");
 }
 
+// The opening of a cell tag up to its alignment's closing quote.
+std::string_view alignOpening(Cell::Align align)
+{
+    switch (align) {
+    case Cell::Align::Left: return "<TD ALIGN=\"LEFT\"";
+    case Cell::Align::Right: return "<TD ALIGN=\"RIGHT\"";
+    case Cell::Align::Center: return "<TD ALIGN=\"CENTER\"";
+    }
+    return "<TD ALIGN=\"LEFT\"";
+}
+
 QString cellTag(const Cell &cell, const QString &background, const QString &content)
 {
     // Plain concatenation: this runs once per cell of every page.
@@ -107,6 +122,7 @@ constexpr TableStyle tableStyles[] = {
 PageWriter::PageWriter(Session &session, const QString &fileName)
     : m_session(session), m_fileName(fileName), m_file(session.filePath(fileName))
 {
+    m_buffer.reserve(FlushSize + 4096);
 }
 
 // An uncommitted CheckedFile removes its temporary file: an abandoned page leaves the old report.
@@ -132,7 +148,7 @@ void PageWriter::flush()
     if (m_buffer.isEmpty() || !m_error.isEmpty())
         return;
     m_file.write(m_buffer);
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps the capacity for the next block
 }
 
 void PageWriter::head(const QString &title, Head form)
@@ -282,33 +298,83 @@ void PageWriter::header(const QList<Cell> &cells, HeaderForm form)
     m_headerForm = form;
 }
 
-void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
+void PageWriter::beginRow()
 {
     if (!m_inTableBody) {
         put(u"<TBODY>");
         m_inTableBody = true;
     }
     put(u"<TR VALIGN=\"MIDDLE\">");
+}
+
+void PageWriter::endRow()
+{
+    put(u"</TR>");
+}
+
+void PageWriter::cell(QStringView text, Cell::Align align, int columns)
+{
+    if (plainPageText(text)) {
+        putPlainCell(text, align, columns, QString());
+        return;
+    }
+    Cell c(text.toString());
+    switch (align) {
+    case Cell::Align::Left: break;
+    case Cell::Align::Right: c = c.right(); break;
+    case Cell::Align::Center: c = c.center(); break;
+    }
+    c = c.span(columns);
+    put(cellTag(c, QString(), pageText(c.text())));
+}
+
+// A cell without styles whose text needs no escaping goes straight into the page's bytes: the same
+// text as cellTag(), its markup ASCII, so only the data needs the code page.
+void PageWriter::putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background)
+{
+    if (!m_error.isEmpty() || m_file.failed())
+        return;
+    const QString colour = background.isEmpty() ? QString() : htmlEscape(background);
+    // Room for the longest markup and the text at its most bytes per unit, then cut to size.
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + 64 + (colour.size() + text.size()) * Windows1250MaxBytes);
+    char *const begin = m_buffer.data();
+    char *d = begin + at;
+    const auto markup = [&d](std::string_view bytes) {
+        std::memcpy(d, bytes.data(), bytes.size());
+        d += bytes.size();
+    };
+    markup(alignOpening(align));
+    if (!colour.isEmpty()) {
+        markup(" BGCOLOR=\"");
+        d = writeWindows1250(colour, d);
+        markup("\"");
+    }
+    if (columns > 1) {
+        markup(" COLSPAN=\"");
+        markup(std::to_string(columns));
+        markup("\"");
+    }
+    markup(">");
+    d = writeWindows1250(text, d);
+    markup("</TD>\r\n");
+    m_buffer.resize(d - begin);
+    if (m_buffer.size() >= FlushSize)
+        flush();
+}
+
+void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
+{
+    beginRow();
     for (const Cell &cell : cells) {
         const QString &background = cell.backgroundColour().isEmpty() ? fill : cell.backgroundColour();
         const bool plain = !cell.isBold() && !cell.isItalic() && cell.fontSize() == 0 && plainPageText(cell.text());
-        if (!plain) {
+        if (plain)
+            putPlainCell(cell.text(), cell.align(), cell.columns(), background);
+        else
             put(cellTag(cell, background, styled(cell, pageText(cell.text()))));
-            continue;
-        }
-        // The common cell, built in a buffer kept from cell to cell: the same text as cellTag().
-        m_line.clear();
-        m_line += QLatin1String("<TD ALIGN=\"") + alignName(cell.align()) + QLatin1Char('"');
-        if (!background.isEmpty())
-            m_line += QLatin1String(" BGCOLOR=\"") + htmlEscape(background) + QLatin1Char('"');
-        if (cell.columns() > 1)
-            m_line += QLatin1String(" COLSPAN=\"") + QString::number(cell.columns()) + QLatin1Char('"');
-        m_line += QLatin1Char('>');
-        m_line += cell.text();
-        m_line += QLatin1String("</TD>");
-        put(m_line);
     }
-    put(u"</TR>");
+    endRow();
 }
 
 void PageWriter::row(const QList<Cell> &cells)

@@ -73,6 +73,11 @@ public:
     // A row in the header colour (totals, headings inside a table): every cell without a
     // background of its own gets the header colour.
     void totalRow(const QList<Cell> &cells);
+    // A body row written cell by cell, for the long tables: beginRow(), cell() for each cell and
+    // endRow() write the same bytes as row() with cells of that text, alignment and span.
+    void beginRow();
+    void cell(QStringView text, Cell::Align align = Cell::Align::Left, int columns = 1);
+    void endRow();
     // Closes the body and the table.
     void closeTable();
 
@@ -99,13 +104,13 @@ private:
     void put(QStringView line);
     void flush();
     void writeRow(const QList<Cell> &cells, const QString &fill);
+    void putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background);
     void closeBodySection();
 
     Session &m_session;
     QString m_fileName;
     CheckedFile m_file;
     QByteArray m_buffer;
-    QString m_line; // the cell being written, kept for its capacity
     QString m_error;
     bool m_committed = false;
 

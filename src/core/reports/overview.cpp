@@ -119,8 +119,16 @@ WriteResult writeTransactionOverview(Session &session)
     page.openTable();
     page.markup(linesHeader());
 
-    QHash<QString, Amounts> byAccount;
-    QHash<QString, Amounts> byCounterAccount;
+    // Per acquisition account as the lines spell it: its counter account, looked up once, and its
+    // amounts for the summary when a line with a gross value carried it.
+    struct AccountSums
+    {
+        QString protukonto;
+        bool summarised = false;
+        Amounts amounts;
+    };
+    QHash<QString, AccountSums> byLineAccount;
+    QHash<QString, Amounts> byAsset; // folded into the summary by depreciation account at the end
     QHash<QString, Amounts> bySource;
     struct Document
     {
@@ -129,12 +137,17 @@ WriteResult writeTransactionOverview(Session &session)
         Amounts amounts;
     };
     std::vector<Document> documents;
-    QHash<QString, QHash<QDate, qsizetype>> documentIndex;
+    // The row of each document on each date; the lines come by date, so the index of the current
+    // date and the last document's row are kept.
+    QHash<QDate, QHash<QString, qsizetype>> documentIndex;
+    QHash<QString, qsizetype> *datesDocuments = nullptr;
+    QDate indexedDatum;
+    QString indexedCodedok;
+    qsizetype indexedRow = -1;
     Decimal plusKol;
     Decimal minusKol;
     Amounts total;
     qint64 n = 0;
-    const Cell none;
     QString lastDatumText(QStringLiteral("-"));
     QDate lastDatum;
     QString lastDatumShown;
@@ -159,54 +172,93 @@ WriteResult writeTransactionOverview(Session &session)
         const QDate datum = lastDatum;
         const QString sosa = st.text(2);
         const QString racun = st.text(4);
+        auto account = byLineAccount.find(racun);
+        if (account == byLineAccount.end())
+            account = byLineAccount.insert(racun, AccountSums{names.kojiprotukonto(racun), false, Amounts()});
         const Decimal kol = st.decimal(6);
         const Decimal iznos = st.decimal(7);
         const Decimal duguje = st.decimal(8);
         const Decimal a1r = st.decimal(9);
         const Decimal a2r = st.decimal(10);
 
-        QList<Cell> row;
-        row.reserve(11);
-        row << Cell::number(++n).center() << Cell(lastDocument) << Cell(lastDatumShown).center() << Cell(sosa)
-            << Cell(st.text(3)) << Cell(racun) << Cell(names.kojiprotukonto(racun));
+        // The longest table of the program: written cell by cell, with no list of cells per line.
+        using Align = Cell::Align;
+        page.beginRow();
+        page.cell(QString::number(++n), Align::Center);
+        page.cell(lastDocument);
+        page.cell(lastDatumShown, Align::Center);
+        page.cell(sosa);
+        page.cell(st.text(3));
+        page.cell(racun);
+        page.cell(account->protukonto);
         Amounts a;
         switch (kind) {
         case LineKind::pr:
             a = {kol * iznos, kol * duguje};
             plusKol += kol;
-            row << Cell(zarez3(kol)).right() << Cell(zarez(a.gross)).right() << none << Cell(zarez(a.written)).right();
+            page.cell(zarez3(kol), Align::Right);
+            page.cell(zarez(a.gross), Align::Right);
+            page.cell({});
+            page.cell(zarez(a.written), Align::Right);
             break;
         case LineKind::ra:
             a = {-a1r, -a2r};
             minusKol += kol;
-            row << none << Cell(zarez(a.gross)).right() << Cell(zarez3(kol)).right() << Cell(zarez(a.written)).right();
+            page.cell({});
+            page.cell(zarez(a.gross), Align::Right);
+            page.cell(zarez3(kol), Align::Right);
+            page.cell(zarez(a.written), Align::Right);
             break;
         case LineKind::am:
             a = {Decimal(), kol * duguje};
-            row << none.span(3) << Cell(zarez(a.written)).right();
+            page.cell({}, Align::Left, 3);
+            page.cell(zarez(a.written), Align::Right);
             break;
         default: // io
             a = {iznos, kol * duguje};
-            row << none << Cell(zarez(a.gross)).right() << none << Cell(zarez(a.written)).right();
+            page.cell({});
+            page.cell(zarez(a.gross), Align::Right);
+            page.cell({});
+            page.cell(zarez(a.written), Align::Right);
             break;
         }
-        page.row(row);
+        page.endRow();
         total.add(a);
 
         // The summary by acquisition account takes its keys from the lines that carry a gross value.
-        if (kind != LineKind::am)
-            byAccount[racun].add(a);
-        byCounterAccount[names.kojiosaprotukonto(sosa)].add(a);
-        bySource[st.text(5)].add(a);
-        QHash<QDate, qsizetype> &dates = documentIndex[codedok];
-        const auto it = dates.constFind(datum);
-        if (it == dates.cend()) {
-            dates.insert(datum, qsizetype(documents.size()));
-            documents.push_back({codedok, datum, a});
-        } else {
-            documents[size_t(it.value())].amounts.add(a);
+        if (kind != LineKind::am) {
+            account->summarised = true;
+            account->amounts.add(a);
         }
+        byAsset[sosa].add(a);
+        bySource[st.text(5)].add(a);
+        if (!datesDocuments || datum != indexedDatum) {
+            datesDocuments = &documentIndex[datum];
+            indexedDatum = datum;
+            indexedRow = -1;
+        }
+        if (indexedRow < 0 || codedok != indexedCodedok) {
+            indexedCodedok = codedok;
+            const auto it = datesDocuments->constFind(codedok);
+            if (it == datesDocuments->cend()) {
+                indexedRow = qsizetype(documents.size());
+                datesDocuments->insert(codedok, indexedRow);
+                documents.push_back({codedok, datum, Amounts()});
+            } else {
+                indexedRow = it.value();
+            }
+        }
+        documents[size_t(indexedRow)].amounts.add(a);
     }
+    // Sums are exact, so summing by asset first gives the same totals per depreciation account.
+    QHash<QString, Amounts> byAccount;
+    for (auto it = byLineAccount.cbegin(); it != byLineAccount.cend(); ++it) {
+        if (it->summarised)
+            byAccount.insert(it.key(), it->amounts);
+    }
+    QHash<QString, Amounts> byCounterAccount;
+    for (auto it = byAsset.cbegin(); it != byAsset.cend(); ++it)
+        byCounterAccount[names.kojiosaprotukonto(it.key())].add(it.value());
     page.totalRow({Cell(QString()).span(7), Cell::total(zarez3(plusKol)), Cell::total(zarez(total.gross)),
                    Cell::total(zarez3(minusKol)), Cell::total(zarez(total.written))});
     page.closeTable();

@@ -74,6 +74,8 @@ private slots:
     void headerAndCells_data();
     void headerAndCells();
     void totalRowTakesHeaderColour();
+    void cellByCellRowMatchesRow_data();
+    void cellByCellRowMatchesRow();
     void newPageRepeatsHeadLines();
     void commitReplacesAndSetsKorexcel();
     void abandonedPageKeepsOldReport();
@@ -300,6 +302,46 @@ void TstPageWriter::headerAndCells()
     QCOMPARE(ls.at(1), asHeader ? QByteArray("<THEAD>") : QByteArray("<TBODY>"));
     QCOMPARE(ls.at(2), QByteArray("<TR VALIGN=\"MIDDLE\">"));
     QCOMPARE(ls.at(3), expected);
+}
+
+void TstPageWriter::cellByCellRowMatchesRow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("columns");
+
+    QTest::newRow("number centred") << QStringLiteral("12") << int(Cell::Align::Center) << 1;
+    QTest::newRow("amount") << QStringLiteral("-1.234,50") << int(Cell::Align::Right) << 1;
+    QTest::newRow("empty, joined") << QString() << int(Cell::Align::Left) << 3;
+    QTest::newRow("croatian letters") << QStringLiteral("Čađa – škola €") << int(Cell::Align::Left) << 1;
+    QTest::newRow("outside the code page") << QStringLiteral("ā\U0001F600") << int(Cell::Align::Left) << 1;
+    QTest::newRow("escaped, two lines") << QStringLiteral("<a> & \"b\"\nc") << int(Cell::Align::Right) << 2;
+    QTest::newRow("control") << QStringLiteral("a\x01") << int(Cell::Align::Center) << 1;
+}
+
+// The long tables write their rows cell by cell: the bytes are those of row().
+void TstPageWriter::cellByCellRowMatchesRow()
+{
+    QFETCH(QString, text);
+    QFETCH(int, align);
+    QFETCH(int, columns);
+    Cell cell = Cell(text).span(columns);
+    cell = align == int(Cell::Align::Right) ? cell.right() : align == int(Cell::Align::Center) ? cell.center() : cell;
+    TestSession ts;
+    const QByteArray byRow = page(ts, [&](PageWriter &w) {
+        w.openStyledTable(1);
+        w.row({cell, Cell(QStringLiteral("x"))});
+    });
+    TestSession other;
+    const QByteArray byCell = page(other, [&](PageWriter &w) {
+        w.openStyledTable(1);
+        w.beginRow();
+        w.cell(text, Cell::Align(align), columns);
+        w.cell(u"x");
+        w.endRow();
+    });
+    QCOMPARE(byCell, byRow);
+    QVERIFY(byCell.contains("</TD>\r\n<TD ALIGN=\"LEFT\">x</TD>\r\n</TR>\r\n"));
 }
 
 void TstPageWriter::totalRowTakesHeaderColour()
