@@ -128,11 +128,8 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     for (const AccountBlock &block : run.blocks) {
         const QString name = chart.name(block.racun);
         shown.label(block.racun);
-        if (ownPages && !firstBlock)
-            page.newPage(QStringLiteral("bilanca ") + block.racun + QStringLiteral(" - ") + name + QStringLiteral(" ")
-                         + period(session));
+        writeBlockHeading(page, session, block.racun, name, ownPages && !firstBlock, 9);
         firstBlock = false;
-        page.totalRow({Cell(QString()).span(2), Cell(block.racun).bold(), Cell(name).bold().span(9)});
         Decimal q, a, w;
         qint64 inAccount = 0;
         for (const BalanceAsset *asset : block.rows) {

@@ -188,6 +188,15 @@ QString period(const Session &session)
     return dateText(session.datod) + QStringLiteral(" - ") + dateText(session.datdo);
 }
 
+void writeBlockHeading(PageWriter &page, const Session &session, const QString &code, const QString &name,
+                       bool ownPage, int nameColumns)
+{
+    if (ownPage)
+        page.newPage(QStringLiteral("bilanca ") + code + QStringLiteral(" - ") + name + QStringLiteral(" ")
+                     + period(session));
+    page.totalRow({Cell(QString()).span(2), Cell(code).bold(), Cell(name).bold().span(nameColumns)});
+}
+
 WriteResult finishPrint(Session &session, const WriteResult &written, const QString &viewerSetting)
 {
     if (viewerSetting.isEmpty()) {

@@ -116,6 +116,11 @@ void writeRecapitulation(PageWriter &page, const BalanceChart &chart, const std:
 // "d1 - d2" of the titles; an empty date as empty text.
 QString period(const Session &session);
 
+// The heading row of one account's (or source's) block: the code in bold and its name across
+// `nameColumns`; with `ownPage` the block starts a page of its own titled "bilanca CODE - NAME d1 - d2".
+void writeBlockHeading(PageWriter &page, const Session &session, const QString &code, const QString &name,
+                       bool ownPage, int nameColumns);
+
 // The end of a dialog's button: the page written is opened with the viewer of `viewerSetting`
 // (none when empty), a failure is shown; a written file ends with the short wait message "gotovo".
 WriteResult finishPrint(Session &session, const WriteResult &written, const QString &viewerSetting);

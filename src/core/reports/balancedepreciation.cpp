@@ -125,11 +125,8 @@ WriteResult writeBalanceByDepreciationAccount(Session &session, const BalancePro
     bool firstBlock = true;
     for (const Block &block : blocks) {
         const QString name = chart.name(block.code);
-        if (ownPages && !firstBlock)
-            page.newPage(QStringLiteral("bilanca ") + block.code + QStringLiteral(" - ") + name + QStringLiteral(" ")
-                         + period(session));
+        writeBlockHeading(page, session, block.code, name, ownPages && !firstBlock, 7);
         firstBlock = false;
-        page.totalRow({Cell(QString()).span(2), Cell(block.code).bold(), Cell(name).bold().span(7)});
         Decimal q, a, w;
         qint64 inAccount = 0;
         for (const BalanceAsset *asset : block.rows) {

@@ -120,11 +120,8 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     for (const Block &block : blocks) {
         const QString name = chart.name(block.code);
         shown.label(block.code);
-        if (ownPages && !firstBlock)
-            page.newPage(QStringLiteral("bilanca ") + block.code + QStringLiteral(" - ") + name + QStringLiteral(" ")
-                         + period(session));
+        writeBlockHeading(page, session, block.code, name, ownPages && !firstBlock, 9);
         firstBlock = false;
-        page.totalRow({Cell(QString()).span(2), Cell(block.code).bold(), Cell(name).bold().span(9)});
         Decimal q, a, w;
         qint64 inSource = 0;
         for (const BalanceAsset *asset : block.rows) {
