@@ -32,11 +32,9 @@ int runAmortizacija(osa::cli::Context &c)
     if (options.has(QStringLiteral("opis")))
         f.opis = options.value(QStringLiteral("opis"));
     if (options.has(QStringLiteral("broj"))) {
-        const QString text = options.value(QStringLiteral("broj")).trimmed();
-        bool ok = false;
-        const qint64 broj = text.toLongLong(&ok);
-        if (!ok || broj <= 0)
-            return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+        const qint64 broj = osa::cli::documentNumberArg(c, options.value(QStringLiteral("broj")));
+        if (broj == 0)
+            return 1;
         if (broj > doc::MaxDocumentNumber)
             return fail(c, doc::numberTooLargeMessage().text);
         f.broj = broj;

@@ -75,11 +75,9 @@ const bool printout = osa::cli::registerReport({
         const Options options(args);
         if (usageError(c, options, {}, 1, PrintoutUsage))
             return 1;
-        const QString text = options.positional().first().trimmed();
-        bool ok = false;
-        const qint64 broj = text.toLongLong(&ok);
-        if (!ok || broj <= 0)
-            return osa::cli::fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+        const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
+        if (broj == 0)
+            return 1;
         std::vector<osa::documents::OpenDocument> printable;
         for (const osa::documents::OpenDocument &d : osa::reports::documentsNumbered(c.session, broj))
             if (osa::reports::hasPrintout(d))

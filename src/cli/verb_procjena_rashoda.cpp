@@ -53,11 +53,9 @@ int runProcjenaRashoda(osa::cli::Context &c)
         return fail(c, QStringLiteral("Naredba procjena-rashoda ne poznaje opciju --%1.").arg(unknown));
     if (options.positional().size() != 1)
         return fail(c, QStringLiteral("Upišite broj temeljnice rashoda: procjena-rashoda BROJ"));
-    const QString text = options.positional().first().trimmed();
-    bool ok = false;
-    const qint64 broj = text.toLongLong(&ok);
-    if (!ok || broj <= 0)
-        return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+    const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
+    if (broj == 0)
+        return 1;
 
     osa::Session &s = c.session;
     QList<Document> documents;

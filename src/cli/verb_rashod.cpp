@@ -23,11 +23,9 @@ int runRashod(osa::cli::Context &c)
         return fail(c, QStringLiteral("Naredba rashod ne poznaje opciju --%1.").arg(unknown));
     if (options.positional().size() != 3)
         return fail(c, QStringLiteral("Upišite broj temeljnice, šifru i količinu: rashod BROJ SIFRA KOLICINA"));
-    const QString text = options.positional().at(0).trimmed();
-    bool ok = false;
-    const qint64 broj = text.toLongLong(&ok);
-    if (!ok || broj <= 0)
-        return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+    const qint64 broj = osa::cli::documentNumberArg(c, options.positional().at(0));
+    if (broj == 0)
+        return 1;
     const QString sosa = options.positional().at(1).trimmed();
     const std::optional<osa::Decimal> kol = osa::Decimal::parse(options.positional().at(2).trimmed());
     if (!kol)

@@ -17,11 +17,9 @@ int runTemeljnicaBrisi(osa::cli::Context &c)
         return fail(c, QStringLiteral("Naredba temeljnica-brisi ne poznaje opciju --%1.").arg(unknown));
     if (options.positional().size() != 1)
         return fail(c, QStringLiteral("Upišite broj temeljnice: temeljnica-brisi BROJ"));
-    const QString text = options.positional().first().trimmed();
-    bool ok = false;
-    const qint64 broj = text.toLongLong(&ok);
-    if (!ok || broj <= 0)
-        return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+    const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
+    if (broj == 0)
+        return 1;
     const int deleted = osa::documents::deleteDocumentsNumbered(c.session, broj);
     if (deleted == 0)
         return fail(c, QStringLiteral("Temeljnica broj %1 ne postoji.").arg(broj));

@@ -46,11 +46,9 @@ int runTemeljnicaNova(osa::cli::Context &c)
     // Without --broj the number is the next free one when the document is written.
     f.proposeNumber = !options.has(QStringLiteral("broj"));
     if (options.has(QStringLiteral("broj"))) {
-        const QString text = options.value(QStringLiteral("broj")).trimmed();
-        bool ok = false;
-        const qint64 broj = text.toLongLong(&ok);
-        if (!ok || broj <= 0)
-            return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+        const qint64 broj = osa::cli::documentNumberArg(c, options.value(QStringLiteral("broj")));
+        if (broj == 0)
+            return 1;
         if (broj > doc::MaxDocumentNumber)
             return fail(c, doc::numberTooLargeMessage().text);
         f.broj = broj;

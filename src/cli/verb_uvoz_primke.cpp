@@ -24,11 +24,9 @@ int runUvozPrimke(osa::cli::Context &c)
         return fail(c, QStringLiteral("Naredba uvoz-primke ne poznaje opciju --%1.").arg(unknown));
     if (options.positional().size() != 2)
         return fail(c, QStringLiteral("Upišite broj primke i datoteku: uvoz-primke BROJ DATOTEKA"));
-    const QString text = options.positional().first().trimmed();
-    bool ok = false;
-    const qint64 broj = text.toLongLong(&ok);
-    if (!ok || broj <= 0)
-        return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+    const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
+    if (broj == 0)
+        return 1;
 
     osa::Session &s = c.session;
     QString codedok;

@@ -21,11 +21,9 @@ int runZbrojPoRacunima(osa::cli::Context &c)
         return fail(c, QStringLiteral("Naredba zbroj-po-racunima ne poznaje opciju --%1.").arg(unknown));
     if (options.positional().size() != 1)
         return fail(c, QStringLiteral("Upišite broj temeljnice: zbroj-po-racunima BROJ"));
-    const QString text = options.positional().first().trimmed();
-    bool ok = false;
-    const qint64 broj = text.toLongLong(&ok);
-    if (!ok || broj <= 0)
-        return fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text));
+    const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
+    if (broj == 0)
+        return 1;
     osa::store::Statement st = c.session.db().prepare(QStringLiteral("SELECT codedok, imetem FROM ")
                                                       + c.session.store().name(osa::store::Table::tem)
                                                       + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY "

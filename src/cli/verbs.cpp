@@ -45,6 +45,16 @@ int fail(Context &c, const QString &text)
     return 1;
 }
 
+qint64 documentNumberArg(Context &c, const QString &text)
+{
+    bool ok = false;
+    const qint64 broj = text.trimmed().toLongLong(&ok);
+    if (ok && broj > 0)
+        return broj;
+    fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text.trimmed()));
+    return 0;
+}
+
 Options::Options(const QStringList &args)
 {
     for (int i = 0; i < args.size(); ++i) {

@@ -58,6 +58,10 @@ const std::map<QString, Verb> &verbs();
 // Writes `text` as a line to the verb's error stream; returns the exit code 1.
 int fail(Context &c, const QString &text);
 
+// A document number as typed on the command line (a whole number above 0); 0 after saying
+// "Neispravan broj temeljnice: …" on the error stream.
+qint64 documentNumberArg(Context &c, const QString &text);
+
 // A page of the verb "ispis" that takes arguments of its own ("ispis kartica SIFRA"); each registers
 // from its own file, and "ispis NAME …" hands it the arguments after NAME.
 struct Report
