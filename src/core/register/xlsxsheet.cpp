@@ -381,11 +381,15 @@ bool XlsxFiller::save(const QString &targetPath)
     if (!m_sheet)
         return fail(QStringLiteral("Predložak nije otvoren."));
     m_buffer += m_tail;
+    errno = 0;
     if (!m_writeFailed && m_sheet->write(m_buffer) != m_buffer.size())
         m_writeFailed = true;
     m_buffer.clear();
-    if (m_writeFailed || !m_sheet->flush())
-        return fail(QStringLiteral("List se ne može zapisati u privremenu datoteku: %1").arg(m_sheet->errorString()));
+    if (m_writeFailed || !m_sheet->flush()) {
+        // The system's reason (a full disk, a size limit) in the words of the one checked write.
+        const int reason = errno != 0 ? errno : EIO;
+        return fail(writeErrorMessage(targetPath, reason));
+    }
 
     const QString shown = QDir::toNativeSeparators(targetPath);
     QFile source(m_templatePath);
