@@ -1,12 +1,13 @@
 #include "common/formats.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QRegularExpression>
 
 namespace osa {
 
-QString decimalText(Decimal n, int decimals, bool grouped)
+char *writeDecimalText(Decimal n, int decimals, bool grouped, char *dest)
 {
     // Built from the rounded digits in one buffer: every amount of every page comes through here.
     decimals = std::clamp(decimals, 0, Decimal::Scale);
@@ -17,7 +18,7 @@ QString decimalText(Decimal n, int decimals, bool grouped)
     quint64 frac = magnitude % quint64(Decimal::One);
     for (int i = decimals; i < Decimal::Scale; ++i)
         frac /= 10; // the digits beyond `decimals` are zero after rounding
-    char buffer[64];
+    char buffer[DecimalTextMaxBytes];
     int at = int(sizeof buffer);
     for (int i = 0; i < decimals; ++i) {
         buffer[--at] = char('0' + frac % 10);
@@ -35,7 +36,15 @@ QString decimalText(Decimal n, int decimals, bool grouped)
     } while (whole != 0);
     if (negative && magnitude != 0)
         buffer[--at] = '-';
-    return QString::fromLatin1(buffer + at, qsizetype(sizeof buffer) - at);
+    const int size = int(sizeof buffer) - at;
+    std::memcpy(dest, buffer + at, size_t(size));
+    return dest + size;
+}
+
+QString decimalText(Decimal n, int decimals, bool grouped)
+{
+    char buffer[DecimalTextMaxBytes];
+    return QString::fromLatin1(buffer, writeDecimalText(n, decimals, grouped, buffer) - buffer);
 }
 
 QString zarez(Decimal n)
@@ -43,12 +52,18 @@ QString zarez(Decimal n)
     return decimalText(n, 2);
 }
 
+char *writeZarez3(Decimal n, char *dest)
+{
+    char *end = writeDecimalText(n, 3, true, dest);
+    if (end - dest >= 4 && std::memcmp(end - 4, ",000", 4) == 0)
+        end -= 4;
+    return end;
+}
+
 QString zarez3(Decimal n)
 {
-    QString s = decimalText(n, 3);
-    if (s.endsWith(QLatin1String(",000")))
-        s.chop(4);
-    return s;
+    char buffer[DecimalTextMaxBytes];
+    return QString::fromLatin1(buffer, writeZarez3(n, buffer) - buffer);
 }
 
 QString zarez5(Decimal n)

@@ -11,11 +11,17 @@ namespace osa {
 // between groups of three integer digits. A value that rounds to zero has no sign. Every integer
 // digit is written, also beyond the twelve the reports are laid out for.
 QString decimalText(Decimal n, int decimals, bool grouped = true);
+// The most bytes writeDecimalText() and writeZarez3() write.
+inline constexpr int DecimalTextMaxBytes = 32;
+// decimalText() as its ASCII bytes into `dest`; returns the end of what was written.
+char *writeDecimalText(Decimal n, int decimals, bool grouped, char *dest);
 
 // Report number formats: decimal comma, "." between groups of three, sign in front.
 QString zarez(Decimal n);  // two decimals
 QString zarez3(Decimal n); // three decimals, ",000" dropped
 QString zarez5(Decimal n); // five decimals
+// zarez3() as its ASCII bytes into `dest`; returns the end of what was written.
+char *writeZarez3(Decimal n, char *dest);
 
 // The eight-character stamp of document codes: trimmed, eight zeros in front, last eight characters.
 QString matibroj(const QString &text);

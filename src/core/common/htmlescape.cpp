@@ -43,6 +43,23 @@ bool notAllowed(char32_t u)
     return (u & 0xFFFE) == 0xFFFE;
 }
 
+// The decimal character reference "&#N;" of a character the code page cannot hold.
+char *writeReference(char32_t codePoint, char *dest)
+{
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + codePoint % 10);
+        codePoint /= 10;
+    } while (codePoint != 0);
+    *dest++ = '&';
+    *dest++ = '#';
+    while (count > 0)
+        *dest++ = digits[--count];
+    *dest++ = ';';
+    return dest;
+}
+
 } // namespace
 
 QString htmlEscape(QStringView text)
@@ -98,17 +115,46 @@ char *writeWindows1250(QStringView text, char *dest)
             codePoint = QChar::surrogateToUcs4(u, units[++i]);
         // A reference takes at most eight bytes per unit read: five digits for one unit, seven
         // for a pair.
-        char digits[8];
-        int count = 0;
-        do {
-            digits[count++] = char('0' + codePoint % 10);
-            codePoint /= 10;
-        } while (codePoint != 0);
-        *dest++ = '&';
-        *dest++ = '#';
-        while (count > 0)
-            *dest++ = digits[--count];
-        *dest++ = ';';
+        dest = writeReference(codePoint, dest);
+    }
+    return dest;
+}
+
+char *writePlainUtf8Windows1250(std::string_view utf8, char *dest)
+{
+    const std::array<char, 0x10000> &upper = upperHalf();
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const unsigned char *const end = p + utf8.size();
+    const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F || b == '&' || b == '<' || b == '>' || b == '"')
+                return nullptr;
+            *dest++ = char(b);
+            ++p;
+            continue;
+        }
+        char32_t codePoint = 0;
+        if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && continuation(p[1])) {
+            codePoint = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && continuation(p[1]) && continuation(p[2])) {
+            codePoint = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            if (codePoint < 0x800)
+                return nullptr; // overlong: the decoder reads it as replacement characters
+            p += 3;
+        } else {
+            return nullptr; // ill-formed, or beyond U+FFFF: neither is plain page text
+        }
+        // Below U+00A0 are controls; from U+D800 on surrogates, noncharacters and the rest that
+        // the QString path checks one by one.
+        if (codePoint < 0xA0 || codePoint >= 0xD800)
+            return nullptr;
+        if (const char byte = upper[codePoint])
+            *dest++ = byte;
+        else
+            dest = writeReference(codePoint, dest);
     }
     return dest;
 }

@@ -332,14 +332,34 @@ void PageWriter::cell(QStringView text, Cell::Align align, int columns)
 // text as cellTag(), its markup ASCII, so only the data needs the code page.
 void PageWriter::putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background)
 {
-    if (!m_error.isEmpty() || m_file.failed())
-        return;
-    const QString colour = background.isEmpty() ? QString() : htmlEscape(background);
-    // Room for the longest markup and the text at its most bytes per unit, then cut to size.
+    if (char *d = openPlainCell(align, columns, background, text.size() * Windows1250MaxBytes))
+        closePlainCell(writeWindows1250(text, d));
+}
+
+void PageWriter::utf8Cell(std::string_view utf8, Cell::Align align, int columns)
+{
     const qsizetype at = m_buffer.size();
-    m_buffer.resize(at + 64 + (colour.size() + text.size()) * Windows1250MaxBytes);
-    char *const begin = m_buffer.data();
-    char *d = begin + at;
+    char *d = openPlainCell(align, columns, QString(), qsizetype(utf8.size()) * Utf8Windows1250MaxBytes);
+    if (!d)
+        return;
+    if (char *end = writePlainUtf8Windows1250(utf8, d)) {
+        closePlainCell(end);
+        return;
+    }
+    // Text that needs escaping or is not well-formed takes the QString path.
+    m_buffer.resize(at);
+    cell(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), align, columns);
+}
+
+char *PageWriter::openPlainCell(Cell::Align align, int columns, const QString &background, qsizetype textBytes)
+{
+    if (!m_error.isEmpty() || m_file.failed())
+        return nullptr;
+    const QString colour = background.isEmpty() ? QString() : htmlEscape(background);
+    // Room for the longest markup and the text at its most bytes, then cut to size on closing.
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + 64 + colour.size() * Windows1250MaxBytes + textBytes);
+    char *d = m_buffer.data() + at;
     const auto markup = [&d](std::string_view bytes) {
         std::memcpy(d, bytes.data(), bytes.size());
         d += bytes.size();
@@ -356,9 +376,14 @@ void PageWriter::putPlainCell(QStringView text, Cell::Align align, int columns, 
         markup("\"");
     }
     markup(">");
-    d = writeWindows1250(text, d);
-    markup("</TD>\r\n");
-    m_buffer.resize(d - begin);
+    return d;
+}
+
+void PageWriter::closePlainCell(char *textEnd)
+{
+    constexpr std::string_view closing = "</TD>\r\n";
+    std::memcpy(textEnd, closing.data(), closing.size());
+    m_buffer.resize(textEnd + closing.size() - m_buffer.constData());
     if (m_buffer.size() >= FlushSize)
         flush();
 }

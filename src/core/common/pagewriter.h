@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 namespace osa {
 
 class Session;
@@ -77,6 +79,9 @@ public:
     // endRow() write the same bytes as row() with cells of that text, alignment and span.
     void beginRow();
     void cell(QStringView text, Cell::Align align = Cell::Align::Left, int columns = 1);
+    // cell() of the text of these UTF-8 bytes (as QString::fromUtf8() reads them), for text read
+    // straight from the database: most of it goes into the page without a QString.
+    void utf8Cell(std::string_view utf8, Cell::Align align = Cell::Align::Left, int columns = 1);
     void endRow();
     // Closes the body and the table.
     void closeTable();
@@ -105,6 +110,11 @@ private:
     void flush();
     void writeRow(const QList<Cell> &cells, const QString &fill);
     void putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background);
+    // Makes room at the end of the buffer for a cell's markup and `textBytes` bytes of its text and
+    // writes its opening tag: returns where the text goes, or nullptr when the page has failed.
+    char *openPlainCell(Cell::Align align, int columns, const QString &background, qsizetype textBytes);
+    // Closes the cell opened by openPlainCell() whose text ends at `textEnd`.
+    void closePlainCell(char *textEnd);
     void closeBodySection();
 
     Session &m_session;

@@ -10,7 +10,11 @@
 #include "store/storedtext.h"
 #include "store/store.h"
 
+#include <algorithm>
+#include <charconv>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace osa::reports {
@@ -30,6 +34,92 @@ struct Amounts
         written += o.written;
     }
 };
+
+// Sums keyed by the stored UTF-8 bytes of a code, in the order the codes first came: a table of
+// open addressing over the entries. A library's register has a hundred thousand asset codes and
+// every line adds to one, so the lookup is tried first where the lines usually go next: the code
+// of the last line again, or the code that followed it the last time (a depreciation document
+// lists the assets in the order the previous one did).
+template <typename T>
+class BytesSums
+{
+public:
+    struct Entry
+    {
+        std::string key;
+        T value;
+        size_t next = None; // the entry looked up after this one the last time
+    };
+
+    // The sums of `key`, and whether this call made them. The reference holds until the next call.
+    std::pair<T &, bool> entry(std::string_view key)
+    {
+        if (m_last != None) {
+            Entry &last = m_entries[m_last];
+            if (last.key == key)
+                return {last.value, false};
+            if (last.next != None && m_entries[last.next].key == key) {
+                m_last = last.next;
+                return {m_entries[m_last].value, false};
+            }
+        }
+        if (2 * (m_entries.size() + 1) > m_slots.size())
+            grow();
+        const size_t hash = std::hash<std::string_view>()(key);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot &slot = m_slots[i];
+            if (slot.entry == 0) {
+                m_entries.push_back({std::string(key), T()});
+                slot = {hash, m_entries.size()};
+                follow(m_entries.size() - 1);
+                return {m_entries.back().value, true};
+            }
+            if (slot.hash == hash && m_entries[slot.entry - 1].key == key) {
+                follow(slot.entry - 1);
+                return {m_entries[m_last].value, false};
+            }
+        }
+    }
+    const std::vector<Entry> &entries() const { return m_entries; }
+
+private:
+    static constexpr size_t None = size_t(-1);
+    struct Slot
+    {
+        size_t hash = 0;
+        size_t entry = 0; // index + 1 into m_entries; 0 for a free slot
+    };
+    void follow(size_t index)
+    {
+        if (m_last != None)
+            m_entries[m_last].next = index;
+        m_last = index;
+    }
+    void grow()
+    {
+        std::vector<Slot> larger(std::max<size_t>(64, 2 * m_slots.size()));
+        const size_t mask = larger.size() - 1;
+        for (const Slot &old : m_slots) {
+            if (old.entry == 0)
+                continue;
+            size_t i = old.hash & mask;
+            while (larger[i].entry != 0)
+                i = (i + 1) & mask;
+            larger[i] = old;
+        }
+        m_slots = std::move(larger);
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots;
+    size_t m_last = None;
+};
+
+QString bytesText(const std::string &bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
 
 // One summary table: the break, the bold title, a header and a row per key with its account name.
 void summary(PageWriter &page, const PrintoutLookups &names, const QString &title,
@@ -103,7 +193,7 @@ WriteResult writeTransactionOverview(Session &session)
     const QString refused = periodError(session.datod, session.datdo);
     if (!refused.isEmpty())
         return WriteResult::failure(refused);
-    const PrintoutLookups names(session);
+    const PrintoutLookups names(session, PrintoutLookups::Assets::CounterAccount);
 
     store::Statement st = session.db().prepare(
         QStringLiteral("SELECT codedok, datum, sosa, imeosa, racun, izvor, kol, iznos, duguje, a1r, a2r FROM ")
@@ -127,9 +217,11 @@ WriteResult writeTransactionOverview(Session &session)
         bool summarised = false;
         Amounts amounts;
     };
-    QHash<QString, AccountSums> byLineAccount;
-    QHash<QString, Amounts> byAsset; // folded into the summary by depreciation account at the end
-    QHash<QString, Amounts> bySource;
+    // The per-line sums are keyed by the stored bytes, so a line makes no QString for its keys;
+    // the keys become texts once, at the end.
+    BytesSums<AccountSums> byLineAccount;
+    BytesSums<Amounts> byAsset; // folded into the summary by depreciation account at the end
+    BytesSums<Amounts> bySource;
     struct Document
     {
         QString codedok;
@@ -148,78 +240,87 @@ WriteResult writeTransactionOverview(Session &session)
     Decimal minusKol;
     Amounts total;
     qint64 n = 0;
-    QString lastDatumText(QStringLiteral("-"));
+    std::string lastDatumBytes("-");
     QDate lastDatum;
     QString lastDatumShown;
-    QString lastCodedok(QStringLiteral("-"));
+    std::string lastCodedokBytes("-");
+    QString codedok;
     QString lastDocument;
     while (st.step()) {
-        const QString codedok = st.text(0);
-        const LineKind kind = documents::lineKind(codedok);
+        const std::string_view codedokBytes = st.utf8(0);
+        const LineKind kind = documents::lineKind(codedokBytes.data(), qsizetype(codedokBytes.size()));
         if (kind == LineKind::in || kind == LineKind::other)
             continue;
-        // The lines come by date and mostly by document: the last date and description are kept.
-        const QString datumText = st.text(1);
-        if (datumText != lastDatumText) {
-            lastDatumText = datumText;
+        // The lines come by date and mostly by document: the last date and document are kept.
+        const std::string_view datumBytes = st.utf8(1);
+        if (datumBytes != lastDatumBytes) {
+            lastDatumBytes.assign(datumBytes);
             lastDatum = st.date(1);
             lastDatumShown = dateText(lastDatum);
         }
-        if (codedok != lastCodedok) {
-            lastCodedok = codedok;
+        const bool documentChanged = codedokBytes != lastCodedokBytes;
+        if (documentChanged) {
+            lastCodedokBytes.assign(codedokBytes);
+            codedok = QString::fromUtf8(codedokBytes.data(), qsizetype(codedokBytes.size()));
             lastDocument = names.kojitem(codedok);
         }
         const QDate datum = lastDatum;
-        const QString sosa = st.text(2);
-        const QString racun = st.text(4);
-        auto account = byLineAccount.find(racun);
-        if (account == byLineAccount.end())
-            account = byLineAccount.insert(racun, AccountSums{names.kojiprotukonto(racun), false, Amounts()});
+        const std::string_view sosa = st.utf8(2);
+        const std::string_view racun = st.utf8(4);
+        const auto [account, newAccount] = byLineAccount.entry(racun);
+        if (newAccount)
+            account.protukonto = names.kojiprotukonto(QString::fromUtf8(racun.data(), qsizetype(racun.size())));
+        // Each kind reads only the figures it uses (columns 7–10: iznos, duguje, a1r, a2r).
         const Decimal kol = st.decimal(6);
-        const Decimal iznos = st.decimal(7);
-        const Decimal duguje = st.decimal(8);
-        const Decimal a1r = st.decimal(9);
-        const Decimal a2r = st.decimal(10);
 
-        // The longest table of the program: written cell by cell, with no list of cells per line.
+        // The longest table of the program: written cell by cell, with no list of cells per line,
+        // the stored texts and the figures as bytes.
         using Align = Cell::Align;
+        char figure[DecimalTextMaxBytes];
+        const auto amountCell = [&](Decimal value) {
+            page.utf8Cell({figure, size_t(writeDecimalText(value, 2, true, figure) - figure)}, Align::Right);
+        };
+        const auto quantityCell = [&](Decimal value) {
+            page.utf8Cell({figure, size_t(writeZarez3(value, figure) - figure)}, Align::Right);
+        };
         page.beginRow();
-        page.cell(QString::number(++n), Align::Center);
+        page.utf8Cell({figure, size_t(std::to_chars(figure, figure + sizeof figure, ++n).ptr - figure)},
+                      Align::Center);
         page.cell(lastDocument);
         page.cell(lastDatumShown, Align::Center);
-        page.cell(sosa);
-        page.cell(st.text(3));
-        page.cell(racun);
-        page.cell(account->protukonto);
+        page.utf8Cell(sosa);
+        page.utf8Cell(st.utf8(3));
+        page.utf8Cell(racun);
+        page.cell(account.protukonto);
         Amounts a;
         switch (kind) {
         case LineKind::pr:
-            a = {kol * iznos, kol * duguje};
+            a = {kol * st.decimal(7), kol * st.decimal(8)};
             plusKol += kol;
-            page.cell(zarez3(kol), Align::Right);
-            page.cell(zarez(a.gross), Align::Right);
+            quantityCell(kol);
+            amountCell(a.gross);
             page.cell({});
-            page.cell(zarez(a.written), Align::Right);
+            amountCell(a.written);
             break;
         case LineKind::ra:
-            a = {-a1r, -a2r};
+            a = {-st.decimal(9), -st.decimal(10)};
             minusKol += kol;
             page.cell({});
-            page.cell(zarez(a.gross), Align::Right);
-            page.cell(zarez3(kol), Align::Right);
-            page.cell(zarez(a.written), Align::Right);
+            amountCell(a.gross);
+            quantityCell(kol);
+            amountCell(a.written);
             break;
         case LineKind::am:
-            a = {Decimal(), kol * duguje};
+            a = {Decimal(), kol * st.decimal(8)};
             page.cell({}, Align::Left, 3);
-            page.cell(zarez(a.written), Align::Right);
+            amountCell(a.written);
             break;
         default: // io
-            a = {iznos, kol * duguje};
+            a = {st.decimal(7), kol * st.decimal(8)};
             page.cell({});
-            page.cell(zarez(a.gross), Align::Right);
+            amountCell(a.gross);
             page.cell({});
-            page.cell(zarez(a.written), Align::Right);
+            amountCell(a.written);
             break;
         }
         page.endRow();
@@ -227,17 +328,18 @@ WriteResult writeTransactionOverview(Session &session)
 
         // The summary by acquisition account takes its keys from the lines that carry a gross value.
         if (kind != LineKind::am) {
-            account->summarised = true;
-            account->amounts.add(a);
+            account.summarised = true;
+            account.amounts.add(a);
         }
-        byAsset[sosa].add(a);
-        bySource[st.text(5)].add(a);
+        byAsset.entry(sosa).first.add(a);
+        bySource.entry(st.utf8(5)).first.add(a);
         if (!datesDocuments || datum != indexedDatum) {
             datesDocuments = &documentIndex[datum];
             indexedDatum = datum;
             indexedRow = -1;
         }
-        if (indexedRow < 0 || codedok != indexedCodedok) {
+        // An unchanged document is the one indexed last (a new date has reset the row).
+        if (indexedRow < 0 || (documentChanged && codedok != indexedCodedok)) {
             indexedCodedok = codedok;
             const auto it = datesDocuments->constFind(codedok);
             if (it == datesDocuments->cend()) {
@@ -251,14 +353,19 @@ WriteResult writeTransactionOverview(Session &session)
         documents[size_t(indexedRow)].amounts.add(a);
     }
     // Sums are exact, so summing by asset first gives the same totals per depreciation account.
+    // Keys whose bytes differ yet read as the same text (ill-formed UTF-8) are one key, as they
+    // are for every other page.
     QHash<QString, Amounts> byAccount;
-    for (auto it = byLineAccount.cbegin(); it != byLineAccount.cend(); ++it) {
-        if (it->summarised)
-            byAccount.insert(it.key(), it->amounts);
+    for (const auto &[key, sums, next] : byLineAccount.entries()) {
+        if (sums.summarised)
+            byAccount[bytesText(key)].add(sums.amounts);
     }
     QHash<QString, Amounts> byCounterAccount;
-    for (auto it = byAsset.cbegin(); it != byAsset.cend(); ++it)
-        byCounterAccount[names.kojiosaprotukonto(it.key())].add(it.value());
+    for (const auto &[key, amounts, next] : byAsset.entries())
+        byCounterAccount[names.kojiosaprotukonto(bytesText(key))].add(amounts);
+    QHash<QString, Amounts> bySourceText;
+    for (const auto &[key, amounts, next] : bySource.entries())
+        bySourceText[bytesText(key)].add(amounts);
     page.totalRow({Cell(QString()).span(7), Cell::total(zarez3(plusKol)), Cell::total(zarez(total.gross)),
                    Cell::total(zarez3(minusKol)), Cell::total(zarez(total.written))});
     page.closeTable();
@@ -268,7 +375,7 @@ WriteResult writeTransactionOverview(Session &session)
             {QStringLiteral("nabavna vrijednost")}, true, false);
     summary(page, names, QStringLiteral("rekapitulacija po računu amortizacije"), byCounterAccount,
             {QStringLiteral("amortizacija")}, false, true);
-    summary(page, names, QStringLiteral("rekapitulacija po izvoru"), bySource,
+    summary(page, names, QStringLiteral("rekapitulacija po izvoru"), bySourceText,
             {QStringLiteral("nabavna vrijednost"), QStringLiteral("amortizacija")}, true, true);
 
     page.rule();

@@ -21,14 +21,21 @@ const QString NoAsset = QStringLiteral("---       ");
 
 } // namespace
 
-PrintoutLookups::PrintoutLookups(Session &session)
+PrintoutLookups::PrintoutLookups(Session &session, Assets assets)
+    : m_assetLookups(assets)
 {
-    store::Statement assets =
-        reg::visibleRows(session, Table::osa, QStringLiteral("sosa, imeosa, racun, izvor, napomena"));
-    while (assets.step()) {
-        const QString key = rightTrimmed(assets.text(0));
-        if (!m_assets.contains(key))
-            m_assets.insert(key, {assets.text(1), assets.text(2), assets.text(3), assets.text(4), {}});
+    const bool all = assets == Assets::All;
+    store::Statement rows = reg::visibleRows(session, Table::osa,
+                                             all ? QStringLiteral("sosa, racun, imeosa, izvor, napomena")
+                                                 : QStringLiteral("sosa, racun"));
+    while (rows.step()) {
+        const QString key = rightTrimmed(rows.text(0));
+        if (m_assets.contains(key))
+            continue;
+        if (all)
+            m_assets.insert(key, {rows.text(2), rows.text(1), rows.text(3), rows.text(4), {}});
+        else
+            m_assets.insert(key, {{}, rows.text(1), {}, {}, {}});
     }
     store::Statement chart = reg::visibleRows(session, Table::kpl, QStringLiteral("racun, imerac, protukonto"));
     while (chart.step()) {
@@ -62,6 +69,7 @@ const PrintoutLookups::Account *PrintoutLookups::account(const QString &racun) c
 
 QString PrintoutLookups::kojiosa1(const QString &sosa) const
 {
+    Q_ASSERT(m_assetLookups == Assets::All);
     if (isBlank(sosa))
         return QStringLiteral(" ");
     const Asset *a = asset(sosa);
@@ -86,6 +94,7 @@ QString PrintoutLookups::kojiosaprotukonto(const QString &sosa) const
 
 QString PrintoutLookups::kojiosaizvor(const QString &sosa) const
 {
+    Q_ASSERT(m_assetLookups == Assets::All);
     if (isBlank(sosa))
         return QStringLiteral(" ");
     const Asset *a = asset(sosa);
@@ -94,6 +103,7 @@ QString PrintoutLookups::kojiosaizvor(const QString &sosa) const
 
 QString PrintoutLookups::kojanapomena(const QString &sosa) const
 {
+    Q_ASSERT(m_assetLookups == Assets::All);
     if (isBlank(sosa))
         return QStringLiteral(" ");
     const Asset *a = asset(sosa);

@@ -19,7 +19,12 @@ namespace osa::reports {
 class PrintoutLookups
 {
 public:
-    explicit PrintoutLookups(Session &session);
+    // What a page asks of the asset table.
+    enum class Assets {
+        All,            // every asset lookup
+        CounterAccount, // kojiosakonto and kojiosaprotukonto only; the asset table is read for them alone
+    };
+    explicit PrintoutLookups(Session &session, Assets assets = Assets::All);
 
     QString kojiosa1(const QString &sosa) const;
     QString kojiosakonto(const QString &sosa) const;
@@ -48,6 +53,7 @@ private:
     const Asset *asset(const QString &sosa) const;
     const Account *account(const QString &racun) const;
 
+    Assets m_assetLookups;
     QHash<QString, Asset> m_assets;
     QHash<QString, Account> m_accounts;
     QHash<QString, QString> m_documents;

@@ -198,6 +198,13 @@ QString Statement::text(int column) const
     return t ? fromSqlite(t, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
+std::string_view Statement::utf8(int column) const
+{
+    const unsigned char *t = sqlite3_column_text(m_stmt, column);
+    return t ? std::string_view(reinterpret_cast<const char *>(t), size_t(sqlite3_column_bytes(m_stmt, column)))
+             : std::string_view();
+}
+
 qint64 Statement::integer(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <stdexcept>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,6 +64,9 @@ public:
 
     bool isNull(int column) const;
     QString text(int column) const;
+    // The stored UTF-8 bytes of text(column), without a QString: valid until the next step() or
+    // reset(). Empty for NULL.
+    std::string_view utf8(int column) const;
     qint64 integer(int column) const;
     Decimal decimal(int column) const;
     QDate date(int column) const;

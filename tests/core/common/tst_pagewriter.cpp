@@ -76,6 +76,8 @@ private slots:
     void totalRowTakesHeaderColour();
     void cellByCellRowMatchesRow_data();
     void cellByCellRowMatchesRow();
+    void utf8CellMatchesCell_data();
+    void utf8CellMatchesCell();
     void newPageRepeatsHeadLines();
     void commitReplacesAndSetsKorexcel();
     void abandonedPageKeepsOldReport();
@@ -342,6 +344,59 @@ void TstPageWriter::cellByCellRowMatchesRow()
     });
     QCOMPARE(byCell, byRow);
     QVERIFY(byCell.contains("</TD>\r\n<TD ALIGN=\"LEFT\">x</TD>\r\n</TR>\r\n"));
+}
+
+void TstPageWriter::utf8CellMatchesCell_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("columns");
+
+    QTest::newRow("ascii") << QByteArray("Stol 120x80, hrast") << int(Cell::Align::Left) << 1;
+    QTest::newRow("empty, joined") << QByteArray() << int(Cell::Align::Left) << 3;
+    QTest::newRow("amount right") << QByteArray("-1.234,50") << int(Cell::Align::Right) << 1;
+    QTest::newRow("croatian letters") << QStringLiteral("ČĆŽŠĐ čćžšđ – € ´ §").toUtf8() << int(Cell::Align::Center) << 1;
+    QTest::newRow("no-break space") << QStringLiteral("a\u00A0b").toUtf8() << int(Cell::Align::Left) << 1;
+    QTest::newRow("outside the code page") << QStringLiteral("ā ŉ \u07FF \u0800 \uD7FF").toUtf8() << int(Cell::Align::Left) << 2;
+    QTest::newRow("beyond the BMP") << QStringLiteral("x\U0001F600").toUtf8() << int(Cell::Align::Left) << 1;
+    QTest::newRow("private use and noncharacters") << QStringLiteral("\uE000 \uFDD0 \uFFFE").toUtf8() << int(Cell::Align::Left) << 1;
+    QTest::newRow("html specials") << QByteArray("<b> & \"x\"") << int(Cell::Align::Right) << 1;
+    QTest::newRow("line feed") << QByteArray("a\r\nb\nc") << int(Cell::Align::Left) << 1;
+    QTest::newRow("controls") << QByteArray("a\x01\x7F") << int(Cell::Align::Left) << 1;
+    QTest::newRow("c1 control") << QStringLiteral("a\u0085").toUtf8() << int(Cell::Align::Left) << 1;
+    QTest::newRow("cut sequence") << QByteArray("ab\xC4") << int(Cell::Align::Left) << 1;
+    QTest::newRow("lone continuation") << QByteArray("\x8Dab") << int(Cell::Align::Left) << 1;
+    QTest::newRow("overlong two bytes") << QByteArray("\xC1\xA0") << int(Cell::Align::Left) << 1;
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x82\xA0") << int(Cell::Align::Left) << 1;
+    QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << int(Cell::Align::Left) << 1;
+    QTest::newRow("nul inside") << QByteArray("a\0b", 3) << int(Cell::Align::Left) << 1;
+}
+
+// Text read from the database goes into the page from its UTF-8 bytes: the bytes are those of
+// cell() with the decoded text, whichever path the text takes.
+void TstPageWriter::utf8CellMatchesCell()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(int, align);
+    QFETCH(int, columns);
+    TestSession ts;
+    const QByteArray byText = page(ts, [&](PageWriter &w) {
+        w.openStyledTable(1);
+        w.beginRow();
+        w.cell(QString::fromUtf8(utf8), Cell::Align(align), columns);
+        w.cell(u"x");
+        w.endRow();
+    });
+    TestSession other;
+    const QByteArray byBytes = page(other, [&](PageWriter &w) {
+        w.openStyledTable(1);
+        w.beginRow();
+        w.utf8Cell(std::string_view(utf8.constData(), size_t(utf8.size())), Cell::Align(align), columns);
+        w.cell(u"x");
+        w.endRow();
+    });
+    QCOMPARE(byBytes, byText);
+    QVERIFY(byBytes.contains("</TD>\r\n<TD ALIGN=\"LEFT\">x</TD>\r\n</TR>\r\n"));
 }
 
 void TstPageWriter::totalRowTakesHeaderColour()
