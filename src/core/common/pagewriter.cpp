@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -122,7 +123,8 @@ constexpr TableStyle tableStyles[] = {
 PageWriter::PageWriter(Session &session, const QString &fileName)
     : m_session(session), m_fileName(fileName), m_file(session.filePath(fileName))
 {
-    m_buffer.reserve(FlushSize + 4096);
+    m_capacity = FlushSize + 4096;
+    m_buffer.reset(new char[size_t(m_capacity)]);
 }
 
 // An uncommitted CheckedFile removes its temporary file: an abandoned page leaves the old report.
@@ -137,18 +139,35 @@ void PageWriter::put(QStringView line)
 {
     if (!m_error.isEmpty() || m_file.failed())
         return;
-    appendWindows1250(line, m_buffer);
-    m_buffer += "\r\n";
-    if (m_buffer.size() >= FlushSize)
+    char *end = writeWindows1250(line, room(line.size() * Windows1250MaxBytes + 2));
+    *end++ = '\r';
+    *end++ = '\n';
+    m_used = end - m_buffer.get();
+    if (m_used >= FlushSize)
         flush();
+}
+
+char *PageWriter::room(qsizetype bytes)
+{
+    if (m_used + bytes > m_capacity) {
+        flush();
+        if (m_used + bytes > m_capacity) {
+            const qsizetype capacity = std::max(2 * m_capacity, m_used + bytes);
+            std::unique_ptr<char[]> larger(new char[size_t(capacity)]);
+            std::memcpy(larger.get(), m_buffer.get(), size_t(m_used));
+            m_buffer = std::move(larger);
+            m_capacity = capacity;
+        }
+    }
+    return m_buffer.get() + m_used;
 }
 
 void PageWriter::flush()
 {
-    if (m_buffer.isEmpty() || !m_error.isEmpty())
+    if (m_used == 0 || !m_error.isEmpty())
         return;
-    m_file.write(m_buffer);
-    m_buffer.resize(0); // keeps the capacity for the next block
+    m_file.write(QByteArrayView(m_buffer.get(), m_used));
+    m_used = 0;
 }
 
 void PageWriter::head(const QString &title, Head form)
@@ -338,7 +357,6 @@ void PageWriter::putPlainCell(QStringView text, Cell::Align align, int columns, 
 
 void PageWriter::utf8Cell(std::string_view utf8, Cell::Align align, int columns)
 {
-    const qsizetype at = m_buffer.size();
     char *d = openPlainCell(align, columns, QString(), qsizetype(utf8.size()) * Utf8Windows1250MaxBytes);
     if (!d)
         return;
@@ -346,8 +364,8 @@ void PageWriter::utf8Cell(std::string_view utf8, Cell::Align align, int columns)
         closePlainCell(end);
         return;
     }
-    // Text that needs escaping or is not well-formed takes the QString path.
-    m_buffer.resize(at);
+    // Text that needs escaping or is not well-formed takes the QString path; what was written
+    // of the cell is not kept.
     cell(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), align, columns);
 }
 
@@ -356,10 +374,8 @@ char *PageWriter::openPlainCell(Cell::Align align, int columns, const QString &b
     if (!m_error.isEmpty() || m_file.failed())
         return nullptr;
     const QString colour = background.isEmpty() ? QString() : htmlEscape(background);
-    // Room for the longest markup and the text at its most bytes, then cut to size on closing.
-    const qsizetype at = m_buffer.size();
-    m_buffer.resize(at + 64 + colour.size() * Windows1250MaxBytes + textBytes);
-    char *d = m_buffer.data() + at;
+    // Room for the longest markup and the text at its most bytes; closing keeps what was written.
+    char *d = room(64 + colour.size() * Windows1250MaxBytes + textBytes);
     const auto markup = [&d](std::string_view bytes) {
         std::memcpy(d, bytes.data(), bytes.size());
         d += bytes.size();
@@ -383,8 +399,8 @@ void PageWriter::closePlainCell(char *textEnd)
 {
     constexpr std::string_view closing = "</TD>\r\n";
     std::memcpy(textEnd, closing.data(), closing.size());
-    m_buffer.resize(textEnd + closing.size() - m_buffer.constData());
-    if (m_buffer.size() >= FlushSize)
+    m_used = textEnd + closing.size() - m_buffer.get();
+    if (m_used >= FlushSize)
         flush();
 }
 

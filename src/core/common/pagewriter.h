@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <string_view>
 
 namespace osa {
@@ -107,6 +108,9 @@ public:
 
 private:
     void put(QStringView line);
+    // Where the next `bytes` bytes of the page go (flushing or growing the buffer for them);
+    // m_used moves only when they are kept.
+    char *room(qsizetype bytes);
     void flush();
     void writeRow(const QList<Cell> &cells, const QString &fill);
     void putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background);
@@ -120,7 +124,10 @@ private:
     Session &m_session;
     QString m_fileName;
     CheckedFile m_file;
-    QByteArray m_buffer;
+    // The page's bytes not yet written to the file: m_used of m_capacity.
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_capacity = 0;
+    qsizetype m_used = 0;
     QString m_error;
     bool m_committed = false;
 

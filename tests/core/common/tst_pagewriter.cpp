@@ -365,7 +365,7 @@ void TstPageWriter::utf8CellMatchesCell_data()
     QTest::newRow("controls") << QByteArray("a\x01\x7F") << int(Cell::Align::Left) << 1;
     QTest::newRow("c1 control") << QStringLiteral("a\u0085").toUtf8() << int(Cell::Align::Left) << 1;
     QTest::newRow("cut sequence") << QByteArray("ab\xC4") << int(Cell::Align::Left) << 1;
-    QTest::newRow("lone continuation") << QByteArray("\x8Dab") << int(Cell::Align::Left) << 1;
+    QTest::newRow("lone continuation") << QByteArray("\x8D" "ab") << int(Cell::Align::Left) << 1;
     QTest::newRow("overlong two bytes") << QByteArray("\xC1\xA0") << int(Cell::Align::Left) << 1;
     QTest::newRow("overlong three bytes") << QByteArray("\xE0\x82\xA0") << int(Cell::Align::Left) << 1;
     QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << int(Cell::Align::Left) << 1;
