@@ -26,6 +26,9 @@ namespace osa {
 
 namespace {
 
+// A large file goes to the disk while it is written, in steps of this many bytes.
+constexpr qint64 WriteBehind = 8 * 1024 * 1024;
+
 WriteFault &fault()
 {
     static WriteFault f;
@@ -58,6 +61,7 @@ qint64 handleSize(int handle)
     return _fstat64(handle, &st) == 0 ? qint64(st.st_size) : -1;
 }
 void syncFolder(const QString &) {}
+void startWriteBack(int, qint64, qint64) {}
 #else
 int openNew(const QString &path)
 {
@@ -81,6 +85,19 @@ qint64 handleSize(int handle)
 {
     struct stat st;
     return ::fstat(handle, &st) == 0 ? qint64(st.st_size) : -1;
+}
+// Asks the system to start putting the bytes from `from` to `to` on the disk without waiting for
+// it, so that the sync of a large file has little left to do. Only a hint: whatever it does, the
+// sync in commit() is what is checked.
+void startWriteBack(int handle, qint64 from, qint64 to)
+{
+#ifdef Q_OS_LINUX
+    ::sync_file_range(handle, from, to - from, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(handle);
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+#endif
 }
 // The rename itself lasts through a power cut only once the folder's entry is on the disk.
 void syncFolder(const QString &folder)
@@ -207,6 +224,10 @@ bool CheckedFile::write(QByteArrayView bytes)
         data += n;
         left -= n;
         m_written += n;
+    }
+    if (m_written - m_writtenBack >= WriteBehind) {
+        startWriteBack(m_handle, m_writtenBack, m_written);
+        m_writtenBack = m_written;
     }
     return true;
 }

@@ -45,6 +45,7 @@ private:
     QString m_temp;   // the temporary file beside it; empty when none exists
     int m_handle = -1;
     qint64 m_written = 0;
+    qint64 m_writtenBack = 0; // bytes the disk was asked to take before the sync
     QString m_error;
     bool m_finished = false;
 };
