@@ -83,8 +83,7 @@ std::optional<documents::OpenDocument> openCount(Session &session, qint64 temRec
 // current location, session.counts.sifratec, and the current record of the tecaj view.
 void startCount(Session &session);
 
-// The current location of the open count (session.counts.sifratec) and its name (kojitec; empty
-// for an empty code).
+// The current location of the open count (session.counts.sifratec; empty when there is none).
 QString currentLocation(const Session &session);
 
 } // namespace osa::counts

@@ -31,7 +31,8 @@ struct CountApplied
 // some were not, unreadableSummary.
 QString appliedSummary(const CountApplied &applied);
 
-// Called with each 1-based line number while a reading works (the button shows it); may be empty.
+// Called with the 1-based line number of the record being applied while a reading works (the
+// button shows it), every 500 records and once for the last; may be empty.
 using ReadProgress = std::function<void(int line)>;
 
 // "upiši stanja iz barcode čitača" after "OK" of `metrologic`, with the captured text.
@@ -69,7 +70,7 @@ CountApplied applyCountFile(Session &session, const QByteArray &bytes, const Rea
 // `korpathizvodi` and the settings are saved.
 CountApplied applyCountFileAt(Session &session, const QString &path, const ReadProgress &progress = {});
 
-// The folder the file dialog opens in: `korpathizvodi` when it names a folder, else the current
+// The folder the file dialog opens in: `korpathizvodi` when it names a folder, else the working
 // folder.
 QString countFileFolder(const Session &session);
 
