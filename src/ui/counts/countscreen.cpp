@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -71,7 +72,7 @@ QList<GridColumn> locationColumns()
     return {
         GridColumn::of(QString(), QStringLiteral("printaj1")).as(FieldFormat::logical()).editable().width(2),
         GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sifratec")).width(7),
-        GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imetec")).width(24),
+        GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imetec")).width(12),
     };
 }
 
@@ -172,10 +173,18 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
                 counts::numberTyped(this->session(), change.recno);
             return true;
         });
+    // The name takes the room the window gives, not the last column.
+    m_lines->horizontalHeader()->setStretchLastSection(false);
+    m_lines->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grids->addWidget(m_lines, 3);
 
     auto *side = new QVBoxLayout;
     grids->addLayout(side, 1);
+    // The location new lines take and "preseli označene" moves from.
+    m_current = new QLabel(this);
+    m_current->setObjectName(QStringLiteral("tekucalokacija"));
+    side->addWidget(m_current);
+    showCurrentLocation();
     m_locations = new Grid(session, Table::tecaj, locationColumns(), this);
     m_locations->setObjectName(QStringLiteral("lokacije"));
     m_locations->setMessageTitle(CountTitle);
@@ -230,7 +239,15 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
 
 void CountScreen::locationTicked()
 {
+    showCurrentLocation();
     m_lines->refresh();
+}
+
+void CountScreen::showCurrentLocation()
+{
+    const QString code = counts::currentLocation(session());
+    m_current->setText(QStringLiteral("lokacija: ")
+                       + (code.isEmpty() ? QString() : code + QLatin1Char(' ') + lookups::kojitec(session(), code)));
 }
 
 void CountScreen::dodaj()

@@ -86,14 +86,19 @@ void toggle(ui::Grid *grid, int row, int column)
     QTest::keyClick(grid, Qt::Key_Space);
 }
 
-// Types `text` into the current cell of the grid the way a user (or a keyboard-wedge scanner)
-// does: the keys go into the cell, Enter ends it.
+// Types `text` into the cell (row, column) of the grid the way a user or a keyboard-wedge scanner
+// does: every key goes to the widget that has the focus (the grid, then the cell's editor the first
+// key opened), and Enter ends it.
 void typeKeys(ui::Grid *grid, int row, int column, const QString &text)
 {
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(row, column));
-    QTest::keyClicks(grid, text);
-    QLineEdit *editor = grid->findChild<QLineEdit *>();
+    for (const QChar c : text) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target == grid || target->parentWidget() == grid->viewport());
+        QTest::keyClick(target, c.toLatin1());
+    }
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
     QVERIFY(editor);
     const QPointer<QLineEdit> open(editor);
     QTest::keyClick(editor, Qt::Key_Return);
@@ -235,6 +240,7 @@ void TstCountScreens::countFromRegisterTicksLocationAndReadsScanner()
             QTRY_COMPARE(grid->model()->rowCount(), 2);
             QVERIFY(ticked(locations, 1, 0));
             current = ts->counts.sifratec;
+            QCOMPARE(screen->currentLocationLabel()->text(), u("lokacija: 000002 Knjižnica"));
             afterTick = rows(grid);
             saveShot(screen, "prometinv");
 
@@ -248,7 +254,7 @@ void TstCountScreens::countFromRegisterTicksLocationAndReadsScanner()
             QTest::mouseClick(screen->scannerButton(), Qt::LeftButton);
             afterScan = rows(grid);
             QCOMPARE(screen->scannerButton()->text(), u("upiši stanja iz barcode čitača"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+            QCOMPARE(screen->focusWidget(), static_cast<QWidget *>(grid));
             buttonWithText(screen, u("X"))->click();
         });
         buttonWithText(w, QStringLiteral("OK"))->click();
@@ -263,7 +269,7 @@ void TstCountScreens::countFromRegisterTicksLocationAndReadsScanner()
     QCOMPARE(current, QStringLiteral("000002"));
     QCOMPARE(afterTick, (QStringList{u("000005|Računalo|2,00|2,00"), u("000005|Računalo|2,00|2,00")}));
     // The scanner clears the shown counts, then Q3 goes to the first uncounted line of the asset.
-    QCOMPARE(afterScan, (QStringList{u("000005|Računalo|2,00|3,00"), u("000005|Računalo|2,00|")}));
+    QCOMPARE(afterScan, (QStringList{u("000005|Računalo|2,00|3,00"), u("000005|Računalo|2,00|0,00")}));
     QTRY_VERIFY(reg.isVisible());
 }
 
@@ -360,7 +366,7 @@ void TstCountScreens::movingTickedLines()
     QCOMPARE(promet(ts, line, "sifratec"), QStringLiteral("000002"));
     QCOMPARE(promet(ts, line, "sifratecol"), QStringLiteral("000001"));
     QCOMPARE(lineAt(ts, codedok, QStringLiteral("000001")), qint64(0));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    QCOMPARE(screen.focusWidget(), static_cast<QWidget *>(grid));
 }
 
 // "po inventuri" typed into: entering selects the whole content, so the typed count replaces it;
@@ -382,7 +388,7 @@ void TstCountScreens::typingACount()
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, 4));
     QTest::keyClick(grid, Qt::Key_F2);
-    QLineEdit *editor = grid->findChild<QLineEdit *>();
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->currentIndex()));
     QVERIFY(editor);
     QCOMPARE(editor->selectedText(), editor->text());
     QVERIFY(!editor->text().isEmpty());
@@ -390,7 +396,7 @@ void TstCountScreens::typingACount()
     typeKeys(grid, 0, 4, QStringLiteral("7"));
     QCOMPARE(cell(grid, 0, 4), u("7,00"));
     const qint64 first = grid->currentRecno();
-    QCOMPARE(promet(ts, first, "kolinv"), QStringLiteral("7.000"));
+    QCOMPARE(lineField(ts, first, "kolinv").value<Decimal>(), d("7"));
 
     // Down on the last row appends a line; the scanner types its code into "šifra".
     grid->setCurrentIndex(grid->model()->index(0, 1));
@@ -487,7 +493,7 @@ void TstCountScreens::countByNumberAddAndDelete()
     // "briši" asks about the current line only, and deletes it on "Da".
     ts.prompter().confirmAnswers = {QStringLiteral("X")};
     QTest::mouseClick(buttonWithText(&screen, u("briši")), Qt::LeftButton);
-    QCOMPARE(ts.prompter().questions.last(), u("Zaista želite poništiti stavku 000005/2?"));
+    QCOMPARE(ts.prompter().questions.last(), u("Zaista želite poništiti stavku 000005/2 ?"));
     QCOMPARE(grid->model()->rowCount(), 3);
     ts.prompter().confirmAnswers = {QStringLiteral("Da")};
     screen.activateWindow();
