@@ -167,6 +167,7 @@ private slots:
     void movingTickedLines();
     void typingACount();
     void fileReadingTellsBadLines();
+    void controlsAndTheirQuestions();
     void countByNumberAddAndDelete();
 };
 
@@ -446,6 +447,83 @@ void TstCountScreens::fileReadingTellsBadLines()
     ts.prompter().fileAnswers = {QString()}; // the file dialog closed: nothing happens
     QTest::mouseClick(screen.fileButton(), Qt::LeftButton);
     QCOMPARE(QDir(ts.prompter().fileFolders.last()).absolutePath(), QDir(ts.folder()).absolutePath());
+}
+
+// "prikaži sve", the two orders, "označi sve", "dodaj osa" (F8), "briši stanja po inventuri", the
+// write-back with its question, and the two printouts (F11 and "ispiši razlike") on their dialogs.
+void TstCountScreens::controlsAndTheirQuestions()
+{
+    TestSession ts;
+    twoRooms(ts);
+    const QString codedok = openCountByCode(ts);
+    ui::CountScreen screen(ts.session(), false);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    QCOMPARE(grid->model()->rowCount(), 1);
+
+    // "prikaži sve": every line of the document, the unassigned one too; the setting is kept.
+    screen.showAllBox()->setFocus();
+    QTest::keyClick(screen.showAllBox(), Qt::Key_Space);
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QVERIFY(ts->settings().flag(QStringLiteral("korprikazisve")));
+    QCOMPARE(screen.focusWidget(), static_cast<QWidget *>(grid));
+
+    QTest::mouseClick(buttonWithText(&screen, u("redoslijed unosa")), Qt::LeftButton);
+    QCOMPARE(ts->settings().number(QStringLiteral("kororderinv")), d("0"));
+    QTest::mouseClick(buttonWithText(&screen, u("redoslijed po šifri")), Qt::LeftButton);
+    QCOMPARE(ts->settings().number(QStringLiteral("kororderinv")), d("1"));
+
+    QTest::mouseClick(buttonWithText(&screen, u("označi sve")), Qt::LeftButton);
+    QVERIFY(ticked(grid, 0, 0) && ticked(grid, 1, 0) && ticked(grid, 2, 0));
+    QTest::mouseClick(buttonWithText(&screen, u("odznači sve")), Qt::LeftButton);
+    QVERIFY(!ticked(grid, 0, 0) && !ticked(grid, 1, 0) && !ticked(grid, 2, 0));
+
+    // F8 is "dodaj osa": the asset chosen from trazi2prometd becomes the current line.
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    pickKey(ts.prompter(), QStringLiteral("000005"));
+    QTest::keyClick(grid, Qt::Key_F8);
+    QCOMPARE(ts.prompter().picks.last().name, QStringLiteral("trazi2prometd"));
+    QCOMPARE(grid->model()->rowCount(), 4);
+    QCOMPARE(promet(ts, grid->currentRecno(), "sifratec"), QStringLiteral("000001"));
+
+    // "briši stanja po inventuri" only on "Da".
+    ts.prompter().confirmAnswers = {QStringLiteral("X")};
+    QTest::mouseClick(buttonWithText(&screen, u("briši stanja po inventuri")), Qt::LeftButton);
+    QCOMPARE(ts.prompter().questions.last(), u("Zaista želite izbrisati stanja po inventuri?"));
+    QCOMPARE(cell(grid, 0, 4), u("2,00"));
+    ts.prompter().confirmAnswers = {QStringLiteral("Da")};
+    QTest::mouseClick(buttonWithText(&screen, u("briši stanja po inventuri")), Qt::LeftButton);
+    QCOMPARE(cell(grid, 0, 4), u("0,00"));
+
+    // The write-back of the counts, only on "Da": the one counted line is the new assignment.
+    typeKeys(grid, 0, 4, QStringLiteral("4"));
+    const QString sifratec = promet(ts, grid->currentRecno(), "sifratec");
+    ts.prompter().confirmAnswers = {QStringLiteral("X")};
+    QPushButton *counted = buttonWithText(&screen, u("upiši na lokacije stanje po inventuri"));
+    QTest::mouseClick(counted, Qt::LeftButton);
+    QCOMPARE(ts.prompter().questions.last(), u("upis stanja na lokacije prema inventuri?"));
+    QCOMPARE(placeRows(ts, QStringLiteral("000005")), (QStringList{u("000001×2"), u("000002×2")}));
+    ts.prompter().confirmAnswers = {QStringLiteral("Da")};
+    QTest::mouseClick(counted, Qt::LeftButton);
+    QCOMPARE(placeRows(ts, QStringLiteral("000005")), QStringList{sifratec + u("×4")});
+    QCOMPARE(ts->doc.open.codedok, codedok);
+
+    // The two printouts, each on its own dialog.
+    QStringList dialogs;
+    const auto closeIt = [&](QWidget *w) {
+        dialogs << w->objectName();
+        w->close();
+    };
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    onModalNamed(QStringLiteral("kprometinv1"), closeIt);
+    QTest::keyClick(grid, Qt::Key_F11);
+    onModalNamed(QStringLiteral("kprometinv"), closeIt);
+    QTest::mouseClick(buttonWithText(&screen, u("ispiši razlike")), Qt::LeftButton);
+    QCOMPARE(dialogs, (QStringList{QStringLiteral("kprometinv1"), QStringLiteral("kprometinv")}));
+    QCOMPARE(screen.focusWidget(), static_cast<QWidget *>(grid));
 }
 
 // prometinv1: its columns, "dodaj" with the inventory-number pick list and "briši" of the current
