@@ -274,6 +274,20 @@ std::optional<documents::OpenDocument> openCount(Session &session, qint64 temRec
     return doc;
 }
 
+qint64 countRecno(Session &session, qint64 brojtem)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, codedok FROM ")
+                                               + session.store().name(Table::tem)
+                                               + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY recno"));
+    st.bind(1, brojtem);
+    while (st.step()) {
+        const documents::LineScreen screen = documents::lineScreenOf({st.text(1).trimmed(), 0, {}, {}, {}});
+        if (screen == documents::LineScreen::Count || screen == documents::LineScreen::CountByNumber)
+            return st.integer(0);
+    }
+    return 0;
+}
+
 void startCount(Session &session)
 {
     store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, sifratec FROM ")

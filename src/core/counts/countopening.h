@@ -79,6 +79,10 @@ CountKind countKindOf(const documents::OpenDocument &doc);
 // startCount and showCountLines. None for a record that is missing, deleted or not a count.
 std::optional<documents::OpenDocument> openCount(Session &session, qint64 temRecno);
 
+// The record of the count document numbered `brojtem` (the first in entry order when several
+// documents carry the number); 0 when no count document has it.
+qint64 countRecno(Session &session, qint64 brojtem);
+
 // The first location of the location list (code order; empty without locations) becomes the
 // current location, session.counts.sifratec, and the current record of the tecaj view.
 void startCount(Session &session);
