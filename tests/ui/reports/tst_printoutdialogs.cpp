@@ -145,11 +145,39 @@ private slots:
         QVERIFY(checked);
     }
 
-    void inventoryCountHasNoPrintoutHere()
+    // An inventory count opens kprometinv1 (all shown lines) or kprometinv (the differences).
+    void inventoryCountOpensItsTwoDialogs_data()
     {
+        QTest::addColumn<bool>("differences");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("piši") << false << "kprometinv1";
+        QTest::newRow("ispiši razlike") << true << "kprometinv";
+    }
+    void inventoryCountOpensItsTwoDialogs()
+    {
+        QFETCH(bool, differences);
+        QFETCH(QString, dialog);
         TestSession t;
         register_(t);
         openDocument(t, QStringLiteral("in"));
+        QString opened, print;
+        test::onNextModal([&](QWidget *modal) {
+            opened = modal->objectName();
+            if (QPushButton *b = buttonWithText(modal, QStringLiteral("piši")))
+                print = b->text();
+            modal->close();
+        });
+        ui::openDocumentPrintout(t.session(), nullptr, differences);
+        QCOMPARE(opened, dialog);
+        QCOMPARE(print, QStringLiteral("piši"));
+        QVERIFY(t.prompter().messages.isEmpty());
+    }
+
+    void documentOfNoKindHasNoPrintout()
+    {
+        TestSession t;
+        register_(t);
+        openDocument(t, QStringLiteral("xx"));
         ui::openDocumentPrintout(t.session(), nullptr);
         // No dialog opens (a modal one would hold the test here): the message says why.
         QCOMPARE(t.prompter().messages.size(), 1);
