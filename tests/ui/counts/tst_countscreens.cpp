@@ -164,6 +164,7 @@ private slots:
     void scannerDialog();
     void countFromRegisterTicksLocationAndReadsScanner();
     void openedFromRegisterMinimisesIt();
+    void countByNumberFromRegisterReadsScanner();
     void movingTickedLines();
     void typingACount();
     void fileReadingTellsBadLines();
@@ -300,6 +301,51 @@ void TstCountScreens::openedFromRegisterMinimisesIt()
     QVERIFY(reg.isEnabled());
     QVERIFY(!reg.isMinimized());
     QCOMPARE(ts->doc.open.codedok, codedok);
+}
+
+// "inventura po inv.brojevima" opens prometinv1 on the numbers; a number scanned twice counts the
+// number's line, then adds a second line for it.
+void TstCountScreens::countByNumberFromRegisterReadsScanner()
+{
+    TestSession ts;
+    twoRooms(ts);
+    numberRow(ts, QStringLiteral("000005/1"), QStringLiteral("000005"), QStringLiteral("000001"));
+    ts.store().update(Table::tecaj, 1, {{QStringLiteral("printaj1"), true}});
+    ui::DocumentRegisterScreen reg(ts.session(), ui::lineScreenOpeners());
+    reg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&reg));
+    QString screenName;
+    QStringList before, after;
+    QList<bool> counted;
+    onModalNamed(QStringLiteral("noviteminv"), [&](QWidget *w) {
+        onModalNamed(QStringLiteral("prometinv1"), [&](QWidget *s) {
+            auto *screen = qobject_cast<ui::CountScreen *>(s);
+            QVERIFY(screen);
+            QVERIFY(QTest::qWaitForWindowActive(screen));
+            screenName = screen->objectName();
+            ui::Grid *grid = screen->grid();
+            before = rows(grid);
+            onModalNamed(QStringLiteral("metrologic"), [&](QWidget *m) {
+                auto *scanner = qobject_cast<ui::ScannerDialog *>(m);
+                for (int i = 0; i < 2; ++i) {
+                    QTest::keyClicks(scanner->textBox(), QStringLiteral("000005/1"));
+                    QTest::keyClick(scanner->textBox(), Qt::Key_Return);
+                }
+                QTest::mouseClick(scanner->okButton(), Qt::LeftButton);
+            });
+            QTest::mouseClick(screen->scannerButton(), Qt::LeftButton);
+            after = rows(grid);
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                counted << ticked(grid, r, 4);
+            screen->closeScreen();
+        });
+        buttonWithText(w, QStringLiteral("OK"))->click();
+    });
+    reg.newButton(documents::NewKind::CountByNumber)->click();
+    QTRY_COMPARE(screenName, QStringLiteral("prometinv1"));
+    QCOMPARE(before, QStringList{u("000005/1|Računalo||")});
+    QCOMPARE(after, (QStringList{u("000005/1|Računalo||"), u("000005/1|Računalo||")}));
+    QCOMPARE(counted, (QList<bool>{true, true}));
 }
 
 // "preseli označene": nothing ticked at the current location, the same location, a double click
