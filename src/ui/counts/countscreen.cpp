@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace osa::ui {
@@ -81,7 +82,11 @@ QList<GridColumn> locationColumns()
 class ButtonProgress
 {
 public:
-    ButtonProgress(QPushButton *button) : m_button(button), m_caption(button->text()) { m_shown.start(); }
+    explicit ButtonProgress(QPushButton *button) : m_button(button), m_caption(button->text())
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_shown.start();
+    }
     ~ButtonProgress()
     {
         if (m_button)
@@ -91,7 +96,6 @@ public:
     ButtonProgress(const ButtonProgress &) = delete;
     ButtonProgress &operator=(const ButtonProgress &) = delete;
 
-    void start() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     void show(int line)
     {
         if (!m_button || (line > 1 && m_shown.elapsed() < 100))
@@ -201,7 +205,12 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
     m_showAll = new QCheckBox(QStringLiteral("prikaži sve"), this);
     m_showAll->setObjectName(QStringLiteral("prikazisve"));
     m_showAll->setChecked(counts::showAllLines(session));
-    connect(m_showAll, &QCheckBox::toggled, this, [this](bool on) { runAction([this, on] { prikaziSve(on); }); });
+    connect(m_showAll, &QCheckBox::toggled, this, [this](bool on) {
+        runAction([this, on] { prikaziSve(on); });
+        // A change that failed leaves the box as the setting is.
+        const QSignalBlocker quiet(m_showAll);
+        m_showAll->setChecked(counts::showAllLines(this->session()));
+    });
     side->addWidget(m_showAll);
 
     // The controls in two rows under the grids, in the order the Tab key visits them.
@@ -296,7 +305,6 @@ void CountScreen::citac()
     if (!text)
         return;
     ButtonProgress progress(m_scanner);
-    progress.start();
     const counts::CountApplied applied =
         counts::applyScannerText(session(), *text, [&progress](int line) { progress.show(line); });
     tellReading(session(), applied);
@@ -309,7 +317,6 @@ void CountScreen::datoteka()
     if (path.isEmpty())
         return;
     ButtonProgress progress(m_file);
-    progress.start();
     const counts::CountApplied applied =
         counts::applyCountFileAt(session(), path, [&progress](int line) { progress.show(line); });
     tellReading(session(), applied);

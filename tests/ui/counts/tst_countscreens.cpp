@@ -570,6 +570,20 @@ void TstCountScreens::controlsAndTheirQuestions()
     QTest::mouseClick(buttonWithText(&screen, u("ispiši razlike")), Qt::LeftButton);
     QCOMPARE(dialogs, (QStringList{QStringLiteral("kprometinv1"), QStringLiteral("kprometinv")}));
     QCOMPARE(screen.focusWidget(), static_cast<QWidget *>(grid));
+
+    // "briši" (F7) deletes the ticked lines that are shown, only on "Da".
+    toggle(grid, 0, 0);
+    toggle(grid, 1, 0);
+    ts.prompter().confirmAnswers = {QStringLiteral("X")};
+    QTest::mouseClick(buttonWithText(&screen, u("briši")), Qt::LeftButton);
+    QCOMPARE(ts.prompter().questions.last(), u("Zaista želite poništiti označene?"));
+    QCOMPARE(grid->model()->rowCount(), 4);
+    ts.prompter().confirmAnswers = {QStringLiteral("Da")};
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QTest::keyClick(grid, Qt::Key_F7);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QVERIFY(!ticked(grid, 0, 0) && !ticked(grid, 1, 0));
 }
 
 // prometinv1: its columns, "dodaj" with the inventory-number pick list and "briši" of the current
