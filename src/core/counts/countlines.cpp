@@ -381,10 +381,10 @@ qint64 writeBack(Session &session, const QString &codedok, WriteBack which)
         store::Statement st = db.prepare(
             QStringLiteral("INSERT INTO %1 (broj, sosa, sifratec, kol) "
                            "SELECT p.broj, CASE WHEN instr(p.broj, '/') > 0 THEN substr(p.broj, 1, instr(p.broj, '/') - 1) "
-                           "ELSE p.broj END, p.sifratec, ?2 FROM %2 p WHERE p.deleted = 0 AND p.codedok = ?1 AND p.%3 = 1 "
-                           "AND p.broj <> '' AND p.recno = (SELECT min(q.recno) FROM %2 q WHERE q.deleted = 0 AND "
-                           "q.codedok = ?1 AND q.%3 = 1 AND q.broj = p.broj) AND NOT EXISTS (SELECT 1 FROM %1 b WHERE "
-                           "b.deleted = 0 AND b.rashod <> '' AND b.broj = p.broj) ORDER BY p.recno")
+                           "ELSE p.broj END, p.sifratec, ?2 FROM %2 p WHERE p.recno IN (SELECT min(q.recno) FROM %2 q "
+                           "WHERE q.deleted = 0 AND q.codedok = ?1 AND q.%3 = 1 AND q.broj <> '' GROUP BY q.broj) "
+                           "AND NOT EXISTS (SELECT 1 FROM %1 b WHERE b.deleted = 0 AND b.rashod <> '' AND b.broj = p.broj) "
+                           "ORDER BY p.recno")
                 .arg(brojevi, prometName(session), flag));
         st.bind(1, code).bind(2, Decimal::fromInt(1)).exec();
         inserted = db.changes();

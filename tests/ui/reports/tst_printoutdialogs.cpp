@@ -145,32 +145,40 @@ private slots:
         QVERIFY(checked);
     }
 
-    // An inventory count opens kprometinv1 (all shown lines) or kprometinv (the differences).
-    void inventoryCountOpensItsTwoDialogs_data()
+    void inventoryCountOpensItsTwoPrintouts_data()
     {
         QTest::addColumn<bool>("differences");
-        QTest::addColumn<QString>("dialog");
-        QTest::newRow("piši") << false << "kprometinv1";
-        QTest::newRow("ispiši razlike") << true << "kprometinv";
+        QTest::addColumn<QString>("name");
+        QTest::newRow("all shown lines") << false << QStringLiteral("kprometinv1");
+        QTest::newRow("differences") << true << QStringLiteral("kprometinv");
     }
-    void inventoryCountOpensItsTwoDialogs()
+    void inventoryCountOpensItsTwoPrintouts()
     {
         QFETCH(bool, differences);
-        QFETCH(QString, dialog);
+        QFETCH(QString, name);
         TestSession t;
         register_(t);
         openDocument(t, QStringLiteral("in"));
-        QString opened, print;
+        t->settings().setFlag(QStringLiteral("korprikazisve"), true);
+        t->settings().setInteger(QStringLiteral("korpr_prom"), 1);
+        bool checked = false;
         test::onNextModal([&](QWidget *modal) {
-            opened = modal->objectName();
-            if (QPushButton *b = buttonWithText(modal, QStringLiteral("piši")))
-                print = b->text();
+            QCOMPARE(modal->objectName(), name);
+            QCOMPARE(modal->windowTitle(), QStringLiteral("ispis"));
+            auto *dialog = qobject_cast<ui::DocumentPrintDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->printButton()->text(), QStringLiteral("piši"));
+            dialog->printButton()->click();
+            QVERIFY(QFile::exists(t.path(QStringLiteral("inventura.html"))));
+            QCOMPARE(t.platform().launches.size(), 1);
+            QVERIFY(modal->isVisible());
+            checked = true;
             modal->close();
         });
         ui::openDocumentPrintout(t.session(), nullptr, differences);
-        QCOMPARE(opened, dialog);
-        QCOMPARE(print, QStringLiteral("piši"));
-        QVERIFY(t.prompter().messages.isEmpty());
+        QVERIFY(checked);
+        // The line of 1 counted 0: on both pages.
+        QVERIFY(test::fileBytes(t.path(QStringLiteral("inventura.html"))).contains("A1"));
     }
 
     void documentOfNoKindHasNoPrintout()
