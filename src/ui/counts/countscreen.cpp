@@ -216,9 +216,9 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
     // The controls in two rows under the grids, in the order the Tab key visits them.
     auto *controls = new QGridLayout;
     contentLayout()->addLayout(controls);
-    const auto place = [&](int row, int column, const QString &caption, std::function<void()> action) {
+    const auto place = [&](int row, int column, const QString &caption, std::function<void()> action, int span = 1) {
         QPushButton *b = makeButton(caption, std::move(action));
-        controls->addWidget(b, row, column);
+        controls->addWidget(b, row, column, 1, span);
         return b;
     };
     place(0, 0, byNumber ? QStringLiteral("dodaj") : QStringLiteral("dodaj osa"), [this] { dodaj(); });
@@ -232,10 +232,8 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
     m_scanner = place(1, 0, QStringLiteral("upiši stanja iz barcode čitača"), [this] { citac(); });
     m_file = place(1, 1, fileButtonCaption(), [this] { datoteka(); });
     place(1, 2, QStringLiteral("briši stanja po inventuri"), [this] { brisiStanja(); });
-    QPushButton *counted = place(1, 3, QStringLiteral("upiši na lokacije stanje po inventuri"), [this] { upisi(true); });
-    QPushButton *book = place(1, 5, QStringLiteral("upiši na lokacije stanje po bilanci"), [this] { upisi(false); });
-    controls->addWidget(counted, 1, 3, 1, 2);
-    controls->addWidget(book, 1, 5, 1, 2);
+    place(1, 3, QStringLiteral("upiši na lokacije stanje po inventuri"), [this] { upisi(true); }, 2);
+    place(1, 5, QStringLiteral("upiši na lokacije stanje po bilanci"), [this] { upisi(false); }, 2);
 
     addKey(Qt::Key_F7, [this] { brisi(); });
     addKey(Qt::Key_F8, [this] { dodaj(); });
