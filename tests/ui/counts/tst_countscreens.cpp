@@ -120,10 +120,12 @@ QStringList labelTexts(QWidget *w)
     return out;
 }
 
-// Two locations and an asset of stock 5, 2 pieces at each location (the fifth is unassigned).
+// Two locations, the first ticked for the count screens, and an asset of stock 5 with 2 pieces at
+// each location (the fifth is unassigned).
 void twoRooms(TestSession &ts)
 {
-    ts.addLocation(QStringLiteral("000001"), u("Zbornica"));
+    const qint64 first = ts.addLocation(QStringLiteral("000001"), u("Zbornica"));
+    ts.store().update(Table::tecaj, first, {{QStringLiteral("printaj1"), true}});
     ts.addLocation(QStringLiteral("000002"), u("Knjižnica"));
     assetWithStock(ts, QStringLiteral("000005"), "5", u("Računalo"));
     placeRow(ts, QStringLiteral("000005"), QStringLiteral("000001"), "2");
@@ -266,7 +268,7 @@ void TstCountScreens::countFromRegisterTicksLocationAndReadsScanner()
     QCOMPARE(caption, u("obračun inventure"));
     QVERIFY(heading.startsWith(u("inventura ")));
     QCOMPARE(headers, (QStringList{QString(), u("šifra"), u("naziv"), u("po bilanci"), u("po inventuri")}));
-    // The first location is the current one: its line, counted equal to the books.
+    // The line of the ticked location, counted equal to the books.
     QCOMPARE(before, QStringList{u("000005|Računalo|2,00|2,00")});
     QCOMPARE(current, QStringLiteral("000002"));
     QCOMPARE(afterTick, (QStringList{u("000005|Računalo|2,00|2,00"), u("000005|Računalo|2,00|2,00")}));
@@ -310,7 +312,6 @@ void TstCountScreens::countByNumberFromRegisterReadsScanner()
     TestSession ts;
     twoRooms(ts);
     numberRow(ts, QStringLiteral("000005/1"), QStringLiteral("000005"), QStringLiteral("000001"));
-    ts.store().update(Table::tecaj, 1, {{QStringLiteral("printaj1"), true}});
     ui::DocumentRegisterScreen reg(ts.session(), ui::lineScreenOpeners());
     reg.show();
     QVERIFY(QTest::qWaitForWindowActive(&reg));
