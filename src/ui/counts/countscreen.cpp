@@ -98,8 +98,10 @@ public:
 
     void show(int line)
     {
-        if (!m_button || (line > 1 && m_shown.elapsed() < 100))
+        // The first line at once, then a few a second.
+        if (!m_button || (m_painted && m_shown.elapsed() < 100))
             return;
+        m_painted = true;
         m_shown.restart();
         m_button->setText(QString::number(line));
         m_button->repaint();
@@ -110,6 +112,7 @@ private:
     QPointer<QPushButton> m_button;
     QString m_caption;
     QElapsedTimer m_shown;
+    bool m_painted = false;
 };
 
 // A wait cursor while a long rule runs.

@@ -484,7 +484,18 @@ void TstCountScreens::fileReadingTellsBadLines()
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     ts.prompter().fileAnswers = {file.fileName()};
+    // While it reads, the button shows the line being read (its events are painted then).
+    QStringList captions;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&] {
+        if (captions.isEmpty() || captions.last() != screen.fileButton()->text())
+            captions << screen.fileButton()->text();
+    });
+    watch.start();
     QTest::mouseClick(screen.fileButton(), Qt::LeftButton);
+    watch.stop();
+    QVERIFY(captions.contains(QStringLiteral("4"))); // the last line read
     QCOMPARE(ts.prompter().fileFolders.size(), 1);
     QCOMPARE(screen.fileButton()->text(), u("upiši iz datoteke"));
     QVERIFY(ts.prompter().lastMessage().contains(counts::unreadableSummary({2, 3})));
