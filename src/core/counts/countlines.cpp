@@ -41,8 +41,8 @@ QString shownSql()
 void showByLocationTicks(Session &session)
 {
     store::Statement st = session.db().prepare(
-        QStringLiteral("UPDATE %1 SET printaj1 = EXISTS (SELECT 1 FROM %2 t WHERE t.deleted = 0 AND t.printaj1 = 1 AND "
-                       "t.sifratec = %1.sifratec) WHERE deleted = 0 AND codedok = ?1")
+        QStringLiteral("UPDATE %1 SET printaj1 = sifratec IN (SELECT t.sifratec FROM %2 t WHERE t.deleted = 0 AND "
+                       "t.printaj1 = 1) WHERE deleted = 0 AND codedok = ?1")
             .arg(prometName(session), session.store().name(Table::tecaj)));
     st.bind(1, openCode(session)).exec();
 }
@@ -85,6 +85,8 @@ bool orderedByCode(const Session &session)
 
 store::Filter shownLinesFilter(const Session &session)
 {
+    if (openCode(session).isEmpty())
+        return store::Filter(QStringLiteral("0 = 1"));
     if (showAllLines(session))
         return store::Filter::equals(QStringLiteral("codedok"), openCode(session));
     return store::Filter(QStringLiteral("codedok = ? AND printaj1 = 1"), {openCode(session)});
@@ -319,6 +321,18 @@ QString assetCodeOfNumber(const QString &broj)
 {
     const qsizetype slash = broj.indexOf(QLatin1Char('/'));
     return slash < 0 ? broj : broj.left(slash);
+}
+
+QVariantMap newLineValues(Session &session)
+{
+    const documents::OpenDocument &open = session.doc.open;
+    QVariantMap values{{QStringLiteral("codedok"), open.codedok},
+                       {QStringLiteral("codepro"), session.uniqueNames().name10()},
+                       {QStringLiteral("datum"), open.datumtem},
+                       {QStringLiteral("printaj1"), true}};
+    if (!byNumber(session))
+        values.insert(QStringLiteral("sifratec"), currentLocation(session));
+    return values;
 }
 
 bool completeCountLine(Session &session, qint64 line)

@@ -57,8 +57,8 @@ qint64 rowsInCopy(const QString &path, const QString &table)
 // that the lines shown are those of the locations the location grid shows ticked.
 QString shownAtOpeningSql(Session &session, const QString &alias)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM %1 t WHERE t.deleted = 0 AND t.printaj1 = 1 AND t.sifratec = "
-                          "%2.sifratec)")
+    // IN builds the set of ticked codes once; a correlated EXISTS would walk tecaj for every line.
+    return QStringLiteral("(%2.sifratec IN (SELECT t.sifratec FROM %1 t WHERE t.deleted = 0 AND t.printaj1 = 1))")
         .arg(session.store().name(Table::tecaj), alias);
 }
 

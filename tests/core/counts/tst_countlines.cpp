@@ -273,6 +273,15 @@ void TstCountLines::completingALine()
     QCOMPARE(l.value(QStringLiteral("datum")).toDate(), CountDate);
     QCOMPARE(l.value(QStringLiteral("sifratec")).toString(), QStringLiteral("A"));
     QVERIFY(!counts::completeCountLine(ts.session(), empty)); // nothing left to fill
+
+    // A row added at the end of the grid stays shown with "prikaži sve" off.
+    const qint64 row = ts.store().append(store::Table::promet, counts::newLineValues(ts.session()));
+    QVERIFY(ts->view(store::Table::promet).isVisible(row));
+    QCOMPARE(ts.store().read(store::Table::promet, row).value(QStringLiteral("sifratec")).toString(), QStringLiteral("A"));
+    // Nothing is shown while no document is open.
+    ts->doc.open = {};
+    counts::showCountLines(ts.session());
+    QVERIFY(counts::shownLines(ts.session()).empty());
 }
 
 void TstCountLines::writeBackUsesEveryLine_data()
