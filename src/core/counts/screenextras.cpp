@@ -8,14 +8,6 @@ namespace osa::counts {
 
 using store::Table;
 
-QVariantMap blankCountLine(const Session &session)
-{
-    const documents::OpenDocument &doc = session.doc.open;
-    return {{QStringLiteral("codedok"), doc.codedok},
-            {QStringLiteral("datum"), doc.datumtem},
-            {QStringLiteral("printaj1"), true}};
-}
-
 bool numberTyped(Session &session, qint64 line)
 {
     const QVariantMap rec = session.store().read(Table::promet, line);

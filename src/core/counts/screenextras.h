@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QVariantMap>
+#include <QtGlobal>
 
 namespace osa {
 class Session;
@@ -9,11 +9,6 @@ class Session;
 namespace osa::counts {
 
 // What the count screens need beside the count's rules (countlines.h).
-
-// The fields of a line added at the end of the grid of the open count (session.doc.open): the
-// document code, the document date and `printaj1`, so that the new line stays among the shown
-// lines; its key and, by code, its location are filled when the user moves on (completeCountLine).
-QVariantMap blankCountLine(const Session &session);
 
 // An inventory number typed into line `line` of a count by number: the line's `sosa` becomes the
 // number's asset code (assetCodeOfNumber), as "dodaj" gives it, so that the opening step, which

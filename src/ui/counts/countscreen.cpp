@@ -167,7 +167,7 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
     m_lines->setMessageTitle(CountTitle);
     if (!byNumber)
         m_lines->setItemDelegateForColumn(4, new SelectingDelegate(m_lines));
-    m_lines->setAllowAppend(true, [&session] { return counts::blankCountLine(session); });
+    m_lines->setAllowAppend(true, [&session] { return counts::newLineValues(session); });
     m_lines->setCellEntered([this](qint64 recno, int) {
         if (recno == 0)
             return;
