@@ -4,6 +4,7 @@
 #include "common/printdialog.h"
 #include "common/searchdialog.h"
 #include "common/formats.h"
+#include "counts/countopening.h"
 #include "documents/documentlist.h"
 #include "documents/documentscreens.h"
 #include "documents/newdocumentdialogs.h"
@@ -68,9 +69,6 @@ DocumentRegisterScreen::DocumentRegisterScreen(Session &session, LineScreenOpene
     };
     for (const auto &[caption, kind] : kinds) {
         QPushButton *b = makeButton(caption, [this, kind = kind] { novi(kind); });
-        // The inventory counts open the count screens, which are not part of the program yet.
-        if (kind == doc::NewKind::Count || kind == doc::NewKind::CountByNumber)
-            b->setEnabled(false);
         m_newButtons.insert(int(kind), b);
         newRow->addWidget(b);
     }
@@ -111,6 +109,7 @@ void DocumentRegisterScreen::open(qint64 recno, bool minimise)
     doc::OpenDocument kind;
     kind.codedok = session().store().read(Table::tem, recno).value(QStringLiteral("codedok")).toString().trimmed();
     LineScreenOpeners::Open screen;
+    bool count = false;
     switch (doc::lineScreenOf(kind)) {
     case doc::LineScreen::Acquisition:
         screen = m_openers.acquisition;
@@ -124,6 +123,11 @@ void DocumentRegisterScreen::open(qint64 recno, bool minimise)
     case doc::LineScreen::ValueCorrection:
         screen = m_openers.valueCorrection;
         break;
+    case doc::LineScreen::Count:
+    case doc::LineScreen::CountByNumber:
+        screen = m_openers.count;
+        count = true;
+        break;
     case doc::LineScreen::Depreciation:
         screen = [openers = m_openers](Session &s, QWidget *parent) { openDepreciationLines(s, parent, openers); };
         break;
@@ -134,7 +138,8 @@ void DocumentRegisterScreen::open(qint64 recno, bool minimise)
         sayScreenMissing(session());
         return;
     }
-    if (!doc::openDocument(session(), recno))
+    // A count's opening step also chooses its current location and the lines it shows.
+    if (count ? !counts::openCount(session(), recno) : !doc::openDocument(session(), recno))
         return;
     m_grid->refresh();
     if (!minimise) {

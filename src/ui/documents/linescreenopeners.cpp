@@ -1,5 +1,6 @@
 #include "documents/linescreenopeners.h"
 
+#include "counts/countscreens.h"
 #include "documents/linescreens.h"
 
 namespace osa::ui {
@@ -12,6 +13,8 @@ LineScreenOpeners lineScreenOpeners()
     openers.disposal = &openDisposalLines;
     openers.disposalByNumber = &openDisposalLines;
     openers.valueCorrection = &openValueCorrectionLines;
+    // The count screen chooses prometinv or prometinv1 by the document's code itself.
+    openers.count = &openCountLines;
     openers.lineSearch = &openLineSearch;
     return openers;
 }

@@ -22,6 +22,7 @@ struct LineScreenOpeners
     Open disposal;         // prometrashod
     Open disposalByNumber; // prometrashod1
     Open valueCorrection;  // prometio
+    Open count;            // prometinv, and prometinv1 for a count by inventory number
     Open lineSearch;       // isci / trazipromet
 };
 

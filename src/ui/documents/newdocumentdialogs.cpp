@@ -2,6 +2,7 @@
 
 #include "common/entrydialog.h"
 #include "common/formats.h"
+#include "counts/countopening.h"
 #include "documents/depreciationdocument.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <exception>
+#include <functional>
 
 namespace osa::ui {
 
@@ -34,22 +36,23 @@ void show(Session &session, const doc::UserMessage &m)
         session.prompter().inform(m.title, m.text);
 }
 
-// The depreciation document with its run, on a worker thread while a busy progress bar keeps the
-// window painted; the run is still the one transaction of createDepreciationDocument. Nothing else
-// uses the database meanwhile: the progress dialog is modal. A failure is raised again here.
-doc::DepreciationCreation createWithProgress(Session &session, const doc::DepreciationFields &fields, QWidget *parent)
+// `work` on a worker thread while a busy progress bar (`label`) keeps the window painted; what it
+// writes is still its own one transaction. Nothing else uses the database meanwhile: the progress
+// dialog is modal. A failure is raised again here.
+template <typename Result>
+Result withProgress(const QString &name, const QString &label, QWidget *parent, const std::function<Result()> &work)
 {
-    doc::DepreciationCreation created;
+    Result result;
     std::exception_ptr failure;
-    QProgressDialog progress(QStringLiteral("obračun amortizacije, pričekajte..."), QString(), 0, 0, parent);
-    progress.setObjectName(QStringLiteral("amortizacijaprogres"));
+    QProgressDialog progress(label, QString(), 0, 0, parent);
+    progress.setObjectName(name);
     progress.setWindowTitle(QStringLiteral("OSA"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setCancelButton(nullptr);
     progress.setMinimumDuration(0);
     QThread *worker = QThread::create([&] {
         try {
-            created = doc::createDepreciationDocument(session, fields);
+            result = work();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -64,7 +67,26 @@ doc::DepreciationCreation createWithProgress(Session &session, const doc::Deprec
     progress.close();
     if (failure)
         std::rethrow_exception(failure);
-    return created;
+    return result;
+}
+
+// The depreciation document with its run.
+doc::DepreciationCreation createWithProgress(Session &session, const doc::DepreciationFields &fields, QWidget *parent)
+{
+    return withProgress<doc::DepreciationCreation>(
+        QStringLiteral("amortizacijaprogres"), QStringLiteral("obračun amortizacije, pričekajte..."), parent,
+        [&] { return doc::createDepreciationDocument(session, fields); });
+}
+
+// An inventory count with its safety copy and its lines.
+counts::CountCreation createCountWithProgress(Session &session, doc::NewKind kind, const doc::NewDocumentFields &fields,
+                                              QWidget *parent)
+{
+    const counts::CountKind countKind =
+        kind == doc::NewKind::CountByNumber ? counts::CountKind::ByNumber : counts::CountKind::ByCode;
+    return withProgress<counts::CountCreation>(QStringLiteral("inventuraprogres"),
+                                               QStringLiteral("otvaranje inventure, pričekajte..."), parent,
+                                               [&] { return counts::createCount(session, countKind, fields); });
 }
 
 std::optional<qint64> runDepreciationDialog(Session &session, QWidget *parent)
@@ -158,6 +180,15 @@ std::optional<qint64> runNewDocumentDialog(Session &session, doc::NewKind kind, 
             return false;
         f.datum = date->toDate();
         f.opis = dialog.text(opis);
+        if (kind == doc::NewKind::Count || kind == doc::NewKind::CountByNumber) {
+            const counts::CountCreation created = createCountWithProgress(session, kind, f, &dialog);
+            if (!created.created) {
+                show(session, created.message);
+                return false;
+            }
+            inserted = created.temRecno;
+            return true;
+        }
         const doc::DocumentCreation created = doc::createDocument(session, kind, f);
         if (!created.created) {
             show(session, created.message);

@@ -97,8 +97,8 @@ private slots:
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(cell(grid, 0, 2), QStringLiteral("druga"));
         QCOMPARE(cell(grid, 1, 3), QStringLiteral("2"));
-        QVERIFY(!screen.newButton(documents::NewKind::Count)->isEnabled());
-        QVERIFY(!screen.newButton(documents::NewKind::CountByNumber)->isEnabled());
+        QVERIFY(screen.newButton(documents::NewKind::Count)->isEnabled());
+        QVERIFY(screen.newButton(documents::NewKind::CountByNumber)->isEnabled());
         QVERIFY(screen.newButton(documents::NewKind::Acquisition)->isEnabled());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
 

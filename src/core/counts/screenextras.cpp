@@ -1,0 +1,22 @@
+#include "counts/screenextras.h"
+
+#include "counts/countlines.h"
+#include "session/session.h"
+#include "store/store.h"
+
+namespace osa::counts {
+
+using store::Table;
+
+bool numberTyped(Session &session, qint64 line)
+{
+    const QVariantMap rec = session.store().read(Table::promet, line);
+    if (rec.isEmpty())
+        return false;
+    const QString sosa = assetCodeOfNumber(rec.value(QStringLiteral("broj")).toString());
+    if (sosa != rec.value(QStringLiteral("sosa")).toString())
+        session.store().update(Table::promet, line, {{QStringLiteral("sosa"), sosa}});
+    return true;
+}
+
+} // namespace osa::counts
