@@ -390,16 +390,19 @@ qint64 writeBack(Session &session, const QString &codedok, WriteBack which)
         const QString brojevi = session.store().name(Table::brojevi);
         // Disposed numbers stay: their disposal date is what frees them again.
         db.exec(QStringLiteral("UPDATE ") + brojevi + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND rashod = ''"));
-        const QString flag = which == WriteBack::Counted ? QStringLiteral("jeinv") : QStringLiteral("je");
+        // Counted: a number scanned or ticked (`jeinv`), or a line that an asset code scanned for it
+        // gave a count (`kolinv`), as the printouts count it.
+        const QString taken = which == WriteBack::Counted ? QStringLiteral("(q.jeinv = 1 OR q.kolinv <> 0)")
+                                                          : QStringLiteral("q.je = 1");
         // One record per number: a number counted twice is still one piece.
         store::Statement st = db.prepare(
             QStringLiteral("INSERT INTO %1 (broj, sosa, sifratec, kol) "
                            "SELECT p.broj, CASE WHEN instr(p.broj, '/') > 0 THEN substr(p.broj, 1, instr(p.broj, '/') - 1) "
                            "ELSE p.broj END, p.sifratec, ?2 FROM %2 p WHERE p.recno IN (SELECT min(q.recno) FROM %2 q "
-                           "WHERE q.deleted = 0 AND q.codedok = ?1 AND q.%3 = 1 AND q.broj <> '' GROUP BY q.broj) "
+                           "WHERE q.deleted = 0 AND q.codedok = ?1 AND %3 AND q.broj <> '' GROUP BY q.broj) "
                            "AND NOT EXISTS (SELECT 1 FROM %1 b WHERE b.deleted = 0 AND b.rashod <> '' AND b.broj = p.broj) "
                            "ORDER BY p.recno")
-                .arg(brojevi, prometName(session), flag));
+                .arg(brojevi, prometName(session), taken));
         st.bind(1, code).bind(2, Decimal::fromInt(1)).exec();
         inserted = db.changes();
     }

@@ -129,7 +129,8 @@ QString writeBackQuestion(WriteBack which);
 //  location and that quantity;
 //  by number: the inventory numbers of brojevi without a disposal date are deleted (those with
 //  one stay, so that disposals keep their numbers) and one is inserted for each line that is
-//  counted (`jeinv`, Counted) or on the books (`je`, Book), with the number, its asset code, the
+//  counted (`jeinv`, or a count in `kolinv` from its asset code; Counted) or on the books (`je`,
+//  Book), with the number, its asset code, the
 //  line's location and quantity 1.
 // The number of records inserted. Inventory lines and assets are not changed.
 qint64 writeBack(Session &session, const QString &codedok, WriteBack which);

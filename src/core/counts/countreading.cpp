@@ -282,6 +282,12 @@ CountApplied applyReading(Session &session, const Reading &reading, const ReadPr
         out.refusal = reading.refusal;
         return out;
     }
+    // A reading begins by clearing counts and dropping earlier readings: with not one record to
+    // put in their place (an empty text, a wrong file) that would only lose the count.
+    if (reading.records.empty()) {
+        out.refusal = nothingReadMessage(reading.unreadable);
+        return out;
+    }
     const bool numbers = session.doc.open.byInventoryNumber();
     session.requireWriteAccess();
     store::Transaction tx(session.db());
@@ -303,6 +309,15 @@ CountApplied applyReading(Session &session, const Reading &reading, const ReadPr
 }
 
 } // namespace
+
+QString nothingReadMessage(const QList<int> &unreadable)
+{
+    QString text = QStringLiteral("Nije pročitan nijedan redak; ništa nije promijenjeno.");
+    const QString bad = unreadableSummary(unreadable);
+    if (!bad.isEmpty())
+        text += QLatin1Char(' ') + bad;
+    return text;
+}
 
 QString appliedSummary(const CountApplied &applied)
 {

@@ -31,6 +31,11 @@ struct CountApplied
 // some were not, unreadableSummary.
 QString appliedSummary(const CountApplied &applied);
 
+// Why a reading without a single record that can be read (an empty text or file, or one of bad
+// lines only) changed nothing: "Nije pročitan nijedan redak; ništa nije promijenjeno." and, when
+// there were bad lines, unreadableSummary.
+QString nothingReadMessage(const QList<int> &unreadable);
+
 // Called with the 1-based line number of the record being applied while a reading works (the
 // button shows it), every 500 records and once for the last; may be empty.
 using ReadProgress = std::function<void(int line)>;
@@ -47,7 +52,8 @@ using ReadProgress = std::function<void(int line)>;
 //  failing that to a new line (`sosa` its asset code, the number, the current location, the
 //  document code, a new 8-character key, the document date, `kolinv` 1, `printaj1`, `je` and
 //  `jeinv` true).
-// The lines are shown again afterwards.
+// The lines are shown again afterwards. A text without one record that can be read is refused
+// (nothingReadMessage) and changes nothing, not even the clearing; so is a file below.
 CountApplied applyScannerText(Session &session, const QString &text, const ReadProgress &progress = {});
 
 // "upiši iz datoteke" with the file's bytes.

@@ -70,6 +70,7 @@ private slots:
     void writeBackNotConfirmedChangesNothing();
     void writeBackKilledHalfWayKeepsTheAssignments();
     void writeBackByNumber();
+    void writeBackByNumberTakesCountsByAssetCode();
     void deletingANumberLine();
 };
 
@@ -360,6 +361,28 @@ void TstCountLines::writeBackByNumber()
     QCOMPARE(numbers(), u("100/1 100 A 1 |100/3 100 A 1 2026-02-01|200/5 200 A 1 "));
     QCOMPARE(counts::writeBack(ts.session(), made.codedok, WriteBack::Book), qint64(3));
     QCOMPARE(numbers(), u("100/1 100 A 1 |100/2 100 B 1 |100/3 100 A 1 2026-02-01|200/5 200 A 1 "));
+}
+
+// A number whose label could not be read is counted by scanning its asset code: its line gets a
+// count in `kolinv` (and the printouts show no difference), so writing back the count keeps it.
+void TstCountLines::writeBackByNumberTakesCountsByAssetCode()
+{
+    TestSession ts;
+    ts.addLocation(QStringLiteral("A"), QStringLiteral("prva"));
+    tick(ts, QStringLiteral("A"));
+    addNumber(ts, QStringLiteral("100/1"), QStringLiteral("A"));
+    addNumber(ts, QStringLiteral("200/1"), QStringLiteral("A"));
+    addNumber(ts, QStringLiteral("300/1"), QStringLiteral("A"));
+    const counts::CountCreation made = newCount(ts, CountKind::ByNumber);
+    counts::applyScannerText(ts.session(), QStringLiteral("100/1\n200"));
+    QCOMPARE(countLines(ts, made.codedok).at(1).kolinv, d("1"));
+    QVERIFY(!countLines(ts, made.codedok).at(1).jeinv);
+    QCOMPARE(counts::writeBack(ts.session(), made.codedok, WriteBack::Counted), qint64(2));
+    store::Statement st = ts.db().prepare(QStringLiteral("SELECT broj FROM brojevi WHERE deleted = 0 ORDER BY broj"));
+    QStringList numbers;
+    while (st.step())
+        numbers << st.text(0);
+    QCOMPARE(numbers, QStringList({QStringLiteral("100/1"), QStringLiteral("200/1")}));
 }
 
 void TstCountLines::deletingANumberLine()

@@ -57,6 +57,8 @@ private slots:
     void newLinesOfAReading();
     void earlierReadingsGoAtTheNextFile();
     void badLinesChangeNothing();
+    void readingWithNothingReadableChangesNothing_data();
+    void readingWithNothingReadableChangesNothing();
     void byNumberScanningANumberTwice();
     void byNumberFileClearsAndDropsLinesNotOnTheBooks();
     void fileAtPathRemembersTheFolder();
@@ -181,6 +183,59 @@ void TstCountReading::badLinesChangeNothing()
     QCOMPARE(counts::appliedSummary(applied),
              u("Pročitano: 2 (na postojeće stavke 2, novih stavki 0). Nepročitanih redaka: 4 (redci: 2, 3, 4, 6)."));
     QCOMPARE(countLines(ts, codedok).size(), 3);
+}
+
+void TstCountReading::readingWithNothingReadableChangesNothing_data()
+{
+    QTest::addColumn<bool>("numbers");
+    QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+    const QString none = u("Nije pročitan nijedan redak; ništa nije promijenjeno.");
+    QTest::newRow("scanner: OK on an empty box") << false << false << QByteArray() << none;
+    QTest::newRow("scanner: bad lines only") << false << false << QByteArray("Q3\n\nQx\n")
+                                             << none + u(" Nepročitanih redaka: 2 (redci: 1, 3).");
+    QTest::newRow("file: empty") << false << true << QByteArray() << none;
+    QTest::newRow("file: blank lines only") << false << true << QByteArray("\r\n  \n\t\n") << none;
+    QTest::newRow("file: bad lines only") << false << true << QByteArray(";2\n100;-1\n")
+                                          << none + u(" Nepročitanih redaka: 2 (redci: 1, 2).");
+    QTest::newRow("by number, scanner: empty") << true << false << QByteArray("\n") << none;
+    QTest::newRow("by number, file: empty") << true << true << QByteArray() << none;
+}
+
+// Every reading first clears counts or drops the lines of earlier readings; a text that gives no
+// record at all must not do even that.
+void TstCountReading::readingWithNothingReadableChangesNothing()
+{
+    QFETCH(bool, numbers);
+    QFETCH(bool, fromFile);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    TestSession ts;
+    QString codedok;
+    if (numbers) {
+        ts.addLocation(QStringLiteral("A"), QStringLiteral("prva"));
+        tick(ts, QStringLiteral("A"));
+        addNumber(ts, QStringLiteral("100/1"), QStringLiteral("A"));
+        codedok = newCount(ts, CountKind::ByNumber).codedok;
+        counts::addNumberLine(ts.session(), QStringLiteral("300/1")); // not on the books
+        counts::applyScannerText(ts.session(), QStringLiteral("100/1"));
+    } else {
+        codedok = twoLines(ts);
+        counts::applyScannerText(ts.session(), QStringLiteral("100Q3\n999Q2"));
+    }
+    const QList<CountLine> before = countLines(ts, codedok);
+    const counts::CountApplied applied = fromFile ? counts::applyCountFile(ts.session(), text)
+                                                  : counts::applyScannerText(ts.session(), QString::fromUtf8(text));
+    const QList<CountLine> after = countLines(ts, codedok);
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        QCOMPARE(after.at(i).kolinv, before.at(i).kolinv);
+        QCOMPARE(after.at(i).jeinv, before.at(i).jeinv);
+    }
+    QVERIFY(!applied.ok());
+    QCOMPARE(applied.refusal, message);
+    QCOMPARE(counts::appliedSummary(applied), message);
 }
 
 void TstCountReading::byNumberScanningANumberTwice()
