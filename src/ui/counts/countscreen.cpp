@@ -178,6 +178,8 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
         m_lines->setCellChanged([this](const CellChange &change) {
             if (change.field == QLatin1String("broj"))
                 counts::numberTyped(this->session(), change.recno);
+            else if (change.field == QLatin1String("jeinv"))
+                counts::numberCountTicked(this->session(), change.recno, change.newValue.toBool());
             return true;
         });
     // The name takes the room the window gives, not the last column.

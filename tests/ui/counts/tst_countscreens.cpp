@@ -627,8 +627,17 @@ void TstCountScreens::countByNumberAddAndDelete()
     const auto flags = [&](int c) { return grid->model()->flags(grid->model()->index(0, c)); };
     QVERIFY(!(flags(3) & Qt::ItemIsUserCheckable)); // "po bilanci" is read only
     QVERIFY(flags(4) & Qt::ItemIsUserCheckable);
+    // The tick "po inventuri" by hand counts the piece as a scanned number does, so that the
+    // printouts, which compare the quantities, agree with it.
     toggle(grid, 0, 4);
     QVERIFY(ticked(grid, 0, 4));
+    const qint64 first = grid->currentRecno();
+    QCOMPARE(lineField(ts, first, "kolinv").value<Decimal>(), d("1"));
+    toggle(grid, 0, 4);
+    QVERIFY(!ticked(grid, 0, 4));
+    QVERIFY(lineField(ts, first, "kolinv").value<Decimal>().isZero());
+    toggle(grid, 0, 4);
+    QCOMPARE(lineField(ts, first, "kolinv").value<Decimal>(), d("1"));
     saveShot(&screen, "prometinv1");
 
     // "dodaj": the number chosen becomes a new current line with its asset.
