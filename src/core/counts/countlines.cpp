@@ -348,8 +348,10 @@ bool completeCountLine(Session &session, qint64 line)
         fill.insert(QStringLiteral("codedok"), open.codedok);
     if (l.value(QStringLiteral("datum")).toDate().isNull() && open.datumtem.isValid())
         fill.insert(QStringLiteral("datum"), open.datumtem);
+    // A line with a book quantity and no location is the stock no location holds: passing over it
+    // must not place that stock at the current location (and write it back there).
     if (!byNumber(session) && l.value(QStringLiteral("sifratec")).toString().isEmpty()
-        && !currentLocation(session).isEmpty())
+        && l.value(QStringLiteral("kol")).value<Decimal>().isZero() && !currentLocation(session).isEmpty())
         fill.insert(QStringLiteral("sifratec"), currentLocation(session));
     if (fill.isEmpty())
         return false;

@@ -111,8 +111,9 @@ QString assetCodeOfNumber(const QString &broj);
 QVariantMap newLineValues(Session &session);
 
 // Moving off line `line` to another row or column: an empty line key (10 characters), document
-// code, document date and, by code, location (the current one) are filled. True when anything
-// was written.
+// code, document date and, by code, location (the current one) are filled; a line with a book
+// quantity keeps its empty location (the stock that no location holds). True when anything was
+// written.
 bool completeCountLine(Session &session, qint64 line);
 
 // The two write-backs.

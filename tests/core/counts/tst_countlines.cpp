@@ -3,6 +3,7 @@
 #include "counts/countlines.h"
 #include "counts/countreading.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace osa;
@@ -274,6 +275,19 @@ void TstCountLines::completingALine()
     QCOMPARE(l.value(QStringLiteral("datum")).toDate(), CountDate);
     QCOMPARE(l.value(QStringLiteral("sifratec")).toString(), QStringLiteral("A"));
     QVERIFY(!counts::completeCountLine(ts.session(), empty)); // nothing left to fill
+
+    // The stock of 200 that no location holds keeps no location when the cursor passes over it,
+    // and writing back the books leaves it unplaced.
+    store::Statement rest = ts.db().prepare(QStringLiteral("SELECT recno FROM promet WHERE deleted = 0 AND codedok = ?1 "
+                                                           "AND sosa = '200' AND sifratec = ''"));
+    rest.bind(1, codedok);
+    QVERIFY(rest.step());
+    const qint64 unplaced = rest.integer(0);
+    QCOMPARE(ts.store().read(store::Table::promet, unplaced).value(QStringLiteral("kol")).value<Decimal>(), d("3"));
+    QVERIFY(!counts::completeCountLine(ts.session(), unplaced));
+    QCOMPARE(ts.store().read(store::Table::promet, unplaced).value(QStringLiteral("sifratec")).toString(), QString());
+    counts::writeBack(ts.session(), codedok, counts::WriteBack::Book);
+    QCOMPARE(assignments(ts).filter(QRegularExpression(QStringLiteral("^200 "))), QStringList{QStringLiteral("200 A 1.000")});
 
     // A row added at the end of the grid stays shown with "prikaži sve" off.
     const qint64 row = ts.store().append(store::Table::promet, counts::newLineValues(ts.session()));
