@@ -204,8 +204,12 @@ NumberReading readNumbers(const Source &source)
         const Line line = classify(raw);
         if (line.state == LineState::Blank)
             return;
-        const std::optional<QString> broj =
+        std::optional<QString> broj =
             line.state == LineState::Text ? codeOf(line.text, NumberWidth) : std::optional<QString>();
+        // The part before the first "/" (the whole number without one) is the asset code of the
+        // line it goes to or makes.
+        if (broj && broj->section(QLatin1Char('/'), 0, 0).size() > AssetCodeWidth)
+            broj.reset();
         if (!broj) {
             out.unreadable.append(number);
             return;

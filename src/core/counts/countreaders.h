@@ -21,7 +21,8 @@ namespace osa::counts {
 //   - it holds a control character (below U+0020 or U+007F..U+009F, NUL included) or a byte that
 //     is neither UTF-8 nor windows-1250 text;
 //   - it has no code (nothing before the "Q" or the ";"), or a code longer than the field it
-//     goes into (20 characters for an asset code, 30 for an inventory number);
+//     goes into (20 characters for an asset code, 30 for an inventory number, whose part before
+//     the first "/" is an asset code);
 //   - its quantity is not a number: digits with at most three decimals after a "," or ".", at
 //     most 999999.999, never negative. An empty quantity, or one that reads as zero, is 1.
 //

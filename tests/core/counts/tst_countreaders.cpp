@@ -116,6 +116,10 @@ void TstCountReaders::numbers_data()
     QTest::newRow("an asset code is read as it stands") << u("100") << u("1:100 | ");
     QTest::newRow("too long, control character")
         << u("1234567890123456789012345678901\n100/\x02""1\n100/2") << u("3:100/2 | 1,2");
+    // The part before "/" becomes the line's asset code, which holds 20 characters.
+    QTest::newRow("an asset code too long for its field")
+        << u("123456789012345678901/1\n123456789012345678901\n12345678901234567890/1")
+        << u("3:12345678901234567890/1 | 1,2");
 }
 
 void TstCountReaders::numbers()
