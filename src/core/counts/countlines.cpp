@@ -380,11 +380,12 @@ qint64 writeBack(Session &session, const QString &codedok, WriteBack which)
     if (!numbers) {
         const QString tkokamo = session.store().name(Table::tkokamo);
         db.exec(QStringLiteral("UPDATE ") + tkokamo + QStringLiteral(" SET deleted = 1 WHERE deleted = 0"));
-        // A line without a location is stock that no location holds: it is no assignment.
+        // A line without a location is stock that no location holds: it is no assignment; nor is a
+        // row begun in the grid that never got an asset code.
         const QString quantity = which == WriteBack::Counted ? QStringLiteral("kolinv") : QStringLiteral("kol");
         store::Statement st = db.prepare(QStringLiteral("INSERT INTO %1 (sosa, sifratec, kol) SELECT sosa, sifratec, %3 "
                                                         "FROM %2 WHERE deleted = 0 AND codedok = ?1 AND %3 <> 0 AND "
-                                                        "sifratec <> '' ORDER BY recno")
+                                                        "sifratec <> '' AND trim(sosa) <> '' ORDER BY recno")
                                              .arg(tkokamo, prometName(session), quantity));
         st.bind(1, code).exec();
         inserted = db.changes();

@@ -315,11 +315,15 @@ void TstCountLines::writeBackUsesEveryLine()
     TestSession ts;
     const QString codedok = threePlaces(ts);
     counts::applyScannerText(ts.session(), QStringLiteral("100Q5"));
+    // A row begun at the end of the grid, counted but never given an asset code, places nothing.
+    QVariantMap begun = counts::newLineValues(ts.session());
+    begun.insert(QStringLiteral("kolinv"), v(d("2")));
+    ts.store().append(store::Table::promet, begun);
     const qint64 written = counts::writeBack(ts.session(), codedok, WriteBack(which));
     QCOMPARE(assignments(ts).join(QLatin1Char('|')), expected);
     QCOMPARE(written, qint64(assignments(ts).size()));
     // The count itself is left as it was.
-    QCOMPARE(countLines(ts, codedok).size(), 5);
+    QCOMPARE(countLines(ts, codedok).size(), 6);
 }
 
 void TstCountLines::writeBackNotConfirmedChangesNothing()
