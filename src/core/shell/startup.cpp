@@ -6,6 +6,7 @@
 #include "shell/colours.h"
 #include "shell/defaults.h"
 #include "shell/password.h"
+#include "settings/backuparchive.h"
 #include "shell/settingsfiles.h"
 #include "store/arfajl.h"
 #include "store/memfile.h"
@@ -97,6 +98,13 @@ StartupResult Startup::run()
             return {StartupEnd::FolderBusy};
         }
         m_readOnly = outcome == store::FolderLock::Outcome::ReadOnly;
+        // A restore cut short (the program killed while it replaced the files) is finished before
+        // the settings or the database are read.
+        if (!m_readOnly) {
+            const QString unfinished = settings::finishInterruptedRestore(m_folder);
+            if (!unfinished.isEmpty())
+                m_session.prompter().inform(ProgramTitle, unfinished, MessageIcon::Warning);
+        }
     }
 
     applyDefaults(s, firstDefaults());

@@ -83,6 +83,8 @@ private slots:
     void unpackReplacesTheWorkingFiles();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
+    void restoreCutShortIsFinishedAtTheNextOpening_data();
+    void restoreCutShortIsFinishedAtTheNextOpening();
     void listing_data();
     void listing();
     void restoreRowsShowDateTimeSizeAndName();
@@ -232,6 +234,55 @@ void TestBackupArchive::hostileArchivesAreRefused()
         QVERIFY(r.wrongPassword);
     QCOMPARE(folderState(folder.path()), before);
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/KORISNIK.MEM")));
+}
+
+// A restore killed after its checks, at each of the renames that put the files in place (journal
+// aside, database aside, new database in, settings aside, new settings in), or before its list of
+// files was written. The next opening finds the new state whole, or the old one untouched.
+void TestBackupArchive::restoreCutShortIsFinishedAtTheNextOpening_data()
+{
+    QTest::addColumn<bool>("listWritten");
+    QTest::addColumn<int>("renamesDone");
+    QTest::newRow("before the list") << false << 0;
+    for (int k = 0; k <= 5; ++k)
+        QTest::addRow("list and %d renames", k) << true << k;
+}
+
+void TestBackupArchive::restoreCutShortIsFinishedAtTheNextOpening()
+{
+    QFETCH(bool, listWritten);
+    QFETCH(int, renamesDone);
+    QTemporaryDir folder;
+    const QDir d(folder.path());
+    write(d.filePath(QStringLiteral("podaci.db")), "stara baza");
+    write(d.filePath(QStringLiteral("podaci.db-journal")), "dnevnik stare baze");
+    write(d.filePath(QStringLiteral("KORISNIK.MEM")), "staro");
+    const QDir t(d.filePath(QStringLiteral(".obnova-AbC123")));
+    QVERIFY(QDir().mkpath(t.filePath(QStringLiteral("stari"))));
+    write(t.filePath(QStringLiteral("podaci.db")), "nova baza");
+    write(t.filePath(QStringLiteral("KORISNIK.MEM")), "novo");
+    if (listWritten)
+        write(t.filePath(QStringLiteral("zamjena.txt")),
+              "podaci.db-journal\npodaci.db-wal\npodaci.db-shm\npodaci.db\nKORISNIK.MEM");
+    const QList<QPair<QString, QString>> renames = {
+        {d.filePath(QStringLiteral("podaci.db-journal")), t.filePath(QStringLiteral("stari/podaci.db-journal"))},
+        {d.filePath(QStringLiteral("podaci.db")), t.filePath(QStringLiteral("stari/podaci.db"))},
+        {t.filePath(QStringLiteral("podaci.db")), d.filePath(QStringLiteral("podaci.db"))},
+        {d.filePath(QStringLiteral("KORISNIK.MEM")), t.filePath(QStringLiteral("stari/KORISNIK.MEM"))},
+        {t.filePath(QStringLiteral("KORISNIK.MEM")), d.filePath(QStringLiteral("KORISNIK.MEM"))},
+    };
+    for (int k = 0; k < renamesDone; ++k)
+        QVERIFY(QFile::rename(renames[k].first, renames[k].second));
+
+    QCOMPARE(settings::finishInterruptedRestore(folder.path()), QString());
+    QMap<QString, QByteArray> expected;
+    if (listWritten)
+        expected = {{QStringLiteral("KORISNIK.MEM"), "novo"}, {QStringLiteral("podaci.db"), "nova baza"}};
+    else
+        expected = {{QStringLiteral("KORISNIK.MEM"), "staro"},
+                    {QStringLiteral("podaci.db"), "stara baza"},
+                    {QStringLiteral("podaci.db-journal"), "dnevnik stare baze"}};
+    QCOMPARE(folderState(folder.path()), expected);
 }
 
 void TestBackupArchive::listing_data()
