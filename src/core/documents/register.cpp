@@ -2,6 +2,7 @@
 
 #include "codelists/codelist.h"
 #include "common/formats.h"
+#include "counts/countopening.h"
 #include "documents/depreciationdocument.h"
 #include "session/lookups.h"
 #include "session/session.h"
@@ -199,14 +200,9 @@ std::optional<OpenDocument> openDocument(Session &session, qint64 temRecno)
         break;
     }
     case LineScreen::Count:
-    case LineScreen::CountByNumber: {
-        const qint64 first = session.db().scalarInt(QStringLiteral("SELECT recno FROM ")
-                                                    + session.store().name(Table::tecaj)
-                                                    + QStringLiteral(" WHERE deleted = 0 ORDER BY sifratec, recno "
-                                                                     "LIMIT 1"));
-        session.view(Table::tecaj).setCurrent(first);
+    case LineScreen::CountByNumber:
+        counts::startCount(session);
         break;
-    }
     default:
         break;
     }

@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "common/prompter.h"
 #include "common/uniquename.h"
+#include "counts/countvalues.h"
 #include "store/folderlock.h"
 #include "documents/opendocument.h"
 #include "register/registervalues.h"
@@ -97,6 +98,8 @@ public:
     reg::RegisterValues reg;
     // The document open on a line screen, and what the document screens hand to each other.
     documents::DocumentValues doc;
+    // The inventory count open on a count screen: its current location.
+    counts::CountValues counts;
 
 private:
     Clock &m_clock;

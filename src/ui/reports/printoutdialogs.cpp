@@ -2,6 +2,7 @@
 
 #include "common/fieldformat.h"
 #include "documents/linekind.h"
+#include "reports/countprintouts.h"
 #include "reports/overview.h"
 #include "reports/printouts.h"
 #include "session/session.h"
@@ -15,9 +16,11 @@ namespace osa::ui {
 
 namespace {
 
-QString dialogName(const documents::OpenDocument &doc)
+QString dialogName(const documents::OpenDocument &doc, bool differences)
 {
     switch (documents::lineKind(doc.kind())) {
+    case documents::LineKind::in:
+        return differences ? QStringLiteral("kprometinv") : QStringLiteral("kprometinv1");
     case documents::LineKind::am:
         return QStringLiteral("kpromet");
     case documents::LineKind::ra:
@@ -31,9 +34,16 @@ QString dialogName(const documents::OpenDocument &doc)
 
 } // namespace
 
-DocumentPrintDialog::DocumentPrintDialog(Session &session, QWidget *parent)
-    : PrintDialog(session, dialogName(session.doc.open), QStringLiteral("ispis"), QStringLiteral("korpr_prom"), parent)
+DocumentPrintDialog::DocumentPrintDialog(Session &session, QWidget *parent, bool differences)
+    : PrintDialog(session, dialogName(session.doc.open, differences), QStringLiteral("ispis"),
+                  QStringLiteral("korpr_prom"), parent)
 {
+    if (documents::lineKind(session.doc.open.kind()) == documents::LineKind::in) {
+        m_print = addReportButton(QStringLiteral("piši"), [&session, differences] {
+            reports::printCountPrintout(session, session.doc.open, differences);
+        });
+        return;
+    }
     const bool correction = documents::lineKind(session.doc.open.kind()) == documents::LineKind::io;
     m_print = addReportButton(correction ? QStringLiteral("Dalje") : QStringLiteral("piši"),
                               [&session] { reports::printDocumentPrintout(session, session.doc.open); });
@@ -43,16 +53,17 @@ DocumentPrintDialog::DocumentPrintDialog(Session &session, QWidget *parent)
     }
 }
 
-void openDocumentPrintout(Session &session, QWidget *parent)
+void openDocumentPrintout(Session &session, QWidget *parent, bool differences)
 {
-    if (!reports::hasPrintout(session.doc.open)) {
+    const bool count = documents::lineKind(session.doc.open.kind()) == documents::LineKind::in;
+    if (!count && !reports::hasPrintout(session.doc.open)) {
         session.prompter().inform(QStringLiteral("OSA"),
-                                  QStringLiteral("Ova temeljnica nema ispis: samo primka, rashod, amortizacija i "
+                                  QStringLiteral("Ova temeljnica nema ispis: samo primka, rashod, amortizacija, inventura i "
                                                  "promjena vrijednosti."),
                                   MessageIcon::Information);
         return;
     }
-    DocumentPrintDialog dialog(session, parent);
+    DocumentPrintDialog dialog(session, parent, differences);
     dialog.exec();
 }
 

@@ -14,16 +14,18 @@ namespace osa::ui {
 // The print dialog of the document open on a line screen (Session::doc.open), by its kind:
 // `kpromet` (depreciation), `kprometrashod` (disposal), `kprometprimka` (acquisition), each with
 // "piši", or `kprometio` (value correction) with "Dalje" and "X" and no window close box. Caption
-// "ispis", viewer korpr_prom; the dialog stays open after each page. A document of another kind
-// is answered with a message.
-void openDocumentPrintout(Session &session, QWidget *parent);
+// "ispis", viewer korpr_prom; the dialog stays open after each page. An inventory count opens
+// `kprometinv1` (all shown lines) or, with `differences`, `kprometinv` (the differences), both
+// with "piši". A document of another kind is answered with a message.
+void openDocumentPrintout(Session &session, QWidget *parent, bool differences = false);
 
 // The dialog itself, for the line screens that keep it and for tests.
 class DocumentPrintDialog : public PrintDialog
 {
     Q_OBJECT
 public:
-    DocumentPrintDialog(Session &session, QWidget *parent = nullptr);
+    // `differences` chooses between the two printouts of an inventory count; other kinds ignore it.
+    DocumentPrintDialog(Session &session, QWidget *parent = nullptr, bool differences = false);
 
     QPushButton *printButton() const { return m_print; }
 

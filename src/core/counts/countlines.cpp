@@ -1,0 +1,405 @@
+#include "counts/countlines.h"
+
+#include "codelists/codelist.h"
+#include "documents/acquisitionlines.h"
+#include "register/unipick.h"
+#include "session/session.h"
+#include "shell/closing.h"
+#include "store/database.h"
+#include "store/picklists.h"
+#include "store/store.h"
+#include "store/storedtext.h"
+
+namespace osa::counts {
+
+namespace {
+
+using store::Table;
+
+QString prometName(Session &session)
+{
+    return session.store().name(Table::promet);
+}
+
+const QString &openCode(const Session &session)
+{
+    return session.doc.open.codedok;
+}
+
+bool byNumber(const Session &session)
+{
+    return session.doc.open.byInventoryNumber();
+}
+
+// The condition of the shown lines for set-wise statements: ?1 the document code, ?2 "prikaži sve".
+QString shownSql()
+{
+    return QStringLiteral("deleted = 0 AND codedok = ?1 AND (?2 = 1 OR printaj1 = 1)");
+}
+
+// `printaj1` of the document's lines from the ticks of their locations.
+void showByLocationTicks(Session &session)
+{
+    store::Statement st = session.db().prepare(
+        QStringLiteral("UPDATE %1 SET printaj1 = EXISTS (SELECT 1 FROM %2 t WHERE t.deleted = 0 AND t.printaj1 = 1 AND "
+                       "t.sifratec = %1.sifratec) WHERE deleted = 0 AND codedok = ?1")
+            .arg(prometName(session), session.store().name(Table::tecaj)));
+    st.bind(1, openCode(session)).exec();
+}
+
+void keepCurrentShown(Session &session, const std::vector<qint64> &before)
+{
+    store::TableView &view = session.view(Table::promet);
+    if (!view.isVisible(view.current()))
+        view.setCurrent(codelists::nearestRemaining(view, before, view.current()));
+}
+
+qint64 appendLine(Session &session, QVariantMap values)
+{
+    const documents::OpenDocument &open = session.doc.open;
+    values.insert(QStringLiteral("codedok"), open.codedok);
+    values.insert(QStringLiteral("datum"), open.datumtem);
+    values.insert(QStringLiteral("sifratec"), currentLocation(session));
+    values.insert(QStringLiteral("printaj1"), true);
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    const qint64 line = session.store().append(Table::promet, values);
+    tx.commit();
+    showCountLines(session);
+    session.view(Table::promet).setCurrent(line);
+    return line;
+}
+
+} // namespace
+
+bool showAllLines(const Session &session)
+{
+    return session.settings().flag(QStringLiteral("korprikazisve"));
+}
+
+bool orderedByCode(const Session &session)
+{
+    return !session.settings().contains(QStringLiteral("kororderinv"))
+           || session.settings().integer(QStringLiteral("kororderinv")) != 0;
+}
+
+store::Filter shownLinesFilter(const Session &session)
+{
+    if (showAllLines(session))
+        return store::Filter::equals(QStringLiteral("codedok"), openCode(session));
+    return store::Filter(QStringLiteral("codedok = ? AND printaj1 = 1"), {openCode(session)});
+}
+
+void showCountLines(Session &session)
+{
+    store::TableView &view = session.view(Table::promet);
+    view.setOrder(orderedByCode(session) ? QStringLiteral("sosa") : QString());
+    view.setFilter(shownLinesFilter(session));
+    session.store().select(Table::promet);
+    if (!view.isVisible(view.current()))
+        view.first();
+}
+
+std::vector<qint64> shownLines(Session &session)
+{
+    showCountLines(session);
+    return session.view(Table::promet).recnos();
+}
+
+bool setLocationTick(Session &session, qint64 tecajRecno, bool ticked)
+{
+    const QVariantMap place = codelists::liveRecord(session, Table::tecaj, tecajRecno);
+    if (place.isEmpty())
+        return false;
+    session.procedura = QStringLiteral("PROMETINV.printaj1.");
+    const QString code = place.value(QStringLiteral("sifratec")).toString();
+    const std::vector<qint64> before = session.view(Table::promet).recnos();
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::tecaj, tecajRecno, {{QStringLiteral("printaj1"), ticked}});
+    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + prometName(session)
+                                               + QStringLiteral(" SET printaj1 = ?1 WHERE deleted = 0 AND codedok = ?2 "
+                                                                "AND sifratec = ?3"));
+    st.bind(1, ticked).bind(2, openCode(session)).bind(3, code).exec();
+    tx.commit();
+    session.counts.sifratec = code;
+    session.view(Table::tecaj).setCurrent(tecajRecno);
+    showCountLines(session);
+    keepCurrentShown(session, before);
+    return true;
+}
+
+void setShowAll(Session &session, bool on)
+{
+    session.procedura = QStringLiteral("PROMETINV.prikazisve.");
+    session.settings().setFlag(QStringLiteral("korprikazisve"), on);
+    shell::saveSettingsNow(session);
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    if (on) {
+        store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + prometName(session)
+                                                   + QStringLiteral(" SET printaj1 = 1 WHERE deleted = 0 AND codedok = ?1"));
+        st.bind(1, openCode(session)).exec();
+    } else {
+        showByLocationTicks(session);
+    }
+    tx.commit();
+    showCountLines(session);
+}
+
+void setCountOrder(Session &session, bool byCode)
+{
+    session.settings().setInteger(QStringLiteral("kororderinv"), byCode ? 1 : 0);
+    shell::saveSettingsNow(session);
+    showCountLines(session);
+}
+
+int markShownLines(Session &session, bool ticked)
+{
+    session.procedura = QStringLiteral("PROMETINV.oznaci.");
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + prometName(session)
+                                               + QStringLiteral(" SET oznaka = ?3 WHERE ") + shownSql());
+    st.bind(1, openCode(session)).bind(2, showAllLines(session)).bind(3, ticked).exec();
+    const int changed = session.db().changes();
+    tx.commit();
+    return changed;
+}
+
+int deleteTickedLines(Session &session)
+{
+    session.procedura = QStringLiteral("PROMETINV.brisi.");
+    if (session.prompter().confirm(QStringLiteral("Zaista želite poništiti označene?")) != QLatin1String("Da"))
+        return 0;
+    const std::vector<qint64> before = shownLines(session);
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + prometName(session)
+                                               + QStringLiteral(" SET deleted = 1 WHERE oznaka = 1 AND ") + shownSql());
+    st.bind(1, openCode(session)).bind(2, showAllLines(session)).exec();
+    const int deleted = session.db().changes();
+    tx.commit();
+    keepCurrentShown(session, before);
+    return deleted;
+}
+
+bool deleteNumberLine(Session &session, qint64 line)
+{
+    session.procedura = QStringLiteral("PROMETINV1.brisi.");
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return false;
+    return documents::deleteLine(session, line, l.value(QStringLiteral("broj")).toString());
+}
+
+bool anyTickedAtCurrent(Session &session)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT 1 FROM ") + prometName(session)
+                                               + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 AND sifratec = ?2 "
+                                                                "AND oznaka = 1 LIMIT 1"));
+    st.bind(1, openCode(session)).bind(2, currentLocation(session));
+    return st.step();
+}
+
+MoveResult moveTickedLines(Session &session, const QString &target)
+{
+    session.procedura = QStringLiteral("PROMETINV.preseli.");
+    MoveResult out;
+    const QString title = session.settings().text(QStringLiteral("korime1"));
+    if (!anyTickedAtCurrent(session)) {
+        out.message = {title, QStringLiteral("nema označenih.")};
+        return out;
+    }
+    const QString to = store::rightTrimmed(target);
+    if (to.isEmpty()) {
+        out.outcome = MoveOutcome::NoTarget;
+        return out;
+    }
+    if (to == currentLocation(session)) {
+        out.outcome = MoveOutcome::SameLocation;
+        out.message = {title, QStringLiteral("ista lokacija.")};
+        return out;
+    }
+    const std::vector<qint64> before = session.view(Table::promet).recnos();
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + prometName(session)
+                                               + QStringLiteral(" SET sifratecol = sifratec, sifratec = ?3 WHERE deleted = 0 "
+                                                                "AND codedok = ?1 AND sifratec = ?2 AND oznaka = 1"));
+    st.bind(1, openCode(session)).bind(2, currentLocation(session)).bind(3, to).exec();
+    out.moved = session.db().changes();
+    tx.commit();
+    out.outcome = MoveOutcome::Moved;
+    keepCurrentShown(session, before);
+    return out;
+}
+
+MoveResult moveTickedLinesAsked(Session &session)
+{
+    if (!anyTickedAtCurrent(session)) {
+        const MoveResult none = moveTickedLines(session, QString());
+        session.prompter().inform(none.message.title, none.message.text);
+        return none;
+    }
+    PickRequest request;
+    request.name = QStringLiteral("preseli1");
+    request.caption = QStringLiteral("preseli označene u...");
+    request.rows = store::buildArtec(session);
+    request.cancelButton = false;
+    request.doubleClickCloses = false;
+    const std::optional<PickResult> chosen = session.prompter().pick(request);
+    const MoveResult moved = moveTickedLines(session, chosen ? chosen->row.key : QString());
+    if (!moved.message.isEmpty())
+        session.prompter().inform(moved.message.title, moved.message.text);
+    return moved;
+}
+
+int clearCounts(Session &session)
+{
+    session.procedura = QStringLiteral("PROMETINV.brisistanja.");
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    store::Statement st = session.db().prepare(
+        QStringLiteral("UPDATE ") + prometName(session)
+        + (byNumber(session) ? QStringLiteral(" SET kolinv = 0, jeinv = 0 WHERE ") : QStringLiteral(" SET kolinv = 0 WHERE "))
+        + shownSql());
+    st.bind(1, openCode(session)).bind(2, showAllLines(session)).exec();
+    const int cleared = session.db().changes();
+    tx.commit();
+    return cleared;
+}
+
+int clearCountsAsked(Session &session)
+{
+    if (session.prompter().confirm(QStringLiteral("Zaista želite izbrisati stanja po inventuri?")) != QLatin1String("Da"))
+        return -1;
+    return clearCounts(session);
+}
+
+qint64 addAssetLine(Session &session, const QString &sosa)
+{
+    const QString code = store::rightTrimmed(sosa);
+    if (code.trimmed().isEmpty())
+        return 0;
+    session.procedura = QStringLiteral("PROMETINV.dodaj.");
+    return appendLine(session, {{QStringLiteral("sosa"), code}, {QStringLiteral("codepro"), session.uniqueNames().name8()}});
+}
+
+qint64 pickAssetLine(Session &session)
+{
+    PickRequest request;
+    request.name = QStringLiteral("trazi2prometd");
+    request.rows = session.arosa.isEmpty() ? store::buildArosa(session) : session.arosa;
+    const std::optional<PickResult> chosen = session.prompter().pick(request);
+    if (!chosen || chosen->row.key.isEmpty())
+        return 0;
+    return addAssetLine(session, chosen->row.key);
+}
+
+qint64 addNumberLine(Session &session, const QString &broj)
+{
+    const QString number = store::rightTrimmed(broj).trimmed();
+    if (number.isEmpty())
+        return 0;
+    session.procedura = QStringLiteral("PROMETINV1.dodaj.");
+    return appendLine(session, {{QStringLiteral("broj"), number},
+                                {QStringLiteral("sosa"), assetCodeOfNumber(number)},
+                                {QStringLiteral("kol"), QVariant::fromValue(Decimal::fromInt(1))},
+                                {QStringLiteral("codepro"), session.uniqueNames().name10()}});
+}
+
+qint64 pickNumberLine(Session &session)
+{
+    const QString chosen = reg::trazi2uni(session, reg::UniList::InventoryNumbers);
+    return chosen.isEmpty() ? 0 : addNumberLine(session, chosen);
+}
+
+QString assetCodeOfNumber(const QString &broj)
+{
+    const qsizetype slash = broj.indexOf(QLatin1Char('/'));
+    return slash < 0 ? broj : broj.left(slash);
+}
+
+bool completeCountLine(Session &session, qint64 line)
+{
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return false;
+    const documents::OpenDocument &open = session.doc.open;
+    QVariantMap fill;
+    if (l.value(QStringLiteral("codepro")).toString().isEmpty())
+        fill.insert(QStringLiteral("codepro"), session.uniqueNames().name10());
+    if (l.value(QStringLiteral("codedok")).toString().isEmpty() && !open.codedok.isEmpty())
+        fill.insert(QStringLiteral("codedok"), open.codedok);
+    if (l.value(QStringLiteral("datum")).toDate().isNull() && open.datumtem.isValid())
+        fill.insert(QStringLiteral("datum"), open.datumtem);
+    if (!byNumber(session) && l.value(QStringLiteral("sifratec")).toString().isEmpty()
+        && !currentLocation(session).isEmpty())
+        fill.insert(QStringLiteral("sifratec"), currentLocation(session));
+    if (fill.isEmpty())
+        return false;
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::promet, line, fill);
+    tx.commit();
+    return true;
+}
+
+QString writeBackQuestion(WriteBack which)
+{
+    return which == WriteBack::Counted ? QStringLiteral("upis stanja na lokacije prema inventuri?")
+                                       : QStringLiteral("upis stanja na lokacije prema bilanci?");
+}
+
+qint64 writeBack(Session &session, const QString &codedok, WriteBack which)
+{
+    session.procedura = QStringLiteral("PROMETINV.upis.");
+    const QString code = store::rightTrimmed(codedok);
+    const bool numbers = code.size() >= 8 && code.at(7) == QLatin1Char('*');
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    store::Database &db = session.db();
+    qint64 inserted = 0;
+    if (!numbers) {
+        const QString tkokamo = session.store().name(Table::tkokamo);
+        db.exec(QStringLiteral("UPDATE ") + tkokamo + QStringLiteral(" SET deleted = 1 WHERE deleted = 0"));
+        // A line without a location is stock that no location holds: it is no assignment.
+        const QString quantity = which == WriteBack::Counted ? QStringLiteral("kolinv") : QStringLiteral("kol");
+        store::Statement st = db.prepare(QStringLiteral("INSERT INTO %1 (sosa, sifratec, kol) SELECT sosa, sifratec, %3 "
+                                                        "FROM %2 WHERE deleted = 0 AND codedok = ?1 AND %3 <> 0 AND "
+                                                        "sifratec <> '' ORDER BY recno")
+                                             .arg(tkokamo, prometName(session), quantity));
+        st.bind(1, code).exec();
+        inserted = db.changes();
+    } else {
+        const QString brojevi = session.store().name(Table::brojevi);
+        // Disposed numbers stay: their disposal date is what frees them again.
+        db.exec(QStringLiteral("UPDATE ") + brojevi + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND rashod = ''"));
+        const QString flag = which == WriteBack::Counted ? QStringLiteral("jeinv") : QStringLiteral("je");
+        // One record per number: a number counted twice is still one piece.
+        store::Statement st = db.prepare(
+            QStringLiteral("INSERT INTO %1 (broj, sosa, sifratec, kol) "
+                           "SELECT p.broj, CASE WHEN instr(p.broj, '/') > 0 THEN substr(p.broj, 1, instr(p.broj, '/') - 1) "
+                           "ELSE p.broj END, p.sifratec, ?2 FROM %2 p WHERE p.deleted = 0 AND p.codedok = ?1 AND p.%3 = 1 "
+                           "AND p.broj <> '' AND p.recno = (SELECT min(q.recno) FROM %2 q WHERE q.deleted = 0 AND "
+                           "q.codedok = ?1 AND q.%3 = 1 AND q.broj = p.broj) AND NOT EXISTS (SELECT 1 FROM %1 b WHERE "
+                           "b.deleted = 0 AND b.rashod <> '' AND b.broj = p.broj) ORDER BY p.recno")
+                .arg(brojevi, prometName(session), flag));
+        st.bind(1, code).bind(2, Decimal::fromInt(1)).exec();
+        inserted = db.changes();
+    }
+    tx.commit();
+    return inserted;
+}
+
+qint64 writeBackAsked(Session &session, WriteBack which)
+{
+    if (session.prompter().confirm(writeBackQuestion(which)) != QLatin1String("Da"))
+        return -1;
+    const qint64 inserted = writeBack(session, openCode(session), which);
+    showCountLines(session);
+    return inserted;
+}
+
+} // namespace osa::counts

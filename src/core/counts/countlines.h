@@ -1,0 +1,134 @@
+#pragma once
+
+#include "counts/countopening.h"
+#include "documents/documentheader.h"
+#include "store/filter.h"
+
+#include <QString>
+#include <vector>
+
+namespace osa {
+class Session;
+}
+
+namespace osa::counts {
+
+// The rules of the count screens `prometinv` (by code) and `prometinv1` (by inventory number) over
+// the open document (session.doc.open) and the current location (session.counts.sifratec). Every
+// write is one transaction and starts with Session::requireWriteAccess. The lines the screens show
+// are the promet view set by showCountLines: the grid reads them through it.
+
+// Whether the setting `korprikazisve` ("prikaži sve") is on.
+bool showAllLines(const Session &session);
+// Whether the lines are in asset-code order (`kororderinv` 1, the default) or in entry order (0).
+bool orderedByCode(const Session &session);
+
+// The lines shown: with "prikaži sve" on every line of the document, else the document's lines
+// whose `printaj1` is set; in the order of the asset code (`kororderinv` 1) or of entry (0). Sets
+// that filter and order on the promet view; the current line stays where it is still shown, else
+// the first shown line becomes current (none: past the end).
+void showCountLines(Session &session);
+// The same condition for a set-wise statement over promet (the printouts, the readings).
+store::Filter shownLinesFilter(const Session &session);
+// The record numbers of the shown lines, in the order shown.
+std::vector<qint64> shownLines(Session &session);
+
+// The location grid: a tick (`printaj1` of tecaj) changed to `ticked` on location `tecajRecno`.
+// The location becomes the current one, every line of the document at it gets the same
+// `printaj1`, and the lines are shown again. False for a location that is missing.
+bool setLocationTick(Session &session, qint64 tecajRecno, bool ticked);
+
+// "prikaži sve" ticked or unticked: stores `korprikazisve` and saves the settings; on, every line
+// of the document gets `printaj1`; off, `printaj1` is cleared on the document's lines and set
+// again on those at a ticked location; then the lines are shown again.
+void setShowAll(Session &session, bool on);
+
+// "redoslijed po šifri" / "redoslijed po broju" (byCode) and "redoslijed unosa": stores 1 or 0 in
+// `kororderinv`, saves the settings and shows the lines again in that order.
+void setCountOrder(Session &session, bool byCode);
+
+// "označi sve" / "odznači sve": `oznaka` set or cleared on every shown line. The number of lines.
+int markShownLines(Session &session, bool ticked);
+
+// "briši" of prometinv: asks "Zaista želite poništiti označene?" and on "Da" deletes the shown
+// lines that are ticked. The number deleted; 0 when not confirmed or nothing was ticked.
+int deleteTickedLines(Session &session);
+// "briši" of prometinv1: asks "Zaista želite poništiti stavku <broj>?" and on "Da" deletes line
+// `line`. True when deleted.
+bool deleteNumberLine(Session &session, qint64 line);
+
+// "preseli označene".
+enum class MoveOutcome { NothingTicked, SameLocation, Moved, NoTarget };
+struct MoveResult
+{
+    MoveOutcome outcome = MoveOutcome::NothingTicked;
+    int moved = 0;
+    documents::UserMessage message; // "nema označenih." / "ista lokacija." (title korime1); else empty
+};
+// Whether any line of the document at the current location is ticked: the screen opens the dialog
+// `preseli1` only then.
+bool anyTickedAtCurrent(Session &session);
+// Moves every ticked line of the document at the current location to `target`: `sifratecol` gets
+// its old location and `sifratec` the new one. NothingTicked ("nema označenih.") when none is
+// ticked there, SameLocation ("ista lokacija.") for the current location itself, NoTarget (no
+// message) for an empty target (the dialog closed). The current line stays current where it is
+// still shown.
+MoveResult moveTickedLines(Session &session, const QString &target);
+// The whole of "preseli označene" through the prompter: the check, the pick `preseli1` ("preseli
+// označene u...", the locations as code and name, a double click only highlights) and the move;
+// its message is shown.
+MoveResult moveTickedLinesAsked(Session &session);
+
+// "briši stanja po inventuri": the counted quantities set to 0 (by number also `jeinv` cleared)
+// on every line of the document with "prikaži sve" on, else on the shown lines. The number of
+// lines. clearCountsAsked asks "Zaista želite izbrisati stanja po inventuri?" first (-1 when not
+// confirmed).
+int clearCounts(Session &session);
+int clearCountsAsked(Session &session);
+
+// "dodaj osa" with the asset `sosa` chosen: a line with the asset, the current location, the
+// document code, a new 8-character key, the document date and `printaj1`; it becomes current.
+// The new line; 0 for an empty code.
+qint64 addAssetLine(Session &session, const QString &sosa);
+// "dodaj osa" with its pick `trazi2prometd` ("izbor", every asset as code and name, by code); 0
+// when nothing was chosen.
+qint64 pickAssetLine(Session &session);
+// "dodaj" of prometinv1 with the number `broj` chosen: a line with the number, `sosa` the part of
+// it before the first "/" (the whole number without one), `kol` 1, the current location, the
+// document code, a new 10-character key, the document date and `printaj1`; it becomes current.
+qint64 addNumberLine(Session &session, const QString &broj);
+// "dodaj" with the inventory-number pick list (numbers with an asset and without a disposal date,
+// by their numeric value, narrowed by "PRONADI:"); 0 when nothing was chosen.
+qint64 pickNumberLine(Session &session);
+
+// The asset code of an inventory number: the part before the first "/", the whole number without.
+QString assetCodeOfNumber(const QString &broj);
+
+// Moving off line `line` to another row or column: an empty line key (10 characters), document
+// code, document date and, by code, location (the current one) are filled. True when anything
+// was written.
+bool completeCountLine(Session &session, qint64 line);
+
+// The two write-backs.
+enum class WriteBack {
+    Counted, // "upiši na lokacije stanje po inventuri"
+    Book,    // "upiši na lokacije stanje po bilanci"
+};
+// The question of the write-back: "upis stanja na lokacije prema inventuri?" or "… prema bilanci?".
+QString writeBackQuestion(WriteBack which);
+// Rebuilds the table from EVERY line of document `codedok`, shown or not, in one transaction
+// (killed half-way, the table is as before):
+//  by code: every location assignment of tkokamo is deleted and one is inserted for each line
+//  whose counted (Counted) or book (Book) quantity is not zero, with the line's asset code,
+//  location and that quantity;
+//  by number: the inventory numbers of brojevi without a disposal date are deleted (those with
+//  one stay, so that disposals keep their numbers) and one is inserted for each line that is
+//  counted (`jeinv`, Counted) or on the books (`je`, Book), with the number, its asset code, the
+//  line's location and quantity 1.
+// The number of records inserted. Inventory lines and assets are not changed.
+qint64 writeBack(Session &session, const QString &codedok, WriteBack which);
+// The buttons: asks writeBackQuestion through `stopu`; on "Da" writes back the open document and
+// shows the lines again. -1 when not confirmed.
+qint64 writeBackAsked(Session &session, WriteBack which);
+
+} // namespace osa::counts
