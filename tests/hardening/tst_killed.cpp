@@ -14,6 +14,7 @@
 //   OSA_KILL_SEED       the seed of the random moments (default: from the clock; always printed)
 //   OSA_KILL_ASSETS     assets of the generated register (default 3000)
 //   OSA_KILL_REGISTER   a podaci.db to copy as the register instead (it is only read)
+// The count write-back (inventura-upisi) writes the location rows of a count of the demo folder.
 // The depreciation run works on the benchmark register; the other operations on the demo folder,
 // where a check takes a fraction of a second.
 #include <QMap>
@@ -75,6 +76,7 @@ struct Run
 {
     int exitCode = -1;
     bool finished = false; // exited by itself (not killed)
+    QByteArray out;
     QByteArray err;
 };
 
@@ -91,6 +93,7 @@ Run runToEnd(const QString &program, const QStringList &args, int timeoutMs = 60
     }
     r.finished = p.exitStatus() == QProcess::NormalExit;
     r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
 }
@@ -372,6 +375,29 @@ Operation TestKilled::operation(const QString &name)
         op.args = {QStringLiteral("obnova"), QStringLiteral("%F"), archive, ArchivePassword};
         op.files = store::arfajl();
         op.files.removeAll(store::databaseFileName());
+    } else if (name == QLatin1String("inventura-upisi")) {
+        // A count by asset code with a counted quantity for most assets (one more or one less than
+        // the books for some), written back to the location rows.
+        Run r = runToEnd(Cli, {QStringLiteral("--folder"), op.base, QStringLiteral("inventura-nova"),
+                               QStringLiteral("--datum"), QStringLiteral("15/12/2026")});
+        require(r.finished && r.exitCode == 0, r.err);
+        const QString number = QString::fromUtf8(r.out).section(QLatin1Char(' '), 2, 2).remove(QLatin1Char(':'));
+        store::Database db;
+        db.open(dbPath, true);
+        store::Statement st = db.prepare(QStringLiteral("SELECT sosa, kol FROM osa WHERE deleted = 0 ORDER BY recno"));
+        QByteArray counted;
+        int i = 0;
+        while (st.step())
+            if (++i % 4 != 0)
+                counted += st.text(0).toUtf8() + ';' + QByteArray::number(qMax<qint64>(1, st.integer(1) / Decimal::One + i % 3 - 1)) + "\r\n";
+        db.close();
+        const QString file = m_dir.filePath(QStringLiteral("popis.txt"));
+        require(bool(writeFileChecked(file, counted)), "the count file is not written");
+        r = runToEnd(Cli, {QStringLiteral("--folder"), op.base, QStringLiteral("inventura-ucitaj"), number, file});
+        require(r.finished && r.exitCode == 0, r.err);
+        op.program = Cli;
+        op.args = {QStringLiteral("--folder"), QStringLiteral("%F"), QStringLiteral("inventura-upisi"), number,
+                   QStringLiteral("po-inventuri")};
     }
     settle(op.base);
     return op;
@@ -388,13 +414,6 @@ void TestKilled::operationSurvivesEveryKill_data()
 void TestKilled::operationSurvivesEveryKill()
 {
     QFETCH(QString, name);
-    if (name == QLatin1String("inventura-upisi")) {
-        // HOOK: the count write-back has no verb yet. Once `osa-cli inventura-upisi` exists, its
-        // base folder (a count file for the register) goes into operation() and this skip goes.
-        const Run help = runToEnd(Cli, {QStringLiteral("inventura-upisi"), QStringLiteral("--help")});
-        QVERIFY2(help.exitCode != 0, "inventura-upisi exists now: add it to operation()");
-        QSKIP("osa-cli inventura-upisi is not built yet");
-    }
     const Operation op = operation(name);
     if (QTest::currentTestFailed())
         return;
