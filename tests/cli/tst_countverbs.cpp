@@ -23,11 +23,12 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-// Locations A and B; asset 100 with stock 5: 2 at A and 2 at B; inventory numbers 100/1 and 100/2.
-// The acquisition is document 1.
+// Locations A (ticked) and B; asset 100 with stock 5: 2 at A and 2 at B; inventory numbers 100/1
+// and 100/2. The acquisition is document 1.
 void register_(TestSession &t)
 {
-    t.addLocation(QStringLiteral("A"), u("Učionica"));
+    t.store().update(store::Table::tecaj, t.addLocation(QStringLiteral("A"), u("Učionica")),
+                     {{QStringLiteral("printaj1"), true}});
     t.addLocation(QStringLiteral("B"), u("Zbornica"));
     t.addAsset(QStringLiteral("100"), QStringLiteral("Stol"));
     const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2025, 1, 10));
@@ -113,7 +114,7 @@ private slots:
                                          QStringLiteral("--obrisi-stanja")});
         QVERIFY2(run.code == 0, qPrintable(run.err));
         QCOMPARE(run.out, u("pronađeno: 1\ndodano: 1\nnepročitano: 2\nnepročitani redci: 3, 5\n"));
-        // The current location is A, the first; B is not shown and keeps its count.
+        // The current location is A, the first, and only A is ticked: B keeps its count.
         QCOMPARE(column(t, QStringLiteral("SELECT group_concat(sosa || '@' || sifratec || ':' || kolinv, ' ') FROM "
                                           "(SELECT * FROM promet WHERE deleted = 0 AND codedok LIKE '%in' ORDER BY recno)")),
                  u("100@A:200000 100@B:200000 100@:100000 999@A:100000"));

@@ -41,8 +41,8 @@ QString shownSql()
 void showByLocationTicks(Session &session)
 {
     store::Statement st = session.db().prepare(
-        QStringLiteral("UPDATE %1 SET printaj1 = EXISTS (SELECT 1 FROM %2 t WHERE t.deleted = 0 AND t.printaj1 = 1 AND "
-                       "t.sifratec = %1.sifratec) WHERE deleted = 0 AND codedok = ?1")
+        QStringLiteral("UPDATE %1 SET printaj1 = sifratec IN (SELECT t.sifratec FROM %2 t WHERE t.deleted = 0 AND "
+                       "t.printaj1 = 1) WHERE deleted = 0 AND codedok = ?1")
             .arg(prometName(session), session.store().name(Table::tecaj)));
     st.bind(1, openCode(session)).exec();
 }
@@ -85,6 +85,8 @@ bool orderedByCode(const Session &session)
 
 store::Filter shownLinesFilter(const Session &session)
 {
+    if (openCode(session).isEmpty())
+        return store::Filter(QStringLiteral("0 = 1"));
     if (showAllLines(session))
         return store::Filter::equals(QStringLiteral("codedok"), openCode(session));
     return store::Filter(QStringLiteral("codedok = ? AND printaj1 = 1"), {openCode(session)});
@@ -321,6 +323,18 @@ QString assetCodeOfNumber(const QString &broj)
     return slash < 0 ? broj : broj.left(slash);
 }
 
+QVariantMap newLineValues(Session &session)
+{
+    const documents::OpenDocument &open = session.doc.open;
+    QVariantMap values{{QStringLiteral("codedok"), open.codedok},
+                       {QStringLiteral("codepro"), session.uniqueNames().name10()},
+                       {QStringLiteral("datum"), open.datumtem},
+                       {QStringLiteral("printaj1"), true}};
+    if (!byNumber(session))
+        values.insert(QStringLiteral("sifratec"), currentLocation(session));
+    return values;
+}
+
 bool completeCountLine(Session &session, qint64 line)
 {
     const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
@@ -381,10 +395,10 @@ qint64 writeBack(Session &session, const QString &codedok, WriteBack which)
         store::Statement st = db.prepare(
             QStringLiteral("INSERT INTO %1 (broj, sosa, sifratec, kol) "
                            "SELECT p.broj, CASE WHEN instr(p.broj, '/') > 0 THEN substr(p.broj, 1, instr(p.broj, '/') - 1) "
-                           "ELSE p.broj END, p.sifratec, ?2 FROM %2 p WHERE p.deleted = 0 AND p.codedok = ?1 AND p.%3 = 1 "
-                           "AND p.broj <> '' AND p.recno = (SELECT min(q.recno) FROM %2 q WHERE q.deleted = 0 AND "
-                           "q.codedok = ?1 AND q.%3 = 1 AND q.broj = p.broj) AND NOT EXISTS (SELECT 1 FROM %1 b WHERE "
-                           "b.deleted = 0 AND b.rashod <> '' AND b.broj = p.broj) ORDER BY p.recno")
+                           "ELSE p.broj END, p.sifratec, ?2 FROM %2 p WHERE p.recno IN (SELECT min(q.recno) FROM %2 q "
+                           "WHERE q.deleted = 0 AND q.codedok = ?1 AND q.%3 = 1 AND q.broj <> '' GROUP BY q.broj) "
+                           "AND NOT EXISTS (SELECT 1 FROM %1 b WHERE b.deleted = 0 AND b.rashod <> '' AND b.broj = p.broj) "
+                           "ORDER BY p.recno")
                 .arg(brojevi, prometName(session), flag));
         st.bind(1, code).bind(2, Decimal::fromInt(1)).exec();
         inserted = db.changes();

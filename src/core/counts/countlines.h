@@ -5,6 +5,7 @@
 #include "store/filter.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <vector>
 
 namespace osa {
@@ -28,7 +29,7 @@ bool orderedByCode(const Session &session);
 // that filter and order on the promet view; the current line stays where it is still shown, else
 // the first shown line becomes current (none: past the end).
 void showCountLines(Session &session);
-// The same condition for a set-wise statement over promet (the printouts, the readings).
+// The same condition as a filter of the promet view; no line at all while no document is open.
 store::Filter shownLinesFilter(const Session &session);
 // The record numbers of the shown lines, in the order shown.
 std::vector<qint64> shownLines(Session &session);
@@ -103,6 +104,11 @@ qint64 pickNumberLine(Session &session);
 
 // The asset code of an inventory number: the part before the first "/", the whole number without.
 QString assetCodeOfNumber(const QString &broj);
+
+// The values a row added at the end of the grid starts with (the grid's new record): the document
+// code, a new 10-character key, the document date, `printaj1` (so that it stays shown) and, by code,
+// the current location.
+QVariantMap newLineValues(Session &session);
 
 // Moving off line `line` to another row or column: an empty line key (10 characters), document
 // code, document date and, by code, location (the current one) are filled. True when anything

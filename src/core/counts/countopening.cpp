@@ -53,15 +53,13 @@ qint64 rowsInCopy(const QString &path, const QString &table)
     }
 }
 
-// The printaj1 of a new line: its location is ticked, or (by code) it is the current location.
-QString shownAtOpeningSql(Session &session, const QString &alias, bool withCurrent)
+// The printaj1 of a new line: the tick of its location, which stays from one count to the next, so
+// that the lines shown are those of the locations the location grid shows ticked.
+QString shownAtOpeningSql(Session &session, const QString &alias)
 {
-    QString sql = QStringLiteral("EXISTS (SELECT 1 FROM %1 t WHERE t.deleted = 0 AND t.printaj1 = 1 AND t.sifratec = "
-                                 "%2.sifratec)")
-                      .arg(session.store().name(Table::tecaj), alias);
-    if (withCurrent)
-        sql += QStringLiteral(" OR (?3 <> '' AND %1.sifratec = ?3)").arg(alias);
-    return QLatin1Char('(') + sql + QLatin1Char(')');
+    // IN builds the set of ticked codes once; a correlated EXISTS would walk tecaj for every line.
+    return QStringLiteral("(%2.sifratec IN (SELECT t.sifratec FROM %1 t WHERE t.deleted = 0 AND t.printaj1 = 1))")
+        .arg(session.store().name(Table::tecaj), alias);
 }
 
 qint64 buildLinesByCode(Session &session, const QString &codedok, const QDate &datum)
@@ -76,8 +74,8 @@ qint64 buildLinesByCode(Session &session, const QString &codedok, const QDate &d
         QStringLiteral("INSERT INTO %1 (codedok, sosa, imeosa, sifratec, kol, kolinv, datum, printaj1) "
                        "SELECT ?1, a.sosa, a.imeosa, a.sifratec, a.kol, a.kol, ?2, %3 FROM %2 a WHERE a.deleted = 0 "
                        "ORDER BY a.recno")
-            .arg(promet, tkokamo, shownAtOpeningSql(session, QStringLiteral("a"), true)));
-    copy.bind(1, codedok).bind(2, datum).bind(3, currentLocation(session)).exec();
+            .arg(promet, tkokamo, shownAtOpeningSql(session, QStringLiteral("a"))));
+    copy.bind(1, codedok).bind(2, datum).exec();
 
     // 2. The stock that no assignment holds, per asset, without location.
     QHash<QString, Decimal> assigned;
@@ -124,7 +122,7 @@ qint64 buildLinesByNumber(Session &session, const QString &codedok, const QDate 
         QStringLiteral("INSERT INTO %1 (codedok, broj, sosa, imeosa, sifratec, kol, je, datum, printaj1) "
                        "SELECT ?1, b.broj, b.sosa, b.imeosa, b.sifratec, b.kol, 1, ?2, %3 FROM %2 b "
                        "WHERE b.deleted = 0 AND b.rashod = '' ORDER BY b.recno")
-            .arg(promet, session.store().name(Table::brojevi), shownAtOpeningSql(session, QStringLiteral("b"), false)));
+            .arg(promet, session.store().name(Table::brojevi), shownAtOpeningSql(session, QStringLiteral("b"))));
     copy.bind(1, codedok).bind(2, datum).exec();
     const qint64 added = db.changes();
     store::Statement keys = db.prepare(QStringLiteral("UPDATE %1 SET codepro = CAST(recno AS TEXT) WHERE recno > ?1 AND "

@@ -62,8 +62,9 @@ struct CountCreation
 //     ByNumber: one line per inventory number of brojevi without a disposal date (not deleted)
 //     with its broj, sosa, imeosa, sifratec and kol, `je` true, `kolinv` and `jeinv` empty, the
 //     document code, its record number as key and the document date;
-//     in both, `printaj1` is true on the lines at a location ticked in tecaj and, ByCode, on
-//     those at the current location;
+//     in both, `printaj1` is true on the lines at a location ticked in tecaj (the ticks stay
+//     from one count to the next), so that with nothing ticked the grid is empty until a location
+//     is ticked or "prikaži sve" is set;
 //  4. the document is opened as documents::openDocument opens it (session.doc.open, the current
 //     location first of the list, see startCount) and the shown lines are set (showCountLines).
 // Inventory lines never change an asset's quantity or value. A database failure propagates as

@@ -25,11 +25,12 @@ qint64 locationRecno(TestSession &ts, const char *code)
 }
 
 // Locations A, B, C; asset 100 with stock 6: 1 at A, 2 at B, 3 at C; asset 200 with stock 4: 1 at A
-// and 3 without location. A count by code opened on A.
+// and 3 without location. A count by code opened on A, which is ticked.
 QString threePlaces(TestSession &ts)
 {
     for (const char *c : {"A", "B", "C"})
         ts.addLocation(QString::fromLatin1(c), QStringLiteral("mjesto ") + QString::fromLatin1(c));
+    tick(ts, QStringLiteral("A"));
     stockOf(ts, QStringLiteral("100"), "6");
     assign(ts, QStringLiteral("100"), QStringLiteral("A"), "1");
     assign(ts, QStringLiteral("100"), QStringLiteral("B"), "2");
@@ -96,7 +97,8 @@ void TstCountLines::showAllAndBack()
     counts::setShowAll(ts.session(), true);
     QVERIFY(ts->settings().flag(QStringLiteral("korprikazisve")));
     QCOMPARE(shownPlaces(ts).size(), 5);
-    // Back off: only the lines of ticked locations (A was never ticked, only current).
+    // Back off: only the lines of ticked locations.
+    counts::setLocationTick(ts.session(), locationRecno(ts, "A"), false);
     counts::setShowAll(ts.session(), false);
     QVERIFY(!ts->settings().flag(QStringLiteral("korprikazisve")));
     QCOMPARE(shownPlaces(ts), strings("100@B"));
@@ -106,6 +108,7 @@ void TstCountLines::ordersOfTheLines()
 {
     TestSession ts;
     ts.addLocation(QStringLiteral("A"), QStringLiteral("prva"));
+    tick(ts, QStringLiteral("A"));
     stockOf(ts, QStringLiteral("300"), "1");
     assign(ts, QStringLiteral("300"), QStringLiteral("A"), "1");
     stockOf(ts, QStringLiteral("100"), "1");
@@ -270,6 +273,15 @@ void TstCountLines::completingALine()
     QCOMPARE(l.value(QStringLiteral("datum")).toDate(), CountDate);
     QCOMPARE(l.value(QStringLiteral("sifratec")).toString(), QStringLiteral("A"));
     QVERIFY(!counts::completeCountLine(ts.session(), empty)); // nothing left to fill
+
+    // A row added at the end of the grid stays shown with "prikaži sve" off.
+    const qint64 row = ts.store().append(store::Table::promet, counts::newLineValues(ts.session()));
+    QVERIFY(ts->view(store::Table::promet).isVisible(row));
+    QCOMPARE(ts.store().read(store::Table::promet, row).value(QStringLiteral("sifratec")).toString(), QStringLiteral("A"));
+    // Nothing is shown while no document is open.
+    ts->doc.open = {};
+    counts::showCountLines(ts.session());
+    QVERIFY(counts::shownLines(ts.session()).empty());
 }
 
 void TstCountLines::writeBackUsesEveryLine_data()

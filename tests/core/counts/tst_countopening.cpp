@@ -154,20 +154,23 @@ void TstCountOpening::linesShownAtOpening()
     ts.addLocation(QStringLiteral("A"), QStringLiteral("prva"));
     ts.addLocation(QStringLiteral("B"), QStringLiteral("druga"));
     ts.addLocation(QStringLiteral("C"), QStringLiteral("treća"));
-    tick(ts, QStringLiteral("C"));
     stockOf(ts, QStringLiteral("100"), "3");
     for (const char *loc : {"A", "B", "C"})
         assign(ts, QStringLiteral("100"), QString::fromLatin1(loc), "1");
-    const counts::CountCreation made = newCount(ts, CountKind::ByCode);
-    QVERIFY(made.created);
+    // Nothing ticked: an empty grid on the first location.
+    const counts::CountCreation first = newCount(ts, CountKind::ByCode);
+    QVERIFY(first.created);
     QCOMPARE(ts->counts.sifratec, QStringLiteral("A"));
+    QVERIFY(counts::shownLines(ts.session()).empty());
+    // The ticks stay from one count to the next: the next count shows the lines of C.
+    tick(ts, QStringLiteral("C"));
+    const counts::CountCreation made = newCount(ts, CountKind::ByCode);
     QStringList shown;
     for (const CountLine &l : countLines(ts, made.codedok))
         if (l.printaj1)
             shown << l.sifratec;
-    // The current location (the first of the list) and the ticked ones.
-    QCOMPARE(shown, strings("A|C"));
-    QCOMPARE(counts::shownLines(ts.session()).size(), size_t(2));
+    QCOMPARE(shown, strings("C"));
+    QCOMPARE(counts::shownLines(ts.session()).size(), size_t(1));
 }
 
 void TstCountOpening::safetyCopyExistsAndOpens_data()

@@ -19,12 +19,13 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-// Asset 100 with lines of book quantity 1 and 2 at location A (the current one), and asset 200 with
-// one line of 1 at B (not shown).
+// Asset 100 with lines of book quantity 1 and 2 at location A (the current one, ticked), and asset
+// 200 with one line of 1 at B (not shown).
 QString twoLines(TestSession &ts)
 {
     ts.addLocation(QStringLiteral("A"), QStringLiteral("prva"));
     ts.addLocation(QStringLiteral("B"), QStringLiteral("druga"));
+    tick(ts, QStringLiteral("A"));
     stockOf(ts, QStringLiteral("100"), "3");
     assign(ts, QStringLiteral("100"), QStringLiteral("A"), "1");
     assign(ts, QStringLiteral("100"), QStringLiteral("A"), "2");
@@ -284,6 +285,7 @@ void TstCountReading::largeReadingInOnePass()
     // Ten thousand assets with a line each at the current location; a file naming every one twice.
     TestSession ts;
     ts.addLocation(QStringLiteral("A"), QStringLiteral("prva"));
+    tick(ts, QStringLiteral("A"));
     {
         store::Transaction tx(ts.db());
         for (int i = 0; i < 10000; ++i)

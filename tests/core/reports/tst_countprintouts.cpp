@@ -26,14 +26,15 @@ QByteArray page(TestSession &ts)
     return fileBytes(ts.path(QStringLiteral("inventura.html")));
 }
 
-// Asset 100 "Stol": 3 at A; asset 200 "Ormar": 1 at B (ticked); asset 300: 2 at C. Opened on A,
-// the scanner then counts 1 of asset 100 and 2 of a code of no asset.
+// Asset 100 "Stol": 3 at A; asset 200 "Ormar": 1 at B; asset 300: 2 at C; A and B ticked. The
+// scanner then counts 1 of asset 100, 1 of asset 200 and 2 of a code of no asset.
 QString counted(TestSession &ts)
 {
     ts->settings().setText(QStringLiteral("korime1"), u("OŠ Ivana"));
     ts.addLocation(QStringLiteral("A"), u("Učionica <1>"));
     ts.addLocation(QStringLiteral("B"), u("Zbornica"));
     ts.addLocation(QStringLiteral("C"), u("Ured"));
+    tick(ts, QStringLiteral("A"));
     tick(ts, QStringLiteral("B"));
     stockOf(ts, QStringLiteral("100"), "3");
     store::Statement names = ts.db().prepare(u("UPDATE osa SET imeosa = CASE sosa WHEN '100' THEN 'Stol' WHEN '200' "
@@ -45,7 +46,7 @@ QString counted(TestSession &ts)
     assign(ts, QStringLiteral("300"), QStringLiteral("C"), "2");
     names.exec();
     const QString codedok = newCount(ts, CountKind::ByCode).codedok;
-    // The scanner counts the shown lines (A as current, B as ticked); C keeps its count from opening.
+    // The scanner counts the shown lines; C keeps its count from opening.
     counts::applyScannerText(ts.session(), QStringLiteral("100Q1\n200\n999Q2"));
     return codedok;
 }
@@ -78,7 +79,8 @@ void TstCountPrintouts::allShownLines()
     const QString plain = pagePlainText(page(ts));
     QVERIFY(plain.contains(ts->doc.open.heading()));
     QVERIFY(plain.contains(u("20/12/2026")));
-    // The ticked locations above the table, with a tab; the current location is not ticked.
+    // The ticked locations above the table, with a tab.
+    QVERIFY(pageText(page(ts)).contains(u(">A Učionica &lt;1&gt;\t</FONT><BR>")));
     QVERIFY(pageText(page(ts)).contains(u(">B Zbornica\t</FONT><BR>")));
     QVERIFY(!plain.contains(u("C Ured")));
     QVERIFY(plain.contains(u("22/12/2026 @ 10:00:00")));
@@ -120,7 +122,7 @@ void TstCountPrintouts::noLocationTickedEmptyTables()
     ts.addLocation(QStringLiteral("A"), u("Učionica"));
     stockOf(ts, QStringLiteral("100"), "1");
     assign(ts, QStringLiteral("100"), QStringLiteral("A"), "1");
-    newCount(ts, CountKind::ByNumber);
+    newCount(ts, CountKind::ByCode);
     for (bool differences : {false, true}) {
         QVERIFY(reports::writeCountPrintout(ts.session(), ts->doc.open, differences));
         QCOMPARE(pageRows(page(ts)).size(), 1);

@@ -145,11 +145,47 @@ private slots:
         QVERIFY(checked);
     }
 
-    void inventoryCountHasNoPrintoutHere()
+    void inventoryCountOpensItsTwoPrintouts_data()
     {
+        QTest::addColumn<bool>("differences");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("all shown lines") << false << QStringLiteral("kprometinv1");
+        QTest::newRow("differences") << true << QStringLiteral("kprometinv");
+    }
+    void inventoryCountOpensItsTwoPrintouts()
+    {
+        QFETCH(bool, differences);
+        QFETCH(QString, name);
         TestSession t;
         register_(t);
         openDocument(t, QStringLiteral("in"));
+        t->settings().setFlag(QStringLiteral("korprikazisve"), true);
+        t->settings().setInteger(QStringLiteral("korpr_prom"), 1);
+        bool checked = false;
+        test::onNextModal([&](QWidget *modal) {
+            QCOMPARE(modal->objectName(), name);
+            QCOMPARE(modal->windowTitle(), QStringLiteral("ispis"));
+            auto *dialog = qobject_cast<ui::DocumentPrintDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->printButton()->text(), QStringLiteral("piši"));
+            dialog->printButton()->click();
+            QVERIFY(QFile::exists(t.path(QStringLiteral("inventura.html"))));
+            QCOMPARE(t.platform().launches.size(), 1);
+            QVERIFY(modal->isVisible());
+            checked = true;
+            modal->close();
+        });
+        ui::openDocumentPrintout(t.session(), nullptr, differences);
+        QVERIFY(checked);
+        // The line of 1 counted 0: on both pages.
+        QVERIFY(test::fileBytes(t.path(QStringLiteral("inventura.html"))).contains("A1"));
+    }
+
+    void documentOfNoKindHasNoPrintout()
+    {
+        TestSession t;
+        register_(t);
+        openDocument(t, QStringLiteral("xx"));
         ui::openDocumentPrintout(t.session(), nullptr);
         // No dialog opens (a modal one would hold the test here): the message says why.
         QCOMPARE(t.prompter().messages.size(), 1);
