@@ -1,10 +1,10 @@
 // Each writing operation runs in a child process that is killed with SIGKILL at a random moment
-// within the time the operation takes. After every kill the working folder must be whole:
-//   - `PRAGMA integrity_check` answers "ok";
+// within the time the operation takes. After every kill every settings file must read, and the
+// folder as `osa-cli otvori` then leaves it must be whole:
+//   - `PRAGMA integrity_check` answers "ok" (and the opening did not find it damaged);
 //   - the tables hold all of the operation's changes or none of them (a fingerprint of every table
 //     equals the one before or the one after an uninterrupted run);
-//   - every settings file reads without a bad line;
-//   - `osa-cli otvori` opens the folder (exit 0).
+//   - `osa-cli otvori` opened the folder (exit 0) and left no restore half-done.
 // A kill that finds the operation finished must find all of it.
 //
 // Environment (for longer runs by hand; see README.md):
@@ -129,7 +129,6 @@ struct FolderState
 {
     QString integrity;      // "ok" when whole
     QByteArray fingerprint; // of every table, and of `files`
-    bool journalLeft = false; // a hot journal was found: the kill fell inside a transaction
 };
 
 // Opens the database as the program does (a hot journal is rolled back), checks it and takes the
@@ -139,8 +138,6 @@ FolderState folderState(const QString &folder, const QStringList &files = {})
 {
     FolderState out;
     const QString path = QDir(folder).filePath(store::databaseFileName());
-    const QFileInfo journal(path + QStringLiteral("-journal"));
-    out.journalLeft = journal.exists() && journal.size() > 0;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     try {
         store::Database db;
@@ -443,7 +440,7 @@ void TestKilled::operationSurvivesEveryKill()
 
     std::mt19937_64 rng(m_seed ^ qHash(name));
     std::uniform_int_distribution<qint64> moment(0, duration);
-    int killedInside = 0, foundFinished = 0, foundNone = 0, foundAll = 0;
+    int killedInside = 0, foundFinished = 0, foundNone = 0, foundAll = 0, restoresToFinish = 0;
     copyFolder(op.base, work);
     for (int k = 0; k < op.kills; ++k) {
         const qint64 delay = moment(rng);
@@ -461,8 +458,18 @@ void TestKilled::operationSurvivesEveryKill()
             QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
 
         const QString at = QStringLiteral("%1, kill %2 at %3 µs of %4").arg(name).arg(k + 1).arg(delay).arg(duration);
+        const QFileInfo journal(QDir(work).filePath(store::databaseFileName() + QStringLiteral("-journal")));
+        killedInside += journal.exists() && journal.size() > 0 ? 1 : 0;
+        for (const QString &t : QDir(work).entryList({QStringLiteral(".obnova-*")}, QDir::Dirs | QDir::Hidden))
+            restoresToFinish += QFileInfo::exists(QDir(work).filePath(t + QStringLiteral("/zamjena.txt"))) ? 1 : 0;
+        const QString badSettings = unreadableSettings(work);
+        QVERIFY2(badSettings.isEmpty(), qPrintable(at + QStringLiteral(": settings file does not read: ") + badSettings));
+        // What the program finds once it has opened the folder again: a journal rolled back, a
+        // restore cut short finished. The opening checks the database first and would open a
+        // damaged one read-only; the check below would then fail.
+        const Run opened = runToEnd(Cli, {QStringLiteral("--folder"), work, QStringLiteral("otvori")});
+        QVERIFY2(opened.finished && opened.exitCode == 0, qPrintable(at + QStringLiteral(": ") + QString::fromUtf8(opened.err)));
         const FolderState after = folderState(work, op.files);
-        killedInside += after.journalLeft ? 1 : 0;
         QVERIFY2(after.integrity == QLatin1String("ok"), qPrintable(at + QStringLiteral(": ") + after.integrity));
         const bool isAll = after.fingerprint == all.fingerprint;
         QVERIFY2(isAll || after.fingerprint == none.fingerprint,
@@ -471,10 +478,9 @@ void TestKilled::operationSurvivesEveryKill()
             ++foundFinished;
             QVERIFY2(isAll, qPrintable(at + QStringLiteral(": finished but not all changes are there")));
         }
-        const QString badSettings = unreadableSettings(work);
-        QVERIFY2(badSettings.isEmpty(), qPrintable(at + QStringLiteral(": settings file does not read: ") + badSettings));
-        const Run opened = runToEnd(Cli, {QStringLiteral("--folder"), work, QStringLiteral("otvori")});
-        QVERIFY2(opened.finished && opened.exitCode == 0, qPrintable(at + QStringLiteral(": ") + QString::fromUtf8(opened.err)));
+        QVERIFY2(!opened.err.contains("samo za čitanje"), qPrintable(at + QStringLiteral(": ") + QString::fromUtf8(opened.err)));
+        const QStringList left = QDir(work).entryList({QStringLiteral(".obnova-*")}, QDir::Dirs | QDir::Hidden);
+        QVERIFY2(left.isEmpty(), qPrintable(at + QStringLiteral(": a restore folder is left: ") + left.join(u' ')));
         if (isAll) {
             ++foundAll;
             copyFolder(op.base, work);
@@ -483,8 +489,9 @@ void TestKilled::operationSurvivesEveryKill()
         }
     }
     qInfo("%s: %d kills survived: %d found none of the changes, %d all (%d had finished); %d fell inside a "
-          "transaction; run %.3f s",
-          qPrintable(name), op.kills, foundNone, foundAll, foundFinished, killedInside, double(duration) / 1e6);
+          "transaction, %d left a restore for the opening to finish; run %.3f s",
+          qPrintable(name), op.kills, foundNone, foundAll, foundFinished, killedInside, restoresToFinish,
+          double(duration) / 1e6);
 }
 
 QTEST_GUILESS_MAIN(TestKilled)
