@@ -88,6 +88,8 @@ private slots:
     void listing_data();
     void listing();
     void restoreRowsShowDateTimeSizeAndName();
+    void sizeThatIsNoFileSizeCountsAsNone_data();
+    void sizeThatIsNoFileSizeCountsAsNone();
 };
 
 void TestBackupArchive::archiveNames_data()
@@ -339,6 +341,31 @@ void TestBackupArchive::restoreRowsShowDateTimeSizeAndName()
     QCOMPARE(rows[0].key, name);
     QCOMPARE(rows[0].extra, (QStringList{QStringLiteral("1536"), QStringLiteral("22/12/2026"),
                                          QStringLiteral("22/12/2026 09:30:05")}));
+}
+
+// The size column of a listing comes from the server: a text that reads as a number but cannot be
+// the size of a file sorts as 0 (it was converted beyond the range of a 64-bit size).
+void TestBackupArchive::sizeThatIsNoFileSizeCountsAsNone_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("bytes");
+    QTest::newRow("plain") << QStringLiteral("2M") << QStringLiteral("2097152");
+    QTest::newRow("beyond any size") << QStringLiteral("1.82e43") << QStringLiteral("0");
+    QTest::newRow("beyond with a unit") << QStringLiteral("9e15G") << QStringLiteral("0");
+    QTest::newRow("negative") << QStringLiteral("-5K") << QStringLiteral("0");
+    QTest::newRow("infinite") << QStringLiteral("inf") << QStringLiteral("0");
+    QTest::newRow("not a number") << QStringLiteral("nan") << QStringLiteral("0");
+}
+
+void TestBackupArchive::sizeThatIsNoFileSizeCountsAsNone()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, bytes);
+    const settings::ServerArchive archive{QStringLiteral("SKOLA_OSA__X20261222_093005.zip"), size,
+                                          QDateTime(QDate(2026, 12, 22), QTime(9, 30, 5))};
+    const PickList rows = settings::restoreRows({archive});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].extra.value(0), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestBackupArchive)
