@@ -4,6 +4,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 osa_install "${OSA_PACKAGES[@]}"
-osa_build
+osa_build_fuzz
+osa_build "-DOSA_FUZZ_BUILD=$OSA_FUZZ_BUILD"
 cd "$OSA_BUILD"
 ctest --output-on-failure

@@ -203,6 +203,44 @@ private slots:
         QCOMPARE(fileBytes(database(dir.path())), garbage);
     }
 
+    // Hostile files met by both programs: a settings file of garbage is kept aside and said on
+    // the error stream, the run goes on with defaults; a database with one page overwritten is
+    // opened read-only with the reason, a writing verb is refused with it, and nothing is written.
+    void hostileFilesAreToldAndChangeNothing()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(cli(dir.path(), {QStringLiteral("demo")}).code, 0);
+        const QString settings = QDir(dir.path()).filePath(QStringLiteral("KORISNIK.MEM"));
+        const QByteArray garbage = QByteArray("\x01\x02 nije datoteka postavki \xff\xfe\n").repeated(40);
+        {
+            QFile f(settings);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(garbage);
+        }
+        Run r = cli(dir.path(), {QStringLiteral("otvori")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains(S("Datoteku postavki %1 nije moguće pročitati").arg(QDir::toNativeSeparators(settings))),
+                 qPrintable(r.err));
+        QCOMPARE(fileBytes(settings + QStringLiteral(".neispravno")), garbage);
+
+        QVERIFY(osa::test::overwriteIndexPage(database(dir.path()), QStringLiteral("osa_imeosa")));
+        const QByteArray damaged = fileBytes(database(dir.path()));
+        const QString told = S("Baza podataka %1 nije ispravna").arg(QDir::toNativeSeparators(database(dir.path())));
+        r = cli(dir.path(), {QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2026")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(told), qPrintable(r.err));
+        QCOMPARE(fileBytes(database(dir.path())), damaged);
+
+        const QString picture = QDir(dir.path()).filePath(QStringLiteral("izbornik.png"));
+        QProcess p;
+        p.start(QStringLiteral(OSA_APP_PATH), {QStringLiteral("--folder"), dir.path(), QStringLiteral("--snimka"), picture});
+        QVERIFY(p.waitForFinished(30000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(err.contains(told), qPrintable(err));
+        QCOMPARE(fileBytes(database(dir.path())), damaged);
+    }
+
     void foreignDatabaseIsRefused_data()
     {
         QTest::addColumn<QString>("sql");

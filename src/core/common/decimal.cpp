@@ -122,7 +122,14 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     __int128 total = raw * 10000000000LL + frac;
     if (negative)
         total = -total;
-    return fromRaw(roundedDivide(total, 100000));
+    // The rounding may carry into a fourteenth integer digit ("9999999999999,999999"): such a
+    // number is refused like any other of fourteen digits, so that every value read reads again
+    // from the text it is written as.
+    const qint64 rounded = roundedDivide(total, 100000);
+    constexpr qint64 Largest = 9999999999999 * One + (One - 1);
+    if (rounded > Largest || rounded < -Largest)
+        return std::nullopt;
+    return fromRaw(rounded);
 }
 
 Decimal Decimal::operator*(Decimal o) const

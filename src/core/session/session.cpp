@@ -36,6 +36,8 @@ void Session::requireWriteAccess()
     if (!m_store.isOpen())
         throw store::StoreError(QStringLiteral("Radna mapa nije otvorena."));
     const QString database = filePath(store::databaseFileName());
+    if (!m_store.damage().isEmpty())
+        throw store::StoreError(m_store.damage());
     if (m_store.isReadOnly())
         throw store::StoreError(store::FailureKind::ReadOnly, database, {});
     const QString marker = procedura;

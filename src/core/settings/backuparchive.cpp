@@ -3,6 +3,7 @@
 #include "common/formats.h"
 #include "session/session.h"
 #include "settings/backupfiles.h"
+#include "settings/serverlisting.h"
 #include "store/arfajl.h"
 #include "store/schema.h"
 
@@ -14,6 +15,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -192,12 +194,18 @@ QString refused(const QString &why)
     return QStringLiteral("Arhiva nije učitana: %1 Podaci u radnoj mapi nisu mijenjani.").arg(why);
 }
 
-// One replaced working file: where it is and where its old contents wait until all are in place.
-struct Replaced
+// The temporary folder of a restore inside the working folder, the list in it of the files that
+// replace working files (written once every file is unpacked and checked) and the folder in it
+// where the replaced files wait.
+const QString RestoreFolderPrefix = QStringLiteral(".obnova-");
+const QString RestoreListName = QStringLiteral("zamjena.txt");
+const QString SavedFolderName = QStringLiteral("stari");
+
+bool isJournal(const QString &name)
 {
-    QString target;
-    QString saved; // empty: there was no such file
-};
+    return name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal"))
+           || name.endsWith(QLatin1String("-shm"));
+}
 
 } // namespace
 
@@ -253,7 +261,7 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
     if (names.isEmpty())
         return out;
 
-    QTemporaryDir unpacked(QDir(folder).filePath(QStringLiteral(".obnova-XXXXXX")));
+    QTemporaryDir unpacked(QDir(folder).filePath(RestoreFolderPrefix + QStringLiteral("XXXXXX")));
     if (!unpacked.isValid()) {
         out.error = refused(QStringLiteral("ne mogu napraviti privremenu mapu u radnoj mapi."));
         return out;
@@ -310,27 +318,46 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
         }
     }
 
-    // Everything is unpacked and checked: the working files are replaced one by one, the old ones
-    // kept in the temporary folder until the last is in place, and put back if one fails.
-    const QString savedFolder = unpacked.filePath(QStringLiteral("stari"));
-    QDir().mkpath(savedFolder);
-    QList<Replaced> done;
-    auto undo = [&] {
-        for (auto it = done.crbegin(); it != done.crend(); ++it) {
-            QFile::remove(it->target);
-            if (!it->saved.isEmpty())
-                QFile::rename(it->saved, it->target);
-        }
-    };
-    // A journal left by the old database would be played into the new one.
-    QStringList replaced = names;
+    // Everything is unpacked and checked. The list of what replaces what is written before anything
+    // moves: from then on a process that dies half-way leaves a restore that the next opening
+    // finishes (finishInterruptedRestore), never a folder with some of the new files and some old,
+    // or without its database. A journal left by the old database would be played into the new
+    // one, so journals go first.
+    QStringList replaced;
     if (names.contains(store::databaseFileName()))
         for (const char *suffix : {"-journal", "-wal", "-shm"})
             replaced << store::databaseFileName() + QLatin1String(suffix);
+    replaced << names;
+    const QString listPath = unpacked.filePath(RestoreListName);
+    if (const WriteResult w = writeBackupFile(listPath, replaced.join(QLatin1Char('\n')).toUtf8()); !w) {
+        out.error = refused(w.error);
+        return out;
+    }
+    // The working files are replaced one by one, the old ones kept in the temporary folder until
+    // the last is in place, and put back if one fails (the new one back where it was unpacked, so
+    // that an undo cut short can still be finished forward).
+    const QString savedFolder = unpacked.filePath(SavedFolderName);
+    QDir().mkpath(savedFolder);
+    struct Step
+    {
+        QString target;
+        QString fresh;
+        QString saved; // empty: there was no such file
+        bool placed = false;
+    };
+    QList<Step> done;
+    auto undo = [&] {
+        for (auto it = done.crbegin(); it != done.crend(); ++it) {
+            if (it->placed)
+                QFile::rename(it->target, it->fresh);
+            if (!it->saved.isEmpty())
+                QFile::rename(it->saved, it->target);
+        }
+        QFile::remove(listPath);
+    };
     for (const QString &name : std::as_const(replaced)) {
         const QString existing = store::findNoCase(folder, name);
-        const QString target = existing.isEmpty() ? QDir(folder).filePath(name) : existing;
-        Replaced step{target, {}};
+        Step step{existing.isEmpty() ? QDir(folder).filePath(name) : existing, unpacked.filePath(name), {}};
         if (!existing.isEmpty()) {
             step.saved = QDir(savedFolder).filePath(name);
             if (!QFile::rename(existing, step.saved)) {
@@ -340,15 +367,71 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
             }
         }
         done << step;
-        const QString fresh = unpacked.filePath(name);
-        if (QFileInfo::exists(fresh) && !QFile::rename(fresh, target)) {
-            undo();
-            out.error = refused(QStringLiteral("ne mogu zamijeniti datoteku %1.").arg(name));
-            return out;
+        if (QFileInfo::exists(step.fresh)) {
+            if (!QFile::rename(step.fresh, step.target)) {
+                undo();
+                out.error = refused(QStringLiteral("ne mogu zamijeniti datoteku %1.").arg(name));
+                return out;
+            }
+            done.last().placed = true;
         }
     }
     out.files = names;
     return out;
+}
+
+} // namespace osa::settings
+
+namespace osa::settings {
+
+QString finishInterruptedRestore(const QString &folder)
+{
+    QString problem;
+    const QStringList left = QDir(folder).entryList({RestoreFolderPrefix + QLatin1Char('*')},
+                                                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &entry : left) {
+        const QDir temporary(QDir(folder).filePath(entry));
+        QFile list(temporary.filePath(RestoreListName));
+        if (list.open(QIODevice::ReadOnly)) {
+            QStringList names;
+            for (const QString &name : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                if (isPlainFileName(name))
+                    names << name;
+            list.close();
+            // Nothing is left to do once every unpacked file is in place.
+            const bool pending = std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
+                return !isJournal(name) && QFileInfo::exists(temporary.filePath(name));
+            });
+            const QDir saved(temporary.filePath(SavedFolderName));
+            QDir().mkpath(saved.path());
+            for (const QString &name : std::as_const(names)) {
+                if (!pending)
+                    break;
+                const QString fresh = temporary.filePath(name);
+                const QString existing = store::findNoCase(folder, name);
+                if (!isJournal(name) && !QFileInfo::exists(fresh))
+                    continue; // already in place
+                // The file standing there is the old one unless the old one was already put aside
+                // (then it is left over from a program that opened the half-restored folder).
+                bool ok = true;
+                if (!existing.isEmpty())
+                    ok = QFileInfo::exists(saved.filePath(name)) ? QFile::remove(existing)
+                                                                 : QFile::rename(existing, saved.filePath(name));
+                if (ok && !isJournal(name))
+                    ok = QFile::rename(fresh, existing.isEmpty() ? QDir(folder).filePath(name) : existing);
+                if (!ok) {
+                    problem = QStringLiteral("Prekinuto učitavanje zaštite nije moguće dovršiti: datoteka %1 nije "
+                                             "zamijenjena. Učitane datoteke čekaju u mapi %2.")
+                                  .arg(name, QDir::toNativeSeparators(temporary.path()));
+                    break;
+                }
+            }
+            if (!problem.isEmpty())
+                continue; // kept for the next try, with everything it holds
+        }
+        QDir(temporary.path()).removeRecursively();
+    }
+    return problem;
 }
 
 } // namespace osa::settings

@@ -50,6 +50,16 @@ struct UnpackResult
 // symbolic link) and appear once; every entry is read with `password` into a temporary folder
 // inside `folder`, its size and CRC checked; only then are the working files replaced. On any
 // failure the working folder stays as it was. Tables must be closed by the caller.
+// Once every entry is checked, the list of the files to replace is written into the temporary
+// folder; a process killed after that leaves a restore that finishInterruptedRestore completes.
 UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder);
+
+// Completes a restore of `folder` that a killed process left half-done: each file of the list still
+// waiting in a temporary restore folder goes in place (the old one aside, an old database journal
+// too), then the temporary folder goes. A temporary folder without a list is left from before the
+// checks ended and just removed. Call it holding the folder's writer lock, before anything opens the
+// database or reads the settings. Returns the Croatian message of a file that could not be put in
+// place (its temporary folder then stays for the next try); empty when all is well.
+QString finishInterruptedRestore(const QString &folder);
 
 } // namespace osa::settings

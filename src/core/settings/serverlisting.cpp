@@ -5,6 +5,7 @@
 #include <libxml/xpath.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace osa::settings {
@@ -59,8 +60,12 @@ qint64 sizeValue(const QString &text)
     if (factor > 1)
         t.chop(1);
     bool ok = false;
-    const double n = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? qint64(n * factor + 0.5) : 0;
+    const double bytes = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) * factor + 0.5;
+    // The text comes from the server: one that cannot be a file's size (negative, not finite, or
+    // beyond 2^62 bytes) is no size at all rather than a conversion out of range.
+    if (!ok || !std::isfinite(bytes) || bytes < 0 || bytes > 4.6e18)
+        return 0;
+    return qint64(bytes);
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "shell/colours.h"
 #include "shell/defaults.h"
 #include "shell/password.h"
+#include "settings/backuparchive.h"
 #include "shell/settingsfiles.h"
+#include "common/checkedfile.h"
+#include "common/clock.h"
 #include "store/arfajl.h"
 #include "store/memfile.h"
 #include "store/obaze.h"
@@ -56,6 +59,36 @@ QStringList officeCandidates(const QString &programFiles, const QString &exe)
 
 } // namespace
 
+KeptCopy keepUnreadableCopy(const QString &path, const QDateTime &now)
+{
+    KeptCopy out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.error = file.errorString();
+        return out;
+    }
+    const QByteArray bytes = file.readAll();
+    // One copy of the same bytes is enough, however often the program starts on the file.
+    const QString plain = path + QStringLiteral(".neispravno");
+    const QFileInfo info(path);
+    for (const QString &name : QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".neispravno*")},
+                                                                   QDir::Files | QDir::Hidden)) {
+        QFile existing(QDir(info.absolutePath()).filePath(name));
+        if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
+            out.path = existing.fileName();
+            return out;
+        }
+    }
+    const QString target = QFileInfo::exists(plain)
+                               ? plain + QLatin1Char('-') + now.toString(QStringLiteral("yyyyMMdd-HHmmss"))
+                               : plain;
+    if (const WriteResult w = writeFileChecked(target, bytes); !w)
+        out.error = w.error;
+    else
+        out.path = target;
+    return out;
+}
+
 Startup::Startup(Session &session, StartupOptions options) : m_session(session), m_options(std::move(options))
 {
     m_folder = m_options.folder;
@@ -97,6 +130,13 @@ StartupResult Startup::run()
             return {StartupEnd::FolderBusy};
         }
         m_readOnly = outcome == store::FolderLock::Outcome::ReadOnly;
+        // A restore cut short (the program killed while it replaced the files) is finished before
+        // the settings or the database are read.
+        if (!m_readOnly) {
+            const QString unfinished = settings::finishInterruptedRestore(m_folder);
+            if (!unfinished.isEmpty())
+                m_session.prompter().inform(ProgramTitle, unfinished, MessageIcon::Warning);
+        }
     }
 
     applyDefaults(s, firstDefaults());
@@ -146,6 +186,22 @@ bool Startup::restore(const QString &path)
     const store::MemReadResult r = store::restoreMemFile(path, m_session.settings());
     if (!r.error.isEmpty())
         m_session.prompter().inform(ProgramTitle, r.error, MessageIcon::Stop);
+    if (r.found && r.entries.isEmpty() && !r.unreadable.isEmpty()) {
+        // Not one line reads as a setting: the file is damaged or was overwritten. The defaults
+        // stay, the file stays as it is (its lines are kept when settings are saved into it), and
+        // a copy of it is kept beside it under a name that says so.
+        const bool ours = QFileInfo(path).absolutePath() == m_folder;
+        const KeptCopy kept = ours && !m_readOnly ? keepUnreadableCopy(path, m_session.clock().now()) : KeptCopy{};
+        QString text = QStringLiteral("Datoteku postavki %1 nije moguće pročitati: nijedan njezin redak nije postavka. "
+                                      "Program radi sa zadanim postavkama.")
+                           .arg(QDir::toNativeSeparators(path));
+        if (!kept.path.isEmpty())
+            text += QStringLiteral(" Datoteka je sačuvana kao %1.").arg(QDir::toNativeSeparators(kept.path));
+        else if (!kept.error.isEmpty())
+            text += QStringLiteral(" Njezinu kopiju nije bilo moguće spremiti: %1").arg(kept.error);
+        m_session.prompter().inform(ProgramTitle, text, MessageIcon::Warning);
+        return r.error.isEmpty();
+    }
     // A line of a setting the program uses that does not read leaves that setting at its default:
     // say so once, naming it. The line itself stays in the file as it is.
     QStringList needed;
@@ -283,8 +339,11 @@ void Startup::openTables()
     m_tablesOpened = runGuarded(m_session, [this] {
         try {
             m_session.procedura = QStringLiteral("OBAZE.otvori.");
+            // A program that is to write the tables checks them whole first: a damaged database is
+            // opened read-only rather than written further.
             if (!m_session.store().isOpen() || m_session.folder() != m_folder)
-                m_session.store().open(m_folder);
+                m_session.store().open(m_folder, m_options.writer ? store::Store::Check::Integrity
+                                                                  : store::Store::Check::Skip);
             // Counting every table reads the whole register; the opening itself does not need it.
             m_tablesReport = store::obaze(m_session, store::ObazeCounts::Skip);
         } catch (const store::StoreError &e) {

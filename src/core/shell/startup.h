@@ -2,6 +2,7 @@
 
 #include "store/obaze.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -47,6 +48,16 @@ struct StartupOptions
     // Offers the backup upload; called after the tables are open when `korpokretazp` is true.
     std::function<void(Session &)> offerBackup;
 };
+
+// A copy of a settings file that cannot be read, kept beside it as "NAME.neispravno" (with the date
+// and time after it when that name holds other bytes already); none is made when one with the same
+// bytes is there. `path` is the copy, or `error` says why none could be written.
+struct KeptCopy
+{
+    QString path;
+    QString error;
+};
+KeptCopy keepUnreadableCopy(const QString &path, const QDateTime &now);
 
 // The program's start-up, without windows: every question and message goes through the session's
 // prompter, every call to the system through its platform. Keep the object alive while the program

@@ -311,6 +311,7 @@ void Database::close()
     }
     m_depth = 0;
     m_readOnly = false;
+    m_readOnlyReason.clear();
     m_attached.clear();
 }
 
@@ -399,6 +400,8 @@ StoreError Database::failure(const QString &sql) const
         technical += QStringLiteral(" [") + shown.simplified() + QStringLiteral("]");
     }
     const FailureKind kind = failureKind(code, systemErrno, file);
+    if (kind == FailureKind::ReadOnly && !m_readOnlyReason.isEmpty() && file == m_path)
+        return StoreError(m_readOnlyReason);
     return StoreError(kind == FailureKind::None ? FailureKind::Other : kind, file, technical);
 }
 

@@ -101,6 +101,12 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     QString path() const { return m_path; }
 
+    // Why this connection was opened read-only although the file could be written (a database that
+    // failed its integrity check): every refused write then fails with this text instead of the
+    // read-only file's.
+    void setReadOnlyReason(const QString &reason) { m_readOnlyReason = reason; }
+    QString readOnlyReason() const { return m_readOnlyReason; }
+
     // How long a statement waits for a lock another connection holds before it fails as locked.
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeout; }
@@ -129,6 +135,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
+    QString m_readOnlyReason;
     int m_busyTimeout = 1000;
     QMap<QString, QString> m_attached; // schema name -> file
     friend class Transaction;

@@ -174,10 +174,13 @@ ObazeReport obaze(Session &s, ObazeCounts counts)
     PickList groups;
     if (store.isReadOnly()) {
         report.readOnly = true;
-        report.warnings << QStringLiteral("Radna mapa %1 otvorena je samo za čitanje: u nju se ne može pisati, pa "
-                                          "tablice nisu popravljene, a promjene podataka nisu moguće. Pregledi i "
-                                          "izračuni rade.")
-                               .arg(QDir::toNativeSeparators(store.folder()));
+        if (!store.damage().isEmpty())
+            report.warnings << store.damage();
+        else
+            report.warnings << QStringLiteral("Radna mapa %1 otvorena je samo za čitanje: u nju se ne može pisati, pa "
+                                              "tablice nisu popravljene, a promjene podataka nisu moguće. Pregledi i "
+                                              "izračuni rade.")
+                                   .arg(QDir::toNativeSeparators(store.folder()));
         report.datdo = latestLineDate(s);
         s.procedura = QStringLiteral("OBAZE.7.");
         groups = groupRows(store);

@@ -14,6 +14,32 @@ const QString ChartSchema = QStringLiteral("knj");
 
 } // namespace
 
+QString integrityProblem(Database &db)
+{
+    QStringList found;
+    try {
+        Statement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
+        while (st.step())
+            found << st.text(0);
+    } catch (const StoreError &e) {
+        return e.message();
+    }
+    if (found == QStringList{QStringLiteral("ok")})
+        return {};
+    // The first few findings are enough for a support call.
+    if (found.size() > 5)
+        found = found.mid(0, 5) << QStringLiteral("…");
+    return found.join(QLatin1Char('\n'));
+}
+
+QString damagedDatabaseText(const QString &file, const QString &found)
+{
+    return QStringLiteral("Baza podataka %1 nije ispravna: provjera cjelovitosti našla je greške. Otvorena je samo "
+                          "za čitanje, da se ne ošteti još više: pregledi i ispisi rade, promjene podataka nisu "
+                          "moguće. Učitajte zaštitu (postavke, sigurnost) ili se obratite podršci.\n%2")
+        .arg(QDir::toNativeSeparators(file), found);
+}
+
 Store::Store()
 {
     for (Table t : AllTables)
@@ -22,12 +48,22 @@ Store::Store()
 
 Store::~Store() = default;
 
-void Store::open(const QString &folder)
+void Store::open(const QString &folder, Check check)
 {
     close();
     m_folder = QDir(folder).absolutePath();
-    const bool readOnly = !canWrite(m_folder);
-    m_db.open(QDir(m_folder).filePath(databaseFileName()), readOnly);
+    bool readOnly = !canWrite(m_folder);
+    const QString path = QDir(m_folder).filePath(databaseFileName());
+    m_db.open(path, readOnly);
+    if (!readOnly && check == Check::Integrity) {
+        const QString found = integrityProblem(m_db);
+        if (!found.isEmpty()) {
+            m_db.close();
+            m_db.open(path, true);
+            m_db.setReadOnlyReason(damagedDatabaseText(path, found));
+            readOnly = true;
+        }
+    }
     try {
         if (readOnly)
             checkSchema(m_db);

@@ -21,11 +21,18 @@ public:
 
     // Opens (creating when missing) the database of `folder` and brings its schema up to date.
     // A folder or database that cannot be written is opened read-only, its schema only checked.
-    // Throws StoreError for a database that is damaged, newer or not ours, leaving it untouched.
-    void open(const QString &folder);
+    // With `check`, a database that could be written is first checked whole (PRAGMA quick_check,
+    // after a journal left by a killed writer is rolled back); one that fails is opened read-only
+    // and damage() says why. Throws StoreError for a database that is damaged beyond reading,
+    // newer or not ours, leaving it untouched.
+    enum class Check { Skip, Integrity };
+    void open(const QString &folder, Check check = Check::Skip);
     void close();
     bool isOpen() const { return m_db.isOpen(); }
     bool isReadOnly() const { return m_db.isReadOnly(); }
+    // The Croatian message of a database that failed the check at opening (open read-only); empty
+    // otherwise.
+    QString damage() const { return m_db.readOnlyReason(); }
     // Whether the database of `folder` can be written (the folder too: SQLite writes its journal there).
     static bool canWrite(const QString &folder);
     QString folder() const { return m_folder; }
@@ -65,6 +72,12 @@ private:
     Table m_selected = Table::tecaj;
     std::vector<std::unique_ptr<TableView>> m_views;
 };
+
+// What PRAGMA quick_check finds wrong in the database of `db` (its first findings, or the error that
+// stopped it); empty when the database is whole.
+QString integrityProblem(Database &db);
+// The message of a database that failed its integrity check and is therefore open read-only.
+QString damagedDatabaseText(const QString &file, const QString &found);
 
 // Converts a value for storage in a field (trim, width, type); throws StoreError when it cannot.
 QVariant normaliseForField(const FieldDef &field, const QVariant &value);

@@ -33,6 +33,12 @@ private slots:
         QTest::newRow("comma alone") << "," << false << qint64(0);
         QTest::newRow("sign and comma") << "-," << false << qint64(0);
         QTest::newRow("decimals without integer part") << ",5" << true << qint64(50000);
+        // Thirteen integer digits at most, also when the rounding of the decimals carries into a
+        // fourteenth: such a value would be written (a setting, a field) and then not read back.
+        QTest::newRow("largest") << "9999999999999,999994" << true << qint64(999999999999999999);
+        QTest::newRow("rounded past thirteen digits") << "9999999999999,999995" << false << qint64(0);
+        QTest::newRow("negative rounded past thirteen digits") << "-9999999999999,999999" << false << qint64(0);
+        QTest::newRow("fourteen digits") << "10000000000000" << false << qint64(0);
     }
     void parse()
     {

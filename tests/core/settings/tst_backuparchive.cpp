@@ -83,9 +83,13 @@ private slots:
     void unpackReplacesTheWorkingFiles();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
+    void restoreCutShortIsFinishedAtTheNextOpening_data();
+    void restoreCutShortIsFinishedAtTheNextOpening();
     void listing_data();
     void listing();
     void restoreRowsShowDateTimeSizeAndName();
+    void sizeThatIsNoFileSizeCountsAsNone_data();
+    void sizeThatIsNoFileSizeCountsAsNone();
 };
 
 void TestBackupArchive::archiveNames_data()
@@ -234,6 +238,55 @@ void TestBackupArchive::hostileArchivesAreRefused()
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/KORISNIK.MEM")));
 }
 
+// A restore killed after its checks, at each of the renames that put the files in place (journal
+// aside, database aside, new database in, settings aside, new settings in), or before its list of
+// files was written. The next opening finds the new state whole, or the old one untouched.
+void TestBackupArchive::restoreCutShortIsFinishedAtTheNextOpening_data()
+{
+    QTest::addColumn<bool>("listWritten");
+    QTest::addColumn<int>("renamesDone");
+    QTest::newRow("before the list") << false << 0;
+    for (int k = 0; k <= 5; ++k)
+        QTest::addRow("list and %d renames", k) << true << k;
+}
+
+void TestBackupArchive::restoreCutShortIsFinishedAtTheNextOpening()
+{
+    QFETCH(bool, listWritten);
+    QFETCH(int, renamesDone);
+    QTemporaryDir folder;
+    const QDir d(folder.path());
+    write(d.filePath(QStringLiteral("podaci.db")), "stara baza");
+    write(d.filePath(QStringLiteral("podaci.db-journal")), "dnevnik stare baze");
+    write(d.filePath(QStringLiteral("KORISNIK.MEM")), "staro");
+    const QDir t(d.filePath(QStringLiteral(".obnova-AbC123")));
+    QVERIFY(QDir().mkpath(t.filePath(QStringLiteral("stari"))));
+    write(t.filePath(QStringLiteral("podaci.db")), "nova baza");
+    write(t.filePath(QStringLiteral("KORISNIK.MEM")), "novo");
+    if (listWritten)
+        write(t.filePath(QStringLiteral("zamjena.txt")),
+              "podaci.db-journal\npodaci.db-wal\npodaci.db-shm\npodaci.db\nKORISNIK.MEM");
+    const QList<QPair<QString, QString>> renames = {
+        {d.filePath(QStringLiteral("podaci.db-journal")), t.filePath(QStringLiteral("stari/podaci.db-journal"))},
+        {d.filePath(QStringLiteral("podaci.db")), t.filePath(QStringLiteral("stari/podaci.db"))},
+        {t.filePath(QStringLiteral("podaci.db")), d.filePath(QStringLiteral("podaci.db"))},
+        {d.filePath(QStringLiteral("KORISNIK.MEM")), t.filePath(QStringLiteral("stari/KORISNIK.MEM"))},
+        {t.filePath(QStringLiteral("KORISNIK.MEM")), d.filePath(QStringLiteral("KORISNIK.MEM"))},
+    };
+    for (int k = 0; k < renamesDone; ++k)
+        QVERIFY(QFile::rename(renames[k].first, renames[k].second));
+
+    QCOMPARE(settings::finishInterruptedRestore(folder.path()), QString());
+    QMap<QString, QByteArray> expected;
+    if (listWritten)
+        expected = {{QStringLiteral("KORISNIK.MEM"), "novo"}, {QStringLiteral("podaci.db"), "nova baza"}};
+    else
+        expected = {{QStringLiteral("KORISNIK.MEM"), "staro"},
+                    {QStringLiteral("podaci.db"), "stara baza"},
+                    {QStringLiteral("podaci.db-journal"), "dnevnik stare baze"}};
+    QCOMPARE(folderState(folder.path()), expected);
+}
+
 void TestBackupArchive::listing_data()
 {
     QTest::addColumn<QByteArray>("html");
@@ -288,6 +341,31 @@ void TestBackupArchive::restoreRowsShowDateTimeSizeAndName()
     QCOMPARE(rows[0].key, name);
     QCOMPARE(rows[0].extra, (QStringList{QStringLiteral("1536"), QStringLiteral("22/12/2026"),
                                          QStringLiteral("22/12/2026 09:30:05")}));
+}
+
+// The size column of a listing comes from the server: a text that reads as a number but cannot be
+// the size of a file sorts as 0 (it was converted beyond the range of a 64-bit size).
+void TestBackupArchive::sizeThatIsNoFileSizeCountsAsNone_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("bytes");
+    QTest::newRow("plain") << QStringLiteral("2M") << QStringLiteral("2097152");
+    QTest::newRow("beyond any size") << QStringLiteral("1.82e43") << QStringLiteral("0");
+    QTest::newRow("beyond with a unit") << QStringLiteral("9e15G") << QStringLiteral("0");
+    QTest::newRow("negative") << QStringLiteral("-5K") << QStringLiteral("0");
+    QTest::newRow("infinite") << QStringLiteral("inf") << QStringLiteral("0");
+    QTest::newRow("not a number") << QStringLiteral("nan") << QStringLiteral("0");
+}
+
+void TestBackupArchive::sizeThatIsNoFileSizeCountsAsNone()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, bytes);
+    const settings::ServerArchive archive{QStringLiteral("SKOLA_OSA__X20261222_093005.zip"), size,
+                                          QDateTime(QDate(2026, 12, 22), QTime(9, 30, 5))};
+    const PickList rows = settings::restoreRows({archive});
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].extra.value(0), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestBackupArchive)

@@ -65,6 +65,7 @@ private slots:
     void bookkeepingChartReaderDoesNotBlockOpening();
     void damagedDatabaseKeepsStartupGoingAndFileUntouched_data();
     void damagedDatabaseKeepsStartupGoingAndFileUntouched();
+    void databaseFailingItsIntegrityCheckIsOpenedReadOnly();
 };
 
 void TestOpening::failureMessagesAreCroatianFirst_data()
@@ -388,6 +389,52 @@ void TestOpening::damagedDatabaseKeepsStartupGoingAndFileUntouched()
     QVERIFY2(shown.contains(S("Baza podataka %1 je oštećena").arg(QDir::toNativeSeparators(path))), qPrintable(shown));
     QCOMPARE(fileBytes(path), bytes);
     QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+}
+
+// A database that still opens but has one page overwritten: the start-up of a writer opens it
+// read-only and says why; every write is refused with that message and the file stays as it was.
+void TestOpening::databaseFailingItsIntegrityCheckIsOpenedReadOnly()
+{
+    StartupFolder f;
+    const QString path = QDir(f.work).filePath(databaseFileName());
+    {
+        Store store;
+        store.open(f.work);
+        Transaction tx(store.db());
+        for (int i = 0; i < 3000; ++i)
+            store.append(Table::osa, {{QStringLiteral("sosa"), QString::number(i)},
+                                      {QStringLiteral("imeosa"), S("Računalo broj %1 u učionici").arg(i)}});
+        tx.commit();
+    }
+    // The index by name, which the opening does not read.
+    QVERIFY(osa::test::overwriteIndexPage(path, QStringLiteral("osa_imeosa")));
+    const QByteArray damaged = fileBytes(path);
+
+    shell::Startup startup(f.ts.session(), f.options());
+    QVERIFY(startup.run().proceed());
+    QVERIFY(startup.tablesOpened());
+    QVERIFY(f.ts.store().isReadOnly());
+    const QString told = S("Baza podataka %1 nije ispravna").arg(QDir::toNativeSeparators(path));
+    QVERIFY2(f.ts.prompter().lastMessage().startsWith(told), qPrintable(f.ts.prompter().lastMessage()));
+    QVERIFY(startup.tablesReport().readOnly);
+
+    QString refused;
+    try {
+        f.ts->requireWriteAccess();
+    } catch (const StoreError &e) {
+        refused = e.message();
+    }
+    QVERIFY2(refused.startsWith(told), qPrintable(refused));
+    // A write that does not ask first meets the same words.
+    refused.clear();
+    try {
+        f.ts.store().append(Table::gra, {{QStringLiteral("sgra"), QStringLiteral("1")}});
+    } catch (const StoreError &e) {
+        refused = e.message();
+    }
+    QVERIFY2(refused.startsWith(told), qPrintable(refused));
+    f.ts.store().close();
+    QCOMPARE(fileBytes(path), damaged);
 }
 
 QTEST_APPLESS_MAIN(TestOpening)

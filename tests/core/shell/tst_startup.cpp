@@ -218,6 +218,48 @@ private slots:
         QCOMPARE(f.read(UserFile).text(QStringLiteral("korime2")), QStringLiteral("Nova adresa"));
     }
 
+    // A settings file of which not one line reads (damaged, or another program's file under its
+    // name): the defaults are used and said, the file stays as it is and a copy of it is kept beside
+    // it; starting again makes no second copy.
+    void unreadableSettingsFileIsKeptAsideAndDefaultsUsed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray binary;
+        for (int i = 0; i < 600; ++i)
+            binary += char((i * 37 + 11) % 256);
+        QTest::newRow("random bytes") << binary;
+        QTest::newRow("another text") << QByteArray("Popis knjiga za 2026.\r\n\r\nUkupno: 14\r\n");
+    }
+
+    void unreadableSettingsFileIsKeptAsideAndDefaultsUsed()
+    {
+        QFETCH(QByteArray, bytes);
+        StartupFolder f;
+        const QString path = QDir(f.work).filePath(UserFile);
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        for (int start = 0; start < 2; ++start) {
+            f.ts.prompter().messages.clear();
+            QVERIFY(f.start().proceed());
+            QStringList told;
+            for (const auto &m : std::as_const(f.ts.prompter().messages))
+                if (m.text.contains(QStringLiteral("nije moguće pročitati")))
+                    told << m.text;
+            QCOMPARE(told.size(), 1);
+            const QString copy = path + QStringLiteral(".neispravno");
+            QVERIFY2(told[0].contains(QStringLiteral("zadanim postavkama")), qPrintable(told[0]));
+            QVERIFY2(told[0].contains(QDir::toNativeSeparators(copy)), qPrintable(told[0]));
+            QCOMPARE(osa::test::fileBytes(copy), bytes);
+            QCOMPARE(osa::test::fileBytes(path), bytes);
+            QCOMPARE(QDir(f.work).entryList({UserFile + QStringLiteral(".neispravno*")}, QDir::Files).size(), 1);
+            QCOMPARE(f.text("korime1"), QString());
+            QCOMPARE(f.settings().integer(QStringLiteral("korosk")), 1);
+        }
+    }
+
     void identityFromTheBookkeepingProgram_data()
     {
         QTest::addColumn<bool>("ownFile");
