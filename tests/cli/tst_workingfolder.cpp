@@ -22,6 +22,27 @@ namespace {
 
 QString S(const char *s) { return QString::fromUtf8(s); }
 
+// The desktop program started on `folder` to take a picture of its first window and end.
+struct Desktop
+{
+    int code = -1;
+    QString err;
+    bool pictureWritten = false;
+};
+Desktop openDesktop(const QString &folder)
+{
+    const QString picture = QDir(folder).filePath(QStringLiteral("izbornik.png"));
+    QProcess p;
+    p.start(QStringLiteral(OSA_APP_PATH), {QStringLiteral("--folder"), folder, QStringLiteral("--snimka"), picture});
+    Desktop out;
+    if (!p.waitForFinished(30000))
+        return out;
+    out.code = p.exitCode();
+    out.err = QString::fromUtf8(p.readAllStandardError());
+    out.pictureWritten = QFileInfo(picture).size() > 0;
+    return out;
+}
+
 // Another process that holds a lock until it is stopped: it prints one line once it holds it.
 class Holder
 {
@@ -192,14 +213,10 @@ private slots:
         QCOMPARE(fileBytes(database(dir.path())), garbage);
 
         // The desktop program tells the same and still opens its menu.
-        const QString picture = QDir(dir.path()).filePath(QStringLiteral("izbornik.png"));
-        QProcess p;
-        p.start(QStringLiteral(OSA_APP_PATH), {QStringLiteral("--folder"), dir.path(), QStringLiteral("--snimka"), picture});
-        QVERIFY(p.waitForFinished(30000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        QCOMPARE(p.exitCode(), 0);
-        QVERIFY2(err.contains(told), qPrintable(err));
-        QVERIFY(QFileInfo(picture).size() > 0);
+        const Desktop d = openDesktop(dir.path());
+        QCOMPARE(d.code, 0);
+        QVERIFY2(d.err.contains(told), qPrintable(d.err));
+        QVERIFY(d.pictureWritten);
         QCOMPARE(fileBytes(database(dir.path())), garbage);
     }
 
@@ -231,13 +248,9 @@ private slots:
         QVERIFY2(r.err.contains(told), qPrintable(r.err));
         QCOMPARE(fileBytes(database(dir.path())), damaged);
 
-        const QString picture = QDir(dir.path()).filePath(QStringLiteral("izbornik.png"));
-        QProcess p;
-        p.start(QStringLiteral(OSA_APP_PATH), {QStringLiteral("--folder"), dir.path(), QStringLiteral("--snimka"), picture});
-        QVERIFY(p.waitForFinished(30000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        QCOMPARE(p.exitCode(), 0);
-        QVERIFY2(err.contains(told), qPrintable(err));
+        const Desktop d = openDesktop(dir.path());
+        QCOMPARE(d.code, 0);
+        QVERIFY2(d.err.contains(told), qPrintable(d.err));
         QCOMPARE(fileBytes(database(dir.path())), damaged);
     }
 
