@@ -36,7 +36,7 @@ QString damagedDatabaseText(const QString &file, const QString &found)
 {
     return QStringLiteral("Baza podataka %1 nije ispravna: provjera cjelovitosti našla je greške. Otvorena je samo "
                           "za čitanje, da se ne ošteti još više: pregledi i ispisi rade, promjene podataka nisu "
-                          "moguće. Učitajte zaštitu (postavke, sigurnost) ili se obratite podršci.\n%2")
+                          "moguće. Učitajte zaštitu (postavke, sigurnost) ili se obratite podršci.\nNalaz provjere (za podršku):\n%2")
         .arg(QDir::toNativeSeparators(file), found);
 }
 
