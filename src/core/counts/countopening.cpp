@@ -30,10 +30,14 @@ Table copyTable(CountKind kind)
     return kind == CountKind::ByCode ? Table::tkokamo : Table::brojevi;
 }
 
+// `why` may end in the library's own words on lines of their own (store::failureText): the
+// conclusion stays with the Croatian sentences, before them.
 QString copyFailure(const QString &path, const QString &why)
 {
-    return QStringLiteral("Sigurnosna kopija %1 nije napravljena: %2 Inventura nije otvorena.")
-        .arg(QDir::toNativeSeparators(path), why);
+    const qsizetype technical = why.indexOf(QLatin1Char('\n'));
+    return QStringLiteral("Sigurnosna kopija %1 nije napravljena: %2 Inventura nije otvorena.%3")
+        .arg(QDir::toNativeSeparators(path), technical < 0 ? why : why.left(technical),
+             technical < 0 ? QString() : why.mid(technical));
 }
 
 // The rows of `table` in the database file `path`, read on a connection of its own; -1 when the

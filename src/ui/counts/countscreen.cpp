@@ -130,15 +130,6 @@ void tell(Session &session, const documents::UserMessage &m)
         session.prompter().inform(m.title, m.text);
 }
 
-// What a reading could not take: why nothing was read, or the lines it could not read.
-void tellReading(Session &session, const counts::CountApplied &applied)
-{
-    if (!applied.ok())
-        session.prompter().inform(CountTitle, applied.refusal, MessageIcon::Warning);
-    else if (applied.notUnderstood > 0)
-        session.prompter().inform(CountTitle, counts::appliedSummary(applied), MessageIcon::Warning);
-}
-
 } // namespace
 
 QString fileButtonCaption()
@@ -249,6 +240,18 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
     m_lines->setFocus();
 }
 
+// What a reading could not take: why nothing was read, or the lines it could not read. Said over
+// the lines as the reading left them, the button's caption back.
+void CountScreen::tellReading(const counts::CountApplied &applied)
+{
+    if (applied.ok())
+        m_lines->refresh();
+    if (!applied.ok())
+        session().prompter().inform(CountTitle, applied.refusal, MessageIcon::Warning);
+    else if (applied.notUnderstood > 0)
+        session().prompter().inform(CountTitle, counts::appliedSummary(applied), MessageIcon::Warning);
+}
+
 void CountScreen::locationTicked()
 {
     showCurrentLocation();
@@ -307,10 +310,12 @@ void CountScreen::citac()
     const std::optional<QString> text = ScannerDialog::capture(&session().settings(), this);
     if (!text)
         return;
-    ButtonProgress progress(m_scanner);
-    const counts::CountApplied applied =
-        counts::applyScannerText(session(), *text, [&progress](int line) { progress.show(line); });
-    tellReading(session(), applied);
+    counts::CountApplied applied;
+    {
+        ButtonProgress progress(m_scanner);
+        applied = counts::applyScannerText(session(), *text, [&progress](int line) { progress.show(line); });
+    }
+    tellReading(applied);
 }
 
 void CountScreen::datoteka()
@@ -319,10 +324,12 @@ void CountScreen::datoteka()
                                                        QStringLiteral("TXT (*.txt *.TXT)"), false);
     if (path.isEmpty())
         return;
-    ButtonProgress progress(m_file);
-    const counts::CountApplied applied =
-        counts::applyCountFileAt(session(), path, [&progress](int line) { progress.show(line); });
-    tellReading(session(), applied);
+    counts::CountApplied applied;
+    {
+        ButtonProgress progress(m_file);
+        applied = counts::applyCountFileAt(session(), path, [&progress](int line) { progress.show(line); });
+    }
+    tellReading(applied);
 }
 
 void CountScreen::brisiStanja()

@@ -6,6 +6,10 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
+namespace osa::counts {
+struct CountApplied;
+}
+
 namespace osa::ui {
 
 class Grid;
@@ -48,6 +52,8 @@ public:
 private:
     // After a tick of the location grid was written: the lines again (outside the grid's write).
     void locationTicked();
+    // What a reading could not take, said over the lines as it left them.
+    void tellReading(const counts::CountApplied &applied);
     void showCurrentLocation();
 
     bool m_byNumber = false;
