@@ -113,7 +113,7 @@ int main(int argc, char **argv)
                         .arg(name)
                         .arg(applied.matched)
                         .arg(applied.added)
-                        .arg(applied.notUnderstood),
+                        .arg(applied.notUnderstood()),
                reading);
 
         qint64 written = 0;

@@ -43,7 +43,7 @@ int runInventuraUcitaj(osa::cli::Context &c)
     }
     c.out << QStringLiteral("pronađeno: %1").arg(applied.matched) << '\n'
           << QStringLiteral("dodano: %1").arg(applied.added) << '\n'
-          << QStringLiteral("nepročitano: %1").arg(applied.notUnderstood) << '\n';
+          << QStringLiteral("nepročitano: %1").arg(applied.notUnderstood()) << '\n';
     if (!applied.notUnderstoodLines.isEmpty()) {
         QStringList lines;
         for (int l : std::as_const(applied.notUnderstoodLines))

@@ -31,12 +31,6 @@ bool byNumber(const Session &session)
     return session.doc.open.byInventoryNumber();
 }
 
-// The condition of the shown lines for set-wise statements: ?1 the document code, ?2 "prikaži sve".
-QString shownSql()
-{
-    return QStringLiteral("deleted = 0 AND codedok = ?1 AND (?2 = 1 OR printaj1 = 1)");
-}
-
 // `printaj1` of the document's lines from the ticks of their locations.
 void showByLocationTicks(Session &session)
 {
@@ -90,6 +84,11 @@ store::Filter shownLinesFilter(const Session &session)
     if (showAllLines(session))
         return store::Filter::equals(QStringLiteral("codedok"), openCode(session));
     return store::Filter(QStringLiteral("codedok = ? AND printaj1 = 1"), {openCode(session)});
+}
+
+QString shownLinesSql()
+{
+    return QStringLiteral("deleted = 0 AND codedok = ?1 AND (?2 = 1 OR printaj1 = 1)");
 }
 
 void showCountLines(Session &session)
@@ -162,7 +161,7 @@ int markShownLines(Session &session, bool ticked)
     session.requireWriteAccess();
     store::Transaction tx(session.db());
     store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + prometName(session)
-                                               + QStringLiteral(" SET oznaka = ?3 WHERE ") + shownSql());
+                                               + QStringLiteral(" SET oznaka = ?3 WHERE ") + shownLinesSql());
     st.bind(1, openCode(session)).bind(2, showAllLines(session)).bind(3, ticked).exec();
     const int changed = session.db().changes();
     tx.commit();
@@ -178,7 +177,7 @@ int deleteTickedLines(Session &session)
     session.requireWriteAccess();
     store::Transaction tx(session.db());
     store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + prometName(session)
-                                               + QStringLiteral(" SET deleted = 1 WHERE oznaka = 1 AND ") + shownSql());
+                                               + QStringLiteral(" SET deleted = 1 WHERE oznaka = 1 AND ") + shownLinesSql());
     st.bind(1, openCode(session)).bind(2, showAllLines(session)).exec();
     const int deleted = session.db().changes();
     tx.commit();
@@ -265,7 +264,7 @@ int clearCounts(Session &session)
     store::Statement st = session.db().prepare(
         QStringLiteral("UPDATE ") + prometName(session)
         + (byNumber(session) ? QStringLiteral(" SET kolinv = 0, jeinv = 0 WHERE ") : QStringLiteral(" SET kolinv = 0 WHERE "))
-        + shownSql());
+        + shownLinesSql());
     st.bind(1, openCode(session)).bind(2, showAllLines(session)).exec();
     const int cleared = session.db().changes();
     tx.commit();

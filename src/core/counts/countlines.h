@@ -31,6 +31,9 @@ bool orderedByCode(const Session &session);
 void showCountLines(Session &session);
 // The same condition as a filter of the promet view; no line at all while no document is open.
 store::Filter shownLinesFilter(const Session &session);
+// The same condition for set-wise statements on promet: ?1 the document code, ?2 "prikaži sve"
+// (1: every line of the document).
+QString shownLinesSql();
 // The record numbers of the shown lines, in the order shown.
 std::vector<qint64> shownLines(Session &session);
 

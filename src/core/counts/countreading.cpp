@@ -117,19 +117,14 @@ private:
     QHash<QString, int> m_numberCursor;
 };
 
-bool shownAll(const Session &session)
-{
-    return showAllLines(session);
-}
-
 // Clears the counts before a reading: on the lines with `printaj1`, or on all the document's
 // lines when `allWhenShowAll` and "prikaži sve" is on.
 void clearBefore(Session &session, bool numbers, bool allWhenShowAll)
 {
-    const bool all = allWhenShowAll && shownAll(session);
+    const bool all = allWhenShowAll && showAllLines(session);
     store::Statement st = session.db().prepare(
-        QStringLiteral("UPDATE %1 SET kolinv = 0%2 WHERE deleted = 0 AND codedok = ?1 AND (?2 = 1 OR printaj1 = 1)")
-            .arg(session.store().name(Table::promet), numbers ? QStringLiteral(", jeinv = 0") : QString()));
+        QStringLiteral("UPDATE %1 SET kolinv = 0%2 WHERE %3")
+            .arg(session.store().name(Table::promet), numbers ? QStringLiteral(", jeinv = 0") : QString(), shownLinesSql()));
     st.bind(1, session.doc.open.codedok).bind(2, all).exec();
 }
 
@@ -138,9 +133,9 @@ void clearBefore(Session &session, bool numbers, bool allWhenShowAll)
 void deleteEarlierReadings(Session &session, bool numbers)
 {
     store::Statement st = session.db().prepare(
-        QStringLiteral("UPDATE %1 SET deleted = 1 WHERE deleted = 0 AND codedok = ?1 AND (?2 = 1 OR printaj1 = 1) AND %2")
-            .arg(session.store().name(Table::promet), numbers ? QStringLiteral("je = 0") : QStringLiteral("kol = 0")));
-    st.bind(1, session.doc.open.codedok).bind(2, shownAll(session)).exec();
+        QStringLiteral("UPDATE %1 SET deleted = 1 WHERE %2 AND %3")
+            .arg(session.store().name(Table::promet), shownLinesSql(), numbers ? QStringLiteral("je = 0") : QStringLiteral("kol = 0")));
+    st.bind(1, session.doc.open.codedok).bind(2, showAllLines(session)).exec();
 }
 
 void report(const ReadProgress &progress, int applied, int total, int line)
@@ -277,7 +272,6 @@ CountApplied applyReading(Session &session, const Reading &reading, const ReadPr
 {
     CountApplied out;
     out.notUnderstoodLines = reading.unreadable;
-    out.notUnderstood = reading.unreadable.size();
     if (!reading.refusal.isEmpty()) {
         out.refusal = reading.refusal;
         return out;

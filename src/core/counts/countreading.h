@@ -21,10 +21,10 @@ struct CountApplied
 {
     qint64 matched = 0;        // records that went to an existing line
     qint64 added = 0;          // records that became new lines (book quantity 0)
-    qint64 notUnderstood = 0;  // lines that cannot be read
-    QList<int> notUnderstoodLines; // their 1-based line numbers
+    QList<int> notUnderstoodLines; // the 1-based numbers of the lines that cannot be read
     QString refusal;           // why nothing was applied (a text too large, a file not readable)
     bool ok() const { return refusal.isEmpty(); }
+    qint64 notUnderstood() const { return notUnderstoodLines.size(); }
 };
 
 // The Croatian summary for the user: "Pročitano: n (na postojeće stavke m, novih k)." and, when

@@ -248,7 +248,7 @@ void CountScreen::tellReading(const counts::CountApplied &applied)
         m_lines->refresh();
     if (!applied.ok())
         session().prompter().inform(CountTitle, applied.refusal, MessageIcon::Warning);
-    else if (applied.notUnderstood > 0)
+    else if (applied.notUnderstood() > 0)
         session().prompter().inform(CountTitle, counts::appliedSummary(applied), MessageIcon::Warning);
 }
 

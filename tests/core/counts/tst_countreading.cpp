@@ -130,7 +130,7 @@ void TstCountReading::fileMatching()
     const counts::CountApplied applied = counts::applyCountFile(ts.session(), file);
     QCOMPARE(countsOf(ts, codedok, "100"), counts);
     QCOMPARE(applied.added, qint64(0));
-    QCOMPARE(applied.notUnderstood, qint64(0));
+    QCOMPARE(applied.notUnderstood(), qint64(0));
 }
 
 void TstCountReading::newLinesOfAReading()
@@ -178,7 +178,7 @@ void TstCountReading::badLinesChangeNothing()
     QCOMPARE(countsOf(ts, codedok, "100"), u("1.000,1.000"));
     QCOMPARE(applied.matched, qint64(2));
     QCOMPARE(applied.added, qint64(0));
-    QCOMPARE(applied.notUnderstood, qint64(4));
+    QCOMPARE(applied.notUnderstood(), qint64(4));
     QCOMPARE(applied.notUnderstoodLines, (QList<int>{2, 3, 4, 6}));
     QCOMPARE(counts::appliedSummary(applied),
              u("Pročitano: 2 (na postojeće stavke 2, novih stavki 0). Nepročitanih redaka: 4 (redci: 2, 3, 4, 6)."));
