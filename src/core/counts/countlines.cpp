@@ -35,9 +35,8 @@ bool byNumber(const Session &session)
 void showByLocationTicks(Session &session)
 {
     store::Statement st = session.db().prepare(
-        QStringLiteral("UPDATE %1 SET printaj1 = sifratec IN (SELECT t.sifratec FROM %2 t WHERE t.deleted = 0 AND "
-                       "t.printaj1 = 1) WHERE deleted = 0 AND codedok = ?1")
-            .arg(prometName(session), session.store().name(Table::tecaj)));
+        QStringLiteral("UPDATE %1 SET printaj1 = %2 WHERE deleted = 0 AND codedok = ?1")
+            .arg(prometName(session), atTickedLocationSql(session, prometName(session))));
     st.bind(1, openCode(session)).exec();
 }
 
@@ -84,6 +83,13 @@ store::Filter shownLinesFilter(const Session &session)
     if (showAllLines(session))
         return store::Filter::equals(QStringLiteral("codedok"), openCode(session));
     return store::Filter(QStringLiteral("codedok = ? AND printaj1 = 1"), {openCode(session)});
+}
+
+QString atTickedLocationSql(Session &session, const QString &alias)
+{
+    // IN builds the set of ticked codes once; a correlated EXISTS would walk tecaj for every line.
+    return QStringLiteral("(%2.sifratec IN (SELECT t.sifratec FROM %1 t WHERE t.deleted = 0 AND t.printaj1 = 1))")
+        .arg(session.store().name(Table::tecaj), alias);
 }
 
 QString shownLinesSql()

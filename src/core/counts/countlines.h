@@ -34,6 +34,9 @@ store::Filter shownLinesFilter(const Session &session);
 // The same condition for set-wise statements on promet: ?1 the document code, ?2 "prikaži sve"
 // (1: every line of the document).
 QString shownLinesSql();
+// True (1) for a row, named `alias` in the statement, whose `sifratec` is a location ticked in the
+// location grid (`tecaj.printaj1`): the `printaj1` a count's line takes from its location.
+QString atTickedLocationSql(Session &session, const QString &alias);
 // The record numbers of the shown lines, in the order shown.
 std::vector<qint64> shownLines(Session &session);
 

@@ -57,13 +57,13 @@ qint64 rowsInCopy(const QString &path, const QString &table)
     }
 }
 
-// The printaj1 of a new line: the tick of its location, which stays from one count to the next, so
-// that the lines shown are those of the locations the location grid shows ticked.
-QString shownAtOpeningSql(Session &session, const QString &alias)
+// The line keys of the lines of `codedok` made after record `before`: their record numbers.
+void keyNewLines(Session &session, const QString &codedok, qint64 before)
 {
-    // IN builds the set of ticked codes once; a correlated EXISTS would walk tecaj for every line.
-    return QStringLiteral("(%2.sifratec IN (SELECT t.sifratec FROM %1 t WHERE t.deleted = 0 AND t.printaj1 = 1))")
-        .arg(session.store().name(Table::tecaj), alias);
+    store::Statement keys = session.db().prepare(
+        QStringLiteral("UPDATE %1 SET codepro = CAST(recno AS TEXT) WHERE recno > ?1 AND codedok = ?2 AND codepro = ''")
+            .arg(session.store().name(Table::promet)));
+    keys.bind(1, before).bind(2, codedok).exec();
 }
 
 qint64 buildLinesByCode(Session &session, const QString &codedok, const QDate &datum)
@@ -73,15 +73,16 @@ qint64 buildLinesByCode(Session &session, const QString &codedok, const QDate &d
     const QString tkokamo = session.store().name(Table::tkokamo);
     const qint64 before = db.scalarInt(QStringLiteral("SELECT coalesce(max(recno), 0) FROM ") + promet);
 
-    // 1. Every location assignment becomes a line.
+    // Every location assignment becomes a line, shown when its location is ticked (the ticks stay
+    // from one count to the next).
     store::Statement copy = db.prepare(
         QStringLiteral("INSERT INTO %1 (codedok, sosa, imeosa, sifratec, kol, kolinv, datum, printaj1) "
                        "SELECT ?1, a.sosa, a.imeosa, a.sifratec, a.kol, a.kol, ?2, %3 FROM %2 a WHERE a.deleted = 0 "
                        "ORDER BY a.recno")
-            .arg(promet, tkokamo, shownAtOpeningSql(session, QStringLiteral("a"))));
+            .arg(promet, tkokamo, atTickedLocationSql(session, QStringLiteral("a"))));
     copy.bind(1, codedok).bind(2, datum).exec();
 
-    // 2. The stock that no assignment holds, per asset, without location.
+    // The stock that no assignment holds, per asset, without location.
     QHash<QString, Decimal> assigned;
     store::Statement sums = db.prepare(QStringLiteral("SELECT sosa, sum(kol) FROM ") + tkokamo
                                        + QStringLiteral(" WHERE deleted = 0 GROUP BY sosa"));
@@ -106,11 +107,7 @@ qint64 buildLinesByCode(Session &session, const QString &codedok, const QDate &d
         rest.bind(1, codedok).bind(2, sosa).bind(3, remainder).bind(4, datum).exec();
     }
 
-    // 4. Line keys from the record numbers.
-    store::Statement keys = db.prepare(QStringLiteral("UPDATE %1 SET codepro = CAST(recno AS TEXT) WHERE recno > ?1 AND "
-                                                      "codedok = ?2 AND codepro = ''")
-                                           .arg(promet));
-    keys.bind(1, before).bind(2, codedok).exec();
+    keyNewLines(session, codedok, before);
     store::Statement count =
         db.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE recno > ?1 AND codedok = ?2").arg(promet));
     count.bind(1, before).bind(2, codedok);
@@ -126,13 +123,10 @@ qint64 buildLinesByNumber(Session &session, const QString &codedok, const QDate 
         QStringLiteral("INSERT INTO %1 (codedok, broj, sosa, imeosa, sifratec, kol, je, datum, printaj1) "
                        "SELECT ?1, b.broj, b.sosa, b.imeosa, b.sifratec, b.kol, 1, ?2, %3 FROM %2 b "
                        "WHERE b.deleted = 0 AND b.rashod = '' ORDER BY b.recno")
-            .arg(promet, session.store().name(Table::brojevi), shownAtOpeningSql(session, QStringLiteral("b"))));
+            .arg(promet, session.store().name(Table::brojevi), atTickedLocationSql(session, QStringLiteral("b"))));
     copy.bind(1, codedok).bind(2, datum).exec();
     const qint64 added = db.changes();
-    store::Statement keys = db.prepare(QStringLiteral("UPDATE %1 SET codepro = CAST(recno AS TEXT) WHERE recno > ?1 AND "
-                                                      "codedok = ?2 AND codepro = ''")
-                                           .arg(promet));
-    keys.bind(1, before).bind(2, codedok).exec();
+    keyNewLines(session, codedok, before);
     return added;
 }
 
