@@ -23,7 +23,6 @@ const QString &face()
     return f;
 }
 
-// Data text for the page: escaped, with its line feeds as line breaks.
 // Whether `text` is already page text: printable ASCII without the escaped characters, or
 // letters of the ranges the pages meet (no controls, surrogates or noncharacters). Most cells are
 // numbers, codes and names, which then need no escaped copy.
@@ -41,6 +40,7 @@ bool plainPageText(QStringView text)
     return true;
 }
 
+// Data text for the page: escaped, with its line feeds as line breaks.
 QString pageText(const QString &text)
 {
     if (plainPageText(text))
@@ -52,16 +52,6 @@ QString pageText(const QString &text)
         escaped.replace(QLatin1Char('\n'), QStringLiteral("<BR>"));
     }
     return escaped;
-}
-
-QString alignName(Cell::Align align)
-{
-    switch (align) {
-    case Cell::Align::Left: return QStringLiteral("LEFT");
-    case Cell::Align::Right: return QStringLiteral("RIGHT");
-    case Cell::Align::Center: return QStringLiteral("CENTER");
-    }
-    return QStringLiteral("LEFT");
 }
 
 // The opening of a cell tag up to its alignment's closing quote.
@@ -80,7 +70,8 @@ QString cellTag(const Cell &cell, const QString &background, const QString &cont
     // Plain concatenation: this runs once per cell of every page.
     QString tag;
     tag.reserve(48 + content.size());
-    tag += QLatin1String("<TD ALIGN=\"") + alignName(cell.align()) + QLatin1Char('"');
+    const std::string_view opening = alignOpening(cell.align());
+    tag += QLatin1String(opening.data(), qsizetype(opening.size()));
     if (!background.isEmpty())
         tag += QLatin1String(" BGCOLOR=\"") + htmlEscape(background) + QLatin1Char('"');
     if (cell.columns() > 1)

@@ -380,10 +380,6 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
     return out;
 }
 
-} // namespace osa::settings
-
-namespace osa::settings {
-
 QString finishInterruptedRestore(const QString &folder)
 {
     QString problem;
