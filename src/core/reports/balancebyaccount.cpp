@@ -71,6 +71,28 @@ QString fixed(Decimal n, int decimals, int width)
     return decimalText(n.roundTo(decimals), decimals, false).rightJustified(width, QLatin1Char(' '));
 }
 
+// What both buttons do with a row before writing it: it becomes the current asset and counts as
+// done, a quantity under 0,001 is warned of, and its values are written back.
+void startRow(Session &session, RunProgress &shown, ValueWriteBack &writeBack, const QString &racun,
+              const BalanceAsset &asset)
+{
+    session.sosa = asset.sosa;
+    shown.row(racun + QLatin1Char(' ') + asset.sosa);
+    if (asset.q < Decimal::fromRaw(100))
+        warnQuantity(session, asset);
+    writeBack.store(asset);
+}
+
+// The end of both buttons' run: what the run changed is kept only when its file was written.
+WriteResult finish(Session &session, store::Transaction &tx, const RunProgress &shown, const WriteResult &written)
+{
+    if (written)
+        tx.commit();
+    shown.clear();
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.end.");
+    return written;
+}
+
 } // namespace
 
 WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progress)
@@ -114,11 +136,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
         Decimal q, a, w;
         qint64 inAccount = 0;
         for (const BalanceAsset *asset : block.rows) {
-            session.sosa = asset->sosa;
-            shown.row(block.code + QLatin1Char(' ') + asset->sosa);
-            if (asset->q < Decimal::fromRaw(100))
-                warnQuantity(session, *asset);
-            writeBack.store(*asset);
+            startRow(session, shown, writeBack, block.code, *asset);
             page.row({Cell::number(++number).italic().center(), Cell::number(++inAccount).italic().center(),
                       Cell(asset->sosa), Cell(asset->imeosa), Cell(dateText(dates.value(asset->sosa))).center(),
                       Cell(chart.depreciationAccount(asset->racun)), Cell(asset->sgra),
@@ -151,12 +169,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     page.title(QStringLiteral("bilanca po kontu - rekapitulacija ") + period(session));
     writeRecapitulation(page, chart, recapitulation(totals, [](Decimal x) { return x.roundTo(5); }),
                         QStringLiteral("konto"), [](Decimal x) { return zarez5(x); });
-    const WriteResult written = page.commit();
-    if (written)
-        tx.commit();
-    shown.clear();
-    session.procedura = QStringLiteral("BILANCARACUN.ispis.end.");
-    return written;
+    return finish(session, tx, shown, page.commit());
 }
 
 WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
@@ -174,11 +187,7 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     for (const BalanceBlock &block : run.accounts.blocks) {
         shown.label(block.code);
         for (const BalanceAsset *asset : block.rows) {
-            session.sosa = asset->sosa;
-            shown.row(block.code + QLatin1Char(' ') + asset->sosa);
-            if (asset->q < Decimal::fromRaw(100))
-                warnQuantity(session, *asset);
-            writeBack.store(*asset);
+            startRow(session, shown, writeBack, block.code, *asset);
             warnWrittenOff(session, *asset);
             const QDate date = dates.value(asset->sosa);
             const QStringList fields = {
@@ -203,12 +212,7 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     session.sosa.clear();
     CheckedFile file(session.filePath(QStringLiteral("bilanca.txt")));
     file.write(bytes);
-    const WriteResult written = file.commit();
-    if (written)
-        tx.commit();
-    shown.clear();
-    session.procedura = QStringLiteral("BILANCARACUN.ispis.end.");
-    return written;
+    return finish(session, tx, shown, file.commit());
 }
 
 WriteResult printBalanceByAccount(Session &session, const BalanceProgress &progress)
