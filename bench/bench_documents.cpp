@@ -4,10 +4,10 @@
 // depreciation document for 2026 is made in a copy of it; then the register's first screen, the
 // opening of that document with the first screen of its lines, and its totals by counter-account
 // are timed, the totals against the limit of one plain SQL pass over promet.
+#include "benchgrid.h"
 #include "benchregister.h"
 #include "benchtools.h"
 
-#include "common/gridmodel.h"
 #include "documents/accounttotals.h"
 #include "documents/depreciationdocument.h"
 #include "documents/depreciationlinesscreen.h"
@@ -27,15 +27,7 @@ using osa::store::Table;
 
 using osa::bench::best;
 using osa::bench::plainPass;
-
-constexpr int ScreenRows = 30;
-
-void showRows(osa::ui::GridModel &model)
-{
-    for (int r = 0; r < ScreenRows && r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            (void)model.data(model.index(r, c), Qt::DisplayRole);
-}
+using osa::bench::showRows;
 
 } // namespace
 

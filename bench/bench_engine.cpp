@@ -4,6 +4,7 @@
 // FOLDER holds the register made by generate_register (made there first when it has none; default
 // a folder under the system's temporary folder). The depreciation run and the valuation write into
 // a copy of it, so the register stays as generated and the run can be repeated.
+#include "benchgrid.h"
 #include "benchregister.h"
 #include "benchtools.h"
 #include "registergenerator.h"
@@ -13,7 +14,6 @@
 #include "documents/disposalvaluation.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
-#include "common/gridmodel.h"
 #include "register/assetentry.h"
 #include "register/assetlist.h"
 #include "register/assetlistscreen.h"
@@ -29,18 +29,9 @@ using osa::store::Table;
 using osa::bench::best;
 using osa::bench::peakMegabytes;
 using osa::bench::plainPass;
+using osa::bench::ScreenRows;
 using osa::bench::seconds;
-
-// Rows on one screen of the asset list.
-constexpr int ScreenRows = 30;
-
-// What the grid asks of its model to paint rows first..first+ScreenRows-1: every cell's text.
-void showRows(osa::ui::GridModel &model, int first)
-{
-    for (int r = first; r < first + ScreenRows && r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            (void)model.data(model.index(r, c), Qt::DisplayRole);
-}
+using osa::bench::showRows;
 
 struct ListTimes
 {
