@@ -7,11 +7,8 @@
 #include "benchregister.h"
 #include "benchtools.h"
 
-#include "common/clock.h"
-#include "common/platform.h"
 #include "reports/balance.h"
 #include "session/session.h"
-#include "store/obaze.h"
 #include "store/picklists.h"
 
 #include <QCoreApplication>
@@ -26,12 +23,9 @@ int main(int argc, char **argv)
     if (!reg.ok())
         return 1;
 
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
-    SilentPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    osa::Session s(clock, prompter, *platform);
-    s.store().open(reg.workFolder());
-    osa::store::obaze(s);
+    BenchSession bench;
+    bench.open(reg.workFolder());
+    osa::Session &s = bench.session();
     const QDate cut(2025, 12, 31);
     s.datod = osa::store::earliestLineDate(s);
     s.datdo = cut;
@@ -48,24 +42,14 @@ int main(int argc, char **argv)
     const double byDepreciation = run(osa::reports::writeBalanceByDepreciationAccount);
     const double bySource = run(osa::reports::writeBalanceBySource);
 
-    auto line = [&](const QString &what, double t) {
-        out << QStringLiteral("%1 %2 s  %3 × granice  (cilj ≤ 3 ×: %4)\n")
-                   .arg(what, -52)
-                   .arg(t, 7, 'f', 3)
-                   .arg(t / limit, 5, 'f', 2)
-                   .arg(t / limit <= 3 ? QStringLiteral("da") : QStringLiteral("NE"));
-    };
+    auto line = [&](const QString &what, double t) { printAgainstLimit(out, what, 52, t, limit, 3); };
     out << "registar: " << reg.folder() << " (" << assets << " sredstava, " << lines << " redaka prometa)\n";
-    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -52).arg(limit, 7, 'f', 3);
+    printLimit(out, limit, 52);
     line(QStringLiteral("bilanca po kontu (bilanca_po_kontu.html)"), byAccount);
     line(QStringLiteral("bilanca po kontu kao tekst (bilanca.txt)"), text);
     line(QStringLiteral("bilanca po kontu amortizacije"), byDepreciation);
     line(QStringLiteral("bilanca po izvoru financiranja"), bySource);
-    const double peak = peakMegabytes();
-    out << QStringLiteral("%1 %2 MB  (cilj ≤ 300 MB: %3)\n")
-               .arg(QStringLiteral("najveća memorija (ru_maxrss)"), -52)
-               .arg(peak, 7, 'f', 1)
-               .arg(peak <= 300 ? QStringLiteral("da") : QStringLiteral("NE"));
+    printPeak(out, QStringLiteral("najveća memorija (ru_maxrss)"), 52, peakMegabytes());
     if (!ok) {
         out << "Bilanca nije napisana.\n";
         return 1;

@@ -7,13 +7,10 @@
 #include "benchregister.h"
 #include "benchtools.h"
 
-#include "common/clock.h"
-#include "common/platform.h"
 #include "counts/countlines.h"
 #include "counts/countopening.h"
 #include "counts/countreading.h"
 #include "session/session.h"
-#include "store/obaze.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -21,7 +18,6 @@
 namespace {
 
 using osa::bench::seconds;
-using osa::bench::SilentPrompter;
 namespace counts = osa::counts;
 
 constexpr int FileLines = 100000;
@@ -29,10 +25,7 @@ constexpr double Target = 5.0;
 
 void report(QTextStream &out, const QString &what, double s)
 {
-    out << QStringLiteral("%1 %2 s  (cilj ≤ 5 s: %3)\n")
-               .arg(what, -64)
-               .arg(s, 7, 'f', 3)
-               .arg(s <= Target ? QStringLiteral("da") : QStringLiteral("NE"));
+    osa::bench::printAgainstSeconds(out, what, 64, s, Target);
     out.flush();
 }
 
@@ -69,12 +62,9 @@ int main(int argc, char **argv)
     const osa::bench::BenchRegister reg(out);
     if (!reg.ok())
         return 1;
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
-    SilentPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    osa::Session s(clock, prompter, *platform);
-    s.store().open(reg.workFolder());
-    osa::store::obaze(s);
+    osa::bench::BenchSession bench;
+    bench.open(reg.workFolder());
+    osa::Session &s = bench.session();
     out << "tkokamo: " << s.db().scalarInt(QStringLiteral("SELECT count(*) FROM tkokamo WHERE deleted = 0"))
         << ", brojevi: " << s.db().scalarInt(QStringLiteral("SELECT count(*) FROM brojevi WHERE deleted = 0"))
         << ", promet: " << s.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")) << Qt::endl;

@@ -4,13 +4,10 @@
 // depreciation document for 2026 is made in a copy of it; then the register's first screen, the
 // opening of that document with the first screen of its lines, and its totals by counter-account
 // are timed, the totals against the limit of one plain SQL pass over promet.
+#include "benchgrid.h"
 #include "benchregister.h"
 #include "benchtools.h"
 
-#include "common/clock.h"
-#include "common/gridmodel.h"
-#include "common/platform.h"
-#include "common/prompter.h"
 #include "documents/accounttotals.h"
 #include "documents/depreciationdocument.h"
 #include "documents/depreciationlinesscreen.h"
@@ -19,14 +16,10 @@
 #include "session/session.h"
 #include "shell/menuprep.h"
 #include "store/filter.h"
-#include "store/obaze.h"
 #include "store/tableview.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
-#include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -34,17 +27,7 @@ using osa::store::Table;
 
 using osa::bench::best;
 using osa::bench::plainPass;
-using osa::bench::seconds;
-using osa::bench::SilentPrompter;
-
-constexpr int ScreenRows = 30;
-
-void showRows(osa::ui::GridModel &model)
-{
-    for (int r = 0; r < ScreenRows && r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            (void)model.data(model.index(r, c), Qt::DisplayRole);
-}
+using osa::bench::showRows;
 
 } // namespace
 
@@ -55,12 +38,9 @@ int main(int argc, char **argv)
     const osa::bench::BenchRegister reg(out);
     if (!reg.ok())
         return 1;
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
-    SilentPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    osa::Session s(clock, prompter, *platform);
-    s.store().open(reg.workFolder());
-    osa::store::obaze(s);
+    osa::bench::BenchSession bench;
+    bench.open(reg.workFolder());
+    osa::Session &s = bench.session();
 
     osa::documents::DepreciationFields f = osa::documents::proposeDepreciationDocument(s);
     const osa::documents::DepreciationCreation created = osa::documents::createDepreciationDocument(s, f);
@@ -95,19 +75,10 @@ int main(int argc, char **argv)
     qsizetype accounts = 0;
     const double totals = best(3, [&] { accounts = osa::documents::totalsByAccount(s, created.codedok).size(); });
 
-    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -60).arg(limit, 7, 'f', 3);
-    out << QStringLiteral("%1 %2 s  (cilj ≤ 0,3 s: %3)\n")
-               .arg(QStringLiteral("temeljnice: prvi ekran"), -60)
-               .arg(registerScreen, 7, 'f', 3)
-               .arg(registerScreen <= 0.3 ? QStringLiteral("da") : QStringLiteral("NE"));
-    out << QStringLiteral("%1 %2 s  (cilj ≤ 0,3 s: %3)\n")
-               .arg(QStringLiteral("otvaranje amortizacije (%1 stavki), prvi ekran").arg(lines), -60)
-               .arg(opening, 7, 'f', 3)
-               .arg(opening <= 0.3 ? QStringLiteral("da") : QStringLiteral("NE"));
-    out << QStringLiteral("%1 %2 s  %3 × granice  (cilj ≤ 2 ×: %4)\n")
-               .arg(QStringLiteral("zbroj po računima (%1 računa)").arg(accounts), -60)
-               .arg(totals, 7, 'f', 3)
-               .arg(totals / limit, 5, 'f', 2)
-               .arg(totals / limit <= 2 ? QStringLiteral("da") : QStringLiteral("NE"));
+    osa::bench::printLimit(out, limit, 60);
+    osa::bench::printAgainstSeconds(out, QStringLiteral("temeljnice: prvi ekran"), 60, registerScreen, 0.3);
+    osa::bench::printAgainstSeconds(out, QStringLiteral("otvaranje amortizacije (%1 stavki), prvi ekran").arg(lines), 60,
+                                    opening, 0.3);
+    osa::bench::printAgainstLimit(out, QStringLiteral("zbroj po računima (%1 računa)").arg(accounts), 60, totals, limit, 2);
     return 0;
 }

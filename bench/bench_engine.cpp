@@ -4,31 +4,23 @@
 // FOLDER holds the register made by generate_register (made there first when it has none; default
 // a folder under the system's temporary folder). The depreciation run and the valuation write into
 // a copy of it, so the register stays as generated and the run can be repeated.
+#include "benchgrid.h"
 #include "benchregister.h"
 #include "benchtools.h"
 #include "registergenerator.h"
 
-#include "common/clock.h"
-#include "common/platform.h"
-#include "common/prompter.h"
 #include "session/session.h"
 #include "documents/depreciationdocument.h"
 #include "documents/disposalvaluation.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
-#include "store/obaze.h"
-#include "common/gridmodel.h"
 #include "register/assetentry.h"
 #include "register/assetlist.h"
 #include "register/assetlistscreen.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <algorithm>
-#include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -37,19 +29,9 @@ using osa::store::Table;
 using osa::bench::best;
 using osa::bench::peakMegabytes;
 using osa::bench::plainPass;
+using osa::bench::ScreenRows;
 using osa::bench::seconds;
-using osa::bench::SilentPrompter;
-
-// Rows on one screen of the asset list.
-constexpr int ScreenRows = 30;
-
-// What the grid asks of its model to paint rows first..first+ScreenRows-1: every cell's text.
-void showRows(osa::ui::GridModel &model, int first)
-{
-    for (int r = first; r < first + ScreenRows && r < model.rowCount(); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            (void)model.data(model.index(r, c), Qt::DisplayRole);
-}
+using osa::bench::showRows;
 
 struct ListTimes
 {
@@ -146,16 +128,11 @@ int main(int argc, char **argv)
     const QString folder = reg.folder();
     const QString copyFolder = reg.workFolder();
 
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
-    SilentPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    osa::Session s(clock, prompter, *platform);
+    osa::bench::BenchSession bench;
+    osa::Session &s = bench.session();
 
     // Opening and repairing the tables, as the program starts.
-    const double opening = seconds([&] {
-        s.store().open(copyFolder);
-        osa::store::obaze(s);
-    });
+    const double opening = seconds([&] { bench.open(copyFolder); });
     const QDate cut(2025, 12, 31);
     s.datdo = cut;
 
@@ -194,10 +171,7 @@ int main(int argc, char **argv)
 
     const double peak = peakMegabytes();
     auto line = [&](const char *what, double t, double target) {
-        out << QStringLiteral("%1 %2 s  %3 × granice").arg(QString::fromUtf8(what), -52).arg(t, 7, 'f', 3).arg(t / limit, 5, 'f', 2);
-        if (target > 0)
-            out << QStringLiteral("  (cilj ≤ %1 ×: %2)").arg(target).arg(t / limit <= target ? QStringLiteral("da") : QStringLiteral("NE"));
-        out << '\n';
+        osa::bench::printAgainstLimit(out, QString::fromUtf8(what), 52, t, limit, target);
     };
     out << "registar: " << folder << " (" << assets << " sredstava sa stavkama)\n";
     out << QStringLiteral("%1 %2 s").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -52).arg(limit, 7, 'f', 3)
@@ -223,13 +197,7 @@ int main(int argc, char **argv)
     listLine(QStringLiteral("popis OSA: označi po nazivu, najsporija tipka"), list.namePrefix, 0.2);
     listLine(QStringLiteral("popis OSA: označi po nazivu, srednja tipka"), list.namePrefixMedian, 0.2);
     listLine(QStringLiteral("promjena šifre OSA u svim tablicama (najsporija od 2)"), list.codeChange, 0.2);
-    out << QStringLiteral("%1 %2 s  (cilj ≤ 1 s: %3)\n")
-               .arg(QStringLiteral("otvaranje i popravak tablica (obaze)"), -52)
-               .arg(opening, 7, 'f', 3)
-               .arg(opening <= 1.0 ? QStringLiteral("da") : QStringLiteral("NE"));
-    out << QStringLiteral("%1 %2 MB  (cilj ≤ 300 MB: %3)\n")
-               .arg(QStringLiteral("najveća zauzeta memorija (ru_maxrss)"), -52)
-               .arg(peak, 7, 'f', 1)
-               .arg(peak <= 300 ? QStringLiteral("da") : QStringLiteral("NE"));
+    osa::bench::printAgainstSeconds(out, QStringLiteral("otvaranje i popravak tablica (obaze)"), 52, opening, 1);
+    osa::bench::printPeak(out, QStringLiteral("najveća zauzeta memorija (ru_maxrss)"), 52, peak);
     return 0;
 }

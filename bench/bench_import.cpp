@@ -4,15 +4,13 @@
 // FOLDER holds the register made by generate_register (made there first when it has none). The
 // import runs on a copy, so the register stays as generated. Target: within 3 s.
 #include "benchregister.h"
+#include "benchtools.h"
 
 #include "common/checkedfile.h"
-#include "common/clock.h"
-#include "common/platform.h"
 #include "common/prompter.h"
 #include "documents/taggedimport.h"
 #include "session/session.h"
 #include "store/database.h"
-#include "store/obaze.h"
 #include "store/store.h"
 
 #include <QCoreApplication>
@@ -55,16 +53,14 @@ QByteArray taggedFile(int records)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
     SilentPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    osa::Session s(clock, prompter, *platform);
+    osa::bench::BenchSession bench(&prompter);
+    osa::Session &s = bench.session();
     QTextStream out(stdout);
     const osa::bench::BenchRegister reg(out);
     if (!reg.ok())
         return 1;
-    s.store().open(reg.workFolder());
-    osa::store::obaze(s);
+    bench.open(reg.workFolder());
 
     const QString codedok = QStringLiteral("BENCHIMPpr");
     {

@@ -6,8 +6,6 @@
 #include "benchregister.h"
 #include "benchtools.h"
 
-#include "common/clock.h"
-#include "common/platform.h"
 #include "common/pagewriter.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
@@ -16,14 +14,12 @@
 #include "shell/defaults.h"
 #include "shell/menuprep.h"
 #include "store/database.h"
-#include "store/obaze.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <algorithm>
-
 
 int main(int argc, char **argv)
 {
@@ -34,12 +30,9 @@ int main(int argc, char **argv)
         return 1;
     const QString folder = reg.folder();
 
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
-    osa::bench::SilentPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    osa::Session s(clock, prompter, *platform);
-    s.store().open(reg.workFolder());
-    osa::store::obaze(s);
+    osa::bench::BenchSession bench;
+    bench.open(reg.workFolder());
+    osa::Session &s = bench.session();
     osa::shell::applyDefaults(s.settings(), osa::shell::firstDefaults());
     osa::shell::applyDefaults(s.settings(), osa::shell::secondDefaults());
     // As the main-menu button prepares the dialog: the cut-off is the latest line date.
@@ -89,26 +82,16 @@ int main(int argc, char **argv)
     limit = std::min(limit, osa::bench::best(3, limitPass));
 
     const double peak = osa::bench::peakMegabytes();
-    const auto line = [&](const QString &what, double t) {
-        out << QStringLiteral("%1 %2 s  %3 × granice  (cilj ≤ 3 ×: %4)\n")
-                   .arg(what, -58)
-                   .arg(t, 7, 'f', 3)
-                   .arg(t / limit, 5, 'f', 2)
-                   .arg(t / limit <= 3 ? QStringLiteral("da") : QStringLiteral("NE"));
+    const auto line = [&](const QString &what, double t, double target) {
+        osa::bench::printAgainstLimit(out, what, 58, t, limit, target);
     };
     out << "registar: " << folder << '\n';
-    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -58).arg(limit, 7, 'f', 3);
-    line(QStringLiteral("inventurne liste po lokacijama, izbori kao na početku"), standard);
-    line(QStringLiteral("inventurne liste po lokacijama, svi stupci i zadnja stranica"), everything);
+    osa::bench::printLimit(out, limit, 58);
+    line(QStringLiteral("inventurne liste po lokacijama, izbori kao na početku"), standard, 3);
+    line(QStringLiteral("inventurne liste po lokacijama, svi stupci i zadnja stranica"), everything, 3);
     out << QStringLiteral("%1 %2 MB\n").arg(QStringLiteral("  veličina stranice inventura.html"), -58).arg(double(size) / 1e6, 7, 'f', 1);
-    out << QStringLiteral("%1 %2 s  %3 × granice\n")
-               .arg(QStringLiteral("  od toga: vrijednosti i datumi nabave svih sredstava"), -58)
-               .arg(engine, 7, 'f', 3)
-               .arg(engine / limit, 5, 'f', 2);
-    out << QStringLiteral("%1 %2 s  %3 × granice\n")
-               .arg(QStringLiteral("  od toga: PageWriter sam, %1 redaka").arg(rows), -58)
-               .arg(writer, 7, 'f', 3)
-               .arg(writer / limit, 5, 'f', 2);
+    line(QStringLiteral("  od toga: vrijednosti i datumi nabave svih sredstava"), engine, 0);
+    line(QStringLiteral("  od toga: PageWriter sam, %1 redaka").arg(rows), writer, 0);
     out << QStringLiteral("%1 %2 MB\n").arg(QStringLiteral("najveća zauzeta memorija (ru_maxrss)"), -58).arg(peak, 7, 'f', 1);
     if (!written) {
         out << "Stranica nije zapisana." << Qt::endl;

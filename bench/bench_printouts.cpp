@@ -7,13 +7,10 @@
 #include "benchregister.h"
 #include "benchtools.h"
 
-#include "common/clock.h"
-#include "common/platform.h"
 #include "reports/overview.h"
 #include "reports/printouts.h"
 #include "session/session.h"
 #include "shell/menuprep.h"
-#include "store/obaze.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -38,12 +35,9 @@ std::pair<qint64, qint64> largestDepreciation(osa::Session &s)
 // One page on the copy, best of two: prints "seconds megabytes bytes".
 int pageOnly(const QString &page, const QString &copyFolder)
 {
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
-    SilentPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    osa::Session s(clock, prompter, *platform);
-    s.store().open(copyFolder);
-    osa::store::obaze(s);
+    BenchSession bench;
+    bench.open(copyFolder);
+    osa::Session &s = bench.session();
     osa::shell::prepareReportPeriod(s);
     osa::WriteResult result;
     double t = 0;
@@ -76,12 +70,9 @@ int main(int argc, char **argv)
     BenchRegister reg(out);
     if (!reg.ok())
         return 1;
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
-    SilentPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    osa::Session s(clock, prompter, *platform);
-    s.store().open(reg.workFolder());
-    osa::store::obaze(s);
+    BenchSession bench;
+    bench.open(reg.workFolder());
+    osa::Session &s = bench.session();
     osa::shell::prepareReportPeriod(s);
     const double limit = best(3, [&] { plainPass(s, s.datdo); });
     const auto [number, lines] = largestDepreciation(s);
@@ -89,7 +80,7 @@ int main(int argc, char **argv)
     const QDate to = s.datdo;
 
     out << "registar: " << reg.folder() << '\n';
-    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -58).arg(limit, 7, 'f', 3);
+    printLimit(out, limit, 58);
     const struct
     {
         QString page;

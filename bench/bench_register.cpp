@@ -6,11 +6,8 @@
 // The screens' actions read one asset or one location through indexes; the pick lists read a
 // whole table once.
 #include "benchregister.h"
-#include "store/database.h"
-#include "store/store.h"
+#include "benchtools.h"
 
-#include "common/clock.h"
-#include "common/platform.h"
 #include "common/prompter.h"
 #include "register/inventorynumbers.h"
 #include "register/locationassignment.h"
@@ -18,16 +15,15 @@
 #include "register/registerpages.h"
 #include "register/unipick.h"
 #include "session/session.h"
-#include "store/obaze.h"
+#include "store/database.h"
+#include "store/store.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QTextStream>
-#include <functional>
 
 namespace {
 
+using osa::bench::best;
 using osa::store::Table;
 
 // Confirms every question with "Da" and closes every pick without a choice: the measured actions
@@ -50,19 +46,6 @@ public:
     qsizetype shownRows = 0;
 };
 
-// The fastest of `runs` runs, in seconds (the first warms the page cache).
-double fastest(const std::function<void()> &work, int runs = 3)
-{
-    double result = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        result = std::min(result, double(timer.nsecsElapsed()) / 1e9);
-    }
-    return result;
-}
-
 QString firstText(osa::Session &s, const QString &sql)
 {
     osa::store::Statement st = s.db().prepare(sql);
@@ -74,17 +57,15 @@ QString firstText(osa::Session &s, const QString &sql)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
     ConfirmingPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    osa::Session s(clock, prompter, *platform);
+    osa::bench::BenchSession bench(&prompter);
+    osa::Session &s = bench.session();
     QTextStream out(stdout);
     const osa::bench::BenchRegister reg(out);
     if (!reg.ok())
         return 1;
     const QString folder = reg.folder();
-    s.store().open(reg.workFolder());
-    osa::store::obaze(s);
+    bench.open(reg.workFolder());
 
     // The fullest location, and an asset placed there that carries inventory numbers.
     const QString location = firstText(s, QStringLiteral("SELECT sifratec FROM tkokamo WHERE deleted = 0 GROUP BY sifratec"
@@ -104,36 +85,36 @@ int main(int argc, char **argv)
     };
     out << "registar: " << folder << ", lokacija " << location << " (" << rows << " redaka), sredstvo " << asset << '\n';
 
-    line(QStringLiteral("otvaranje lokacije (oznake, pogled)"), fastest([&] { osa::reg::prepareLocationRows(s, location); }), 0.2);
+    line(QStringLiteral("otvaranje lokacije (oznake, pogled)"), best(3, [&] { osa::reg::prepareLocationRows(s, location); }), 0.2);
     line(QStringLiteral("OZNAČI: jedna tipka na lokaciji"),
-         fastest([&] { osa::reg::markByPrefix(s, Table::tkokamo, QStringLiteral("sosa"), QStringLiteral("1")); }), 0.2);
-    line(QStringLiteral("inventurni brojevi za 30 redaka zaslona (kojibrojevi)"), fastest([&] {
+         best(3, [&] { osa::reg::markByPrefix(s, Table::tkokamo, QStringLiteral("sosa"), QStringLiteral("1")); }), 0.2);
+    line(QStringLiteral("inventurni brojevi za 30 redaka zaslona (kojibrojevi)"), best(3, [&] {
              const std::vector<qint64> shown = s.view(Table::tkokamo).recnos();
              for (size_t i = 0; i < std::min<size_t>(30, shown.size()); ++i)
                  osa::reg::kojibrojevi(s, s.store().read(Table::tkokamo, shown[i]).value(QStringLiteral("sosa")).toString(), location);
          }), 0.05);
     line(QStringLiteral("stranica lokacije \"lokacija.html\" (") + QString::number(rows) + QStringLiteral(" redaka)"),
-         fastest([&] { osa::reg::writeLocationPage(s, location); }), 1.0);
+         best(3, [&] { osa::reg::writeLocationPage(s, location); }), 1.0);
     line(QStringLiteral("stranica brojeva lokacije \"invbrojevi1.html\""),
-         fastest([&] { osa::reg::writeLocationNumbersPage(s, location); }), 1.0);
-    line(QStringLiteral("otvaranje lokacija sredstva i crta stanja"), fastest([&] {
+         best(3, [&] { osa::reg::writeLocationNumbersPage(s, location); }), 1.0);
+    line(QStringLiteral("otvaranje lokacija sredstva i crta stanja"), best(3, [&] {
              osa::reg::prepareAssetRows(s, asset);
              osa::reg::placedQuantity(s);
          }), 0.05);
-    line(QStringLiteral("micanje sredstva s lokacije s oslobađanjem brojeva"), fastest([&] {
+    line(QStringLiteral("micanje sredstva s lokacije s oslobađanjem brojeva"), best(3, [&] {
              osa::reg::prepareLocationRows(s, location);
              osa::reg::removeAssetFromLocation(s, s.view(Table::tkokamo).current());
          }), 0.2);
     // Once: only the first generation finds the unplaced numbers of every asset to delete.
     line(QStringLiteral("stvaranje inventurnih brojeva jednog sredstva (prvo)"),
-         fastest([&] { osa::reg::generateNumbers(s, asset); }, 1), 0.2);
+         best(1, [&] { osa::reg::generateNumbers(s, asset); }), 0.2);
     line(QStringLiteral("stvaranje inventurnih brojeva jednog sredstva (ponovno)"),
-         fastest([&] { osa::reg::generateNumbers(s, asset); }), 0.2);
+         best(3, [&] { osa::reg::generateNumbers(s, asset); }), 0.2);
     line(QStringLiteral("izbor: popis sredstava sa stanjem (trazi2uni 2)"),
-         fastest([&] { osa::reg::trazi2uni(s, osa::reg::UniList::Assets); }), 1.0);
+         best(3, [&] { osa::reg::trazi2uni(s, osa::reg::UniList::Assets); }), 1.0);
     out << QStringLiteral("  redaka u izboru: %1\n").arg(prompter.shownRows);
     line(QStringLiteral("izbor: inventurni brojevi u upotrebi (trazi2uni 4)"),
-         fastest([&] { osa::reg::trazi2uni(s, osa::reg::UniList::InventoryNumbers); }), 1.0);
+         best(3, [&] { osa::reg::trazi2uni(s, osa::reg::UniList::InventoryNumbers); }), 1.0);
     out << QStringLiteral("  redaka u izboru: %1\n").arg(prompter.shownRows);
     return 0;
 }

@@ -143,4 +143,34 @@ int printWrittenPath(Context &c, bool written, const QString &error)
     return 0;
 }
 
+bool pageUsageError(Context &c, const Options &options, const QStringList &known, int positional, const QString &usage)
+{
+    const QString unknown = options.firstUnknown(known);
+    if (unknown.isEmpty() && options.positional().size() == positional)
+        return false;
+    c.err << (unknown.isEmpty() ? QStringLiteral("Uporaba: osa-cli ") + usage
+                                : QStringLiteral("Nepoznata opcija --%1. Uporaba: osa-cli %2").arg(unknown, usage))
+          << Qt::endl;
+    return true;
+}
+
+QDate pageDateArg(Context &c, const QString &text)
+{
+    const QDate date = parseDate(text);
+    if (!date.isValid())
+        c.err << QStringLiteral("Neispravan datum „%1“; datum se piše kao dd/mm/gggg.").arg(text) << Qt::endl;
+    return date;
+}
+
+bool readPageDate(Context &c, const Options &options, const QString &name, QDate &date)
+{
+    if (!options.has(name))
+        return true;
+    const QDate parsed = pageDateArg(c, options.value(name));
+    if (!parsed.isValid())
+        return false;
+    date = parsed;
+    return true;
+}
+
 } // namespace osa::cli

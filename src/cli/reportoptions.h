@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@ class Session;
 namespace osa::cli {
 
 struct Context;
+class Options;
 
 // One option of a report verb, standing for one control of the report's dialog. A verb's options
 // set the settings the dialog would set (in this run only: nothing is saved) before the report is
@@ -52,5 +54,18 @@ QString reportUsage(const QList<ReportOption> &options);
 // Writes the path of the page the report wrote (the setting `korexcel`) and returns 0; or the
 // error and 1 when the page could not be written.
 int printWrittenPath(Context &c, bool written, const QString &error);
+
+// Whether a page's arguments are refused: an option not among `known` (names without "--"), or
+// other than `positional` arguments. True after writing the usage (naming the unknown option
+// first) on the error stream.
+bool pageUsageError(Context &c, const Options &options, const QStringList &known, int positional, const QString &usage);
+
+// A date of a page's option as typed (dd/mm/gggg); invalid after saying "Neispravan datum „…“"
+// on the error stream.
+QDate pageDateArg(Context &c, const QString &text);
+
+// The date of a page's option `name` into `date` (left as it is without the option); false after
+// the message of pageDateArg.
+bool readPageDate(Context &c, const Options &options, const QString &name, QDate &date);
 
 } // namespace osa::cli

@@ -1,6 +1,5 @@
 #include "verbs.h"
 
-#include "common/formats.h"
 #include "counts/countopening.h"
 #include "session/session.h"
 
@@ -25,24 +24,17 @@ int runInventuraNova(osa::cli::Context &c)
         return fail(c, QStringLiteral("Uporaba: osa-cli inventura-nova [--po-brojevima] --datum D [--broj N] [--opis TEKST]"));
     if (!options.has(QStringLiteral("datum")))
         return fail(c, QStringLiteral("Upišite datum inventure: --datum D (dan/mjesec/godina)."));
-    const QString text = options.value(QStringLiteral("datum"));
-    const QDate datum = osa::parseDate(text);
+    const QDate datum = osa::cli::dateArg(c, options.value(QStringLiteral("datum")));
     if (!datum.isValid())
-        return fail(c, QStringLiteral("Neispravan datum: %1 (upišite dan/mjesec/godinu)").arg(text));
+        return 1;
 
     const counts::CountKind kind =
         options.has(QStringLiteral("po-brojevima")) ? counts::CountKind::ByNumber : counts::CountKind::ByCode;
     doc::NewDocumentFields f = doc::proposeDocument(c.session, counts::newKindOf(kind));
     f.datum = datum;
     f.proposeNumber = !options.has(QStringLiteral("broj"));
-    if (options.has(QStringLiteral("broj"))) {
-        const qint64 broj = osa::cli::documentNumberArg(c, options.value(QStringLiteral("broj")));
-        if (broj == 0)
-            return 1;
-        if (broj > doc::MaxDocumentNumber)
-            return fail(c, doc::numberTooLargeMessage().text);
-        f.broj = broj;
-    }
+    if (!osa::cli::readDocumentNumber(c, options, f.broj))
+        return 1;
     if (options.has(QStringLiteral("opis")))
         f.opis = options.value(QStringLiteral("opis"));
 

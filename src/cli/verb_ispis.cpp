@@ -1,3 +1,4 @@
+#include "reportoptions.h"
 #include "verbs.h"
 
 #include "codelists/codelist.h"
@@ -6,8 +7,6 @@
 #include "register/registerpages.h"
 #include "session/session.h"
 #include "store/filter.h"
-
-#include <QDir>
 
 namespace {
 
@@ -52,13 +51,7 @@ bool codeExists(osa::Session &s, osa::store::Table table, const QString &code)
 
 int printPath(osa::cli::Context &c, const osa::WriteResult &result)
 {
-    if (!result) {
-        c.err << result.error << Qt::endl;
-        return 1;
-    }
-    c.out << QDir::toNativeSeparators(c.session.filePath(c.session.settings().text(QStringLiteral("korexcel"))))
-          << Qt::endl;
-    return 0;
+    return osa::cli::printWrittenPath(c, bool(result), result.error);
 }
 
 int runCodeReport(osa::cli::Context &c, const CodeReport &report, const QStringList &args)

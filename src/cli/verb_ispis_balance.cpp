@@ -1,3 +1,4 @@
+#include "reportoptions.h"
 #include "verbs.h"
 
 #include "common/formats.h"
@@ -31,11 +32,9 @@ bool dateOption(Context &c, const Options &options, const QString &name, QDate &
         date = QDate();
         return true;
     }
-    const QDate parsed = osa::parseDate(text);
-    if (!parsed.isValid()) {
-        c.err << QStringLiteral("Neispravan datum „%1“; datum se piše kao dd/mm/gggg.").arg(text) << Qt::endl;
+    const QDate parsed = osa::cli::pageDateArg(c, text);
+    if (!parsed.isValid())
         return false;
-    }
     date = parsed;
     return true;
 }
@@ -49,13 +48,8 @@ bool readBalanceOptions(Context &c, const QStringList &args, const QStringList &
     QStringList known = dateNames;
     if (!ownPagesSetting.isEmpty())
         known << QStringLiteral("svaki-konto-posebno") << QStringLiteral("crte");
-    const QString unknown = options.firstUnknown(known);
-    if (!unknown.isEmpty() || !options.positional().isEmpty()) {
-        c.err << (unknown.isEmpty() ? QStringLiteral("Uporaba: osa-cli ") + usage
-                                    : QStringLiteral("Nepoznata opcija --%1. Uporaba: osa-cli %2").arg(unknown, usage))
-              << Qt::endl;
+    if (osa::cli::pageUsageError(c, options, known, 0, usage))
         return false;
-    }
     osa::Session &s = c.session;
     s.datod = osa::store::earliestLineDate(s);
     s.datdo = osa::store::latestLineDate(s);

@@ -1,12 +1,10 @@
+#include "reportoptions.h"
 #include "verbs.h"
 
-#include "common/formats.h"
 #include "reports/overview.h"
 #include "reports/printouts.h"
 #include "session/session.h"
 #include "shell/menuprep.h"
-
-#include <QDir>
 
 namespace {
 
@@ -15,37 +13,7 @@ using osa::cli::Options;
 
 int written(Context &c, const osa::WriteResult &result)
 {
-    if (!result)
-        return osa::cli::fail(c, result.error);
-    c.out << QDir::toNativeSeparators(c.session.filePath(c.session.settings().text(QStringLiteral("korexcel"))))
-          << Qt::endl;
-    return 0;
-}
-
-bool usageError(Context &c, const Options &options, const QStringList &known, int positional, const QString &usage)
-{
-    const QString unknown = options.firstUnknown(known);
-    if (unknown.isEmpty() && options.positional().size() == positional)
-        return false;
-    c.err << (unknown.isEmpty() ? QStringLiteral("Uporaba: osa-cli ") + usage
-                                : QStringLiteral("Nepoznata opcija --%1. Uporaba: osa-cli %2").arg(unknown, usage))
-          << Qt::endl;
-    return true;
-}
-
-// The date of option `name` into `date`; false (with the message) when it is no date.
-bool readDate(Context &c, const Options &options, const QString &name, QDate &date)
-{
-    if (!options.has(name))
-        return true;
-    const QString text = options.value(name);
-    const QDate parsed = osa::parseDate(text);
-    if (!parsed.isValid()) {
-        c.err << QStringLiteral("Neispravan datum „%1“; datum se piše kao dd/mm/gggg.").arg(text) << Qt::endl;
-        return false;
-    }
-    date = parsed;
-    return true;
+    return osa::cli::printWrittenPath(c, bool(result), result.error);
 }
 
 const QString OverviewUsage = QStringLiteral("ispis pregled-prometa [--od D] [--do D]");
@@ -56,11 +24,11 @@ const bool overview = osa::cli::registerReport({
     OverviewUsage + QStringLiteral("   promet razdoblja (\"promet.html\"); bez datuma od prvog do zadnjeg datuma prometa"),
     [](Context &c, const QStringList &args) {
         const Options options(args);
-        if (usageError(c, options, {QStringLiteral("od"), QStringLiteral("do")}, 0, OverviewUsage))
+        if (osa::cli::pageUsageError(c, options, {QStringLiteral("od"), QStringLiteral("do")}, 0, OverviewUsage))
             return 1;
         osa::shell::prepareReportPeriod(c.session);
-        if (!readDate(c, options, QStringLiteral("od"), c.session.datod)
-            || !readDate(c, options, QStringLiteral("do"), c.session.datdo))
+        if (!osa::cli::readPageDate(c, options, QStringLiteral("od"), c.session.datod)
+            || !osa::cli::readPageDate(c, options, QStringLiteral("do"), c.session.datdo))
             return 1;
         return written(c, osa::reports::writeTransactionOverview(c.session));
     },
@@ -73,7 +41,7 @@ const bool printout = osa::cli::registerReport({
                          "procjenjuje), primka (\"prometprimka.html\"), promjena vrijednosti (\"prometio.html\")"),
     [](Context &c, const QStringList &args) {
         const Options options(args);
-        if (usageError(c, options, {}, 1, PrintoutUsage))
+        if (osa::cli::pageUsageError(c, options, {}, 1, PrintoutUsage))
             return 1;
         const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
         if (broj == 0)

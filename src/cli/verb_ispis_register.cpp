@@ -1,14 +1,12 @@
+#include "reportoptions.h"
 #include "verbs.h"
 
-#include "common/formats.h"
 #include "register/assetcard.h"
 #include "register/assetlistreport.h"
 #include "register/kki.h"
 #include "session/session.h"
 #include "store/store.h"
 #include "store/storedtext.h"
-
-#include <QDir>
 
 namespace {
 
@@ -26,33 +24,14 @@ void listOrder(osa::Session &session)
 
 int written(Context &c, const osa::WriteResult &result)
 {
-    if (!result)
-        return osa::cli::fail(c, result.error);
-    c.out << QDir::toNativeSeparators(c.session.filePath(c.session.settings().text(QStringLiteral("korexcel"))))
-          << Qt::endl;
-    return 0;
+    return osa::cli::printWrittenPath(c, bool(result), result.error);
 }
 
 // Reads the options of a page: none but those in `known`; --na-dan sets the cut-off date.
 bool readOptions(Context &c, const Options &options, const QStringList &known, int positional, const QString &usage)
 {
-    const QString unknown = options.firstUnknown(known);
-    if (!unknown.isEmpty() || options.positional().size() != positional) {
-        c.err << (unknown.isEmpty() ? QStringLiteral("Uporaba: osa-cli ") + usage
-                                    : QStringLiteral("Nepoznata opcija --%1. Uporaba: osa-cli %2").arg(unknown, usage))
-              << Qt::endl;
-        return false;
-    }
-    if (options.has(QStringLiteral("na-dan"))) {
-        const QString text = options.value(QStringLiteral("na-dan"));
-        const QDate date = osa::parseDate(text);
-        if (!date.isValid()) {
-            c.err << QStringLiteral("Neispravan datum „%1“; datum se piše kao dd/mm/gggg.").arg(text) << Qt::endl;
-            return false;
-        }
-        c.session.datdo = date;
-    }
-    return true;
+    return !osa::cli::pageUsageError(c, options, known, positional, usage)
+        && osa::cli::readPageDate(c, options, QStringLiteral("na-dan"), c.session.datdo);
 }
 
 const QString CardUsage = QStringLiteral("ispis kartica SIFRA");

@@ -1,6 +1,5 @@
 #include "verbs.h"
 
-#include "common/formats.h"
 #include "documents/register.h"
 #include "session/session.h"
 
@@ -45,19 +44,12 @@ int runTemeljnicaNova(osa::cli::Context &c)
     doc::NewDocumentFields f = doc::proposeDocument(c.session, kind->kind);
     // Without --broj the number is the next free one when the document is written.
     f.proposeNumber = !options.has(QStringLiteral("broj"));
-    if (options.has(QStringLiteral("broj"))) {
-        const qint64 broj = osa::cli::documentNumberArg(c, options.value(QStringLiteral("broj")));
-        if (broj == 0)
-            return 1;
-        if (broj > doc::MaxDocumentNumber)
-            return fail(c, doc::numberTooLargeMessage().text);
-        f.broj = broj;
-    }
+    if (!osa::cli::readDocumentNumber(c, options, f.broj))
+        return 1;
     if (options.has(QStringLiteral("datum"))) {
-        const QString text = options.value(QStringLiteral("datum"));
-        const QDate datum = osa::parseDate(text);
+        const QDate datum = osa::cli::dateArg(c, options.value(QStringLiteral("datum")));
         if (!datum.isValid())
-            return fail(c, QStringLiteral("Neispravan datum: %1 (upišite dan/mjesec/godinu)").arg(text));
+            return 1;
         f.datum = datum;
     }
     if (options.has(QStringLiteral("opis")))

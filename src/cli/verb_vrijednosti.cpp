@@ -48,10 +48,9 @@ int runVrijednosti(osa::cli::Context &c)
         return fail(c, QStringLiteral("Naredba vrijednosti ne poznaje opciju --%1.").arg(unknown));
     QDate date;
     if (options.has(QStringLiteral("na-dan"))) {
-        const QString text = options.value(QStringLiteral("na-dan"));
-        date = osa::parseDate(text);
+        date = osa::cli::dateArg(c, options.value(QStringLiteral("na-dan")));
         if (!date.isValid())
-            return fail(c, QStringLiteral("Neispravan datum: %1 (upišite dan/mjesec/godinu)").arg(text));
+            return 1;
     } else {
         osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT max(datum) FROM ")
                                                   + s.store().name(Table::promet) + QStringLiteral(" WHERE deleted = 0"));

@@ -1,5 +1,8 @@
 #include "verbs.h"
 
+#include "common/formats.h"
+#include "documents/documentheader.h"
+
 namespace osa::cli {
 
 namespace {
@@ -53,6 +56,29 @@ qint64 documentNumberArg(Context &c, const QString &text)
         return broj;
     fail(c, QStringLiteral("Neispravan broj temeljnice: %1").arg(text.trimmed()));
     return 0;
+}
+
+bool readDocumentNumber(Context &c, const Options &options, qint64 &broj)
+{
+    if (!options.has(QStringLiteral("broj")))
+        return true;
+    const qint64 typed = documentNumberArg(c, options.value(QStringLiteral("broj")));
+    if (typed == 0)
+        return false;
+    if (typed > documents::MaxDocumentNumber) {
+        fail(c, documents::numberTooLargeMessage().text);
+        return false;
+    }
+    broj = typed;
+    return true;
+}
+
+QDate dateArg(Context &c, const QString &text)
+{
+    const QDate date = parseDate(text);
+    if (!date.isValid())
+        fail(c, QStringLiteral("Neispravan datum: %1 (upišite dan/mjesec/godinu)").arg(text));
+    return date;
 }
 
 Options::Options(const QStringList &args)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,17 @@ int fail(Context &c, const QString &text);
 // A document number as typed on the command line (a whole number above 0); 0 after saying
 // "Neispravan broj temeljnice: …" on the error stream.
 qint64 documentNumberArg(Context &c, const QString &text);
+
+class Options;
+
+// The option "--broj N" of a verb that makes a document, into `broj` (left as it is without the
+// option). False after saying on the error stream why the number is refused: not a whole number
+// above 0 (documentNumberArg), or more than ten digits.
+bool readDocumentNumber(Context &c, const Options &options, qint64 &broj);
+
+// A date as typed on the command line (day/month/year); invalid after saying "Neispravan datum: …"
+// on the error stream.
+QDate dateArg(Context &c, const QString &text);
 
 // A page of the verb "ispis" that takes arguments of its own ("ispis kartica SIFRA"); each registers
 // from its own file, and "ispis NAME …" hands it the arguments after NAME.

@@ -53,6 +53,19 @@ QString file(TestSession &t, const char *name, const QByteArray &bytes)
     return path;
 }
 
+// Count 2, opened with "inventura-nova --datum 20/12/2026".
+Run newCount(TestSession &t)
+{
+    return cli(t.folder(), {QStringLiteral("inventura-nova"), QStringLiteral("--datum"), QStringLiteral("20/12/2026")});
+}
+
+// "stanje.txt" read into count 2, its counts cleared first.
+Run readCountFile(TestSession &t)
+{
+    return cli(t.folder(), {QStringLiteral("inventura-ucitaj"), QStringLiteral("2"), t.path(QStringLiteral("stanje.txt")),
+                            QStringLiteral("--obrisi-stanja")});
+}
+
 QString column(TestSession &t, const QString &sql)
 {
     return t.db().scalarText(sql);
@@ -105,10 +118,7 @@ private slots:
     {
         TestSession t;
         register_(t);
-        QCOMPARE(cli(t.folder(), {QStringLiteral("inventura-nova"), QStringLiteral("--datum"),
-                                  QStringLiteral("20/12/2026")})
-                     .code,
-                 0);
+        QCOMPARE(newCount(t).code, 0);
         const QString good = file(t, "stanje.txt", "100;2\n999\n100;x\n\n\x01\n");
         const Run run = cli(t.folder(), {QStringLiteral("inventura-ucitaj"), QStringLiteral("2"), good,
                                          QStringLiteral("--obrisi-stanja")});
@@ -136,15 +146,9 @@ private slots:
     {
         TestSession t;
         register_(t);
-        QCOMPARE(cli(t.folder(), {QStringLiteral("inventura-nova"), QStringLiteral("--datum"),
-                                  QStringLiteral("20/12/2026")})
-                     .code,
-                 0);
+        QCOMPARE(newCount(t).code, 0);
         file(t, "stanje.txt", "100;5\n");
-        QCOMPARE(cli(t.folder(), {QStringLiteral("inventura-ucitaj"), QStringLiteral("2"), t.path(QStringLiteral("stanje.txt")),
-                                  QStringLiteral("--obrisi-stanja")})
-                     .code,
-                 0);
+        QCOMPARE(readCountFile(t).code, 0);
         const Run counted = cli(t.folder(), {QStringLiteral("inventura-upisi"), QStringLiteral("2"),
                                              QStringLiteral("po-inventuri")});
         QVERIFY2(counted.code == 0, qPrintable(counted.err));
@@ -165,15 +169,9 @@ private slots:
     {
         TestSession t;
         register_(t);
-        QCOMPARE(cli(t.folder(), {QStringLiteral("inventura-nova"), QStringLiteral("--datum"),
-                                  QStringLiteral("20/12/2026")})
-                     .code,
-                 0);
+        QCOMPARE(newCount(t).code, 0);
         file(t, "stanje.txt", "100;1\n");
-        QCOMPARE(cli(t.folder(), {QStringLiteral("inventura-ucitaj"), QStringLiteral("2"), t.path(QStringLiteral("stanje.txt")),
-                                  QStringLiteral("--obrisi-stanja")})
-                     .code,
-                 0);
+        QCOMPARE(readCountFile(t).code, 0);
         const Run all = cli(t.folder(), {QStringLiteral("ispis"), QStringLiteral("inventura"), QStringLiteral("2")});
         QVERIFY2(all.code == 0, qPrintable(all.err));
         QCOMPARE(all.out.trimmed(), t.path(QStringLiteral("inventura.html")));

@@ -242,6 +242,17 @@ MoveResult moveTickedLines(Session &session, const QString &target)
     return out;
 }
 
+PickRequest moveTargetRequest(Session &session)
+{
+    PickRequest request;
+    request.name = QStringLiteral("preseli1");
+    request.caption = QStringLiteral("preseli označene u...");
+    request.rows = store::buildArtec(session);
+    request.cancelButton = false;
+    request.doubleClickCloses = false;
+    return request;
+}
+
 MoveResult moveTickedLinesAsked(Session &session)
 {
     if (!anyTickedAtCurrent(session)) {
@@ -249,13 +260,7 @@ MoveResult moveTickedLinesAsked(Session &session)
         session.prompter().inform(none.message.title, none.message.text);
         return none;
     }
-    PickRequest request;
-    request.name = QStringLiteral("preseli1");
-    request.caption = QStringLiteral("preseli označene u...");
-    request.rows = store::buildArtec(session);
-    request.cancelButton = false;
-    request.doubleClickCloses = false;
-    const std::optional<PickResult> chosen = session.prompter().pick(request);
+    const std::optional<PickResult> chosen = session.prompter().pick(moveTargetRequest(session));
     const MoveResult moved = moveTickedLines(session, chosen ? chosen->row.key : QString());
     if (!moved.message.isEmpty())
         session.prompter().inform(moved.message.title, moved.message.text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/prompter.h"
 #include "counts/countopening.h"
 #include "documents/documentheader.h"
 #include "store/filter.h"
@@ -81,6 +82,9 @@ bool anyTickedAtCurrent(Session &session);
 // message) for an empty target (the dialog closed). The current line stays current where it is
 // still shown.
 MoveResult moveTickedLines(Session &session, const QString &target);
+// The pick `preseli1` of "preseli označene": "preseli označene u...", the locations as code and
+// name, no cancel button, and a double click only highlights.
+PickRequest moveTargetRequest(Session &session);
 // The whole of "preseli označene" through the prompter: the check, the pick `preseli1` ("preseli
 // označene u...", the locations as code and name, a double click only highlights) and the move;
 // its message is shown.

@@ -18,13 +18,6 @@ namespace {
 
 using store::Table;
 
-// One account with a balance: its code and the rows on hand.
-struct AccountBlock
-{
-    QString racun;
-    std::vector<const BalanceAsset *> rows;
-};
-
 // What both buttons share: the normalised accounts (added to the chart), the assets, the chart,
 // the group rates, and the accounts that have a balance in account order.
 struct AccountRun
@@ -32,8 +25,7 @@ struct AccountRun
     std::vector<BalanceAsset> assets;
     std::unique_ptr<BalanceChart> chart;
     QHash<QString, Decimal> rates;
-    std::vector<AccountBlock> blocks;
-    qint64 rowCount = 0;
+    BalanceBlocks accounts;
 };
 
 AccountRun prepare(Session &session)
@@ -57,19 +49,8 @@ AccountRun prepare(Session &session)
     session.procedura = QStringLiteral("BILANCARACUN.ispis.5.");
     for (const QString &racun : run.chart->accounts()) {
         const auto it = byAccount.constFind(racun);
-        if (it == byAccount.cend())
-            continue;
-        Decimal stock;
-        for (const BalanceAsset *a : it.value())
-            stock += a->q;
-        if (stock.isZero())
-            continue;
-        AccountBlock block{racun, {}};
-        for (const BalanceAsset *a : it.value())
-            if (a->onHand())
-                block.rows.push_back(a);
-        run.rowCount += qint64(block.rows.size());
-        run.blocks.push_back(std::move(block));
+        if (it != byAccount.cend())
+            run.accounts.add(racun, it.value());
     }
     return run;
 }
@@ -90,6 +71,28 @@ QString fixed(Decimal n, int decimals, int width)
     return decimalText(n.roundTo(decimals), decimals, false).rightJustified(width, QLatin1Char(' '));
 }
 
+// What both buttons do with a row before writing it: it becomes the current asset and counts as
+// done, a quantity under 0,001 is warned of, and its values are written back.
+void startRow(Session &session, RunProgress &shown, ValueWriteBack &writeBack, const QString &racun,
+              const BalanceAsset &asset)
+{
+    session.sosa = asset.sosa;
+    shown.row(racun + QLatin1Char(' ') + asset.sosa);
+    if (asset.q < Decimal::fromRaw(100))
+        warnQuantity(session, asset);
+    writeBack.store(asset);
+}
+
+// The end of both buttons' run: what the run changed is kept only when its file was written.
+WriteResult finish(Session &session, store::Transaction &tx, const RunProgress &shown, const WriteResult &written)
+{
+    if (written)
+        tx.commit();
+    shown.clear();
+    session.procedura = QStringLiteral("BILANCARACUN.ispis.end.");
+    return written;
+}
+
 } // namespace
 
 WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progress)
@@ -100,7 +103,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     const BalanceChart &chart = *run.chart;
     const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all();
     ValueWriteBack writeBack(session);
-    RunProgress shown(progress, run.rowCount);
+    RunProgress shown(progress, run.accounts.rowCount);
     const bool ownPages = session.settings().flag(QStringLiteral("korbilracstr"));
     const QString cutOff = dateText(session.datdo);
 
@@ -108,7 +111,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     page.head(QStringLiteral("bilanca po kontu"), PageWriter::Head::WithoutMeta);
     page.organisation();
     if (ownPages) {
-        const QString first = run.blocks.empty() ? chart.accounts().value(0) : run.blocks.front().racun;
+        const QString first = run.accounts.blocks.empty() ? chart.accounts().value(0) : run.accounts.blocks.front().code;
         page.title(QStringLiteral("bilanca ") + first + QStringLiteral(" - ") + chart.name(first)
                    + QStringLiteral(" na dan ") + cutOff);
     } else {
@@ -125,19 +128,15 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     Decimal reportQ;
     qint64 number = 0;
     bool firstBlock = true;
-    for (const AccountBlock &block : run.blocks) {
-        const QString name = chart.name(block.racun);
-        shown.label(block.racun);
-        writeBlockHeading(page, session, block.racun, name, ownPages && !firstBlock, 9);
+    for (const BalanceBlock &block : run.accounts.blocks) {
+        const QString name = chart.name(block.code);
+        shown.label(block.code);
+        writeBlockHeading(page, session, block.code, name, ownPages && !firstBlock, 9);
         firstBlock = false;
         Decimal q, a, w;
         qint64 inAccount = 0;
         for (const BalanceAsset *asset : block.rows) {
-            session.sosa = asset->sosa;
-            shown.row(block.racun + QLatin1Char(' ') + asset->sosa);
-            if (asset->q < Decimal::fromRaw(100))
-                warnQuantity(session, *asset);
-            writeBack.store(*asset);
+            startRow(session, shown, writeBack, block.code, *asset);
             page.row({Cell::number(++number).italic().center(), Cell::number(++inAccount).italic().center(),
                       Cell(asset->sosa), Cell(asset->imeosa), Cell(dateText(dates.value(asset->sosa))).center(),
                       Cell(chart.depreciationAccount(asset->racun)), Cell(asset->sgra),
@@ -149,9 +148,9 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
             w += asset->w;
         }
         reportQ += q;
-        page.row({Cell(QString()).span(2), Cell(block.racun).bold(), Cell(name).bold(), Cell(QString()).span(4),
+        page.row({Cell(QString()).span(2), Cell(block.code).bold(), Cell(name).bold(), Cell(QString()).span(4),
                   Cell::total(zarez3(q)), Cell::total(zarez5(a)), Cell::total(zarez5(w)), Cell::total(zarez5(a - w))});
-        totals.push_back({block.racun, a, w.roundTo(5)});
+        totals.push_back({block.code, a, w.roundTo(5)});
     }
     session.sosa.clear();
     Decimal grandA, grandW;
@@ -170,12 +169,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     page.title(QStringLiteral("bilanca po kontu - rekapitulacija ") + period(session));
     writeRecapitulation(page, chart, recapitulation(totals, [](Decimal x) { return x.roundTo(5); }),
                         QStringLiteral("konto"), [](Decimal x) { return zarez5(x); });
-    const WriteResult written = page.commit();
-    if (written)
-        tx.commit();
-    shown.clear();
-    session.procedura = QStringLiteral("BILANCARACUN.ispis.end.");
-    return written;
+    return finish(session, tx, shown, page.commit());
 }
 
 WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
@@ -186,22 +180,18 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     const BalanceChart &chart = *run.chart;
     const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all();
     ValueWriteBack writeBack(session);
-    RunProgress shown(progress, run.rowCount);
+    RunProgress shown(progress, run.accounts.rowCount);
 
     session.procedura = QStringLiteral("BILANCARACUN.ispis.10.");
     QByteArray bytes;
-    for (const AccountBlock &block : run.blocks) {
-        shown.label(block.racun);
+    for (const BalanceBlock &block : run.accounts.blocks) {
+        shown.label(block.code);
         for (const BalanceAsset *asset : block.rows) {
-            session.sosa = asset->sosa;
-            shown.row(block.racun + QLatin1Char(' ') + asset->sosa);
-            if (asset->q < Decimal::fromRaw(100))
-                warnQuantity(session, *asset);
-            writeBack.store(*asset);
+            startRow(session, shown, writeBack, block.code, *asset);
             warnWrittenOff(session, *asset);
             const QDate date = dates.value(asset->sosa);
             const QStringList fields = {
-                field(Table::osa, QStringLiteral("racun"), block.racun),
+                field(Table::osa, QStringLiteral("racun"), block.code),
                 field(Table::osa, QStringLiteral("sosa"), asset->sosa),
                 field(Table::osa, QStringLiteral("imeosa"), asset->imeosa),
                 date.isValid() ? dateText(date) : QString(10, QLatin1Char(' ')),
@@ -222,12 +212,7 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     session.sosa.clear();
     CheckedFile file(session.filePath(QStringLiteral("bilanca.txt")));
     file.write(bytes);
-    const WriteResult written = file.commit();
-    if (written)
-        tx.commit();
-    shown.clear();
-    session.procedura = QStringLiteral("BILANCARACUN.ispis.end.");
-    return written;
+    return finish(session, tx, shown, file.commit());
 }
 
 WriteResult printBalanceByAccount(Session &session, const BalanceProgress &progress)

@@ -49,6 +49,21 @@ std::vector<BalanceAsset> balanceAssets(Session &session)
     return out;
 }
 
+void BalanceBlocks::add(const QString &code, const std::vector<const BalanceAsset *> &assets)
+{
+    Decimal stock;
+    for (const BalanceAsset *a : assets)
+        stock += a->q;
+    if (stock.isZero())
+        return;
+    BalanceBlock block{code, {}};
+    for (const BalanceAsset *a : assets)
+        if (a->onHand())
+            block.rows.push_back(a);
+    rowCount += qint64(block.rows.size());
+    blocks.push_back(std::move(block));
+}
+
 BalanceChart::BalanceChart(Session &session)
 {
     session.view(Table::kpl).setOrder(QStringLiteral("racun"));

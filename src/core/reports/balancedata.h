@@ -38,6 +38,24 @@ struct BalanceAsset
 // with its figures. The promet and osa views lose their filters, as every balance starts from all records.
 std::vector<BalanceAsset> balanceAssets(Session &session);
 
+// One code's block of a balance (an account or a source): the code and its assets on hand, in the
+// order they were grouped.
+struct BalanceBlock
+{
+    QString code;
+    std::vector<const BalanceAsset *> rows;
+};
+
+// The blocks of a balance in the order they are added, and the count of their rows (the progress total).
+struct BalanceBlocks
+{
+    std::vector<BalanceBlock> blocks;
+    qint64 rowCount = 0;
+    // Adds the block of `code` with those of `assets` on hand; a code whose assets' quantities sum
+    // to zero gets no block.
+    void add(const QString &code, const std::vector<const BalanceAsset *> &assets);
+};
+
 // The chart as the balances read it: its records in account order (through the chart's view), and
 // the lookups kojiracun2 and kojiprotukonto answered from them (the first record of a code).
 class BalanceChart

@@ -77,35 +77,18 @@ WriteResult writeBalanceByDepreciationAccount(Session &session, const BalancePro
         byDepreciation[racun1].push_back(&a);
     }
 
-    struct Block
-    {
-        QString code;
-        std::vector<const BalanceAsset *> rows;
-    };
-    std::vector<Block> blocks;
-    qint64 rowCount = 0;
-    for (auto it = byDepreciation.cbegin(); it != byDepreciation.cend(); ++it) {
-        Decimal stock;
-        for (const BalanceAsset *a : it.value())
-            stock += a->q;
-        if (stock.isZero())
-            continue;
-        Block block{it.key(), {}};
-        for (const BalanceAsset *a : it.value())
-            if (a->onHand())
-                block.rows.push_back(a);
-        rowCount += qint64(block.rows.size());
-        blocks.push_back(std::move(block));
-    }
+    BalanceBlocks accounts;
+    for (auto it = byDepreciation.cbegin(); it != byDepreciation.cend(); ++it)
+        accounts.add(it.key(), it.value());
 
     ValueWriteBack writeBack(session);
-    RunProgress shown(progress, rowCount);
+    RunProgress shown(progress, accounts.rowCount);
     const bool ownPages = session.settings().flag(QStringLiteral("korbilamstr"));
     PageWriter page(session, QStringLiteral("bilanca_po_kontu_amortizacije.html"));
     page.head(QStringLiteral("bilanca po kontu amortizacije"), PageWriter::Head::WithoutMeta);
     page.organisation();
     if (ownPages) {
-        const QString first = !blocks.empty()           ? blocks.front().code
+        const QString first = !accounts.blocks.empty() ? accounts.blocks.front().code
                               : byDepreciation.isEmpty() ? QString()
                                                          : byDepreciation.firstKey();
         page.title(QStringLiteral("bilanca ") + first + QStringLiteral(" - ") + chart.name(first) + QStringLiteral(" ")
@@ -123,7 +106,7 @@ WriteResult writeBalanceByDepreciationAccount(Session &session, const BalancePro
     Decimal reportQ;
     qint64 number = 0;
     bool firstBlock = true;
-    for (const Block &block : blocks) {
+    for (const BalanceBlock &block : accounts.blocks) {
         const QString name = chart.name(block.code);
         writeBlockHeading(page, session, block.code, name, ownPages && !firstBlock, 7);
         firstBlock = false;

@@ -65,41 +65,24 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     QHash<QString, std::vector<const BalanceAsset *>> bySource;
     for (const BalanceAsset &a : assets)
         bySource[a.izvor].push_back(&a);
-    struct Block
-    {
-        QString code;
-        std::vector<const BalanceAsset *> rows;
-    };
-    std::vector<Block> blocks;
-    qint64 rowCount = 0;
+    BalanceBlocks sources;
     for (const QString &code : chart.accounts()) {
         if (namesNoSource(code))
             continue;
         const auto it = bySource.constFind(code);
-        if (it == bySource.cend())
-            continue;
-        Decimal stock;
-        for (const BalanceAsset *a : it.value())
-            stock += a->q;
-        if (stock.isZero())
-            continue;
-        Block block{code, {}};
-        for (const BalanceAsset *a : it.value())
-            if (a->onHand())
-                block.rows.push_back(a);
-        rowCount += qint64(block.rows.size());
-        blocks.push_back(std::move(block));
+        if (it != bySource.cend())
+            sources.add(code, it.value());
     }
 
     session.procedura = QStringLiteral("BILANCAIZVOR.ispis.5.");
     ValueWriteBack writeBack(session);
-    RunProgress shown(progress, rowCount);
+    RunProgress shown(progress, sources.rowCount);
     const bool ownPages = session.settings().flag(QStringLiteral("korbilracstr"));
     PageWriter page(session, QStringLiteral("bilanca_po_izvoru.html"));
     page.head(QStringLiteral("bilanca po izvoru financiranja"), PageWriter::Head::WithoutMeta);
     page.organisation();
     if (ownPages) {
-        const QString first = blocks.empty() ? chart.accounts().value(0) : blocks.front().code;
+        const QString first = sources.blocks.empty() ? chart.accounts().value(0) : sources.blocks.front().code;
         page.title(QStringLiteral("bilanca ") + first + QStringLiteral(" - ") + chart.name(first) + QStringLiteral(" ")
                    + period(session));
     } else {
@@ -117,7 +100,7 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     Decimal reportQ;
     qint64 number = 0;
     bool firstBlock = true;
-    for (const Block &block : blocks) {
+    for (const BalanceBlock &block : sources.blocks) {
         const QString name = chart.name(block.code);
         shown.label(block.code);
         writeBlockHeading(page, session, block.code, name, ownPages && !firstBlock, 9);

@@ -1,6 +1,7 @@
 #include "common/printdialog.h"
 
 #include "common/colours.h"
+#include "common/fieldformat.h"
 #include "session/guard.h"
 #include "common/optiongroup.h"
 #include "common/pagewriter.h"
@@ -9,6 +10,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace osa::ui {
@@ -82,6 +84,20 @@ QPushButton *PrintDialog::addCloseButton()
     connect(button, &QPushButton::clicked, this, &QDialog::reject);
     m_buttons->addWidget(button);
     return button;
+}
+
+bool PrintDialog::takeDateField(QLineEdit *field, QDate &date, const std::function<void()> &showDates)
+{
+    const FieldFormat::Parsed parsed = FieldFormat::date().parse(field->text());
+    if (!parsed.ok()) {
+        m_session.prompter().inform(QStringLiteral("OSA"), parsed.error, MessageIcon::Stop);
+        showDates();
+        field->setFocus();
+        return false;
+    }
+    date = parsed.value.toDate();
+    field->setModified(false);
+    return true;
 }
 
 } // namespace osa::ui

@@ -6,7 +6,9 @@
 
 class QBoxLayout;
 class QCheckBox;
+class QDate;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -51,6 +53,12 @@ public:
 
     QPushButton *addReportButton(const QString &caption, std::function<void()> report);
     QPushButton *addCloseButton();
+
+protected:
+    // Reads the date typed in `field` into `date` and marks the field unmodified. A wrong date is
+    // refused with its reason: `showDates` puts back the dates the dialog holds, the field gets the
+    // focus again, and the result is false.
+    bool takeDateField(QLineEdit *field, QDate &date, const std::function<void()> &showDates);
 
 private:
     Session &m_session;

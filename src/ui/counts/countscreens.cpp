@@ -5,7 +5,6 @@
 #include "counts/countscreen.h"
 #include "session/guard.h"
 #include "session/session.h"
-#include "store/picklists.h"
 
 namespace osa::ui {
 
@@ -19,13 +18,7 @@ void openCountLines(Session &session, QWidget *parent)
 
 std::optional<QString> pickMoveTarget(Session &session, QWidget *parent)
 {
-    PickRequest request;
-    request.name = QStringLiteral("preseli1");
-    request.caption = QStringLiteral("preseli označene u...");
-    request.rows = store::buildArtec(session);
-    request.cancelButton = false;
-    request.doubleClickCloses = false;
-    PickDialog dialog(request, &session.settings(), parent);
+    PickDialog dialog(counts::moveTargetRequest(session), &session.settings(), parent);
     // Only "OK" (or Enter) accepts: a row double-clicked and the window closed takes none.
     if (dialog.exec() != QDialog::Accepted || !dialog.result())
         return std::nullopt;

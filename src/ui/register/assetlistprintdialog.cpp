@@ -53,16 +53,7 @@ void AssetListPrintDialog::showDate()
 
 bool AssetListPrintDialog::takeDate()
 {
-    const FieldFormat::Parsed parsed = FieldFormat::date().parse(m_date->text());
-    if (!parsed.ok()) {
-        m_session.prompter().inform(QStringLiteral("OSA"), parsed.error, MessageIcon::Stop);
-        showDate();
-        m_date->setFocus();
-        return false;
-    }
-    m_session.datdo = parsed.value.toDate();
-    m_date->setModified(false);
-    return true;
+    return takeDateField(m_date, m_session.datdo, [this] { showDate(); });
 }
 
 } // namespace osa::ui

@@ -115,16 +115,7 @@ void BalanceDialog::showDates()
 
 bool BalanceDialog::takeDate(QLineEdit *field, QDate &date)
 {
-    const FieldFormat::Parsed parsed = FieldFormat::date().parse(field->text());
-    if (!parsed.ok()) {
-        m_session.prompter().inform(QStringLiteral("OSA"), parsed.error, MessageIcon::Stop);
-        showDates();
-        field->setFocus();
-        return false;
-    }
-    date = parsed.value.toDate();
-    field->setModified(false);
-    return true;
+    return takeDateField(field, date, [this] { showDates(); });
 }
 
 bool BalanceDialog::takeDates()

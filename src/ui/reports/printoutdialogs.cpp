@@ -116,17 +116,9 @@ void OverviewDialog::showDates()
 
 bool OverviewDialog::takeDates()
 {
-    for (QLineEdit *field : {m_from, m_to}) {
-        const FieldFormat::Parsed parsed = FieldFormat::date().parse(field->text());
-        if (!parsed.ok()) {
-            m_session.prompter().inform(QStringLiteral("OSA"), parsed.error, MessageIcon::Stop);
-            showDates();
-            field->setFocus();
+    for (QLineEdit *field : {m_from, m_to})
+        if (!takeDateField(field, field == m_from ? m_session.datod : m_session.datdo, [this] { showDates(); }))
             return false;
-        }
-        (field == m_from ? m_session.datod : m_session.datdo) = parsed.value.toDate();
-        field->setModified(false);
-    }
     return true;
 }
 
