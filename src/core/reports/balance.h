@@ -34,7 +34,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
 WriteResult writeBalanceText(Session &session, const BalanceProgress &progress = {});
 // "bilanca_po_kontu_amortizacije.html": grouped by the depreciation account of the asset's account,
 // first stored in `racun1`; the grand total from the summation by acquisition account with each
-// account rounded to cents, and recapitulation level sums within 1 of it brought onto it.
+// account rounded to cents.
 WriteResult writeBalanceByDepreciationAccount(Session &session, const BalanceProgress &progress = {});
 // "bilanca_po_izvoru.html": grouped by funding source `izvor` (an empty one stored as "91" first),
 // sources of the chart only; after the page, assets whose source is `korkontoizvor` get an empty

@@ -144,7 +144,7 @@ QString paddedCode(const QString &code)
     return code.leftJustified(CodeWidth, QLatin1Char(' '), false);
 }
 
-std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries, const std::function<Decimal(Decimal)> &term)
+std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries)
 {
     // Sums per prefix of every length, and the entries under each four-character prefix in list order.
     QMap<QString, std::pair<Decimal, Decimal>> sums;
@@ -153,8 +153,8 @@ std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries, con
         const QString code = paddedCode(e.code);
         for (int n = 1; n <= 4; ++n) {
             auto &s = sums[code.left(n)];
-            s.first += term(e.a);
-            s.second += term(e.w);
+            s.first += e.a;
+            s.second += e.w;
         }
         under[code.left(4)].push_back(&e);
     }

@@ -106,8 +106,9 @@ void warnWrittenOff(Session &session, const BalanceAsset &asset); // when W > A 
 
 // One entry of the totals list (code blank-padded to ten characters) and the recapitulation rows
 // made of it: for each distinct one-, then two-, three- and four-character prefix in ascending order
-// a level row with the sums of the entries beginning with it, and under each four-character prefix
-// its entries in list order, numbered from 1.
+// a level row with the plain sums of the entries beginning with it (so that a level always adds up
+// to the rows under it), and under each four-character prefix its entries in list order, numbered
+// from 1.
 struct TotalEntry
 {
     QString code;
@@ -122,8 +123,7 @@ struct RecapRow
     Decimal w;
     qint64 number = 0; // detail rows
 };
-// `term` turns an entry's value into what a level sums (identity, or rounded to cents).
-std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries, const std::function<Decimal(Decimal)> &term);
+std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries);
 QString paddedCode(const QString &code);
 
 // Writes the recapitulation table: headings, level rows (bold) and detail rows (running number in

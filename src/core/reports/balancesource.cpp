@@ -147,7 +147,7 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     page.pageBreak();
     page.organisation(PageWriter::AddressBold);
     page.title(QStringLiteral("bilanca po izvoru financiranja - rekapitulacija ") + period(session));
-    writeRecapitulation(page, chart, recapitulation(totals, [](Decimal x) { return x; }), QStringLiteral("izvor"),
+    writeRecapitulation(page, chart, recapitulation(totals), QStringLiteral("izvor"),
                         [](Decimal x) { return zarez5(x); });
     const WriteResult written = page.commit();
     if (written) {
