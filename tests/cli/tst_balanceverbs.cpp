@@ -7,6 +7,7 @@
 #include "store/store.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 using osa::store::Table;
@@ -88,6 +89,32 @@ private slots:
         const QByteArray lines = fileBytes(t.path(QStringLiteral("bilanca.txt")));
         QCOMPARE(lines.count("\r\n"), 1);
         QVERIFY(lines.startsWith("\r\n0221      ;12 "));
+    }
+
+    // On the demo (korkontoizvor set) the balance by funding source lists the whole register every
+    // run: the second run writes the same page as the first, and its grand total is the balance by
+    // account's.
+    void demoSourceBalanceListsTheRegisterEveryRun()
+    {
+        QTemporaryDir root;
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("skola"));
+        const Run demo = cli(folder, args({"demo"}));
+        QVERIFY2(demo.code == 0, qPrintable(demo.err));
+        const Run first = cli(folder, args({"ispis", "bilanca_po_izvoru"}));
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        const QString sourcePage = QDir(folder).filePath(QStringLiteral("bilanca_po_izvoru.html"));
+        const QList<QStringList> firstRows = osa::test::trimmedRows(fileBytes(sourcePage));
+        const Run second = cli(folder, args({"ispis", "bilanca_po_izvoru"}));
+        QVERIFY2(second.code == 0, qPrintable(second.err));
+        QCOMPARE(osa::test::trimmedRows(fileBytes(sourcePage)), firstRows);
+
+        const Run account = cli(folder, args({"ispis", "bilanca_po_kontu"}));
+        QVERIFY2(account.code == 0, qPrintable(account.err));
+        const QStringList bySource = osa::test::mainTableRows(fileBytes(sourcePage)).last();
+        const QStringList byAccount =
+            osa::test::mainTableRows(fileBytes(QDir(folder).filePath(QStringLiteral("bilanca_po_kontu.html")))).last();
+        QVERIFY(osa::Decimal::parse(byAccount.value(byAccount.size() - 3)).value() > osa::Decimal::fromInt(1000));
+        QCOMPARE(bySource.mid(bySource.size() - 4), byAccount.mid(byAccount.size() - 4));
     }
 
     // A cut-off before the register's first line is a balance of nothing: each verb writes its file

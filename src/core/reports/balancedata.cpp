@@ -180,7 +180,8 @@ std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries)
 }
 
 void writeRecapitulation(PageWriter &page, const BalanceChart &chart, const std::vector<RecapRow> &rows,
-                         const QString &codeHeading, const std::function<QString(Decimal)> &format)
+                         const QString &codeHeading, const std::function<QString(Decimal)> &format,
+                         const std::function<QString(const QString &code)> &detailName)
 {
     page.openTable();
     page.header({Cell(QStringLiteral("po")), Cell(codeHeading), Cell(QStringLiteral("naziv")),
@@ -192,7 +193,8 @@ void writeRecapitulation(PageWriter &page, const BalanceChart &chart, const std:
                       Cell(format(r.a)).right().bold(), Cell(format(r.w)).right().bold(),
                       Cell(format(r.a - r.w)).right().bold()});
         else
-            page.row({Cell::number(r.number).italic().center(), Cell(code), Cell(chart.name(r.code)),
+            page.row({Cell::number(r.number).italic().center(), Cell(code),
+                      Cell(detailName ? detailName(r.code) : chart.name(r.code)),
                       Cell(format(r.a)).right(), Cell(format(r.w)).right(), Cell(format(r.a - r.w)).right()});
     }
     page.closeTable();

@@ -127,9 +127,11 @@ std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries);
 QString paddedCode(const QString &code);
 
 // Writes the recapitulation table: headings, level rows (bold) and detail rows (running number in
-// italics), names from the chart, numbers through `format`.
+// italics), names from the chart (a detail row's from `detailName` where one is given), numbers
+// through `format`.
 void writeRecapitulation(PageWriter &page, const BalanceChart &chart, const std::vector<RecapRow> &rows,
-                         const QString &codeHeading, const std::function<QString(Decimal)> &format);
+                         const QString &codeHeading, const std::function<QString(Decimal)> &format,
+                         const std::function<QString(const QString &code)> &detailName = {});
 
 // "d1 - d2" of the titles; an empty date as empty text.
 QString period(const Session &session);
