@@ -18,7 +18,7 @@ const QString ByAccountUsage =
 const QString ByDepreciationUsage =
     QStringLiteral("ispis bilanca_po_kontu_amortizacije [--na-dan D] [--svaki-konto-posebno] [--crte 1-5]");
 const QString BySourceUsage =
-    QStringLiteral("ispis bilanca_po_izvoru [--od D] [--do D] [--svaki-konto-posebno] [--crte 1-5]");
+    QStringLiteral("ispis bilanca_po_izvoru [--od D] [--do D | --na-dan D] [--svaki-konto-posebno] [--crte 1-5]");
 const QString TextUsage = QStringLiteral("ispis bilanca-txt [--na-dan D]");
 
 // A date option: absent keeps `date`, an empty value clears it (the current state), anything else
@@ -40,23 +40,35 @@ bool dateOption(Context &c, const Options &options, const QString &name, QDate &
 }
 
 // The options of a balance, as its dialog offers them. The dates start where the main menu puts
-// them: the earliest and the latest line date; `ownPagesSetting` is the check box's setting.
-bool readBalanceOptions(Context &c, const QStringList &args, const QStringList &dateNames, const QString &ownPagesSetting,
+// them: the earliest and the latest line date. Every balance takes its cut-off as --na-dan; the
+// balance by funding source also as --do, beside its start date --od. `ownPagesSetting` is the
+// check box's setting. A cut-off before the first line is a balance of nothing, not an error; only
+// a start date typed after the cut-off is refused.
+bool readBalanceOptions(Context &c, const QStringList &args, bool withStart, const QString &ownPagesSetting,
                         const QString &usage)
 {
     const Options options(args);
-    QStringList known = dateNames;
+    const QString start = QStringLiteral("od");
+    const QString cutOff = QStringLiteral("na-dan");
+    const QString end = QStringLiteral("do");
+    QStringList known = {cutOff};
+    if (withStart)
+        known << start << end;
     if (!ownPagesSetting.isEmpty())
         known << QStringLiteral("svaki-konto-posebno") << QStringLiteral("crte");
     if (osa::cli::pageUsageError(c, options, known, 0, usage))
         return false;
+    if (options.has(cutOff) && options.has(end)) {
+        c.err << QStringLiteral("Opcije --na-dan i --do zadaju isti datum; navedite samo jednu.") << Qt::endl;
+        return false;
+    }
     osa::Session &s = c.session;
     s.datod = osa::store::earliestLineDate(s);
     s.datdo = osa::store::latestLineDate(s);
-    for (const QString &name : dateNames)
-        if (!dateOption(c, options, name, name == QStringLiteral("od") ? s.datod : s.datdo))
-            return false;
-    if (s.datod.isValid() && s.datdo.isValid() && s.datod > s.datdo) {
+    if (!dateOption(c, options, start, s.datod) || !dateOption(c, options, cutOff, s.datdo)
+        || !dateOption(c, options, end, s.datdo))
+        return false;
+    if (options.has(start) && s.datod.isValid() && s.datdo.isValid() && s.datod > s.datdo) {
         c.err << QStringLiteral("Početni datum %1 je nakon završnog %2.").arg(osa::dateText(s.datod), osa::dateText(s.datdo))
               << Qt::endl;
         return false;
@@ -88,7 +100,7 @@ const bool byAccount = osa::cli::registerReport({
     ByAccountUsage + QStringLiteral("   bilanca po kontu (\"bilanca_po_kontu.html\"); upisuje nabavnu i otpisanu"
                                     " vrijednost, konta dobivaju vodeću 0"),
     [](Context &c, const QStringList &args) {
-        if (!readBalanceOptions(c, args, {QStringLiteral("na-dan")}, QStringLiteral("korbilracstr"), ByAccountUsage))
+        if (!readBalanceOptions(c, args, false, QStringLiteral("korbilracstr"), ByAccountUsage))
             return 1;
         return written(c, osa::reports::writeBalanceByAccount(c.session), QStringLiteral("bilanca_po_kontu.html"));
     },
@@ -99,7 +111,7 @@ const bool byDepreciation = osa::cli::registerReport({
     QStringLiteral("bilanca_po_kontu_amortizacije"),
     ByDepreciationUsage + QStringLiteral("   bilanca po kontu amortizacije (\"bilanca_po_kontu_amortizacije.html\")"),
     [](Context &c, const QStringList &args) {
-        if (!readBalanceOptions(c, args, {QStringLiteral("na-dan")}, QStringLiteral("korbilamstr"), ByDepreciationUsage))
+        if (!readBalanceOptions(c, args, false, QStringLiteral("korbilamstr"), ByDepreciationUsage))
             return 1;
         return written(c, osa::reports::writeBalanceByDepreciationAccount(c.session),
                        QStringLiteral("bilanca_po_kontu_amortizacije.html"));
@@ -111,8 +123,7 @@ const bool bySource = osa::cli::registerReport({
     QStringLiteral("bilanca_po_izvoru"),
     BySourceUsage + QStringLiteral("   bilanca po izvoru financiranja (\"bilanca_po_izvoru.html\")"),
     [](Context &c, const QStringList &args) {
-        if (!readBalanceOptions(c, args, {QStringLiteral("od"), QStringLiteral("do")}, QStringLiteral("korbilracstr"),
-                                BySourceUsage))
+        if (!readBalanceOptions(c, args, true, QStringLiteral("korbilracstr"), BySourceUsage))
             return 1;
         return written(c, osa::reports::writeBalanceBySource(c.session), QStringLiteral("bilanca_po_izvoru.html"));
     },
@@ -123,7 +134,7 @@ const bool text = osa::cli::registerReport({
     QStringLiteral("bilanca-txt"),
     TextUsage + QStringLiteral("   redovi bilance po kontu kao tekst (\"bilanca.txt\")"),
     [](Context &c, const QStringList &args) {
-        if (!readBalanceOptions(c, args, {QStringLiteral("na-dan")}, QString(), TextUsage))
+        if (!readBalanceOptions(c, args, false, QString(), TextUsage))
             return 1;
         return written(c, osa::reports::writeBalanceText(c.session), QStringLiteral("bilanca.txt"));
     },

@@ -1,4 +1,5 @@
 #include "clirun.h"
+#include "core/reports/balancefixture.h"
 #include "fixtures/files.h"
 #include "fixtures/pagecells.h"
 #include "fixtures/testsession.h"
@@ -6,6 +7,7 @@
 #include "store/store.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 using osa::store::Table;
@@ -89,6 +91,72 @@ private slots:
         QVERIFY(lines.startsWith("\r\n0221      ;12 "));
     }
 
+    // On the demo (korkontoizvor set) the balance by funding source lists the whole register every
+    // run: the second run writes the same page as the first, and its grand total is the balance by
+    // account's.
+    void demoSourceBalanceListsTheRegisterEveryRun()
+    {
+        QTemporaryDir root;
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("skola"));
+        const Run demo = cli(folder, args({"demo"}));
+        QVERIFY2(demo.code == 0, qPrintable(demo.err));
+        const Run first = cli(folder, args({"ispis", "bilanca_po_izvoru"}));
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        const QString sourcePage = QDir(folder).filePath(QStringLiteral("bilanca_po_izvoru.html"));
+        const QList<QStringList> firstRows = osa::test::trimmedRows(fileBytes(sourcePage));
+        const Run second = cli(folder, args({"ispis", "bilanca_po_izvoru"}));
+        QVERIFY2(second.code == 0, qPrintable(second.err));
+        QCOMPARE(osa::test::trimmedRows(fileBytes(sourcePage)), firstRows);
+
+        const Run account = cli(folder, args({"ispis", "bilanca_po_kontu"}));
+        QVERIFY2(account.code == 0, qPrintable(account.err));
+        const QStringList bySource = osa::test::mainTableRows(fileBytes(sourcePage)).last();
+        const QStringList byAccount =
+            osa::test::mainTableRows(fileBytes(QDir(folder).filePath(QStringLiteral("bilanca_po_kontu.html")))).last();
+        QVERIFY(osa::Decimal::parse(byAccount.value(byAccount.size() - 3)).value() > osa::Decimal::fromInt(1000));
+        QCOMPARE(bySource.mid(bySource.size() - 4), byAccount.mid(byAccount.size() - 4));
+    }
+
+    // A cut-off before the register's first line is a balance of nothing: each verb writes its file
+    // with no asset in it and zero totals, and changes no value.
+    void cutOffBeforeFirstLineGivesEmptyBalance_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("by account") << args({"ispis", "bilanca_po_kontu", "--na-dan", "1/1/2024"})
+                                    << QStringLiteral("bilanca_po_kontu.html");
+        QTest::newRow("by depreciation account")
+            << args({"ispis", "bilanca_po_kontu_amortizacije", "--na-dan", "1/1/2024"})
+            << QStringLiteral("bilanca_po_kontu_amortizacije.html");
+        QTest::newRow("by source, na-dan") << args({"ispis", "bilanca_po_izvoru", "--na-dan", "1/1/2024"})
+                                           << QStringLiteral("bilanca_po_izvoru.html");
+        QTest::newRow("by source, do") << args({"ispis", "bilanca_po_izvoru", "--do", "1/1/2024"})
+                                       << QStringLiteral("bilanca_po_izvoru.html");
+        QTest::newRow("text") << args({"ispis", "bilanca-txt", "--na-dan", "1/1/2024"}) << QStringLiteral("bilanca.txt");
+    }
+    void cutOffBeforeFirstLineGivesEmptyBalance()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        TestSession t;
+        smallRegister(t);
+        const Run r = cli(t.folder(), arguments);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QDir::toNativeSeparators(t.path(file)) + QLatin1Char('\n'));
+        const QByteArray bytes = fileBytes(t.path(file));
+        if (file.endsWith(QStringLiteral(".txt"))) {
+            QVERIFY(bytes.isEmpty());
+        } else {
+            const QList<QStringList> rows = osa::test::mainTableRows(bytes);
+            QCOMPARE(rows.size(), 1);
+            const QStringList totals = rows.first().mid(rows.first().size() - 4);
+            for (const QString &figure : totals)
+                QVERIFY2(osa::Decimal::parse(figure).value().isZero(), qPrintable(totals.join(QLatin1Char('|'))));
+            QVERIFY(osa::test::recapRows(bytes).isEmpty());
+        }
+        QCOMPARE(t.store().read(Table::osa, 1).value(QStringLiteral("iznos")).value<osa::Decimal>(), osa::Decimal());
+    }
+
     // A cut-off that is no date, a period that ends before it begins, an unknown option: refused
     // with a message, and nothing is written or changed.
     void badInputWritesNothing_data()
@@ -100,6 +168,8 @@ private slots:
                                  << QStringLiteral("bilanca_po_kontu.html") << QStringLiteral("Neispravan datum");
         QTest::newRow("period") << args({"ispis", "bilanca_po_izvoru", "--od", "1/1/2025", "--do", "31/12/2024"})
                                 << QStringLiteral("bilanca_po_izvoru.html") << QStringLiteral("nakon završnog");
+        QTest::newRow("two cut-offs") << args({"ispis", "bilanca_po_izvoru", "--do", "1/1/2025", "--na-dan", "1/1/2025"})
+                                      << QStringLiteral("bilanca_po_izvoru.html") << QStringLiteral("--na-dan");
         QTest::newRow("option") << args({"ispis", "bilanca_po_kontu_amortizacije", "--od", "1/1/2024"})
                                 << QStringLiteral("bilanca_po_kontu_amortizacije.html")
                                 << QStringLiteral("Nepoznata opcija --od");

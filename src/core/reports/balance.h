@@ -34,11 +34,13 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
 WriteResult writeBalanceText(Session &session, const BalanceProgress &progress = {});
 // "bilanca_po_kontu_amortizacije.html": grouped by the depreciation account of the asset's account,
 // first stored in `racun1`; the grand total from the summation by acquisition account with each
-// account rounded to cents, and recapitulation level sums within 1 of it brought onto it.
+// account rounded to cents.
 WriteResult writeBalanceByDepreciationAccount(Session &session, const BalanceProgress &progress = {});
-// "bilanca_po_izvoru.html": grouped by funding source `izvor` (an empty one stored as "91" first),
-// sources of the chart only; after the page, assets whose source is `korkontoizvor` get an empty
-// one again. Warns of a quantity below 1 and of a written-off value above the acquisition value.
+// "bilanca_po_izvoru.html": grouped by funding source `izvor`, an empty one first stored as
+// `korkontoizvor`, or "91" while that is empty. Every asset on hand is listed once under its own
+// source: a source that is no source account of the chart gets its block in code order all the
+// same, named "* Račun ne postoji. *", with a warning. No source is ever emptied. Warns of a
+// quantity below 1 and of a written-off value above the acquisition value.
 WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progress = {});
 
 // The dialogs' buttons: write, open the page with the report's viewer (korpr_bilr, korpr_bili,

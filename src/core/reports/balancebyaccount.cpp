@@ -167,7 +167,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     page.pageBreak();
     page.organisation(PageWriter::AddressBold);
     page.title(QStringLiteral("bilanca po kontu - rekapitulacija ") + period(session));
-    writeRecapitulation(page, chart, recapitulation(totals, [](Decimal x) { return x.roundTo(5); }),
+    writeRecapitulation(page, chart, recapitulation(totals),
                         QStringLiteral("konto"), [](Decimal x) { return zarez5(x); });
     return finish(session, tx, shown, page.commit());
 }

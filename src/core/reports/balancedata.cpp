@@ -144,7 +144,7 @@ QString paddedCode(const QString &code)
     return code.leftJustified(CodeWidth, QLatin1Char(' '), false);
 }
 
-std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries, const std::function<Decimal(Decimal)> &term)
+std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries)
 {
     // Sums per prefix of every length, and the entries under each four-character prefix in list order.
     QMap<QString, std::pair<Decimal, Decimal>> sums;
@@ -153,8 +153,8 @@ std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries, con
         const QString code = paddedCode(e.code);
         for (int n = 1; n <= 4; ++n) {
             auto &s = sums[code.left(n)];
-            s.first += term(e.a);
-            s.second += term(e.w);
+            s.first += e.a;
+            s.second += e.w;
         }
         under[code.left(4)].push_back(&e);
     }
@@ -180,7 +180,8 @@ std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries, con
 }
 
 void writeRecapitulation(PageWriter &page, const BalanceChart &chart, const std::vector<RecapRow> &rows,
-                         const QString &codeHeading, const std::function<QString(Decimal)> &format)
+                         const QString &codeHeading, const std::function<QString(Decimal)> &format,
+                         const std::function<QString(const QString &code)> &detailName)
 {
     page.openTable();
     page.header({Cell(QStringLiteral("po")), Cell(codeHeading), Cell(QStringLiteral("naziv")),
@@ -192,7 +193,8 @@ void writeRecapitulation(PageWriter &page, const BalanceChart &chart, const std:
                       Cell(format(r.a)).right().bold(), Cell(format(r.w)).right().bold(),
                       Cell(format(r.a - r.w)).right().bold()});
         else
-            page.row({Cell::number(r.number).italic().center(), Cell(code), Cell(chart.name(r.code)),
+            page.row({Cell::number(r.number).italic().center(), Cell(code),
+                      Cell(detailName ? detailName(r.code) : chart.name(r.code)),
                       Cell(format(r.a)).right(), Cell(format(r.w)).right(), Cell(format(r.a - r.w)).right()});
     }
     page.closeTable();

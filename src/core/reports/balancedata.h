@@ -106,8 +106,9 @@ void warnWrittenOff(Session &session, const BalanceAsset &asset); // when W > A 
 
 // One entry of the totals list (code blank-padded to ten characters) and the recapitulation rows
 // made of it: for each distinct one-, then two-, three- and four-character prefix in ascending order
-// a level row with the sums of the entries beginning with it, and under each four-character prefix
-// its entries in list order, numbered from 1.
+// a level row with the plain sums of the entries beginning with it (so that a level always adds up
+// to the rows under it), and under each four-character prefix its entries in list order, numbered
+// from 1.
 struct TotalEntry
 {
     QString code;
@@ -122,14 +123,15 @@ struct RecapRow
     Decimal w;
     qint64 number = 0; // detail rows
 };
-// `term` turns an entry's value into what a level sums (identity, or rounded to cents).
-std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries, const std::function<Decimal(Decimal)> &term);
+std::vector<RecapRow> recapitulation(const std::vector<TotalEntry> &entries);
 QString paddedCode(const QString &code);
 
 // Writes the recapitulation table: headings, level rows (bold) and detail rows (running number in
-// italics), names from the chart, numbers through `format`.
+// italics), names from the chart (a detail row's from `detailName` where one is given), numbers
+// through `format`.
 void writeRecapitulation(PageWriter &page, const BalanceChart &chart, const std::vector<RecapRow> &rows,
-                         const QString &codeHeading, const std::function<QString(Decimal)> &format);
+                         const QString &codeHeading, const std::function<QString(Decimal)> &format,
+                         const std::function<QString(const QString &code)> &detailName = {});
 
 // "d1 - d2" of the titles; an empty date as empty text.
 QString period(const Session &session);

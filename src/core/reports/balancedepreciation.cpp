@@ -40,13 +40,6 @@ std::pair<Decimal, Decimal> grandTotals(const std::vector<BalanceAsset> &assets)
     return {ga, gw};
 }
 
-// A level sum within 1 of the grand total shows the grand total.
-Decimal agreed(Decimal sum, Decimal grand)
-{
-    const Decimal diff = sum > grand ? sum - grand : grand - sum;
-    return diff < Decimal::fromInt(1) ? grand : sum;
-}
-
 } // namespace
 
 WriteResult writeBalanceByDepreciationAccount(Session &session, const BalanceProgress &progress)
@@ -140,13 +133,7 @@ WriteResult writeBalanceByDepreciationAccount(Session &session, const BalancePro
     page.pageBreak();
     page.organisation(PageWriter::AddressBold);
     page.title(QStringLiteral("bilanca po kontu amortizacije - rekapitulacija ") + period(session));
-    std::vector<RecapRow> recap = recapitulation(totals, [](Decimal x) { return x.roundTo(2); });
-    for (RecapRow &r : recap)
-        if (r.level) {
-            r.a = agreed(r.a, ga);
-            r.w = agreed(r.w, gw);
-        }
-    writeRecapitulation(page, chart, recap, QStringLiteral("konto"), formF);
+    writeRecapitulation(page, chart, recapitulation(totals), QStringLiteral("konto"), formF);
     const WriteResult written = page.commit();
     if (written)
         tx.commit();

@@ -8,18 +8,31 @@
 #include "store/store.h"
 #include "store/storedtext.h"
 
+#include <QMap>
+#include <QSet>
+
 namespace osa::reports {
 
 namespace {
 
 using store::Table;
 
-// The source every asset without one is stored under.
+// The source an asset without one is stored under while korkontoizvor is empty.
 const QString NoSource = QStringLiteral("91");
+// The name of a source that is no source account of the chart: kojiracun's answer for a missing account.
+const QString NoAccount = QStringLiteral("* Račun ne postoji. *");
 
-// Trims the funding sources of the assets and stores an empty one as "91".
+// The source an empty one becomes: the predefined funding source, or "91" without one.
+QString emptySource(Session &session)
+{
+    const QString predefined = session.settings().text(QStringLiteral("korkontoizvor")).trimmed();
+    return predefined.isEmpty() ? NoSource : predefined;
+}
+
+// Trims the funding sources of the assets and stores an empty one as emptySource.
 void normaliseSources(Session &session)
 {
+    const QString empty = emptySource(session);
     const QString osa = session.store().name(Table::osa);
     store::Statement read =
         session.db().prepare(QStringLiteral("SELECT recno, izvor FROM ") + osa + QStringLiteral(" WHERE deleted = 0"));
@@ -29,7 +42,7 @@ void normaliseSources(Session &session)
         const QString izvor = read.text(1);
         QString source = izvor.trimmed();
         if (source.isEmpty())
-            source = NoSource;
+            source = empty;
         if (source != izvor) {
             write.bind(1, source).bind(2, read.integer(0));
             write.exec();
@@ -62,17 +75,23 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     const BalanceChart chart(session);
     const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all();
 
-    QHash<QString, std::vector<const BalanceAsset *>> bySource;
+    // Every source of the register gets its block, in code order (the chart's order): a source that
+    // the chart lacks, or a chart code that names no source, under NoAccount rather than left out, so
+    // that the grand total is the register's.
+    QMap<QString, std::vector<const BalanceAsset *>> bySource;
     for (const BalanceAsset &a : assets)
         bySource[a.izvor].push_back(&a);
     BalanceBlocks sources;
-    for (const QString &code : chart.accounts()) {
-        if (namesNoSource(code))
-            continue;
-        const auto it = bySource.constFind(code);
-        if (it != bySource.cend())
-            sources.add(code, it.value());
+    QSet<QString> outside;
+    for (auto it = bySource.cbegin(); it != bySource.cend(); ++it) {
+        sources.add(it.key(), it.value());
+        if (namesNoSource(it.key()) || !chart.contains(it.key()))
+            outside.insert(it.key());
     }
+    const auto sourceName = [&](const QString &code) {
+        const QString key = store::rightTrimmed(code);
+        return outside.contains(key) ? NoAccount : chart.name(key);
+    };
 
     session.procedura = QStringLiteral("BILANCAIZVOR.ispis.5.");
     ValueWriteBack writeBack(session);
@@ -83,7 +102,7 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     page.organisation();
     if (ownPages) {
         const QString first = sources.blocks.empty() ? chart.accounts().value(0) : sources.blocks.front().code;
-        page.title(QStringLiteral("bilanca ") + first + QStringLiteral(" - ") + chart.name(first) + QStringLiteral(" ")
+        page.title(QStringLiteral("bilanca ") + first + QStringLiteral(" - ") + sourceName(first) + QStringLiteral(" ")
                    + period(session));
     } else {
         page.title(QStringLiteral("bilanca po izvoru financiranja ") + period(session));
@@ -101,8 +120,12 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     qint64 number = 0;
     bool firstBlock = true;
     for (const BalanceBlock &block : sources.blocks) {
-        const QString name = chart.name(block.code);
+        const QString name = sourceName(block.code);
         shown.label(block.code);
+        if (outside.contains(block.code))
+            session.prompter().inform(QString(), QStringLiteral("Izvor financiranja ") + block.code
+                                                     + QStringLiteral(" nije račun kontnog plana; sredstva s tim izvorom"
+                                                                      " ispisana su pod „") + NoAccount + QStringLiteral("“."));
         writeBlockHeading(page, session, block.code, name, ownPages && !firstBlock, 9);
         firstBlock = false;
         Decimal q, a, w;
@@ -147,20 +170,11 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     page.pageBreak();
     page.organisation(PageWriter::AddressBold);
     page.title(QStringLiteral("bilanca po izvoru financiranja - rekapitulacija ") + period(session));
-    writeRecapitulation(page, chart, recapitulation(totals, [](Decimal x) { return x; }), QStringLiteral("izvor"),
-                        [](Decimal x) { return zarez5(x); });
+    writeRecapitulation(page, chart, recapitulation(totals), QStringLiteral("izvor"),
+                        [](Decimal x) { return zarez5(x); }, sourceName);
     const WriteResult written = page.commit();
-    if (written) {
-        // The predefined source is kept as an empty one (with the default empty setting, nothing).
-        const QString predefined = store::rightTrimmed(session.settings().text(QStringLiteral("korkontoizvor")).trimmed());
-        if (!predefined.isEmpty()) {
-            store::Statement clear = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::osa)
-                                                          + QStringLiteral(" SET izvor = '' WHERE deleted = 0 AND izvor = ?1"));
-            clear.bind(1, predefined);
-            clear.exec();
-        }
+    if (written)
         tx.commit();
-    }
     shown.clear();
     session.procedura = QStringLiteral("BILANCAIZVOR.ispis.end.");
     return written;

@@ -51,8 +51,8 @@ class TstBalanceDepreciation : public QObject
 private slots:
     void mainTable();
     void storesRacun1();
-    void agreementWithGrandTotal_data();
-    void agreementWithGrandTotal();
+    void recapitulationLevelsArePlainSums_data();
+    void recapitulationLevelsArePlainSums();
     void ownPages();
 };
 
@@ -106,45 +106,76 @@ void TstBalanceDepreciation::storesRacun1()
     QCOMPARE(storedText(t, Table::osa, 1, "racun1"), QStringLiteral("02922"));
 }
 
-// A level sum 0,40 below GA shows GA; 1,50 below shows its own sum; the written-off column
-// follows GW on its own. Detail rows are never replaced.
-void TstBalanceDepreciation::agreementWithGrandTotal_data()
+// One entry of the recapitulation: the level rows of its one- to four-character prefixes (the first
+// named `firstName`, the others not in the chart) over its detail row, all with the same figures.
+QList<QStringList> recapOf(const QString &code, const QString &firstName, const QString &figures, int number)
 {
-    QTest::addColumn<QString>("otherA");
-    QTest::addColumn<QString>("otherW");
-    QTest::addColumn<QStringList>("level");
-    QTest::addColumn<QStringList>("otherLevel");
-    QTest::newRow("A close, W far") << QStringLiteral("0.40") << QStringLiteral("1.50")
-                                    << cells("|0|Razred 0|100,40000|10,00000|90,40000")
-                                    << cells("|1||0,40000|1,50000|-1,10000");
-    QTest::newRow("A far, W close") << QStringLiteral("1.50") << QStringLiteral("0.40")
-                                    << cells("|0|Razred 0|100,00000|10,40000|89,60000")
-                                    << cells("|1||1,50000|0,40000|1,10000");
+    QList<QStringList> rows;
+    const QString padded = code.leftJustified(10, QLatin1Char(' '));
+    for (int n = 1; n <= 4; ++n)
+        rows << (QStringList{QString(), padded.left(n).trimmed(), n == 1 ? firstName : QString()} + figures.split(u'|'));
+    rows << (QStringList{QString::number(number), code, QString()} + figures.split(u'|'));
+    return rows;
 }
 
-void TstBalanceDepreciation::agreementWithGrandTotal()
+// A level row is the plain sum of the entries under it, at their five decimals: never the grand
+// total, however close it lies, and never its entries rounded to cents. The grand total row keeps
+// GA and GW of the summation by acquisition account.
+void TstBalanceDepreciation::recapitulationLevelsArePlainSums_data()
 {
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("writtenOff");
+    QTest::addColumn<QString>("otherDepreciation"); // of the other asset's account 0999
+    QTest::addColumn<QString>("otherA");
+    QTest::addColumn<QString>("otherW");
+    QTest::addColumn<QList<QStringList>>("recap");
+    QTest::addColumn<QStringList>("grand");
+    QTest::newRow("0,50 without depreciation account")
+        << QStringLiteral("1000") << QStringLiteral("0") << QString() << QStringLiteral("0.50") << QStringLiteral("0")
+        << (recapOf(QString(), QString(), QStringLiteral("0,50000|0,00000|0,50000"), 1)
+            + recapOf(QStringLiteral("0292"), QStringLiteral("Razred 0"), QStringLiteral("1000,00000|0,00000|1000,00000"), 2))
+        << QStringList({QStringLiteral("1000,50000"), QStringLiteral("0,00000"), QStringLiteral("1000,50000")});
+    QTest::newRow("A within 1, W not")
+        << QStringLiteral("100") << QStringLiteral("10") << QStringLiteral("1") << QStringLiteral("0.40")
+        << QStringLiteral("1.50")
+        << (recapOf(QStringLiteral("0292"), QStringLiteral("Razred 0"), QStringLiteral("100,00000|10,00000|90,00000"), 1)
+            + recapOf(QStringLiteral("1"), QString(), QStringLiteral("0,40000|1,50000|-1,10000"), 2))
+        << QStringList({QStringLiteral("100,40000"), QStringLiteral("11,50000"), QStringLiteral("88,90000")});
+    QTest::newRow("W within 1, A not")
+        << QStringLiteral("100") << QStringLiteral("10") << QStringLiteral("1") << QStringLiteral("1.50")
+        << QStringLiteral("0.40")
+        << (recapOf(QStringLiteral("0292"), QStringLiteral("Razred 0"), QStringLiteral("100,00000|10,00000|90,00000"), 1)
+            + recapOf(QStringLiteral("1"), QString(), QStringLiteral("1,50000|0,40000|1,10000"), 2))
+        << QStringList({QStringLiteral("101,50000"), QStringLiteral("10,40000"), QStringLiteral("91,10000")});
+    QTest::newRow("entries below a cent")
+        << QStringLiteral("10.004") << QStringLiteral("1.002") << QStringLiteral("1") << QStringLiteral("0.004")
+        << QStringLiteral("0.003")
+        << (recapOf(QStringLiteral("0292"), QStringLiteral("Razred 0"), QStringLiteral("10,00400|1,00200|9,00200"), 1)
+            + recapOf(QStringLiteral("1"), QString(), QStringLiteral("0,00400|0,00300|0,00100"), 2))
+        << QStringList({QStringLiteral("10,00000"), QStringLiteral("1,00000"), QStringLiteral("9,00000")});
+}
+
+void TstBalanceDepreciation::recapitulationLevelsArePlainSums()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, writtenOff);
+    QFETCH(QString, otherDepreciation);
     QFETCH(QString, otherA);
     QFETCH(QString, otherW);
-    QFETCH(QStringList, level);
-    QFETCH(QStringList, otherLevel);
+    QFETCH(QList<QStringList>, recap);
+    QFETCH(QStringList, grand);
     TestSession t;
     t.addAccount(QStringLiteral("0"), QStringLiteral("Razred 0"));
     t.addAccount(QStringLiteral("02211"), QStringLiteral("Oprema"), QStringLiteral("0292"));
-    t.addAccount(QStringLiteral("0999"), QStringLiteral("Ostalo"), QStringLiteral("1"));
-    balanceAsset(t, QStringLiteral("1"), QStringLiteral("Stol"), QStringLiteral("02211"), "1", "100", QDate(2023, 1, 1),
-                 "10");
-    const qint64 other = t.addAsset(QStringLiteral("2"), QStringLiteral("Drugo"), QStringLiteral("0999"));
-    Q_UNUSED(other);
-    t.addLine(t.addDocument(QStringLiteral("pr"), QDate(2023, 1, 1)), QStringLiteral("2"), QDate(2023, 1, 1), d("1"),
-              d(otherA.toLatin1().constData()), d(otherW.toLatin1().constData()));
+    t.addAccount(QStringLiteral("0999"), QStringLiteral("Ostalo"), otherDepreciation);
+    balanceAsset(t, QStringLiteral("1"), QStringLiteral("Stol"), QStringLiteral("02211"), "1", price.toLatin1().constData(),
+                 QDate(2023, 1, 1), writtenOff.toLatin1().constData());
+    balanceAsset(t, QStringLiteral("2"), QStringLiteral("Drugo"), QStringLiteral("0999"), "1", otherA.toLatin1().constData(),
+                 QDate(2023, 1, 1), otherW.toLatin1().constData());
     t->datdo = QDate(2025, 12, 31);
     QVERIFY(reports::writeBalanceByDepreciationAccount(t.session()).ok());
-    const QList<QStringList> recap = recapRows(page(t));
-    QCOMPARE(recap.value(0), level);
-    QCOMPARE(recap.value(4), cells("1|0292||100,00000|10,00000|90,00000"));
-    // The level rows of "1" keep their own sums: GA and GW are more than 1 away.
-    QCOMPARE(recap.value(5), otherLevel);
+    QCOMPARE(recapRows(page(t)), recap);
+    QCOMPARE(mainTableRows(page(t)).last().mid(7), grand);
 }
 
 // With korbilamstr each depreciation account after the first starts a page with its own title.

@@ -41,6 +41,14 @@ void register4(TestSession &t, bool with91 = true)
     t->datdo = QDate(2025, 12, 31);
 }
 
+// The warning of a source that is no source account of the chart.
+QString sourceWarning(const char *source)
+{
+    return QStringLiteral("Izvor financiranja %1 nije račun kontnog plana; sredstva s tim izvorom ispisana su pod "
+                          "„* Račun ne postoji. *“.")
+        .arg(QString::fromLatin1(source));
+}
+
 } // namespace
 
 class TstBalanceSource : public QObject
@@ -49,8 +57,9 @@ class TstBalanceSource : public QObject
 
 private slots:
     void mainTable();
-    void sourceWithoutChartRecordIsLeftOut();
-    void predefinedSourceIsEmptiedAfterwards();
+    void sourcesOutsideTheChartGetTheirOwnBlocks();
+    void emptySourceTakesThePredefinedOne_data();
+    void emptySourceTakesThePredefinedOne();
     void warningsAndUndatedYear();
     void letteredSourceIsListed();
     void startDateChangesOnlyTitles();
@@ -70,10 +79,13 @@ void TstBalanceSource::mainTable()
         cells("|11|Proračun"),
         cells("1|1|1|Stol|0221|0292|2023|G|2|100,00000|10,00000|90,00000"),
         cells("||11|Proračun|||||2|100,00000|10,00000|90,00000"),
+        cells("|55|* Račun ne postoji. *"),
+        cells("2|1|3|Kombi|0221|0292|2024||1|9,00000|0,00000|9,00000"),
+        cells("||55|* Račun ne postoji. *|||||1|9,00000|0,00000|9,00000"),
         cells("|91|Vlastiti izvori"),
-        cells("2|1|2|Ormar|0221|0292|2024||1|30,00000|0,00000|30,00000"),
+        cells("3|1|2|Ormar|0221|0292|2024||1|30,00000|0,00000|30,00000"),
         cells("||91|Vlastiti izvori|||||1|30,00000|0,00000|30,00000"),
-        cells("|||||||UKUPNO|3|130,00000|10,00000|120,00000"),
+        cells("|||||||UKUPNO|4|139,00000|10,00000|129,00000"),
     };
     QCOMPARE(mainTableRows(html), expected);
     QVERIFY(html.contains("<TD ALIGN=\"CENTER\" BGCOLOR=\"#ffffff\">2023</TD>"));
@@ -84,32 +96,81 @@ void TstBalanceSource::mainTable()
     QCOMPARE(test::recapRows(html).value(4), cells("1|11|Proračun|100,00000|10,00000|90,00000"));
 }
 
-// Without a chart record "91" the asset without a source is stored with "91" but not listed.
-void TstBalanceSource::sourceWithoutChartRecordIsLeftOut()
+// Every asset on hand is listed once: a source the chart lacks, or a chart code of zeros that names
+// no source, gets a block of its own in code order, named "* Račun ne postoji. *" in its header,
+// its total and the recapitulation, with one warning for each; so the grand total is the register's,
+// the same as the balance by account shows.
+void TstBalanceSource::sourcesOutsideTheChartGetTheirOwnBlocks()
 {
     TestSession t;
     register4(t, false);
+    t.addAccount(QStringLiteral("000"), QStringLiteral("Nule"));
+    balanceAsset(t, QStringLiteral("8"), QStringLiteral("Nula"), QStringLiteral("0221"), "1", "3", QDate(2024, 1, 1), "1",
+                 {}, QStringLiteral("000"));
+    balanceAsset(t, QStringLiteral("9"), QStringLiteral("Prikolica"), QStringLiteral("0221"), "2", "0.5", QDate(2024, 1, 1),
+                 "0", {}, QStringLiteral("55"));
     QVERIFY(reports::writeBalanceBySource(t.session()).ok());
-    QCOMPARE(storedText(t, Table::osa, 2, "izvor"), QStringLiteral("91"));
-    const QString text = pagePlainText(page(t));
-    QVERIFY(!text.contains(QStringLiteral("Ormar")));
-    QVERIFY(!text.contains(QStringLiteral("Kombi")));
+    const QByteArray html = page(t);
+    const QList<QStringList> rows = mainTableRows(html);
+    QStringList blocks;
+    for (const QStringList &r : rows)
+        if (r.size() == 3)
+            blocks << r[1] + QLatin1Char(' ') + r[2];
+    QCOMPARE(blocks, QStringList({QStringLiteral("000 * Račun ne postoji. *"), QStringLiteral("11 Proračun"),
+                                  QStringLiteral("55 * Račun ne postoji. *"), QStringLiteral("91 * Račun ne postoji. *")}));
+    QVERIFY(rows.contains(cells("||55|* Račun ne postoji. *|||||3|10,00000|0,00000|10,00000")));
+    QVERIFY(test::recapRows(html).contains(cells("3|55|* Račun ne postoji. *|10,00000|0,00000|10,00000")));
+    QStringList warnings;
+    for (const auto &m : t.prompter().messages)
+        warnings << m.text;
+    QCOMPARE(warnings, QStringList({sourceWarning("000"), sourceWarning("55"), sourceWarning("91")}));
+
+    const QStringList grand = rows.last().mid(8);
+    QCOMPARE(grand, cells("7|143,00000|11,00000|132,00000"));
+    QVERIFY(reports::writeBalanceByAccount(t.session()).ok());
+    QCOMPARE(mainTableRows(fileBytes(t.path(QStringLiteral("bilanca_po_kontu.html")))).last().mid(1), grand);
 }
 
-// With korkontoizvor "91" the assets listed under 91 have an empty source after the run, also
-// those that had "91" before it.
-void TstBalanceSource::predefinedSourceIsEmptiedAfterwards()
+// An empty source is listed and stored as korkontoizvor when it is set, "91" otherwise, and no run
+// empties a source: the next run finds the same sources and writes the same page.
+void TstBalanceSource::emptySourceTakesThePredefinedOne_data()
 {
+    QTest::addColumn<QString>("predefined");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("heading");
+    QTest::newRow("none") << QString() << QStringLiteral("91") << cells("|91|Vlastiti izvori");
+    QTest::newRow("91") << QStringLiteral("91") << QStringLiteral("91") << cells("|91|Vlastiti izvori");
+    QTest::newRow("in the chart") << QStringLiteral(" 91111") << QStringLiteral("91111") << cells("|91111|Donacije");
+    QTest::newRow("not in the chart") << QStringLiteral("777") << QStringLiteral("777")
+                                      << cells("|777|* Račun ne postoji. *");
+}
+
+void TstBalanceSource::emptySourceTakesThePredefinedOne()
+{
+    QFETCH(QString, predefined);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, heading);
     TestSession t;
     register4(t);
+    t.addAccount(QStringLiteral("91111"), QStringLiteral("Donacije"));
     balanceAsset(t, QStringLiteral("4"), QStringLiteral("Polica"), QStringLiteral("0221"), "1", "1", QDate(2024, 1, 1),
                  "0", {}, QStringLiteral("91"));
-    t->settings().setText(QStringLiteral("korkontoizvor"), QStringLiteral("91"));
+    balanceAsset(t, QStringLiteral("5"), QStringLiteral("Klupa"), QStringLiteral("0221"), "1", "2", QDate(2024, 1, 1),
+                 "0", {}, QStringLiteral("91111"));
+    t->settings().setText(QStringLiteral("korkontoizvor"), predefined);
     QVERIFY(reports::writeBalanceBySource(t.session()).ok());
-    QVERIFY(pagePlainText(page(t)).contains(QStringLiteral("Polica")));
-    QVERIFY(pagePlainText(page(t)).contains(QStringLiteral("Ormar")));
-    QCOMPARE(storedText(t, Table::osa, 2, "izvor"), QString());
-    QCOMPARE(storedText(t, Table::osa, 4, "izvor"), QString());
+    const QByteArray first = page(t);
+    const QList<QStringList> rows = mainTableRows(first);
+    const qsizetype at = rows.indexOf(heading);
+    QVERIFY(at >= 0);
+    QCOMPARE(rows.value(at + 1).value(3), QStringLiteral("Ormar"));
+    QCOMPARE(rows.last().mid(8), cells("6|142,00000|10,00000|132,00000"));
+
+    QVERIFY(reports::writeBalanceBySource(t.session()).ok());
+    QCOMPARE(test::trimmedRows(page(t)), test::trimmedRows(first));
+    QCOMPARE(storedText(t, Table::osa, 2, "izvor"), stored);
+    QCOMPARE(storedText(t, Table::osa, 4, "izvor"), QStringLiteral("91"));
+    QCOMPARE(storedText(t, Table::osa, 5, "izvor"), QStringLiteral("91111"));
     QCOMPARE(storedText(t, Table::osa, 1, "izvor"), QStringLiteral("11"));
 }
 
@@ -130,7 +191,7 @@ void TstBalanceSource::warningsAndUndatedYear()
         texts << m.text;
     QCOMPARE(texts, QStringList({QStringLiteral("5 - Pola ima stanje manje od nule."),
                                  QStringLiteral("5 - Pola ima otpisanu vrijednost veću od nabavne za 1,00000"),
-                                 QStringLiteral("gotovo")}));
+                                 sourceWarning("55"), QStringLiteral("gotovo")}));
     QVERIFY(mainTableRows(page(t)).contains(cells("3|3|6|Bez datuma|0221|0292|0||1|4,00000|0,00000|4,00000")));
     QCOMPARE(t.platform().launches.size(), 1);
 }
@@ -149,8 +210,8 @@ void TstBalanceSource::letteredSourceIsListed()
     QVERIFY(reports::writeBalanceBySource(t.session()).ok());
     const QList<QStringList> rows = mainTableRows(page(t));
     QVERIFY(rows.contains(cells("|AB|Donacija")));
-    QVERIFY(!rows.contains(cells("|000|Nule")));
-    QCOMPARE(rows.last(), cells("|||||||UKUPNO|4|133,00000|10,00000|123,00000"));
+    QVERIFY(rows.contains(cells("|000|* Račun ne postoji. *")));
+    QCOMPARE(rows.last(), cells("|||||||UKUPNO|6|145,00000|10,00000|135,00000"));
 }
 
 // The start date appears in the titles only; the figures stay those of the cut-off.
