@@ -3,6 +3,7 @@
 #include "store/database.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 
 using osa::test::cli;
@@ -24,8 +25,9 @@ class TestDocumentLineVerbs : public QObject
     Q_OBJECT
 
 private slots:
-    // uvoz-primke: the records into the acquisition document, the three counts printed; a file
-    // with a record that cannot be read adds nothing and says which line.
+    // uvoz-primke: the records into the acquisition document, the three counts printed; a UTF-16
+    // file is read; a file with a record that cannot be read, or with no record, adds nothing and
+    // says why.
     void importIntoAcquisition()
     {
         TestSession t;
@@ -40,6 +42,19 @@ private slots:
         QCOMPARE(run.out, QStringLiteral("redaka pročitano: 8\nstavki dodano: 1\nnovih osnovnih sredstava: 0\n"));
         QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0 AND iznos = 50000000")), 1);
 
+        const QString wide = t.path(QStringLiteral("utf16.txt"));
+        QFile w(wide);
+        QVERIFY(w.open(QIODevice::WriteOnly));
+        QStringEncoder le(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        w.write(le(QStringLiteral("Q01Q000004\r\nQ02QRačunalo\r\nQ03Q1\r\nQ08Q10,00\r\nQ10Q\r\n"
+                                  "Q01Q000005\r\nQ10Q\r\n")));
+        w.close();
+        const Run utf16 = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("1"), wide});
+        QVERIFY2(utf16.code == 0, qPrintable(utf16.err));
+        QCOMPARE(utf16.out, QStringLiteral("redaka pročitano: 7\nstavki dodano: 2\nnovih osnovnih sredstava: 0\n"));
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0 AND imeosa = 'Računalo'")), 2);
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 3);
+
         const QString bad = t.path(QStringLiteral("lose.txt"));
         QFile g(bad);
         QVERIFY(g.open(QIODevice::WriteOnly));
@@ -48,7 +63,17 @@ private slots:
         const Run refused = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("1"), bad});
         QCOMPARE(refused.code, 1);
         QVERIFY2(refused.err.contains(QStringLiteral("Redak 4")), qPrintable(refused.err));
-        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 1);
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 3);
+
+        const QString empty = t.path(QStringLiteral("prazno.txt"));
+        QFile e(empty);
+        QVERIFY(e.open(QIODevice::WriteOnly));
+        e.close();
+        const Run nothing = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("1"), empty});
+        QCOMPARE(nothing.code, 1);
+        QVERIFY2(nothing.err.contains(QStringLiteral("nema nijednog zapisa")), qPrintable(nothing.err));
+        QVERIFY(nothing.out.isEmpty());
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 3);
 
         const Run noDocument = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("7"), path});
         QCOMPARE(noDocument.code, 1);

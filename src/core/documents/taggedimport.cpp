@@ -53,6 +53,12 @@ QString lineError(int line, const QString &what)
 
 QString decodeTaggedText(const QByteArray &bytes)
 {
+    // Only a byte-order mark names UTF-16 or UTF-32; the decoder drops the mark.
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder wide(*marked);
+        return wide(bytes);
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -73,6 +79,7 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
         tags[t] = tagText(t);
 
     TaggedRecord current;
+    int unfinished = 0; // the first tagged line after the last "Q10Q"
     for (int i = 0; i < file.lines; ++i) {
         QString line = lines.at(i);
         if (progress)
@@ -84,6 +91,8 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
             continue;
         const QString value = line.remove(tags[tag]).trimmed();
         const int number = i + 1;
+        if (tag != End && unfinished == 0)
+            unfinished = number;
         switch (tag) {
         case Code: current.sosa = value; break;
         case Name: current.imeosa = value; break;
@@ -100,9 +109,10 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
                 file.error = lineError(number, QStringLiteral("%1 \"%2\" nije broj.").arg(what, value));
                 return file;
             }
-            if (tag == Quantity)
+            if (tag == Quantity) {
                 current.kol = n->roundTo(3);
-            else if (tag == Total)
+                current.quantityLine = number;
+            } else if (tag == Total)
                 current.total = *n;
             else
                 current.writtenOff = *n;
@@ -123,10 +133,28 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
         }
         case End:
             current.line = number;
+            if (current.kol.isNegative()) {
+                file.error = lineError(current.quantityLine,
+                                       QStringLiteral("količina %1 je negativna.").arg(zarez3(current.kol)));
+                return file;
+            }
+            // A record without quantity adds no line, whatever values it carries.
+            if (!current.kol.isZero() && current.writtenOff > current.total) {
+                file.error = lineError(number, QStringLiteral("otpisana vrijednost %1 veća je od nabavne vrijednosti %2.")
+                                                   .arg(zarez(current.writtenOff), zarez(current.total)));
+                return file;
+            }
             file.records.append(current);
+            unfinished = 0;
             break;
         }
     }
+    if (unfinished != 0)
+        file.error = lineError(unfinished, QStringLiteral("zapis koji počinje u ovom retku nema kraja (oznake Q10Q)."));
+    else if (file.records.isEmpty())
+        file.error = QStringLiteral("Datoteka nije upisana, ništa nije dodano.\n"
+                                    "U datoteci nema nijednog zapisa s oznakama Q01Q … Q10Q (pročitano redaka: %1).")
+                         .arg(file.lines);
     return file;
 }
 
@@ -165,6 +193,10 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
     store::Store &st = session.store();
     const qint64 assetsBefore = session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + st.name(Table::osa));
     store::Transaction tx(session.db());
+    store::Statement doc = session.db().prepare(QStringLiteral("SELECT datumtem FROM ") + st.name(Table::tem)
+                                                + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 ORDER BY recno LIMIT 1"));
+    doc.bind(1, codedok);
+    const QDate documentDate = doc.step() ? doc.date(0) : QDate();
     const QStringList keys = session.uniqueNames().names10(int(kept.size()));
     int withCode = 0;
     for (qsizetype i = 0; i < kept.size(); ++i) {
@@ -175,7 +207,7 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
         try {
             st.append(Table::promet, {{QStringLiteral("codepro"), keys.at(i)},
                                       {QStringLiteral("codedok"), codedok},
-                                      {QStringLiteral("datum"), r.datum},
+                                      {QStringLiteral("datum"), r.datum.isNull() ? documentDate : r.datum},
                                       {QStringLiteral("sosa"), r.sosa},
                                       {QStringLiteral("kol"), QVariant::fromValue(r.kol)},
                                       {QStringLiteral("imeosa"), r.imeosa},

@@ -21,11 +21,13 @@ namespace osa::documents {
 //   Q07Q remark  Q08Q total value  Q09Q total written off  Q10Q end of a record
 // Numbers lose every dot and are read with the decimal comma ("1.234,5"); an empty number is 0.
 // Values stay from record to record until a line replaces them. A line without a tag is ignored.
+// A record with neither its own nor a carried date takes the document's date.
 
 // One record as it was read at its "Q10Q".
 struct TaggedRecord
 {
-    int line = 0; // the line of its "Q10Q", from 1
+    int line = 0;         // the line of its "Q10Q", from 1
+    int quantityLine = 0; // the line its quantity came from (0: none read)
     QString sosa;
     QString imeosa;
     Decimal kol;
@@ -45,11 +47,14 @@ struct TaggedFile
     bool ok() const { return error.isEmpty(); }
 };
 
-// The file's text: UTF-8 when the bytes are valid UTF-8 (a byte-order mark dropped), otherwise
-// windows-1250.
+// The file's text: UTF-16 or UTF-32 when it starts with their byte-order mark; UTF-8 when the
+// bytes are valid UTF-8 (a byte-order mark dropped); otherwise windows-1250.
 QString decodeTaggedText(const QByteArray &bytes);
 // Reads the records of a decoded text; stops at the first value that cannot be read (a date that
-// is no date or lies outside 1900–2100, a number that is no number).
+// is no date or lies outside 1900–2100, a number that is no number) and at the first record whose
+// quantity is negative or, with a quantity, whose written-off value exceeds its acquisition value.
+// A text without a record, or whose last record has no "Q10Q", is refused as well: a file cut
+// short or read in the wrong encoding never passes for an empty one.
 TaggedFile parseTaggedText(const QString &text, const std::function<void(const QString &line)> &progress = {});
 
 struct TaggedImport

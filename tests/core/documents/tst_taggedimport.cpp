@@ -175,8 +175,25 @@ private slots:
         QVERIFY(saved.readAll().contains("korpathevdatoteka"));
     }
 
+    // A record without a date of its own or carried takes the document's date; an empty date line
+    // clears the carried one.
+    void undatedRecordTakesTheDocumentDate()
+    {
+        TestSession t;
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        const QString path = writeFile(t, utf8("Q01Q1\nQ03Q1\nQ10Q\nQ01Q2\nQ06Q15/2/2026\nQ10Q\nQ01Q3\nQ10Q\n"
+                                               "Q01Q4\nQ06Q\nQ10Q\n"));
+        const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, path);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QList<QDate> dates;
+        for (const Line &l : lines(t, pr))
+            dates << l.datum;
+        QCOMPARE(dates, (QList<QDate>{QDate(2026, 3, 1), QDate(2026, 2, 15), QDate(2026, 2, 15), QDate(2026, 3, 1)}));
+    }
+
     // A record that cannot be read adds nothing at all, also the good records before it, and the
-    // message names its line and what is wrong.
+    // message names its line and what is wrong. A file that holds no record, or whose last record
+    // has no end, is refused the same way.
     void badRecordAddsNothing_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -190,6 +207,15 @@ private slots:
                                                    << u("Redak 7: Iznos je prevelik");
         QTest::newRow("year before 1900") << good + "Q06Q1/1/1899\nQ10Q\n" << u("Redak 5: Neispravan datum: 01/01/1899");
         QTest::newRow("year after 2100") << good + "Q06Q1/1/2101\nQ10Q\n" << u("Redak 5: Neispravan datum: 01/01/2101");
+        QTest::newRow("negative quantity") << good + "Q01Q2\nQ03Q-5\nQ08Q10\nQ10Q\n" << u("Redak 6: količina -5 je negativna.");
+        QTest::newRow("written off carried above the value")
+            << good + "Q01Q2\nQ03Q1\nQ08Q2.000,00\nQ09Q1.234,50\nQ10Q\nQ01Q3\nQ08Q100,00\nQ10Q\n"
+            << u("Redak 12: otpisana vrijednost 1.234,50 veća je od nabavne vrijednosti 100,00.");
+        QTest::newRow("last record without its end") << good + "Q01Q2\nQ02QOrmar\nQ03Q1\n"
+                                                      << u("Redak 5: zapis koji počinje u ovom retku nema kraja");
+        QTest::newRow("cut inside the end tag") << good + "Q01Q2\nQ03Q1\nQ10" << u("Redak 5: zapis koji počinje");
+        QTest::newRow("no record") << QByteArray("zaglavlje\npodnožje\n") << u("nema nijednog zapisa");
+        QTest::newRow("empty file") << QByteArray() << u("nema nijednog zapisa");
     }
     void badRecordAddsNothing()
     {
@@ -201,6 +227,7 @@ private slots:
         const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, writeFile(t, bytes));
         QVERIFY(!r.ok());
         QVERIFY2(r.error.contains(message), qPrintable(r.error));
+        QVERIFY(r.error.startsWith(u("Datoteka nije upisana, ništa nije dodano.")));
         QCOMPARE(lines(t, pr).size(), 1);
         QVERIFY(t->settings().text(QStringLiteral("korpathevdatoteka")).isEmpty());
     }
@@ -215,8 +242,8 @@ private slots:
         QCOMPARE(lines(t, pr).size(), 0);
     }
 
-    // Croatian letters arrive whole from UTF-8 (with or without a byte-order mark) and from
-    // windows-1250.
+    // Croatian letters arrive whole from UTF-8 (with or without a byte-order mark), from UTF-16
+    // with its byte-order mark, and from windows-1250.
     void encodings_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -226,6 +253,11 @@ private slots:
         QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + text;
         QStringEncoder cp1250("windows-1250");
         QTest::newRow("windows-1250") << QByteArray(cp1250(u("Q02Q") + name + u("\r\nQ03Q1\r\nQ10Q\r\n")));
+        const QString wide = u("Q02Q") + name + u("\r\nQ03Q1\r\nQ10Q\r\n");
+        QStringEncoder le(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("utf-16le with bom") << QByteArray(le(wide));
+        QStringEncoder be(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("utf-16be with bom") << QByteArray(be(wide));
     }
     void encodings()
     {
@@ -249,14 +281,23 @@ private slots:
         const QString path = writeFile(t, utf8("Q01Q1\nQ03Q2\nQ08Q5\nQ10Q\n"));
         t.prompter().fileAnswers = {path};
         QCOMPARE(doc::chooseAndImportTaggedFile(t.session()).linesAdded, 1);
+        QCOMPARE(t.prompter().messages.size(), 0);
         const QString bad = writeFile(t, utf8("Q06Qjučer\nQ10Q\n"), QStringLiteral("los.txt"));
         t.prompter().fileAnswers = {bad};
         QVERIFY(!doc::chooseAndImportTaggedFile(t.session()).ok());
         QCOMPARE(t.prompter().messages.size(), 1);
         QCOMPARE(t.prompter().messages[0].title, u("primka"));
+        QCOMPARE(t.prompter().messages[0].icon, osa::MessageIcon::Stop);
+        // A file that reads as nothing is said, not passed over in silence.
+        const QString nothing = writeFile(t, utf8("nema oznaka\n"), QStringLiteral("prazno.txt"));
+        t.prompter().fileAnswers = {nothing};
+        QVERIFY(!doc::chooseAndImportTaggedFile(t.session()).ok());
+        QCOMPARE(t.prompter().messages.size(), 2);
+        QCOMPARE(t.prompter().messages[1].icon, osa::MessageIcon::Stop);
+        QVERIFY(t.prompter().messages[1].text.contains(u("nema nijednog zapisa")));
         QCOMPARE(lines(t, pr).size(), 1);
         // The first dialog opened in the working folder, the later ones where the last file was.
-        QCOMPARE(t.prompter().fileFolders.size(), 3);
+        QCOMPARE(t.prompter().fileFolders.size(), 4);
         QCOMPARE(t.prompter().fileFolders[0], t->folder());
         QCOMPARE(t.prompter().fileFolders[1], t->folder());
         QCOMPARE(t.prompter().fileFolders[2], QFileInfo(path).absolutePath());
