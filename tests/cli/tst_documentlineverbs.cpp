@@ -25,9 +25,9 @@ class TestDocumentLineVerbs : public QObject
     Q_OBJECT
 
 private slots:
-    // uvoz-primke: the records into the acquisition document, the three counts printed; a UTF-16
-    // file is read; a file with a record that cannot be read, or with no record, adds nothing and
-    // says why.
+    // uvoz-primke: the records into the acquisition document, the three counts printed and the
+    // missing group of new assets said once; a UTF-16 file is read; a file with a record that
+    // cannot be read, or with no record, adds nothing and says why.
     void importIntoAcquisition()
     {
         TestSession t;
@@ -39,8 +39,10 @@ private slots:
         f.close();
         const Run run = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("1"), path});
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        QCOMPARE(run.out, QStringLiteral("redaka pročitano: 8\nstavki dodano: 1\nnovih osnovnih sredstava: 0\n"));
+        QCOMPARE(run.out, QStringLiteral("redaka pročitano: 8\nstavki dodano: 1\nnovih osnovnih sredstava: 1\n"));
+        QCOMPARE(run.err.count(QStringLiteral("bez grupe amortizacije")), 1);
         QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0 AND iznos = 50000000")), 1);
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0 AND sosa = '000001'")), 1);
 
         const QString wide = t.path(QStringLiteral("utf16.txt"));
         QFile w(wide);
@@ -51,8 +53,9 @@ private slots:
         w.close();
         const Run utf16 = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("1"), wide});
         QVERIFY2(utf16.code == 0, qPrintable(utf16.err));
-        QCOMPARE(utf16.out, QStringLiteral("redaka pročitano: 7\nstavki dodano: 2\nnovih osnovnih sredstava: 0\n"));
-        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0 AND imeosa = 'Računalo'")), 2);
+        QCOMPARE(utf16.out, QStringLiteral("redaka pročitano: 7\nstavki dodano: 2\nnovih osnovnih sredstava: 2\n"));
+        QCOMPARE(utf16.err.count(QStringLiteral("bez grupe amortizacije")), 1);
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0 AND imeosa = 'Računalo'")), 2);
         QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 3);
 
         const QString bad = t.path(QStringLiteral("lose.txt"));
@@ -74,6 +77,7 @@ private slots:
         QVERIFY2(nothing.err.contains(QStringLiteral("nema nijednog zapisa")), qPrintable(nothing.err));
         QVERIFY(nothing.out.isEmpty());
         QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 3);
+        QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0")), 3);
 
         const Run noDocument = cli(t.folder(), {QStringLiteral("uvoz-primke"), QStringLiteral("7"), path});
         QCOMPARE(noDocument.code, 1);

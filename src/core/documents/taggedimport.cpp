@@ -2,6 +2,7 @@
 
 #include "common/formats.h"
 #include "documents/acquisitionlines.h"
+#include "register/assetentry.h"
 #include "session/session.h"
 #include "shell/settingsfiles.h"
 #include "store/database.h"
@@ -158,6 +159,14 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
     return file;
 }
 
+QString TaggedImport::newAssetsWarning() const
+{
+    if (assetsMade == 0)
+        return {};
+    return QStringLiteral("Novih osnovnih sredstava bez grupe amortizacije: %1. Upišite im grupu prije obračuna amortizacije.")
+        .arg(assetsMade);
+}
+
 TaggedImport importTaggedFile(Session &session, const QString &codedok, const QString &path,
                               const std::function<void(const QString &line)> &progress)
 {
@@ -191,7 +200,6 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
 
     session.requireWriteAccess();
     store::Store &st = session.store();
-    const qint64 assetsBefore = session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + st.name(Table::osa));
     store::Transaction tx(session.db());
     store::Statement doc = session.db().prepare(QStringLiteral("SELECT datumtem FROM ") + st.name(Table::tem)
                                                 + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 ORDER BY recno LIMIT 1"));
@@ -199,11 +207,13 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
     const QDate documentDate = doc.step() ? doc.date(0) : QDate();
     const QStringList keys = session.uniqueNames().names10(int(kept.size()));
     int withCode = 0;
+    int made = 0;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const TaggedRecord &r = *kept.at(i);
         session.sosa = r.sosa;
-        // A value the line cannot hold (a unit value past the field, a quotient past the range)
-        // refuses the file like any record that cannot be read; the transaction rolls back.
+        // A value the line or its new asset cannot hold (a unit value past the field, a quotient
+        // past the range) refuses the file like any record that cannot be read; the transaction
+        // rolls back.
         try {
             st.append(Table::promet, {{QStringLiteral("codepro"), keys.at(i)},
                                       {QStringLiteral("codedok"), codedok},
@@ -216,6 +226,16 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
                                       {QStringLiteral("napomena"), r.napomena},
                                       {QStringLiteral("iznos"), QVariant::fromValue(r.total / r.kol)},
                                       {QStringLiteral("duguje"), QVariant::fromValue(r.writtenOff / r.kol)}});
+            if (!r.sosa.trimmed().isEmpty() && reg::assetWithCode(session, r.sosa) == 0) {
+                reg::AssetEntry asset;
+                asset.sosa = r.sosa;
+                asset.imeosa = r.imeosa;
+                asset.racun = r.racun;
+                asset.izvor = r.izvor;
+                asset.napomena = r.napomena;
+                reg::appendAsset(session, asset);
+                ++made;
+            }
         } catch (const store::StoreError &e) {
             result.error = lineError(r.line, e.message());
             return result;
@@ -230,8 +250,7 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
     tx.commit();
     session.sosa.clear();
     result.linesAdded = withCode;
-    result.assetsMade =
-        int(session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + st.name(Table::osa)) - assetsBefore);
+    result.assetsMade = made;
 
     session.settings().setText(FolderSetting, QFileInfo(path).absolutePath());
     const store::MemWriteResult saved = shell::saveUserSettings(session);
@@ -250,9 +269,13 @@ TaggedImport chooseAndImportTaggedFile(Session &session, const std::function<voi
     if (path.isEmpty())
         return {};
     TaggedImport result = importTaggedFile(session, session.doc.open.codedok, path, progress);
-    if (!result.ok())
+    if (!result.ok()) {
         session.prompter().inform(QStringLiteral("primka"), result.error, MessageIcon::Stop);
-    else if (!result.settingsError.isEmpty())
+        return result;
+    }
+    if (!result.newAssetsWarning().isEmpty())
+        session.prompter().inform(QStringLiteral("primka"), result.newAssetsWarning(), MessageIcon::Warning);
+    if (!result.settingsError.isEmpty())
         session.prompter().inform(QStringLiteral("primka"), result.settingsError, MessageIcon::Warning);
     return result;
 }

@@ -62,25 +62,30 @@ struct TaggedImport
     int lines = 0;        // lines of the file
     int records = 0;      // records ended by "Q10Q"
     int linesAdded = 0;   // acquisition lines the document kept
-    int assetsMade = 0;   // assets the import created (it creates none: the lines name them)
+    int assetsMade = 0;   // assets the import created for codes the register lacked
     QString error;        // why nothing was added
     QString settingsError; // the lines were added, but the remembered folder could not be saved
     bool ok() const { return error.isEmpty(); }
+    // Said once when the import made assets: they have no depreciation group yet. Empty otherwise.
+    QString newAssetsWarning() const;
 };
 
 // Reads `path` into the acquisition document `codedok` in one transaction: each record with a
 // quantity other than zero appends one line (a new 10-character key, the date, code, quantity,
 // name, account, funding source, remark, iznos = total / quantity and duguje = written off /
 // quantity, each rounded to five decimals); then the document's lines without an asset code are
-// deleted. A file that cannot be read, or any record that cannot, adds nothing, and the message
-// names the line. On success the file's folder is kept in `korpathevdatoteka` and the settings
-// are saved. `progress` sees each line of the file as it is read.
+// deleted. A code the register lacks gets its asset in the same transaction, as "OK" of noviosa
+// makes one (code, name, account, funding source and remark of the record, no group); an existing
+// asset is left as it is. A file that cannot be read, or any record that cannot, adds nothing, and
+// the message names the line. On success the file's folder is kept in `korpathevdatoteka` and the
+// settings are saved. `progress` sees each line of the file as it is read.
 TaggedImport importTaggedFile(Session &session, const QString &codedok, const QString &path,
                               const std::function<void(const QString &line)> &progress = {});
 
 // "upis iz datoteke": the file dialog for "txt" files in the folder of `korpathevdatoteka` (the
 // working folder while it is empty), then the import into the open document; a refused file gets
-// its message (title "primka"). Nothing happens when the dialog is cancelled.
+// its message (title "primka"), new assets without a group their warning. Nothing happens when the
+// dialog is cancelled.
 TaggedImport chooseAndImportTaggedFile(Session &session, const std::function<void(const QString &line)> &progress = {});
 
 } // namespace osa::documents

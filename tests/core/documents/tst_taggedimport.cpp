@@ -1,5 +1,7 @@
+#include "documents/acquisitionlines.h"
 #include "documents/taggedimport.h"
 #include "fixtures/documentlines.h"
+#include "reports/balancedata.h"
 #include "fixtures/testsession.h"
 #include "shell/settingsfiles.h"
 #include "store/database.h"
@@ -62,6 +64,17 @@ QString writeFile(TestSession &t, const QByteArray &bytes, const QString &name =
 QByteArray utf8(const char *text)
 {
     return QByteArray(text);
+}
+
+// The live assets as "sosa|imeosa|racun|izvor|napomena|sgra|erbe", in entry order.
+QStringList assets(TestSession &t)
+{
+    QStringList out;
+    store::Statement st = t.db().prepare(QStringLiteral(
+        "SELECT sosa, imeosa, racun, izvor, napomena, sgra, erbe FROM osa WHERE deleted = 0 ORDER BY recno"));
+    while (st.step())
+        out << QStringList{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6)}.join(QLatin1Char('|'));
+    return out;
 }
 
 } // namespace
@@ -130,7 +143,7 @@ private slots:
 
     // A whole file into a document: lines with quantity, key, unit values and the carried fields;
     // a zero quantity skipped; the empty-code record deleted at the end, with the document's own
-    // empty line; no asset made; the folder remembered and saved.
+    // empty line; the one code the register lacked gets its asset; the folder remembered and saved.
     void importsIntoDocument()
     {
         TestSession t;
@@ -147,7 +160,7 @@ private slots:
         QCOMPARE(r.lines, 23);
         QCOMPARE(r.records, 4);
         QCOMPARE(r.linesAdded, 2);
-        QCOMPARE(r.assetsMade, 0);
+        QCOMPARE(r.assetsMade, 1);
 
         const QList<Line> got = lines(t, pr);
         QCOMPARE(got.size(), 2);
@@ -167,12 +180,55 @@ private slots:
         QCOMPARE(got[1].racun, QStringLiteral("02211"));
         QCOMPARE(got[1].napomena, u("Donacija"));
         QCOMPARE(got[1].datum, QDate(2026, 2, 15));
-        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), 1);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), 2);
 
         QCOMPARE(t->settings().text(QStringLiteral("korpathevdatoteka")), QFileInfo(path).absolutePath());
         QFile saved(osa::shell::settingsFilePath(t.folder(), osa::shell::UserFile));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("korpathevdatoteka"));
+    }
+
+    // An imported line reaches the balances: a code the register lacks gets its asset from the
+    // record (code, name, account, funding source, remark; no group) in the same write, once
+    // however many records name it; an asset that exists keeps its own master data.
+    void makesTheAssetsItsLinesName()
+    {
+        TestSession t;
+        t.addGroup(QStringLiteral("G1"), u("Namještaj"), d("10"));
+        t.addAsset(QStringLiteral("000007"), u("Stolica"), QString(), QStringLiteral("G1"));
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        const QString path = writeFile(t, utf8("Q01Q000007\nQ02QDrugo ime\nQ03Q2\nQ04Q02211\nQ05Q9111\nQ07QDonacija\n"
+                                               "Q08Q200,00\nQ10Q\n"
+                                               "Q01Q000009\nQ02QPolica\nQ03Q3\nQ08Q3.000,00\nQ09Q300,00\nQ10Q\n"
+                                               "Q01Q000009\nQ03Q1\nQ08Q1.000,00\nQ09Q0\nQ10Q\n"
+                                               "Q01Q000010\nQ02QOrmar\nQ03Q0\nQ04Q02212\nQ10Q\n"
+                                               "Q01QQ01Q\nQ03Q1\nQ10Q\n"));
+        const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, path);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.linesAdded, 3);
+        QCOMPARE(r.assetsMade, 1);
+        QVERIFY(r.newAssetsWarning().contains(u("bez grupe amortizacije: 1.")));
+        QCOMPARE(assets(t), (QStringList{u("000007|Stolica||||G1|1"), u("000009|Polica|02211|9111|Donacija||2")}));
+
+        // Every amount of the document is in the balances, under the account the record gave.
+        t->datdo = QDate(2026, 12, 31);
+        Decimal balanced;
+        QString account;
+        for (const osa::reports::BalanceAsset &a : osa::reports::balanceAssets(t.session())) {
+            balanced += a.a - a.w;
+            if (a.sosa == QLatin1String("000009"))
+                account = a.racun;
+        }
+        QCOMPARE(doc::acquisitionNetTotal(t.session(), pr), d("3900"));
+        QCOMPARE(balanced.roundTo(2), d("3900"));
+        QCOMPARE(account, QStringLiteral("02211"));
+
+        // A second import of the same codes makes no further asset and says nothing about groups.
+        const doc::TaggedImport again = doc::importTaggedFile(t.session(), pr, path);
+        QVERIFY2(again.ok(), qPrintable(again.error));
+        QCOMPARE(again.assetsMade, 0);
+        QVERIFY(again.newAssetsWarning().isEmpty());
+        QCOMPARE(assets(t).size(), 2);
     }
 
     // A record without a date of its own or carried takes the document's date; an empty date line
@@ -191,9 +247,9 @@ private slots:
         QCOMPARE(dates, (QList<QDate>{QDate(2026, 3, 1), QDate(2026, 2, 15), QDate(2026, 2, 15), QDate(2026, 3, 1)}));
     }
 
-    // A record that cannot be read adds nothing at all, also the good records before it, and the
-    // message names its line and what is wrong. A file that holds no record, or whose last record
-    // has no end, is refused the same way.
+    // A record that cannot be read adds nothing at all, also the good records before it and their
+    // assets, and the message names its line and what is wrong. A file that holds no record, or
+    // whose last record has no end, is refused the same way.
     void badRecordAddsNothing_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -229,6 +285,8 @@ private slots:
         QVERIFY2(r.error.contains(message), qPrintable(r.error));
         QVERIFY(r.error.startsWith(u("Datoteka nije upisana, ništa nije dodano.")));
         QCOMPARE(lines(t, pr).size(), 1);
+        QCOMPARE(assets(t).size(), 0);
+        QCOMPARE(r.assetsMade, 0);
         QVERIFY(t->settings().text(QStringLiteral("korpathevdatoteka")).isEmpty());
     }
 
@@ -278,23 +336,26 @@ private slots:
         QCOMPARE(doc::chooseAndImportTaggedFile(t.session()).linesAdded, 0);
         QCOMPARE(t.prompter().messages.size(), 0);
 
+        // The record's code is new: its asset is made, and the missing group is said once.
         const QString path = writeFile(t, utf8("Q01Q1\nQ03Q2\nQ08Q5\nQ10Q\n"));
         t.prompter().fileAnswers = {path};
         QCOMPARE(doc::chooseAndImportTaggedFile(t.session()).linesAdded, 1);
-        QCOMPARE(t.prompter().messages.size(), 0);
+        QCOMPARE(t.prompter().messages.size(), 1);
+        QCOMPARE(t.prompter().messages[0].icon, osa::MessageIcon::Warning);
+        QVERIFY(t.prompter().messages[0].text.contains(u("bez grupe amortizacije: 1.")));
         const QString bad = writeFile(t, utf8("Q06Qjučer\nQ10Q\n"), QStringLiteral("los.txt"));
         t.prompter().fileAnswers = {bad};
         QVERIFY(!doc::chooseAndImportTaggedFile(t.session()).ok());
-        QCOMPARE(t.prompter().messages.size(), 1);
-        QCOMPARE(t.prompter().messages[0].title, u("primka"));
-        QCOMPARE(t.prompter().messages[0].icon, osa::MessageIcon::Stop);
+        QCOMPARE(t.prompter().messages.size(), 2);
+        QCOMPARE(t.prompter().messages[1].title, u("primka"));
+        QCOMPARE(t.prompter().messages[1].icon, osa::MessageIcon::Stop);
         // A file that reads as nothing is said, not passed over in silence.
         const QString nothing = writeFile(t, utf8("nema oznaka\n"), QStringLiteral("prazno.txt"));
         t.prompter().fileAnswers = {nothing};
         QVERIFY(!doc::chooseAndImportTaggedFile(t.session()).ok());
-        QCOMPARE(t.prompter().messages.size(), 2);
-        QCOMPARE(t.prompter().messages[1].icon, osa::MessageIcon::Stop);
-        QVERIFY(t.prompter().messages[1].text.contains(u("nema nijednog zapisa")));
+        QCOMPARE(t.prompter().messages.size(), 3);
+        QCOMPARE(t.prompter().messages[2].icon, osa::MessageIcon::Stop);
+        QVERIFY(t.prompter().messages[2].text.contains(u("nema nijednog zapisa")));
         QCOMPARE(lines(t, pr).size(), 1);
         // The first dialog opened in the working folder, the later ones where the last file was.
         QCOMPARE(t.prompter().fileFolders.size(), 4);
