@@ -47,6 +47,8 @@ int runUvozPrimke(osa::cli::Context &c)
           << QStringLiteral("stavki dodano: %1").arg(r.linesAdded) << '\n'
           << QStringLiteral("novih osnovnih sredstava: %1").arg(r.assetsMade) << '\n';
     c.out.flush();
+    if (!r.newAssetsWarning().isEmpty())
+        c.err << r.newAssetsWarning() << '\n';
     if (!r.settingsError.isEmpty())
         c.err << r.settingsError << '\n';
     return 0;
@@ -56,7 +58,8 @@ const bool registered = osa::cli::registerVerb({
     QStringLiteral("uvoz-primke"),
     QStringLiteral("uvoz-primke BROJ DATOTEKA"),
     QStringLiteral("Upisuje stavke iz označene tekstualne datoteke (Q01Q … Q10Q) u primku broj BROJ; ispisuje broj "
-                   "pročitanih redaka, dodanih stavki i novih osnovnih sredstava."),
+                   "pročitanih redaka, dodanih stavki i novih osnovnih sredstava (šifre kojih nije bilo u popisu) i upozorava "
+                   "kad nova osnovna sredstva nemaju grupu amortizacije."),
     true,
     runUvozPrimke,
     osa::cli::alwaysWrites,

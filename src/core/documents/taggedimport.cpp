@@ -2,6 +2,7 @@
 
 #include "common/formats.h"
 #include "documents/acquisitionlines.h"
+#include "register/assetentry.h"
 #include "session/session.h"
 #include "shell/settingsfiles.h"
 #include "store/database.h"
@@ -53,6 +54,12 @@ QString lineError(int line, const QString &what)
 
 QString decodeTaggedText(const QByteArray &bytes)
 {
+    // Only a byte-order mark names UTF-16 or UTF-32; the decoder drops the mark.
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+        QStringDecoder wide(*marked);
+        return wide(bytes);
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -73,6 +80,7 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
         tags[t] = tagText(t);
 
     TaggedRecord current;
+    int unfinished = 0; // the first tagged line after the last "Q10Q"
     for (int i = 0; i < file.lines; ++i) {
         QString line = lines.at(i);
         if (progress)
@@ -84,6 +92,8 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
             continue;
         const QString value = line.remove(tags[tag]).trimmed();
         const int number = i + 1;
+        if (tag != End && unfinished == 0)
+            unfinished = number;
         switch (tag) {
         case Code: current.sosa = value; break;
         case Name: current.imeosa = value; break;
@@ -100,9 +110,10 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
                 file.error = lineError(number, QStringLiteral("%1 \"%2\" nije broj.").arg(what, value));
                 return file;
             }
-            if (tag == Quantity)
+            if (tag == Quantity) {
                 current.kol = n->roundTo(3);
-            else if (tag == Total)
+                current.quantityLine = number;
+            } else if (tag == Total)
                 current.total = *n;
             else
                 current.writtenOff = *n;
@@ -123,11 +134,37 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
         }
         case End:
             current.line = number;
+            if (current.kol.isNegative()) {
+                file.error = lineError(current.quantityLine,
+                                       QStringLiteral("količina %1 je negativna.").arg(zarez3(current.kol)));
+                return file;
+            }
+            // A record without quantity adds no line, whatever values it carries.
+            if (!current.kol.isZero() && current.writtenOff > current.total) {
+                file.error = lineError(number, QStringLiteral("otpisana vrijednost %1 veća je od nabavne vrijednosti %2.")
+                                                   .arg(zarez(current.writtenOff), zarez(current.total)));
+                return file;
+            }
             file.records.append(current);
+            unfinished = 0;
             break;
         }
     }
+    if (unfinished != 0)
+        file.error = lineError(unfinished, QStringLiteral("zapis koji počinje u ovom retku nema kraja (oznake Q10Q)."));
+    else if (file.records.isEmpty())
+        file.error = QStringLiteral("Datoteka nije upisana, ništa nije dodano.\n"
+                                    "U datoteci nema nijednog zapisa s oznakama Q01Q … Q10Q (pročitano redaka: %1).")
+                         .arg(file.lines);
     return file;
+}
+
+QString TaggedImport::newAssetsWarning() const
+{
+    if (assetsMade == 0)
+        return {};
+    return QStringLiteral("Novih osnovnih sredstava bez grupe amortizacije: %1. Upišite im grupu prije obračuna amortizacije.")
+        .arg(assetsMade);
 }
 
 TaggedImport importTaggedFile(Session &session, const QString &codedok, const QString &path,
@@ -163,19 +200,24 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
 
     session.requireWriteAccess();
     store::Store &st = session.store();
-    const qint64 assetsBefore = session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + st.name(Table::osa));
     store::Transaction tx(session.db());
+    store::Statement doc = session.db().prepare(QStringLiteral("SELECT datumtem FROM ") + st.name(Table::tem)
+                                                + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 ORDER BY recno LIMIT 1"));
+    doc.bind(1, codedok);
+    const QDate documentDate = doc.step() ? doc.date(0) : QDate();
     const QStringList keys = session.uniqueNames().names10(int(kept.size()));
     int withCode = 0;
+    int made = 0;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const TaggedRecord &r = *kept.at(i);
         session.sosa = r.sosa;
-        // A value the line cannot hold (a unit value past the field, a quotient past the range)
-        // refuses the file like any record that cannot be read; the transaction rolls back.
+        // A value the line or its new asset cannot hold (a unit value past the field, a quotient
+        // past the range) refuses the file like any record that cannot be read; the transaction
+        // rolls back.
         try {
             st.append(Table::promet, {{QStringLiteral("codepro"), keys.at(i)},
                                       {QStringLiteral("codedok"), codedok},
-                                      {QStringLiteral("datum"), r.datum},
+                                      {QStringLiteral("datum"), r.datum.isNull() ? documentDate : r.datum},
                                       {QStringLiteral("sosa"), r.sosa},
                                       {QStringLiteral("kol"), QVariant::fromValue(r.kol)},
                                       {QStringLiteral("imeosa"), r.imeosa},
@@ -184,6 +226,16 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
                                       {QStringLiteral("napomena"), r.napomena},
                                       {QStringLiteral("iznos"), QVariant::fromValue(r.total / r.kol)},
                                       {QStringLiteral("duguje"), QVariant::fromValue(r.writtenOff / r.kol)}});
+            if (!r.sosa.trimmed().isEmpty() && reg::assetWithCode(session, r.sosa) == 0) {
+                reg::AssetEntry asset;
+                asset.sosa = r.sosa;
+                asset.imeosa = r.imeosa;
+                asset.racun = r.racun;
+                asset.izvor = r.izvor;
+                asset.napomena = r.napomena;
+                reg::appendAsset(session, asset);
+                ++made;
+            }
         } catch (const store::StoreError &e) {
             result.error = lineError(r.line, e.message());
             return result;
@@ -198,8 +250,7 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
     tx.commit();
     session.sosa.clear();
     result.linesAdded = withCode;
-    result.assetsMade =
-        int(session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + st.name(Table::osa)) - assetsBefore);
+    result.assetsMade = made;
 
     session.settings().setText(FolderSetting, QFileInfo(path).absolutePath());
     const store::MemWriteResult saved = shell::saveUserSettings(session);
@@ -218,9 +269,13 @@ TaggedImport chooseAndImportTaggedFile(Session &session, const std::function<voi
     if (path.isEmpty())
         return {};
     TaggedImport result = importTaggedFile(session, session.doc.open.codedok, path, progress);
-    if (!result.ok())
+    if (!result.ok()) {
         session.prompter().inform(QStringLiteral("primka"), result.error, MessageIcon::Stop);
-    else if (!result.settingsError.isEmpty())
+        return result;
+    }
+    if (!result.newAssetsWarning().isEmpty())
+        session.prompter().inform(QStringLiteral("primka"), result.newAssetsWarning(), MessageIcon::Warning);
+    if (!result.settingsError.isEmpty())
         session.prompter().inform(QStringLiteral("primka"), result.settingsError, MessageIcon::Warning);
     return result;
 }

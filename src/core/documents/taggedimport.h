@@ -21,11 +21,13 @@ namespace osa::documents {
 //   Q07Q remark  Q08Q total value  Q09Q total written off  Q10Q end of a record
 // Numbers lose every dot and are read with the decimal comma ("1.234,5"); an empty number is 0.
 // Values stay from record to record until a line replaces them. A line without a tag is ignored.
+// A record with neither its own nor a carried date takes the document's date.
 
 // One record as it was read at its "Q10Q".
 struct TaggedRecord
 {
-    int line = 0; // the line of its "Q10Q", from 1
+    int line = 0;         // the line of its "Q10Q", from 1
+    int quantityLine = 0; // the line its quantity came from (0: none read)
     QString sosa;
     QString imeosa;
     Decimal kol;
@@ -45,11 +47,14 @@ struct TaggedFile
     bool ok() const { return error.isEmpty(); }
 };
 
-// The file's text: UTF-8 when the bytes are valid UTF-8 (a byte-order mark dropped), otherwise
-// windows-1250.
+// The file's text: UTF-16 or UTF-32 when it starts with their byte-order mark; UTF-8 when the
+// bytes are valid UTF-8 (a byte-order mark dropped); otherwise windows-1250.
 QString decodeTaggedText(const QByteArray &bytes);
 // Reads the records of a decoded text; stops at the first value that cannot be read (a date that
-// is no date or lies outside 1900–2100, a number that is no number).
+// is no date or lies outside 1900–2100, a number that is no number) and at the first record whose
+// quantity is negative or, with a quantity, whose written-off value exceeds its acquisition value.
+// A text without a record, or whose last record has no "Q10Q", is refused as well: a file cut
+// short or read in the wrong encoding never passes for an empty one.
 TaggedFile parseTaggedText(const QString &text, const std::function<void(const QString &line)> &progress = {});
 
 struct TaggedImport
@@ -57,25 +62,30 @@ struct TaggedImport
     int lines = 0;        // lines of the file
     int records = 0;      // records ended by "Q10Q"
     int linesAdded = 0;   // acquisition lines the document kept
-    int assetsMade = 0;   // assets the import created (it creates none: the lines name them)
+    int assetsMade = 0;   // assets the import created for codes the register lacked
     QString error;        // why nothing was added
     QString settingsError; // the lines were added, but the remembered folder could not be saved
     bool ok() const { return error.isEmpty(); }
+    // Said once when the import made assets: they have no depreciation group yet. Empty otherwise.
+    QString newAssetsWarning() const;
 };
 
 // Reads `path` into the acquisition document `codedok` in one transaction: each record with a
 // quantity other than zero appends one line (a new 10-character key, the date, code, quantity,
 // name, account, funding source, remark, iznos = total / quantity and duguje = written off /
 // quantity, each rounded to five decimals); then the document's lines without an asset code are
-// deleted. A file that cannot be read, or any record that cannot, adds nothing, and the message
-// names the line. On success the file's folder is kept in `korpathevdatoteka` and the settings
-// are saved. `progress` sees each line of the file as it is read.
+// deleted. A code the register lacks gets its asset in the same transaction, as "OK" of noviosa
+// makes one (code, name, account, funding source and remark of the record, no group); an existing
+// asset is left as it is. A file that cannot be read, or any record that cannot, adds nothing, and
+// the message names the line. On success the file's folder is kept in `korpathevdatoteka` and the
+// settings are saved. `progress` sees each line of the file as it is read.
 TaggedImport importTaggedFile(Session &session, const QString &codedok, const QString &path,
                               const std::function<void(const QString &line)> &progress = {});
 
 // "upis iz datoteke": the file dialog for "txt" files in the folder of `korpathevdatoteka` (the
 // working folder while it is empty), then the import into the open document; a refused file gets
-// its message (title "primka"). Nothing happens when the dialog is cancelled.
+// its message (title "primka"), new assets without a group their warning. Nothing happens when the
+// dialog is cancelled.
 TaggedImport chooseAndImportTaggedFile(Session &session, const std::function<void(const QString &line)> &progress = {});
 
 } // namespace osa::documents

@@ -48,16 +48,6 @@ QDate dateInUse(const AssetEntry &e)
     return e.datumu == e.datum ? QDate() : e.datumu;
 }
 
-// The first asset not deleted, in entry order, whose trimmed code is `code` trimmed (0: none).
-qint64 assetWithCode(Session &session, const QString &code, qint64 except = 0)
-{
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno FROM ") + session.store().name(Table::osa)
-                                               + QStringLiteral(" WHERE deleted = 0 AND trim(sosa) = ?1 AND recno <> ?2"
-                                                                " ORDER BY recno LIMIT 1"));
-    st.bind(1, code.trimmed()).bind(2, except);
-    return st.step() ? st.integer(0) : 0;
-}
-
 void renameIn(Session &session, Table table, const QString &oldCode, const QString &newCode)
 {
     store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(table)
@@ -66,6 +56,25 @@ void renameIn(Session &session, Table table, const QString &oldCode, const QStri
 }
 
 } // namespace
+
+qint64 assetWithCode(Session &session, const QString &code, qint64 except)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno FROM ") + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 AND trim(sosa) = ?1 AND recno <> ?2"
+                                                                " ORDER BY recno LIMIT 1"));
+    st.bind(1, code.trimmed()).bind(2, except);
+    return st.step() ? st.integer(0) : 0;
+}
+
+qint64 appendAsset(Session &session, const AssetEntry &entry)
+{
+    store::Store &st = session.store();
+    QVariantMap fields = masterFields(entry);
+    fields.insert(QStringLiteral("sosa"), entry.sosa);
+    fields.insert(QStringLiteral("erbe"),
+                  session.db().scalarInt(QStringLiteral("SELECT coalesce(max(erbe), 0) + 1 FROM ") + st.name(Table::osa)));
+    return st.append(Table::osa, fields);
+}
 
 QString formatCode(const Session &session, qint64 number)
 {
@@ -221,15 +230,10 @@ qint64 saveNewLine(Session &session, const AssetEntry &entry)
                               {QStringLiteral("datumu"), dateInUse(entry)},
                               {QStringLiteral("racun"), entry.racun}});
     qint64 asset = assetWithCode(session, entry.sosa);
-    if (asset != 0) {
+    if (asset != 0)
         st.update(Table::osa, asset, masterFields(entry));
-    } else {
-        QVariantMap fields = masterFields(entry);
-        fields.insert(QStringLiteral("sosa"), entry.sosa);
-        fields.insert(QStringLiteral("erbe"), session.db().scalarInt(QStringLiteral("SELECT coalesce(max(erbe), 0) + 1 FROM ")
-                                                                      + st.name(Table::osa)));
-        asset = st.append(Table::osa, fields);
-    }
+    else
+        asset = appendAsset(session, entry);
     tx.commit();
     session.reg.napomenaold = entry.napomena;
     return asset;

@@ -51,6 +51,12 @@ void prepareLineCopy(Session &session, qint64 line);
 // and funding source from its asset. False when the line does not exist.
 bool prepareLineEdit(Session &session, qint64 line);
 
+// The first asset not deleted, in entry order, whose trimmed code is `code` trimmed (0: none).
+qint64 assetWithCode(Session &session, const QString &code, qint64 except = 0);
+// Appends the asset the entry names: erbe one above the highest of all assets, the code, name,
+// group, note, account and funding source. Inside the caller's transaction; returns its recno.
+qint64 appendAsset(Session &session, const AssetEntry &entry);
+
 // "OK" on noviosa: "Prazna šifra." (stop icon, empty title) for an empty code. Otherwise the line
 // is added to the document entry.codedok with a fresh codepro, and the asset not deleted whose
 // trimmed code equals the trimmed entry code takes the name, group, note, account and funding

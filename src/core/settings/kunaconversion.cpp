@@ -63,6 +63,21 @@ public:
         return out;
     }
 
+    // Whether the folder was converted already: it holds the euro opening document. Its amounts
+    // are in euro, and converting them again would divide them by the rate a second time.
+    bool holdsOpening()
+    {
+        if (!has(Table::tem))
+            return false;
+        bool hasDeleted = false;
+        sharedColumns(Table::tem, &hasDeleted);
+        store::Statement st = m_db.prepare(QStringLiteral("SELECT 1 FROM tem WHERE trim(codedok) = ?1")
+                                           + (hasDeleted ? QStringLiteral(" AND deleted = 0") : QString())
+                                           + QStringLiteral(" LIMIT 1"));
+        st.bind(1, OpeningCode);
+        return st.step();
+    }
+
 private:
     store::Database m_db;
 };
@@ -185,6 +200,11 @@ ConversionResult convertKunaFolder(Session &session, const QString &kunaFolder, 
         return result;
     }
     KunaTables kuna(path);
+    if (kuna.holdsOpening()) {
+        result.refused = QStringLiteral("Podaci u %1 već su preneseni u eure.")
+                             .arg(QDir::toNativeSeparators(chosen.absoluteFilePath()));
+        return result;
+    }
 
     // What the missing table of a step would have shown, in the error guard's words; that step is left out.
     auto missing = [&](Table table) {

@@ -38,7 +38,7 @@ struct ConversionResult
 // saved after it has committed. A table missing in the chosen folder is reported (its step is
 // left out, the others run). The chart of accounts is left alone while the bookkeeping program's
 // chart is in use: the conversion never writes another program's data. The chosen folder must
-// not be the working folder itself.
+// not be the working folder itself, nor a folder converted already (it holds the opening document).
 ConversionResult convertKunaFolder(Session &session, const QString &kunaFolder, const Progress &progress = {});
 
 // The button: asks for the folder ("direktorij u kojem se nalaze podaci u kunama", starting at

@@ -1,5 +1,7 @@
+#include "documents/acquisitionlines.h"
 #include "documents/taggedimport.h"
 #include "fixtures/documentlines.h"
+#include "reports/balancedata.h"
 #include "fixtures/testsession.h"
 #include "shell/settingsfiles.h"
 #include "store/database.h"
@@ -62,6 +64,17 @@ QString writeFile(TestSession &t, const QByteArray &bytes, const QString &name =
 QByteArray utf8(const char *text)
 {
     return QByteArray(text);
+}
+
+// The live assets as "sosa|imeosa|racun|izvor|napomena|sgra|erbe", in entry order.
+QStringList assets(TestSession &t)
+{
+    QStringList out;
+    store::Statement st = t.db().prepare(QStringLiteral(
+        "SELECT sosa, imeosa, racun, izvor, napomena, sgra, erbe FROM osa WHERE deleted = 0 ORDER BY recno"));
+    while (st.step())
+        out << QStringList{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6)}.join(QLatin1Char('|'));
+    return out;
 }
 
 } // namespace
@@ -130,7 +143,7 @@ private slots:
 
     // A whole file into a document: lines with quantity, key, unit values and the carried fields;
     // a zero quantity skipped; the empty-code record deleted at the end, with the document's own
-    // empty line; no asset made; the folder remembered and saved.
+    // empty line; the one code the register lacked gets its asset; the folder remembered and saved.
     void importsIntoDocument()
     {
         TestSession t;
@@ -147,7 +160,7 @@ private slots:
         QCOMPARE(r.lines, 23);
         QCOMPARE(r.records, 4);
         QCOMPARE(r.linesAdded, 2);
-        QCOMPARE(r.assetsMade, 0);
+        QCOMPARE(r.assetsMade, 1);
 
         const QList<Line> got = lines(t, pr);
         QCOMPARE(got.size(), 2);
@@ -167,7 +180,7 @@ private slots:
         QCOMPARE(got[1].racun, QStringLiteral("02211"));
         QCOMPARE(got[1].napomena, u("Donacija"));
         QCOMPARE(got[1].datum, QDate(2026, 2, 15));
-        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), 1);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa")), 2);
 
         QCOMPARE(t->settings().text(QStringLiteral("korpathevdatoteka")), QFileInfo(path).absolutePath());
         QFile saved(osa::shell::settingsFilePath(t.folder(), osa::shell::UserFile));
@@ -175,8 +188,68 @@ private slots:
         QVERIFY(saved.readAll().contains("korpathevdatoteka"));
     }
 
-    // A record that cannot be read adds nothing at all, also the good records before it, and the
-    // message names its line and what is wrong.
+    // An imported line reaches the balances: a code the register lacks gets its asset from the
+    // record (code, name, account, funding source, remark; no group) in the same write, once
+    // however many records name it; an asset that exists keeps its own master data.
+    void makesTheAssetsItsLinesName()
+    {
+        TestSession t;
+        t.addGroup(QStringLiteral("G1"), u("Namještaj"), d("10"));
+        t.addAsset(QStringLiteral("000007"), u("Stolica"), QString(), QStringLiteral("G1"));
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        const QString path = writeFile(t, utf8("Q01Q000007\nQ02QDrugo ime\nQ03Q2\nQ04Q02211\nQ05Q9111\nQ07QDonacija\n"
+                                               "Q08Q200,00\nQ10Q\n"
+                                               "Q01Q000009\nQ02QPolica\nQ03Q3\nQ08Q3.000,00\nQ09Q300,00\nQ10Q\n"
+                                               "Q01Q000009\nQ03Q1\nQ08Q1.000,00\nQ09Q0\nQ10Q\n"
+                                               "Q01Q000010\nQ02QOrmar\nQ03Q0\nQ04Q02212\nQ10Q\n"
+                                               "Q01QQ01Q\nQ03Q1\nQ10Q\n"));
+        const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, path);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.linesAdded, 3);
+        QCOMPARE(r.assetsMade, 1);
+        QVERIFY(r.newAssetsWarning().contains(u("bez grupe amortizacije: 1.")));
+        QCOMPARE(assets(t), (QStringList{u("000007|Stolica||||G1|1"), u("000009|Polica|02211|9111|Donacija||2")}));
+
+        // Every amount of the document is in the balances, under the account the record gave.
+        t->datdo = QDate(2026, 12, 31);
+        Decimal balanced;
+        QString account;
+        for (const osa::reports::BalanceAsset &a : osa::reports::balanceAssets(t.session())) {
+            balanced += a.a - a.w;
+            if (a.sosa == QLatin1String("000009"))
+                account = a.racun;
+        }
+        QCOMPARE(doc::acquisitionNetTotal(t.session(), pr), d("3900"));
+        QCOMPARE(balanced.roundTo(2), d("3900"));
+        QCOMPARE(account, QStringLiteral("02211"));
+
+        // A second import of the same codes makes no further asset and says nothing about groups.
+        const doc::TaggedImport again = doc::importTaggedFile(t.session(), pr, path);
+        QVERIFY2(again.ok(), qPrintable(again.error));
+        QCOMPARE(again.assetsMade, 0);
+        QVERIFY(again.newAssetsWarning().isEmpty());
+        QCOMPARE(assets(t).size(), 2);
+    }
+
+    // A record without a date of its own or carried takes the document's date; an empty date line
+    // clears the carried one.
+    void undatedRecordTakesTheDocumentDate()
+    {
+        TestSession t;
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        const QString path = writeFile(t, utf8("Q01Q1\nQ03Q1\nQ10Q\nQ01Q2\nQ06Q15/2/2026\nQ10Q\nQ01Q3\nQ10Q\n"
+                                               "Q01Q4\nQ06Q\nQ10Q\n"));
+        const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, path);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QList<QDate> dates;
+        for (const Line &l : lines(t, pr))
+            dates << l.datum;
+        QCOMPARE(dates, (QList<QDate>{QDate(2026, 3, 1), QDate(2026, 2, 15), QDate(2026, 2, 15), QDate(2026, 3, 1)}));
+    }
+
+    // A record that cannot be read adds nothing at all, also the good records before it and their
+    // assets, and the message names its line and what is wrong. A file that holds no record, or
+    // whose last record has no end, is refused the same way.
     void badRecordAddsNothing_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -190,6 +263,15 @@ private slots:
                                                    << u("Redak 7: Iznos je prevelik");
         QTest::newRow("year before 1900") << good + "Q06Q1/1/1899\nQ10Q\n" << u("Redak 5: Neispravan datum: 01/01/1899");
         QTest::newRow("year after 2100") << good + "Q06Q1/1/2101\nQ10Q\n" << u("Redak 5: Neispravan datum: 01/01/2101");
+        QTest::newRow("negative quantity") << good + "Q01Q2\nQ03Q-5\nQ08Q10\nQ10Q\n" << u("Redak 6: količina -5 je negativna.");
+        QTest::newRow("written off carried above the value")
+            << good + "Q01Q2\nQ03Q1\nQ08Q2.000,00\nQ09Q1.234,50\nQ10Q\nQ01Q3\nQ08Q100,00\nQ10Q\n"
+            << u("Redak 12: otpisana vrijednost 1.234,50 veća je od nabavne vrijednosti 100,00.");
+        QTest::newRow("last record without its end") << good + "Q01Q2\nQ02QOrmar\nQ03Q1\n"
+                                                      << u("Redak 5: zapis koji počinje u ovom retku nema kraja");
+        QTest::newRow("cut inside the end tag") << good + "Q01Q2\nQ03Q1\nQ10" << u("Redak 5: zapis koji počinje");
+        QTest::newRow("no record") << QByteArray("zaglavlje\npodnožje\n") << u("nema nijednog zapisa");
+        QTest::newRow("empty file") << QByteArray() << u("nema nijednog zapisa");
     }
     void badRecordAddsNothing()
     {
@@ -201,7 +283,10 @@ private slots:
         const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, writeFile(t, bytes));
         QVERIFY(!r.ok());
         QVERIFY2(r.error.contains(message), qPrintable(r.error));
+        QVERIFY(r.error.startsWith(u("Datoteka nije upisana, ništa nije dodano.")));
         QCOMPARE(lines(t, pr).size(), 1);
+        QCOMPARE(assets(t).size(), 0);
+        QCOMPARE(r.assetsMade, 0);
         QVERIFY(t->settings().text(QStringLiteral("korpathevdatoteka")).isEmpty());
     }
 
@@ -215,8 +300,8 @@ private slots:
         QCOMPARE(lines(t, pr).size(), 0);
     }
 
-    // Croatian letters arrive whole from UTF-8 (with or without a byte-order mark) and from
-    // windows-1250.
+    // Croatian letters arrive whole from UTF-8 (with or without a byte-order mark), from UTF-16
+    // with its byte-order mark, and from windows-1250.
     void encodings_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -226,6 +311,11 @@ private slots:
         QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + text;
         QStringEncoder cp1250("windows-1250");
         QTest::newRow("windows-1250") << QByteArray(cp1250(u("Q02Q") + name + u("\r\nQ03Q1\r\nQ10Q\r\n")));
+        const QString wide = u("Q02Q") + name + u("\r\nQ03Q1\r\nQ10Q\r\n");
+        QStringEncoder le(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("utf-16le with bom") << QByteArray(le(wide));
+        QStringEncoder be(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("utf-16be with bom") << QByteArray(be(wide));
     }
     void encodings()
     {
@@ -246,17 +336,29 @@ private slots:
         QCOMPARE(doc::chooseAndImportTaggedFile(t.session()).linesAdded, 0);
         QCOMPARE(t.prompter().messages.size(), 0);
 
+        // The record's code is new: its asset is made, and the missing group is said once.
         const QString path = writeFile(t, utf8("Q01Q1\nQ03Q2\nQ08Q5\nQ10Q\n"));
         t.prompter().fileAnswers = {path};
         QCOMPARE(doc::chooseAndImportTaggedFile(t.session()).linesAdded, 1);
+        QCOMPARE(t.prompter().messages.size(), 1);
+        QCOMPARE(t.prompter().messages[0].icon, osa::MessageIcon::Warning);
+        QVERIFY(t.prompter().messages[0].text.contains(u("bez grupe amortizacije: 1.")));
         const QString bad = writeFile(t, utf8("Q06Qjučer\nQ10Q\n"), QStringLiteral("los.txt"));
         t.prompter().fileAnswers = {bad};
         QVERIFY(!doc::chooseAndImportTaggedFile(t.session()).ok());
-        QCOMPARE(t.prompter().messages.size(), 1);
-        QCOMPARE(t.prompter().messages[0].title, u("primka"));
+        QCOMPARE(t.prompter().messages.size(), 2);
+        QCOMPARE(t.prompter().messages[1].title, u("primka"));
+        QCOMPARE(t.prompter().messages[1].icon, osa::MessageIcon::Stop);
+        // A file that reads as nothing is said, not passed over in silence.
+        const QString nothing = writeFile(t, utf8("nema oznaka\n"), QStringLiteral("prazno.txt"));
+        t.prompter().fileAnswers = {nothing};
+        QVERIFY(!doc::chooseAndImportTaggedFile(t.session()).ok());
+        QCOMPARE(t.prompter().messages.size(), 3);
+        QCOMPARE(t.prompter().messages[2].icon, osa::MessageIcon::Stop);
+        QVERIFY(t.prompter().messages[2].text.contains(u("nema nijednog zapisa")));
         QCOMPARE(lines(t, pr).size(), 1);
         // The first dialog opened in the working folder, the later ones where the last file was.
-        QCOMPARE(t.prompter().fileFolders.size(), 3);
+        QCOMPARE(t.prompter().fileFolders.size(), 4);
         QCOMPARE(t.prompter().fileFolders[0], t->folder());
         QCOMPARE(t.prompter().fileFolders[1], t->folder());
         QCOMPARE(t.prompter().fileFolders[2], QFileInfo(path).absolutePath());

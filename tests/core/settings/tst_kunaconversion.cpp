@@ -188,11 +188,13 @@ void TstKunaConversion::theBookkeepingChartIsLeftAlone()
 
 void TstKunaConversion::refusesWithoutChangingAnything_data()
 {
-    QTest::addColumn<int>("which"); // 0 an empty folder, 1 the working folder itself, 2 no such folder
+    // 0 an empty folder, 1 the working folder itself, 2 no such folder, 3 a folder converted already
+    QTest::addColumn<int>("which");
     QTest::addColumn<QString>("message");
     QTest::newRow("a folder without data") << 0 << QStringLiteral("nema podataka programa");
     QTest::newRow("the working folder itself") << 1 << QStringLiteral("radni direktorij");
     QTest::newRow("a folder that does not exist") << 2 << QStringLiteral("ne postoji");
+    QTest::newRow("a folder converted already") << 3 << QStringLiteral("već su preneseni u eure.");
 }
 
 void TstKunaConversion::refusesWithoutChangingAnything()
@@ -202,10 +204,22 @@ void TstKunaConversion::refusesWithoutChangingAnything()
     TestSession ts;
     fillWorkingFolder(ts);
     QTemporaryDir empty;
-    const QString folder = which == 0 ? empty.path() : which == 1 ? ts.folder() : empty.path() + QStringLiteral("/nema");
+    // A folder in euro: the conversion's own result, which a copy of a converted folder also holds.
+    TestSession kuna;
+    TestSession euro;
+    if (which == 3) {
+        fillKunaFolder(kuna);
+        QVERIFY(settings::convertKunaFolder(euro.session(), kuna.folder()).done);
+    }
+    const QString folder = which == 0 ? empty.path()
+                           : which == 1 ? ts.folder()
+                           : which == 2 ? empty.path() + QStringLiteral("/nema")
+                                        : euro.folder();
     const settings::ConversionResult result = settings::convertKunaFolder(ts.session(), folder);
     QVERIFY(!result.done);
     QVERIFY2(result.refused.contains(message), qPrintable(result.refused));
+    if (which == 3)
+        QCOMPARE(result.refused, QStringLiteral("Podaci u %1 već su preneseni u eure.").arg(QDir::toNativeSeparators(folder)));
     QCOMPARE(lines(ts).size(), 1);
     QCOMPARE(column(ts, QStringLiteral("SELECT sosa FROM osa WHERE deleted = 0")), list({"Z9"}));
     QCOMPARE(ts->settings().text(QStringLiteral("korime1")), QStringLiteral("OŠ Nova"));
