@@ -302,6 +302,43 @@ private slots:
         QVERIFY(t->view(Table::promet).filter().isEmpty());
     }
 
+    // "amortizacija" for a year that has its depreciation: the window asks, naming the document;
+    // "Ne" (the default) leaves the dialog open with nothing written, "Da" writes the second one.
+    void secondDepreciationOfTheYearAsks()
+    {
+        TestSession t;
+        depreciableAsset(t);
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 2, 1));
+        t.addDocument(QStringLiteral("am"), QDate(2026, 12, 31), QStringLiteral("amortizacija 2026"), 2026);
+        ui::DocumentRegisterScreen screen(t.session(), {});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        bool openAfterNo = false;
+        qint64 documentsAfterNo = 0;
+        bool linesShown = false;
+        onModalNamed(QStringLiteral("novitem"), [&](QWidget *w) {
+            buttonWithText(w, QStringLiteral("OK"))->click(); // no answer queued: "Ne"
+            openAfterNo = w->isVisible();
+            documentsAfterNo = t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0"));
+            onModalNamed(QStringLiteral("promet"), [&](QWidget *p) {
+                linesShown = true;
+                static_cast<ui::DepreciationLinesScreen *>(p)->closeScreen();
+            });
+            t.prompter().yesNoAnswers = {true};
+            buttonWithText(w, QStringLiteral("OK"))->click();
+        });
+        screen.newButton(documents::NewKind::Depreciation)->click();
+        QTRY_VERIFY(linesShown);
+        QVERIFY(openAfterNo);
+        QCOMPARE(documentsAfterNo, qint64(3));
+        QCOMPARE(t.prompter().questions,
+                 QStringList(2, QStringLiteral("Za godinu 2026 već postoji temeljnica amortizacije broj 3 od 31/12/2026. "
+                                               "Obračunati još jednom?")));
+        QCOMPARE(t.prompter().yesNoDefaults, QList<bool>({false, false}));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0")), qint64(4));
+        QCOMPARE(documents::temstavki(t.session(), t->doc.open.codedok), qint64(1));
+    }
+
     void typedCodeOnLinesScreen()
     {
         TestSession t;
