@@ -43,6 +43,7 @@ int main(int argc, char **argv)
     osa::Session &s = bench.session();
 
     osa::documents::DepreciationFields f = osa::documents::proposeDepreciationDocument(s);
+    f.again = true; // a full run is measured, also on a register whose year is depreciated already
     const osa::documents::DepreciationCreation created = osa::documents::createDepreciationDocument(s, f);
     if (!created.created) {
         out << "Temeljnica amortizacije nije napravljena: " << created.message.text << Qt::endl;

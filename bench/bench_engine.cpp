@@ -151,6 +151,7 @@ int main(int argc, char **argv)
     const ListTimes list = timeAssetList(s);
 
     osa::documents::DepreciationFields f = osa::documents::proposeDepreciationDocument(s);
+    f.again = true; // a full run is measured, also on a register whose year is depreciated already
     osa::documents::DepreciationCreation created;
     const double run = seconds([&] { created = osa::documents::createDepreciationDocument(s, f); });
     if (!created.created) {

@@ -20,7 +20,8 @@ int runAmortizacija(osa::cli::Context &c)
     // A mistyped option must not leave its field to the proposal: the document would be written
     // for a date or year nobody asked for.
     const QString unknown = options.firstUnknown(
-        {QStringLiteral("datum"), QStringLiteral("godina"), QStringLiteral("broj"), QStringLiteral("opis")});
+        {QStringLiteral("datum"), QStringLiteral("godina"), QStringLiteral("broj"), QStringLiteral("opis"),
+         QStringLiteral("ponovo")});
     if (!unknown.isEmpty())
         return fail(c, QStringLiteral("Naredba amortizacija ne poznaje opciju --%1.").arg(unknown));
     const QDate today = c.session.clock().today();
@@ -59,7 +60,11 @@ int runAmortizacija(osa::cli::Context &c)
             return fail(c, m.text);
     }
 
+    // A year depreciated already is depreciated again only when asked for by name.
+    f.again = options.has(QStringLiteral("ponovo"));
     const doc::DepreciationCreation created = doc::createDepreciationDocument(c.session, f);
+    if (created.existing)
+        return fail(c, created.message.text + QStringLiteral(" Za još jedan obračun iste godine dodajte --ponovo."));
     if (!created.created)
         return fail(c, created.message.isEmpty() ? QStringLiteral("Temeljnica nije napravljena.") : created.message.text);
     c.out << QStringLiteral("temeljnica amortizacije broj %1, datum %2, godina amortizacije %3: %4")
@@ -76,9 +81,10 @@ int runAmortizacija(osa::cli::Context &c)
 
 const bool registered = osa::cli::registerVerb({
     QStringLiteral("amortizacija"),
-    QStringLiteral("amortizacija [--datum D] [--godina G] [--broj N] [--opis TEKST]"),
+    QStringLiteral("amortizacija [--datum D] [--godina G] [--broj N] [--opis TEKST] [--ponovo]"),
     QStringLiteral("Nova temeljnica amortizacije s obračunom za sva sredstva na stanju; ispisuje broj stavki i "
-                   "ukupni iznos. Što nije zadano, predlaže se kao u prozoru \"nova temeljnica\"."),
+                   "ukupni iznos. Što nije zadano, predlaže se kao u prozoru \"nova temeljnica\". Godinu za koju "
+                   "temeljnica amortizacije već postoji obračunava još jednom samo uz --ponovo."),
     true,
     runAmortizacija,
     osa::cli::alwaysWrites,

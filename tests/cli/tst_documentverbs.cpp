@@ -83,6 +83,24 @@ private slots:
         QVERIFY(run.err.contains(QStringLiteral("ne postoji")));
     }
 
+    // A number that two documents share (older data) names neither: both are listed, none deleted.
+    void deleteOfASharedNumberListsAndDeletesNone()
+    {
+        TestSession t;
+        const QString count = t.addDocument(QStringLiteral("in"), QDate(2026, 3, 1), QStringLiteral("inventura 2026"));
+        const QString am = t.addDocument(QStringLiteral("am"), QDate(2026, 12, 31), QStringLiteral("amortizacija 2026"));
+        t.addLine(count, QStringLiteral("7"), QDate(2026, 3, 1), d("1"), d("0"));
+        t.addLine(am, QStringLiteral("7"), QDate(2026, 12, 31), d("1"), d("100"), d("20"));
+        t.db().exec(QStringLiteral("UPDATE tem SET brojtem = 1"));
+        const Run run = cli(t.folder(), {QStringLiteral("temeljnica-brisi"), QStringLiteral("1")});
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.out, QStringLiteral("inventura po šiframa\t01/03/2026\tinventura 2026\n"
+                                         "amortizacija\t31/12/2026\tamortizacija 2026\n"));
+        QVERIFY2(run.err.contains(QStringLiteral("nijedna nije obrisana")), qPrintable(run.err));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0")), qint64(2));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), qint64(2));
+    }
+
     void totalsAndListPages()
     {
         TestSession t;

@@ -68,6 +68,31 @@ private slots:
         QVERIFY(all.out.contains(QStringLiteral("7\t1\t1\t500,00000\t75,00000\t425,00000\n")));
     }
 
+    // A second depreciation of a year: refused with the document found, written only with --ponovo.
+    void secondRunOfAYearNeedsPonovo()
+    {
+        TestSession t;
+        smallRegister(t);
+        const QStringList run{QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
+        const Run first = cli(t.folder(), run);
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        const qint64 lines = t.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0"));
+
+        const Run refused = cli(t.folder(), run);
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("Za godinu 2024 već postoji temeljnica amortizacije broj 3 od "
+                                                     "31/12/2024.")),
+                 qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(QStringLiteral("--ponovo")), qPrintable(refused.err));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0")), qint64(3));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), lines);
+
+        const Run again = cli(t.folder(), run + QStringList{QStringLiteral("--ponovo")});
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+        QVERIFY2(again.out.contains(QStringLiteral("broj 4,")), qPrintable(again.out));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0")), qint64(4));
+    }
+
     void badInputIsRefused_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -173,8 +198,9 @@ private slots:
     {
         TestSession t;
         smallRegister(t);
+        // --ponovo: every run after the first is a further depreciation of 2024, asked for.
         const QStringList args{QStringLiteral("--folder"), t.folder(), QStringLiteral("amortizacija"),
-                               QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
+                               QStringLiteral("--datum"), QStringLiteral("31/12/2024"), QStringLiteral("--ponovo")};
         QSet<QString> numbers;
         for (int pair = 0; pair < 20; ++pair) {
             QProcess a;
@@ -217,7 +243,9 @@ private slots:
         QFETCH(QString, message);
         TestSession t;
         smallRegister(t);
-        const QStringList run{QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2024")};
+        // --ponovo: the second run of 2024 is meant; what is refused is its number.
+        const QStringList run{QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2024"),
+                              QStringLiteral("--ponovo")};
         qint64 documents = 2;
         if (!first.isEmpty()) {
             const Run r = cli(t.folder(), run + QStringList{QStringLiteral("--broj"), first});

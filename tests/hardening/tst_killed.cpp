@@ -353,8 +353,9 @@ Operation TestKilled::operation(const QString &name)
         // The archive holds a later state: one more depreciation document and other settings.
         const QString later = m_dir.filePath(QStringLiteral("kasnije"));
         copyFolder(op.base, later);
+        // The demo folder has its depreciation of 2026 already: this one is asked for again.
         Run r = runToEnd(Cli, {QStringLiteral("--folder"), later, QStringLiteral("amortizacija"),
-                               QStringLiteral("--datum"), QStringLiteral("30/06/2026")});
+                               QStringLiteral("--datum"), QStringLiteral("30/06/2026"), QStringLiteral("--ponovo")});
         require(r.finished && r.exitCode == 0, r.err);
         r = runToEnd(Cli, {QStringLiteral("--folder"), later, QStringLiteral("postavke"), QStringLiteral("korime1"),
                            QStringLiteral("Škola iz arhive")});

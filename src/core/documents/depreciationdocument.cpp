@@ -18,6 +18,25 @@ QString descriptionFor(int year)
 
 } // namespace
 
+std::optional<ExistingDepreciation> depreciationOfYear(Session &session, int year)
+{
+    store::Statement st = session.db().prepare(
+        QStringLiteral("SELECT brojtem, datumtem FROM ") + session.store().name(Table::tem)
+        + QStringLiteral(" WHERE deleted = 0 AND godamo = ?1 AND substr(codedok, -2) = 'am' ORDER BY recno DESC LIMIT 1"));
+    st.bind(1, year);
+    if (!st.step())
+        return std::nullopt;
+    return ExistingDepreciation{st.integer(0), st.date(1)};
+}
+
+QString depreciationExistsText(int year, const ExistingDepreciation &existing)
+{
+    return QStringLiteral("Za godinu %1 već postoji temeljnica amortizacije broj %2 od %3.")
+        .arg(year)
+        .arg(existing.broj)
+        .arg(dateText(existing.datum));
+}
+
 UserMessage yearOutOfRangeMessage()
 {
     return {QStringLiteral("OSA"), QStringLiteral("Neispravna godina")};
@@ -87,6 +106,13 @@ DepreciationCreation createDepreciationDocument(Session &session, const Deprecia
     const QString codedok = fields.codedok.trimmed().isEmpty() ? newDepreciationCode(session) : fields.codedok.trimmed();
 
     store::Transaction tx(session.db());
+    if (!fields.again) {
+        out.existing = depreciationOfYear(session, fields.godina);
+        if (out.existing) {
+            out.message = {QStringLiteral("OSA"), depreciationExistsText(fields.godina, *out.existing)};
+            return out;
+        }
+    }
     const InsertedHeader header =
         insertDocumentHeader(session, {fields.proposeNumber ? 0 : fields.broj, codedok, fields.datum, fields.opis,
                                        fields.godina, [&session] { return newDepreciationCode(session); }});

@@ -363,22 +363,33 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
         const QString racun1 = a.racun.isEmpty() ? QString() : counterAccounts.value(a.racun);
         const size_t before = planned.size();
 
+        // What the run may still write off: no line takes the written-off value above the gross
+        // value, whatever the corrections add or take away.
+        Decimal left = gross - written;
         const Decimal base = Decimal::fromRaw(f.acquired) - Decimal::fromRaw(f.disposed);
         if ((base - Decimal::fromRaw(f.acquiredWritten)) > Decimal()) {
             // (p / 100) × (P − R) rounded, then per unit rounded; the base ignores P0 and corrections.
             Decimal u = Decimal::mulDiv(rate, base, hundred) / q;
             u = yearShare(u, f.firstAcquisitionDate, rate, target.datum, target.godamo);
-            const Decimal cap = (base - written) / q;
+            // The remaining acquisition value, or the gross value where corrections lowered it.
+            const Decimal cap = (std::min(base, gross) - written) / q;
             if (u > cap)
                 u = cap;
-            if (u > Decimal())
+            if (u > Decimal()) {
                 planned.push_back({&a, 0, racun1, gross, rate, q, u});
+                left -= q * u;
+            }
         }
+        // Each correction its own year, in entry order, as far as what is left allows.
         for (const Correction &c : f.corrections) {
-            const Decimal v = yearShare(Decimal::mulDiv(rate, c.iznos, hundred), c.datum, rate, target.datum,
-                                        target.godamo);
-            if (v > Decimal())
+            Decimal v = yearShare(Decimal::mulDiv(rate, c.iznos, hundred), c.datum, rate, target.datum,
+                                  target.godamo);
+            if (v > left)
+                v = left;
+            if (v > Decimal()) {
                 planned.push_back({&a, c.recno, racun1, c.iznos, rate, Decimal::fromInt(1), v});
+                left -= v;
+            }
         }
         if (planned.size() > before)
             ++result.assets;

@@ -41,7 +41,9 @@ struct DepreciationRunResult
 // for each asset of osa in code order whose stock (stanje) is not zero, one line for the asset
 // (kol = stock, duguje = depreciation of one unit, iznos = gross value at the document date,
 // stopagra = rate) and one line per value correction (kol 1, duguje its depreciation, iznos its
-// amount). Sums read one pass over promet. All lines are written in one transaction (a savepoint
+// amount). No line takes the value written off above the gross value: the asset's line stops at
+// what is left of the lower of the acquisition and the gross value, and the correction lines, in
+// entry order, at what is left after the lines before them. Sums read one pass over promet. All lines are written in one transaction (a savepoint
 // inside the caller's); on failure nothing is written and StoreError propagates.
 // Sets session.datdo to the document date when the lines are written.
 DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget &target);

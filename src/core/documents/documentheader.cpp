@@ -12,14 +12,6 @@ namespace {
 
 using store::Table;
 
-bool numberTaken(Session &session, qint64 broj)
-{
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT 1 FROM ") + session.store().name(Table::tem)
-                                               + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 LIMIT 1"));
-    st.bind(1, broj);
-    return st.step();
-}
-
 bool codeUsed(Session &session, const QString &codedok)
 {
     store::Statement st = session.db().prepare(
@@ -30,6 +22,14 @@ bool codeUsed(Session &session, const QString &codedok)
 }
 
 } // namespace
+
+bool numberTaken(Session &session, qint64 broj, qint64 exceptRecno)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT 1 FROM ") + session.store().name(Table::tem)
+                                               + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 AND recno <> ?2 LIMIT 1"));
+    st.bind(1, broj).bind(2, exceptRecno);
+    return st.step();
+}
 
 UserMessage codeTakenMessage()
 {

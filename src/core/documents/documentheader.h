@@ -26,6 +26,9 @@ UserMessage numbersUsedUpMessage();  // every number up to MaxDocumentNumber is 
 UserMessage numberTooLargeMessage(); // a number of more than ten digits
 UserMessage codeTakenMessage();      // the code of a new document is used already
 
+// Whether a document that is not deleted, other than the record `exceptRecno`, has the number.
+bool numberTaken(Session &session, qint64 broj, qint64 exceptRecno = 0);
+
 // The next free document number: the highest among documents not deleted, plus one; 0 when the
 // highest is already MaxDocumentNumber (the register says so instead of proposing more).
 qint64 nextDocumentNumber(Session &session);

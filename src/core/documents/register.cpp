@@ -54,6 +54,30 @@ QString kindWord(NewKind kind)
     return {};
 }
 
+// The caption of the "nova:" button that makes a document of the code's kind.
+QString kindCaption(const OpenDocument &doc)
+{
+    switch (lineScreenOf(doc)) {
+    case LineScreen::Depreciation:
+        return QStringLiteral("amortizacija");
+    case LineScreen::Disposal:
+        return QStringLiteral("rashod po šiframa");
+    case LineScreen::DisposalByNumber:
+        return QStringLiteral("rashod po inv.brojevima");
+    case LineScreen::Acquisition:
+        return QStringLiteral("primka");
+    case LineScreen::Count:
+        return QStringLiteral("inventura po šiframa");
+    case LineScreen::CountByNumber:
+        return QStringLiteral("inventura po inv.brojevima");
+    case LineScreen::ValueCorrection:
+        return QStringLiteral("promjena vrijednosti");
+    case LineScreen::None:
+        break;
+    }
+    return QStringLiteral("nepoznata vrsta");
+}
+
 QString fresh8Code(Session &session, const QString &letters)
 {
     return matibroj(session.uniqueNames().name8()) + letters;
@@ -243,23 +267,28 @@ void deleteOne(Session &session, qint64 temRecno, const QString &codedok)
 
 } // namespace
 
-int deleteDocumentsNumbered(Session &session, qint64 brojtem)
+DeletionByNumber deleteDocumentNumbered(Session &session, qint64 brojtem)
 {
     session.procedura = QStringLiteral("TEM.brisi.");
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, codedok FROM ")
+    DeletionByNumber out;
+    store::Transaction tx(session.db());
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, codedok, datumtem, imetem FROM ")
                                                + session.store().name(Table::tem)
                                                + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY recno"));
     st.bind(1, brojtem);
-    QList<QPair<qint64, QString>> docs;
-    while (st.step())
-        docs.append({st.integer(0), st.text(1).trimmed()});
-    if (docs.isEmpty())
-        return 0;
-    store::Transaction tx(session.db());
-    for (const auto &d : std::as_const(docs))
-        deleteOne(session, d.first, d.second);
+    QString codedok;
+    while (st.step()) {
+        OpenDocument doc;
+        doc.codedok = st.text(1).trimmed();
+        codedok = doc.codedok;
+        out.found.append({st.integer(0), kindCaption(doc), st.date(2), st.text(3)});
+    }
+    if (out.found.size() != 1)
+        return out;
+    deleteOne(session, out.found.first().recno, codedok);
     tx.commit();
-    return int(docs.size());
+    out.deleted = true;
+    return out;
 }
 
 bool deleteDocument(Session &session, qint64 temRecno)
@@ -272,11 +301,23 @@ bool deleteDocument(Session &session, qint64 temRecno)
                                    + QStringLiteral(" ?"))
         != QStringLiteral("Da"))
         return false;
+    session.procedura = QStringLiteral("TEM.brisi.");
+    store::Transaction tx(session.db());
+    // Read again inside the write: the record the user chose, by its own record and code.
+    const QVariantMap live = codelists::liveRecord(session, Table::tem, temRecno);
+    if (live.isEmpty())
+        return false;
+    deleteOne(session, temRecno, live.value(QStringLiteral("codedok")).toString().trimmed());
+    tx.commit();
     store::TableView &view = session.view(Table::tem);
-    const bool deleted = deleteDocumentsNumbered(session, broj) > 0;
-    if (deleted && !view.isVisible(view.current()))
+    if (!view.isVisible(view.current()))
         view.first();
-    return deleted;
+    return true;
+}
+
+UserMessage checkNumberInPlace(Session &session, qint64 temRecno, qint64 brojtem)
+{
+    return numberTaken(session, brojtem, temRecno) ? numberTakenMessage() : UserMessage{};
 }
 
 void rewriteLineDates(Session &session, const QString &codedok, const QDate &datum)

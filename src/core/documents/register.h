@@ -4,6 +4,7 @@
 #include "documents/opendocument.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -89,14 +90,36 @@ inline constexpr int DisposalFreezeDays = 33;
 // missing or deleted.
 std::optional<OpenDocument> openDocument(Session &session, qint64 temRecno);
 
-// "briši" / F7: asks "Zaista želite poništiti temeljnicu <broj> ?" and on "Da" deletes every
-// document with that number together with its lines, in one transaction. For a disposal the `kol`
-// of each line goes back into the asset's `kol` in osa, and for a disposal by inventory number the
-// disposal date (`rashod`) of each of its numbers in brojevi is cleared. False when not confirmed
-// or the record is missing.
+// "briši" / F7: asks "Zaista želite poništiti temeljnicu <broj> ?" and on "Da" deletes the document
+// `temRecno` only, with the lines of its code, in one transaction; another document that shares
+// its number stays. For a disposal the `kol` of each line goes back into the asset's `kol` in osa,
+// and for a disposal by inventory number the disposal date (`rashod`) of each of its numbers in
+// brojevi is cleared. False when not confirmed or the record is missing.
 bool deleteDocument(Session &session, qint64 temRecno);
-// The same without the question (osa-cli): the number of documents deleted.
-int deleteDocumentsNumbered(Session &session, qint64 brojtem);
+
+// A document as it is named where a number does not say which one is meant.
+struct NumberedDocument
+{
+    qint64 recno = 0;
+    QString kind; // the caption of the register's button that makes such a document
+    QDate datumtem;
+    QString imetem;
+};
+
+struct DeletionByNumber
+{
+    QList<NumberedDocument> found; // every document not deleted with the number, in entry order
+    bool deleted = false;          // true only when exactly one was found, and it was deleted
+};
+
+// Deletes the document with the number as deleteDocument does, without the question (osa-cli):
+// only when the number names one document; when older data holds several with one number, none
+// is deleted and all are listed.
+DeletionByNumber deleteDocumentNumbered(Session &session, qint64 brojtem);
+
+// A number typed over a document's number in the register (the cell's write, inside its
+// transaction): refused with "Broj već postoji." when another document that is not deleted has it.
+UserMessage checkNumberInPlace(Session &session, qint64 temRecno, qint64 brojtem);
 
 // The date of a document changed in place: the new date goes into `datum` of every line of the
 // document, whatever its kind. Inside the caller's transaction (the grid's write).

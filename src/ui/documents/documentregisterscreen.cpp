@@ -48,6 +48,14 @@ DocumentRegisterScreen::DocumentRegisterScreen(Session &session, LineScreenOpene
     m_grid->setObjectName(QStringLiteral("temgrid"));
     m_grid->setMessageTitle(QStringLiteral("temeljnice"));
     m_grid->setCellChanged([&session](const CellChange &change) {
+        if (change.field == QLatin1String("brojtem")) {
+            // One number, one document: a number taken goes back, as in the new-document dialogs.
+            const doc::UserMessage refusal = doc::checkNumberInPlace(session, change.recno, change.newValue.toLongLong());
+            if (!refusal.isEmpty()) {
+                session.prompter().inform(refusal.title, refusal.text);
+                return false;
+            }
+        }
         if (change.field == QLatin1String("datumtem"))
             doc::rewriteLineDates(session,
                                   session.store().read(Table::tem, change.recno).value(QStringLiteral("codedok")).toString(),

@@ -136,7 +136,16 @@ std::optional<qint64> runDepreciationDialog(Session &session, QWidget *parent)
         read();
         if (f.broj == 0 || f.godina == 0)
             return false;
-        const doc::DepreciationCreation created = createWithProgress(session, f, &dialog);
+        f.again = false;
+        doc::DepreciationCreation created = createWithProgress(session, f, &dialog);
+        if (created.existing) {
+            // A second run for the year writes it off once more: only on an explicit "Da".
+            if (!session.prompter().askYesNo(QStringLiteral("OSA"),
+                                             created.message.text + QStringLiteral(" Obračunati još jednom?"), false))
+                return false;
+            f.again = true;
+            created = createWithProgress(session, f, &dialog);
+        }
         if (!created.created) {
             show(session, created.message);
             return false;

@@ -166,11 +166,14 @@ private slots:
 
         doc::DepreciationFields proposed = fields(0, QDate(2024, 12, 31), 2024);
         proposed.proposeNumber = true;
+        proposed.again = true;
         const doc::DepreciationCreation refused = doc::createDepreciationDocument(t.session(), proposed);
         QVERIFY(!refused.created);
         QCOMPARE(refused.message.text, doc::numbersUsedUpMessage().text);
         QCOMPARE(documentCount(t), qint64(2));
-        QVERIFY(doc::createDepreciationDocument(t.session(), fields(2, QDate(2024, 12, 31), 2024)).created);
+        doc::DepreciationFields smaller = fields(2, QDate(2024, 12, 31), 2024);
+        smaller.again = true; // 2024 has its depreciation already
+        QVERIFY(doc::createDepreciationDocument(t.session(), smaller).created);
     }
 
     // A proposed number is the next free one at the insert, as the header is written.
@@ -194,6 +197,54 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(store::StoreError,
                                  doc::insertDocumentHeader(t.session(), {0, QStringLiteral("X"), QDate(2024, 1, 2), QString(), 0, {}}));
         QCOMPARE(documentCount(t), qint64(0));
+    }
+
+    // A year that has its depreciation is depreciated again only when asked: without `again` the
+    // document is refused with the one found, and nothing is written.
+    void secondDepreciationOfAYear_data()
+    {
+        QTest::addColumn<QString>("kind");     // of the document there already
+        QTest::addColumn<int>("godamo");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("depreciation of the year") << "am" << 2026 << false << true;
+        QTest::newRow("depreciation of the year before") << "am" << 2025 << false << false;
+        QTest::newRow("deleted depreciation of the year") << "am" << 2026 << true << false;
+        QTest::newRow("another kind carrying the year") << "pr" << 2026 << false << false;
+    }
+    void secondDepreciationOfAYear()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, godamo);
+        QFETCH(bool, deleted);
+        QFETCH(bool, refused);
+        TestSession t;
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 2));
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 3));
+        t.addDocument(kind, QDate(2026, 12, 31), QStringLiteral("amortizacija"), godamo);
+        if (deleted)
+            t.db().exec(QStringLiteral("UPDATE tem SET deleted = 1 WHERE brojtem = 3"));
+        const qint64 before = documentCount(t);
+
+        doc::DepreciationFields f = fields(4, QDate(2026, 12, 31), 2026);
+        const doc::DepreciationCreation first = doc::createDepreciationDocument(t.session(), f);
+        QCOMPARE(first.created, !refused);
+        QCOMPARE(bool(first.existing), refused);
+        if (!refused)
+            return;
+        QCOMPARE(first.existing->broj, qint64(3));
+        QCOMPARE(first.existing->datum, QDate(2026, 12, 31));
+        QCOMPARE(first.message.text,
+                 QStringLiteral("Za godinu 2026 već postoji temeljnica amortizacije broj 3 od 31/12/2026."));
+        QCOMPARE(documentCount(t), before);
+
+        f.again = true;
+        const doc::DepreciationCreation again = doc::createDepreciationDocument(t.session(), f);
+        QVERIFY(again.created);
+        QVERIFY(!again.existing);
+        QCOMPARE(documentCount(t), before + 1);
+        // Of several, the one made last is named.
+        QCOMPARE(doc::depreciationOfYear(t.session(), 2026)->broj, qint64(4));
     }
 
     void numberOfADeletedDocumentIsFree()

@@ -1,5 +1,6 @@
 #include "documents/depreciationdocument.h"
 #include "documents/depreciationrun.h"
+#include "documents/values.h"
 #include "session/lookups.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
@@ -347,6 +348,71 @@ private slots:
         QCOMPARE(lines[1].iznos, d("200"));
         QCOMPARE(lines[1].kol, d("1"));
         QCOMPARE(lines[1].duguje, d("40"));
+    }
+
+    // Asset 7: 1 unit at 1000 from 2020, rate 20 (200 a year), with value corrections of 2022 and a
+    // value already written off by an earlier run. No line takes the written-off value above the
+    // gross value: the asset's line and then its corrections, in entry order, get what is left.
+    void runNeverWritesOffMoreThanTheValue_data()
+    {
+        QTest::addColumn<QString>("correctionsText"); // amounts, in entry order, blank-separated
+        QTest::addColumn<QString>("writtenBefore");
+        QTest::addColumn<QString>("assetLine");       // duguje of the asset's line; empty: none
+        QTest::addColumn<QString>("correctionLinesText");
+        QTest::newRow("one correction, 10 left of its 20")
+            << "100" << "1090" << "" << "10";
+        QTest::newRow("corrections in entry order: 20 then the 10 left")
+            << "100 100" << "1170" << "" << "20 10";
+        QTest::newRow("nothing left for the second correction")
+            << "100 100" << "1180" << "" << "20";
+        QTest::newRow("enough left: each correction its whole year")
+            << "100 100" << "1000" << "" << "20 20";
+        QTest::newRow("asset line at its cap, the correction's year in full")
+            << "600" << "850" << "150" << "120";
+        // A correction that lowers the value: G = 700, so 100 is left, not the 400 of P − R − W.
+        QTest::newRow("lowered value: the asset line stops at the gross value")
+            << "-300" << "600" << "100" << "";
+        QTest::newRow("lowered value: what is left goes to the asset line first")
+            << "-300 50" << "740" << "10" << "";
+    }
+    void runNeverWritesOffMoreThanTheValue()
+    {
+        QFETCH(QString, correctionsText);
+        QFETCH(QString, writtenBefore);
+        QFETCH(QString, assetLine);
+        QFETCH(QString, correctionLinesText);
+        const QStringList corrections = correctionsText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList correctionLines = correctionLinesText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        TestSession t;
+        oneAsset(t, d("20"), d("1"), d("1000"), QDate(2020, 1, 1));
+        for (const QString &amount : std::as_const(corrections)) {
+            const QString io = t.addDocument(QStringLiteral("io"), QDate(2022, 1, 1));
+            t.addLine(io, QStringLiteral("7"), QDate(2022, 1, 1), d("1"), d(amount.toUtf8().constData()));
+        }
+        const QString am = t.addDocument(QStringLiteral("am"), QDate(2023, 12, 31));
+        t.addLine(am, QStringLiteral("7"), QDate(2023, 12, 31), d("1"), d("1000"), d(writtenBefore.toUtf8().constData()));
+
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024);
+        QVERIFY(c.created);
+        Decimal gross = d("1000");
+        for (const QString &a : std::as_const(corrections))
+            gross += d(a.toUtf8().constData());
+        // The asset's line comes first and carries the gross value; the others are corrections'.
+        QList<RunLine> lines = linesOf(t, c.codedok);
+        QString gotAsset;
+        if (!lines.isEmpty() && lines.first().iznos == gross)
+            gotAsset = lines.takeFirst().duguje.toPlain();
+        QStringList got;
+        for (const RunLine &l : std::as_const(lines))
+            got << l.duguje.toPlain();
+        QCOMPARE(gotAsset, assetLine.isEmpty() ? QString() : d(assetLine.toUtf8().constData()).toPlain());
+        QStringList expected;
+        for (const QString &e : std::as_const(correctionLines))
+            expected << d(e.toUtf8().constData()).toPlain();
+        QCOMPARE(got, expected);
+        // The present value never goes below zero.
+        QVERIFY(doc::nabavnado(t.session(), QStringLiteral("7")) - doc::otpisanodo(t.session(), QStringLiteral("7"))
+                >= Decimal());
     }
 
     // A failure on the third asset's line: neither the document nor any line stays.

@@ -1,4 +1,5 @@
 #include "documents/accounttotals.h"
+#include "documents/depreciationrun.h"
 #include "documents/documentlist.h"
 #include "documents/register.h"
 #include "documents/registerlines.h"
@@ -70,7 +71,7 @@ private slots:
         const doc::DocumentCreation created = doc::createDocument(t.session(), doc::NewKind::Disposal, f);
         QVERIFY(created.created);
         QCOMPARE(created.broj, 3);
-        QCOMPARE(doc::deleteDocumentsNumbered(t.session(), 3), 1);
+        QVERIFY(doc::deleteDocumentNumbered(t.session(), 3).deleted);
         QCOMPARE(doc::proposeDocument(t.session(), doc::NewKind::Acquisition).broj, 3);
 
         QCOMPARE(doc::proposeDocument(t.session(), doc::NewKind::ValueCorrection).opis,
@@ -233,23 +234,76 @@ private slots:
         QCOMPARE(t.store().read(Table::brojevi, n2).value(QStringLiteral("rashod")).toDate(), QDate(2026, 11, 1));
         QCOMPARE(decimalField(t, Table::osa, asset, "kol"), d("3"));
 
-        QCOMPARE(doc::deleteDocumentsNumbered(t.session(), 2), 1);
+        QVERIFY(doc::deleteDocumentNumbered(t.session(), 2).deleted);
         QCOMPARE(decimalField(t, Table::osa, asset, "kol"), d("5,5"));
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0")), 0);
     }
 
-    // Two documents edited to one number: both go, each with its own lines, so no line is left
-    // without its document.
-    void deleteByNumberTakesEveryDocumentWithItsLines()
+    // Older data with two documents numbered 3, a disposal and a depreciation run: deleting one
+    // takes that one with its own lines and add-backs, never the other; by number alone neither goes.
+    void deleteTakesOnlyTheChosenOfDocumentsSharingANumber()
     {
         TestSession t;
-        const QString a = t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 1));
-        const QString b = t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 2));
-        t.store().update(Table::tem, temRecno(t, b), {{QStringLiteral("brojtem"), 1}});
-        t.addLine(a, QStringLiteral("1"), QDate(2026, 1, 1), d("1"), d("1"));
-        t.addLine(b, QStringLiteral("2"), QDate(2026, 1, 2), d("1"), d("1"));
-        QCOMPARE(doc::deleteDocumentsNumbered(t.session(), 1), 2);
-        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 0);
+        const qint64 asset = t.addAsset(QStringLiteral("7"), QStringLiteral("stol"));
+        t.store().update(Table::osa, asset, {{QStringLiteral("kol"), v(d("1"))}});
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 1));
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 2));
+        const QString ra = t.addDocument(QStringLiteral("ra"), QDate(2026, 6, 1), QStringLiteral("rashod lipanj"));
+        t.addLine(ra, QStringLiteral("7"), QDate(2026, 6, 1), d("2"), d("0"));
+        const QString am = t.addDocument(QStringLiteral("am"), QDate(2026, 12, 31), QStringLiteral("amortizacija 2026"));
+        for (int i = 0; i < 6; ++i)
+            t.addLine(am, QStringLiteral("7"), QDate(2026, 12, 31), d("1"), d("100"), d("2,8125"));
+        t.store().update(Table::tem, temRecno(t, am), {{QStringLiteral("brojtem"), 3}});
+
+        const doc::DeletionByNumber refused = doc::deleteDocumentNumbered(t.session(), 3);
+        QVERIFY(!refused.deleted);
+        QCOMPARE(refused.found.size(), 2);
+        QCOMPARE(refused.found[0].kind, QStringLiteral("rashod po šiframa"));
+        QCOMPARE(refused.found[0].datumtem, QDate(2026, 6, 1));
+        QCOMPARE(refused.found[0].imetem, QStringLiteral("rashod lipanj"));
+        QCOMPARE(refused.found[1].kind, QStringLiteral("amortizacija"));
+        QCOMPARE(refused.found[1].recno, temRecno(t, am));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0")), 4);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 7);
+
+        t.prompter().confirmAnswers = {QStringLiteral("Da")};
+        QVERIFY(doc::deleteDocument(t.session(), temRecno(t, ra)));
+        QCOMPARE(liveLines(t, ra), 0);
+        QCOMPARE(liveLines(t, am), 6);
+        QCOMPARE(doc::documentTotal(t.session(), am), d("16,875"));
+        QCOMPARE(decimalField(t, Table::osa, asset, "kol"), d("3"));
+        QVERIFY(!t.store().read(Table::tem, temRecno(t, am)).isEmpty());
+
+        // One document left with the number: now the number names it.
+        const doc::DeletionByNumber deleted = doc::deleteDocumentNumbered(t.session(), 3);
+        QVERIFY(deleted.deleted);
+        QCOMPARE(liveLines(t, am), 0);
+        QCOMPARE(decimalField(t, Table::osa, asset, "kol"), d("3"));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0")), 2);
+    }
+
+    // A number typed over a document's own in the register: taken only by another live document.
+    void numberInPlace_data()
+    {
+        QTest::addColumn<qint64>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("another document's number") << qint64(1) << true;
+        QTest::newRow("its own number") << qint64(2) << false;
+        QTest::newRow("a deleted document's number") << qint64(3) << false;
+        QTest::newRow("a free number") << qint64(9) << false;
+    }
+    void numberInPlace()
+    {
+        QFETCH(qint64, typed);
+        QFETCH(bool, refused);
+        TestSession t;
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 1));
+        const QString second = t.addDocument(QStringLiteral("am"), QDate(2026, 1, 2));
+        t.addDocument(QStringLiteral("in"), QDate(2026, 1, 3));
+        t.db().exec(QStringLiteral("UPDATE tem SET deleted = 1 WHERE brojtem = 3"));
+        const doc::UserMessage m = doc::checkNumberInPlace(t.session(), temRecno(t, second), typed);
+        QCOMPARE(m.text, refused ? QStringLiteral("Broj već postoji.") : QString());
+        QCOMPARE(m.title, refused ? QStringLiteral("temeljnice") : QString());
     }
 
     void search()

@@ -1,6 +1,7 @@
 #include "common/grid.h"
 #include "documents/accounttotalsdialog.h"
 #include "documents/depreciationlinesscreen.h"
+#include "documents/depreciationrun.h"
 #include "documents/documentregisterscreen.h"
 #include "documents/documentscreens.h"
 #include "fixtures/modal.h"
@@ -235,6 +236,46 @@ private slots:
         QCOMPARE(screen.grid()->model()->rowCount(), 1);
     }
 
+    // A number typed in place that another document has goes back with "Broj već postoji.";
+    // where older data shares a number, F7 deletes the selected document and its lines only.
+    void numberInPlaceAndDeleteOfTheSelected()
+    {
+        TestSession t;
+        const QString count = t.addDocument(QStringLiteral("in"), QDate(2026, 3, 1), QStringLiteral("inventura"));
+        const QString am = t.addDocument(QStringLiteral("am"), QDate(2026, 12, 31), QStringLiteral("amortizacija 2026"));
+        for (int i = 0; i < 6; ++i)
+            t.addLine(am, QString::number(i + 1), QDate(2026, 12, 31), d("1"), d("100"), d("20"));
+        ui::DocumentRegisterScreen screen(t.session(), {});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        ui::Grid *grid = screen.grid();
+        // Row 0 is the depreciation (number 2), row 1 the count (number 1).
+        typeInto(grid, 1, 0, QStringLiteral("2"));
+        QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Broj već postoji."));
+        QCOMPARE(t.prompter().messages.last().title, QStringLiteral("temeljnice"));
+        QCOMPARE(cell(grid, 1, 0), QStringLiteral("1"));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE brojtem = 2")), qint64(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first cell editor
+        typeInto(grid, 1, 0, QStringLiteral("7"));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT brojtem FROM tem WHERE codedok = '%1'").arg(count)), qint64(7));
+        QCOMPARE(t.prompter().messages.size(), 1);
+
+        // Older data: both documents numbered 2.
+        t.db().exec(QStringLiteral("UPDATE tem SET brojtem = 2 WHERE codedok = '%1'").arg(count));
+        grid->refresh();
+        const int countRow = cell(grid, 0, 2) == QLatin1String("inventura") ? 0 : 1;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(countRow, 0));
+        QCOMPARE(t.store().read(Table::tem, grid->currentRecno()).value(QStringLiteral("codedok")).toString(), count);
+        t.prompter().confirmAnswers = {QStringLiteral("Da")};
+        QTest::keyClick(&screen, Qt::Key_F7);
+        QCOMPARE(t.prompter().questions.last(), QStringLiteral("Zaista želite poništiti temeljnicu 2 ?"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(cell(grid, 0, 2), QStringLiteral("amortizacija 2026"));
+        QCOMPARE(documents::temstavki(t.session(), am), qint64(6));
+        QCOMPARE(documents::documentTotal(t.session(), am), d("120"));
+    }
+
     // "amortizacija": the dialog, the run, then the lines; a line typed in by hand, F12.
     void depreciationFromRegisterAndTypedLine()
     {
@@ -300,6 +341,43 @@ private slots:
         QVERIFY(st.step());
         QCOMPARE(st.integer(0), qint64(2));
         QVERIFY(t->view(Table::promet).filter().isEmpty());
+    }
+
+    // "amortizacija" for a year that has its depreciation: the window asks, naming the document;
+    // "Ne" (the default) leaves the dialog open with nothing written, "Da" writes the second one.
+    void secondDepreciationOfTheYearAsks()
+    {
+        TestSession t;
+        depreciableAsset(t);
+        t.addDocument(QStringLiteral("pr"), QDate(2026, 2, 1));
+        t.addDocument(QStringLiteral("am"), QDate(2026, 12, 31), QStringLiteral("amortizacija 2026"), 2026);
+        ui::DocumentRegisterScreen screen(t.session(), {});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        bool openAfterNo = false;
+        qint64 documentsAfterNo = 0;
+        bool linesShown = false;
+        onModalNamed(QStringLiteral("novitem"), [&](QWidget *w) {
+            buttonWithText(w, QStringLiteral("OK"))->click(); // no answer queued: "Ne"
+            openAfterNo = w->isVisible();
+            documentsAfterNo = t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0"));
+            onModalNamed(QStringLiteral("promet"), [&](QWidget *p) {
+                linesShown = true;
+                static_cast<ui::DepreciationLinesScreen *>(p)->closeScreen();
+            });
+            t.prompter().yesNoAnswers = {true};
+            buttonWithText(w, QStringLiteral("OK"))->click();
+        });
+        screen.newButton(documents::NewKind::Depreciation)->click();
+        QTRY_VERIFY(linesShown);
+        QVERIFY(openAfterNo);
+        QCOMPARE(documentsAfterNo, qint64(3));
+        QCOMPARE(t.prompter().questions,
+                 QStringList(2, QStringLiteral("Za godinu 2026 već postoji temeljnica amortizacije broj 3 od 31/12/2026. "
+                                               "Obračunati još jednom?")));
+        QCOMPARE(t.prompter().yesNoDefaults, QList<bool>({false, false}));
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0")), qint64(4));
+        QCOMPARE(documents::temstavki(t.session(), t->doc.open.codedok), qint64(1));
     }
 
     void typedCodeOnLinesScreen()
