@@ -408,19 +408,16 @@ std::vector<PlacementChange> placementsChangedSinceOpening(Session &session, con
     std::vector<PlacementChange> out;
     if (countsByNumber(code))
         return out;
-    // Lines added after the opening have no book quantity; a moved line keeps its place at the
-    // opening in `sifratecol`.
+    // The opening copied every assignment into a line with its quantity, deleted since or not;
+    // lines added after it have no book quantity; a moved line keeps its place at the opening in
+    // `sifratecol`.
     store::Statement st = session.db().prepare(
-        QStringLiteral("WITH opening AS (SELECT sosa, CASE WHEN sifratecol <> '' THEN sifratecol ELSE sifratec END AS "
-                       "place, sum(kol) AS q FROM %1 WHERE deleted = 0 AND codedok = ?1 AND kol <> 0 AND trim(sosa) <> '' "
-                       "AND (sifratecol <> '' OR sifratec <> '') GROUP BY 1, 2), "
-                       "placed AS (SELECT sosa, sifratec AS place, sum(kol) AS q FROM %2 WHERE deleted = 0 AND "
-                       "trim(sosa) <> '' AND sifratec <> '' GROUP BY 1, 2), "
-                       "places AS (SELECT sosa, place FROM opening UNION SELECT sosa, place FROM placed) "
-                       "SELECT k.sosa, k.place, coalesce(o.q, 0), coalesce(n.q, 0) FROM places k "
-                       "LEFT JOIN opening o ON o.sosa = k.sosa AND o.place = k.place "
-                       "LEFT JOIN placed n ON n.sosa = k.sosa AND n.place = k.place "
-                       "WHERE coalesce(o.q, 0) <> coalesce(n.q, 0) ORDER BY k.sosa, k.place")
+        QStringLiteral("SELECT sosa, place, sum(atOpening), sum(placed) FROM ("
+                       "SELECT sosa, CASE WHEN sifratecol <> '' THEN sifratecol ELSE sifratec END AS place, kol AS atOpening, "
+                       "0 AS placed FROM %1 WHERE codedok = ?1 AND kol <> 0 AND trim(sosa) <> '' AND "
+                       "(sifratecol <> '' OR sifratec <> '') "
+                       "UNION ALL SELECT sosa, sifratec, 0, kol FROM %2 WHERE deleted = 0 AND trim(sosa) <> '' AND "
+                       "sifratec <> '') GROUP BY sosa, place HAVING sum(atOpening) <> sum(placed) ORDER BY sosa, place")
             .arg(prometName(session), session.store().name(Table::tkokamo)));
     st.bind(1, code);
     while (st.step())
@@ -455,10 +452,10 @@ WriteBackResult writeBack(Session &session, const QString &codedok, WriteBack wh
     WriteBackResult out;
     if (!countsByNumber(code)) {
         const QString tkokamo = session.store().name(Table::tkokamo);
-        // Only the assets the count has lines for: an asset placed after it was opened keeps its rows.
+        // Only the assets the count has (or had: a line deleted from it was seen) lines for: an asset
+        // placed after it was opened keeps its rows.
         store::Statement drop = db.prepare(QStringLiteral("UPDATE %1 SET deleted = 1 WHERE deleted = 0 AND sosa IN "
-                                                          "(SELECT sosa FROM %2 WHERE deleted = 0 AND codedok = ?1 AND "
-                                                          "trim(sosa) <> '')")
+                                                          "(SELECT sosa FROM %2 WHERE codedok = ?1 AND trim(sosa) <> '')")
                                                .arg(tkokamo, prometName(session)));
         drop.bind(1, code).exec();
         // A line without a location is stock that no location holds: it is no assignment; nor is a
@@ -474,9 +471,9 @@ WriteBackResult writeBack(Session &session, const QString &codedok, WriteBack wh
         const QString brojevi = session.store().name(Table::brojevi);
         const QString osa = session.store().name(Table::osa);
         // Disposed numbers stay: their disposal date is what frees them again. So do the numbers the
-        // count has no line for.
+        // count never had a line for.
         store::Statement drop = db.prepare(QStringLiteral("UPDATE %1 SET deleted = 1 WHERE deleted = 0 AND rashod = '' AND "
-                                                          "broj IN (SELECT broj FROM %2 WHERE deleted = 0 AND codedok = ?1)")
+                                                          "broj IN (SELECT broj FROM %2 WHERE codedok = ?1)")
                                                .arg(brojevi, prometName(session)));
         drop.bind(1, code).exec();
         // Counted: a number scanned or ticked (`jeinv`), or a line that an asset code scanned for it

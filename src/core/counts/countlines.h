@@ -138,7 +138,8 @@ QString writeBackQuestion(WriteBack which);
 
 // A location assignment that differs from what the count by code copied when it was opened: the
 // sum of `kol` of asset `sosa` at location `sifratec` then (the count's lines with a book quantity,
-// each at its location before any move: `sifratecol` where set) and now in tkokamo; 0 for none.
+// deleted since or not, each at its location before any move: `sifratecol` where set) and now in
+// tkokamo; 0 for none.
 struct PlacementChange
 {
     QString sosa;
@@ -160,12 +161,13 @@ struct WriteBackResult
     QStringList withoutAsset; // by number: the numbers left out because their asset code is no asset
 };
 // Rebuilds the table from EVERY line of document `codedok`, shown or not, in one transaction
-// (killed half-way, the table is as before); what the count never saw stays:
-//  by code: the location assignments of the assets that have a line in the count are deleted (the
-//  others, placed after the count was opened, stay) and one is inserted for each line whose
+// (killed half-way, the table is as before); what the count never saw (no line of it, live or
+// deleted, names it) stays:
+//  by code: the location assignments of the assets the count saw are deleted (the others, placed
+//  after the count was opened, stay) and one is inserted for each line whose
 //  counted (Counted) or book (Book) quantity is not zero, with the line's asset code, location and
 //  that quantity;
-//  by number: the inventory numbers that have a line in the count and no disposal date are deleted
+//  by number: the inventory numbers the count saw that have no disposal date are deleted
 //  (disposed numbers stay, so that disposals keep their numbers, and so do numbers made after the
 //  count was opened) and one is inserted for each line that is counted (`jeinv`, or a count in
 //  `kolinv` from its asset code; Counted) or on the books (`je`, Book), with the number, its asset

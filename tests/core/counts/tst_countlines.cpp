@@ -83,6 +83,7 @@ private slots:
     void writeBackKeepsWhatTheCountNeverSaw_data();
     void writeBackKeepsWhatTheCountNeverSaw();
     void writeBackByNumberLeavesOutNumbersOfNoAsset();
+    void writeBackTakesDeletedLinesAsSeen();
     void deletingANumberLine();
 };
 
@@ -472,9 +473,13 @@ void TstCountLines::writeBackByNumberLeavesOutNumbersOfNoAsset()
     ts.addAsset(QStringLiteral("100"), QStringLiteral("Stol"));
     addNumber(ts, QStringLiteral("100/1"), QStringLiteral("A"));
     addNumber(ts, QStringLiteral("100/2"), QStringLiteral("A"));
+    addNumber(ts, QStringLiteral("100/4"), QStringLiteral("A"));
     const counts::CountCreation made = newCount(ts, CountKind::ByNumber);
     counts::applyScannerText(ts.session(), QStringLiteral("100/1\nXYZ/7\nXYZ/7"));
     addNumber(ts, QStringLiteral("100/3"), QStringLiteral("B"));
+    // A line deleted from the count was still seen by it: its number goes like one not found.
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QVERIFY(counts::deleteNumberLine(ts.session(), countLines(ts, made.codedok).at(2).recno));
 
     const counts::WriteBackResult result = counts::writeBack(ts.session(), made.codedok, WriteBack::Counted);
     QCOMPARE(result.inserted, qint64(1));
@@ -490,6 +495,24 @@ void TstCountLines::writeBackByNumberLeavesOutNumbersOfNoAsset()
     ts.prompter().confirmAnswers << QStringLiteral("Da");
     QCOMPARE(counts::writeBackAsked(ts.session(), WriteBack::Counted), qint64(1));
     QCOMPARE(ts.prompter().lastMessage(), u("Inventurni brojevi čija šifra ne postoji nisu upisani: XYZ/7."));
+}
+
+// Lines deleted from a count were copied when it opened: their placements are no change since the
+// opening, and their asset is one the count saw.
+void TstCountLines::writeBackTakesDeletedLinesAsSeen()
+{
+    TestSession ts;
+    const QString codedok = threePlaces(ts);
+    // Every line of 200 goes: at A and the stock no location holds.
+    counts::setShowAll(ts.session(), true);
+    store::Statement tickLine = ts.db().prepare(
+        QStringLiteral("UPDATE promet SET oznaka = 1 WHERE codedok = ?1 AND (sifratec = 'A' OR sosa = '200')"));
+    tickLine.bind(1, codedok).exec();
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QCOMPARE(counts::deleteTickedLines(ts.session()), 3);
+    QVERIFY(counts::placementsChangedSinceOpening(ts.session(), codedok).empty());
+    QCOMPARE(counts::writeBack(ts.session(), codedok, WriteBack::Book).inserted, qint64(2));
+    QCOMPARE(assignments(ts), strings("100 B 2.000|100 C 3.000"));
 }
 
 void TstCountLines::deletingANumberLine()
