@@ -164,9 +164,8 @@ struct WriteBackResult
 // (killed half-way, the table is as before); what the count never saw (no line of it, live or
 // deleted, names it) stays:
 //  by code: the location assignments of the assets the count saw are deleted (the others, placed
-//  after the count was opened, stay) and one is inserted for each line whose
-//  counted (Counted) or book (Book) quantity is not zero, with the line's asset code, location and
-//  that quantity;
+//  after the count was opened, stay) and one is inserted for each line whose counted (Counted) or
+//  book (Book) quantity is not zero, with the line's asset code, location and that quantity;
 //  by number: the inventory numbers the count saw that have no disposal date are deleted
 //  (disposed numbers stay, so that disposals keep their numbers, and so do numbers made after the
 //  count was opened) and one is inserted for each line that is counted (`jeinv`, or a count in
