@@ -106,8 +106,13 @@ int main(int argc, char **argv)
                         .arg(applied.notUnderstood()),
                reading);
 
+        std::size_t changed = 0;
+        const double comparing =
+            seconds([&] { changed = counts::placementsChangedSinceOpening(s, made.codedok).size(); });
+        report(out, QStringLiteral("promjene stanja od otvaranja %1 (%2)").arg(name).arg(changed), comparing);
+
         qint64 written = 0;
-        const double writing = seconds([&] { written = counts::writeBack(s, made.codedok, counts::WriteBack::Counted); });
+        const double writing = seconds([&] { written = counts::writeBack(s, made.codedok, counts::WriteBack::Counted).inserted; });
         report(out, QStringLiteral("upis po inventuri %1 (%2 zapisa)").arg(name).arg(written), writing);
     }
     out << QStringLiteral("najveća zauzeta memorija: %1 MB\n").arg(osa::bench::peakMegabytes(), 0, 'f', 0);

@@ -28,13 +28,18 @@ int runInventuraUpisi(osa::cli::Context &c)
     const std::optional<osa::documents::OpenDocument> doc = recno ? counts::openCount(c.session, recno) : std::nullopt;
     if (!doc)
         return fail(c, QStringLiteral("Inventura broj %1 ne postoji.").arg(broj));
-    const qint64 written = counts::writeBack(c.session, doc->codedok,
-                                             what == QLatin1String("po-inventuri") ? counts::WriteBack::Counted
-                                                                                   : counts::WriteBack::Book);
+    const counts::WriteBack which =
+        what == QLatin1String("po-inventuri") ? counts::WriteBack::Counted : counts::WriteBack::Book;
+    // What the screen's question says before its "Da": the placements changed since the opening.
+    for (const counts::PlacementChange &change : counts::placementsChangedSinceOpening(c.session, doc->codedok))
+        c.out << QStringLiteral("promijenjeno od otvaranja inventure: ") << counts::placementChangeText(change) << '\n';
+    const counts::WriteBackResult written = counts::writeBack(c.session, doc->codedok, which);
     c.out << (doc->byInventoryNumber() ? QStringLiteral("upisano inventurnih brojeva: %1")
                                        : QStringLiteral("upisano stanja na lokacije: %1"))
-                 .arg(written)
+                 .arg(written.inserted)
           << '\n';
+    for (const QString &number : written.withoutAsset)
+        c.out << QStringLiteral("nije upisan, šifra ne postoji: ") << number << '\n';
     c.out.flush();
     return 0;
 }
@@ -43,7 +48,7 @@ const bool registered = osa::cli::registerVerb({
     QStringLiteral("inventura-upisi"),
     QStringLiteral("inventura-upisi BROJ po-inventuri|po-bilanci"),
     QStringLiteral("Iz svih stavki inventure broj BROJ ponovo gradi stanja na lokacijama (ili inventurne brojeve) po "
-                   "utvrđenom stanju ili po bilanci, u jednom koraku."),
+                   "utvrđenom stanju ili po bilanci, u jednom koraku; stanja šifara kojih nema u inventuri ostaju."),
     true,
     runInventuraUpisi,
     osa::cli::alwaysWrites,

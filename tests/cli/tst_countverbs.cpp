@@ -164,6 +164,46 @@ private slots:
         QVERIFY(wrong.err.contains(u("po-inventuri ili po-bilanci")));
     }
 
+    // inventura-upisi after the count was opened: the placements changed since are printed, and
+    // those of an asset the count never saw stay; a counted number of no asset is printed, not
+    // written.
+    void writingBackWhatTheCountNeverSaw()
+    {
+        TestSession t;
+        register_(t);
+        QCOMPARE(newCount(t).code, 0);
+        const Run byNumber = cli(t.folder(), {QStringLiteral("inventura-nova"), QStringLiteral("--po-brojevima"),
+                                              QStringLiteral("--datum"), QStringLiteral("20/12/2026")});
+        QVERIFY2(byNumber.code == 0, qPrintable(byNumber.err));
+        t.addAsset(QStringLiteral("300"), QStringLiteral("Ormar"));
+        t.store().append(store::Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("300")},
+                                                 {QStringLiteral("sifratec"), QStringLiteral("B")},
+                                                 {QStringLiteral("kol"), v(d("1.5"))}});
+        t.db().exec(QStringLiteral("UPDATE tkokamo SET kol = 300000 WHERE sosa = '100' AND sifratec = 'A'"));
+
+        const Run counted = cli(t.folder(), {QStringLiteral("inventura-upisi"), QStringLiteral("2"),
+                                             QStringLiteral("po-bilanci")});
+        QVERIFY2(counted.code == 0, qPrintable(counted.err));
+        QCOMPARE(counted.out, u("promijenjeno od otvaranja inventure: 100 na lokaciji A: bilo 2, sada 3\n"
+                                "promijenjeno od otvaranja inventure: 300 na lokaciji B: bilo 0, sada 1,500\n"
+                                "upisano stanja na lokacije: 2\n"));
+        QCOMPARE(column(t, QStringLiteral("SELECT group_concat(sosa || '@' || sifratec || ':' || kol, ' ') FROM (SELECT * "
+                                          "FROM tkokamo WHERE deleted = 0 ORDER BY sosa, sifratec)")),
+                 u("100@A:200000 100@B:200000 300@B:150000"));
+
+        file(t, "brojevi.txt", "100/1\nXYZ/7\n");
+        const Run read = cli(t.folder(), {QStringLiteral("inventura-ucitaj"), QStringLiteral("3"),
+                                          t.path(QStringLiteral("brojevi.txt")), QStringLiteral("--obrisi-stanja")});
+        QVERIFY2(read.code == 0, qPrintable(read.err));
+        const Run numbers = cli(t.folder(), {QStringLiteral("inventura-upisi"), QStringLiteral("3"),
+                                             QStringLiteral("po-inventuri")});
+        QVERIFY2(numbers.code == 0, qPrintable(numbers.err));
+        QCOMPARE(numbers.out, u("upisano inventurnih brojeva: 1\nnije upisan, šifra ne postoji: XYZ/7\n"));
+        QCOMPARE(column(t, QStringLiteral("SELECT group_concat(broj, ' ') FROM (SELECT broj FROM brojevi WHERE deleted = 0 "
+                                          "ORDER BY broj)")),
+                 u("100/1"));
+    }
+
     // ispis inventura: the page of all shown lines, and of the differences.
     void printouts()
     {

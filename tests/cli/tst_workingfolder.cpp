@@ -308,7 +308,7 @@ private slots:
                                         QStringList{QStringLiteral("postavke"), QStringLiteral("korime2"), QStringLiteral("X")}}) {
             const Run refused = cli(folder, args);
             QCOMPARE(refused.code, 1);
-            QVERIFY2(refused.err.contains(S("%1 nije moguće mijenjati: ona ili mapa u kojoj je samo je za čitanje.")
+            QVERIFY2(refused.err.contains(S("%1 nije moguće mijenjati: ona ili mapa u kojoj se nalazi samo je za čitanje.")
                                               .arg(QDir::toNativeSeparators(database(folder)))),
                      qPrintable(refused.err));
         }

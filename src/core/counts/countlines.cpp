@@ -1,6 +1,7 @@
 #include "counts/countlines.h"
 
 #include "codelists/codelist.h"
+#include "common/formats.h"
 #include "documents/acquisitionlines.h"
 #include "register/unipick.h"
 #include "session/session.h"
@@ -61,6 +62,29 @@ qint64 appendLine(Session &session, QVariantMap values)
     showCountLines(session);
     session.view(Table::promet).setCurrent(line);
     return line;
+}
+
+// The asset code of the inventory number `alias`.broj, as assetCodeOfNumber reads it.
+QString assetCodeOfNumberSql(const QString &alias)
+{
+    return QStringLiteral("(CASE WHEN instr(%1.broj, '/') > 0 THEN substr(%1.broj, 1, instr(%1.broj, '/') - 1) "
+                          "ELSE %1.broj END)")
+        .arg(alias);
+}
+
+bool countsByNumber(const QString &code)
+{
+    return documents::OpenDocument{code, 0, {}, {}, {}}.byInventoryNumber();
+}
+
+// The words of a message listing `items`: at most twenty, then how many more.
+QString listed(const QStringList &items)
+{
+    constexpr qsizetype Shown = 20;
+    QString text = items.mid(0, Shown).join(QStringLiteral(", "));
+    if (items.size() > Shown)
+        text += QStringLiteral(" (i još %1)").arg(items.size() - Shown);
+    return text;
 }
 
 } // namespace
@@ -378,18 +402,62 @@ QString writeBackQuestion(WriteBack which)
                                        : QStringLiteral("upis stanja na lokacije prema bilanci?");
 }
 
-qint64 writeBack(Session &session, const QString &codedok, WriteBack which)
+std::vector<PlacementChange> placementsChangedSinceOpening(Session &session, const QString &codedok)
+{
+    const QString code = store::rightTrimmed(codedok);
+    std::vector<PlacementChange> out;
+    if (countsByNumber(code))
+        return out;
+    // The opening copied every assignment into a line with its quantity, deleted since or not;
+    // lines added after it have no book quantity; a moved line keeps its place at the opening in
+    // `sifratecol`.
+    store::Statement st = session.db().prepare(
+        QStringLiteral("SELECT sosa, place, sum(atOpening), sum(placed) FROM ("
+                       "SELECT sosa, CASE WHEN sifratecol <> '' THEN sifratecol ELSE sifratec END AS place, kol AS atOpening, "
+                       "0 AS placed FROM %1 WHERE codedok = ?1 AND kol <> 0 AND trim(sosa) <> '' AND "
+                       "(sifratecol <> '' OR sifratec <> '') "
+                       "UNION ALL SELECT sosa, sifratec, 0, kol FROM %2 WHERE deleted = 0 AND trim(sosa) <> '' AND "
+                       "sifratec <> '') GROUP BY sosa, place HAVING sum(atOpening) <> sum(placed) ORDER BY sosa, place")
+            .arg(prometName(session), session.store().name(Table::tkokamo)));
+    st.bind(1, code);
+    while (st.step())
+        out.push_back({st.text(0), st.text(1), st.decimal(2), st.decimal(3)});
+    return out;
+}
+
+QString placementChangeText(const PlacementChange &change)
+{
+    return QStringLiteral("%1 na lokaciji %2: bilo %3, sada %4")
+        .arg(change.sosa.trimmed(), change.sifratec.trimmed(), zarez3(change.atOpening), zarez3(change.now));
+}
+
+QString writeBackQuestion(Session &session, const QString &codedok, WriteBack which)
+{
+    const std::size_t changed = placementsChangedSinceOpening(session, codedok).size();
+    if (changed == 0)
+        return writeBackQuestion(which);
+    return QStringLiteral("Broj stanja na lokacijama promijenjenih od otvaranja inventure: %1. Šifre kojih nema u "
+                          "inventuri zadržavaju svoja stanja.\n")
+               .arg(changed)
+           + writeBackQuestion(which);
+}
+
+WriteBackResult writeBack(Session &session, const QString &codedok, WriteBack which)
 {
     session.procedura = QStringLiteral("PROMETINV.upis.");
     const QString code = store::rightTrimmed(codedok);
-    const bool numbers = code.size() >= 8 && code.at(7) == QLatin1Char('*');
     session.requireWriteAccess();
     store::Transaction tx(session.db());
     store::Database &db = session.db();
-    qint64 inserted = 0;
-    if (!numbers) {
+    WriteBackResult out;
+    if (!countsByNumber(code)) {
         const QString tkokamo = session.store().name(Table::tkokamo);
-        db.exec(QStringLiteral("UPDATE ") + tkokamo + QStringLiteral(" SET deleted = 1 WHERE deleted = 0"));
+        // Only the assets the count has (or had: a line deleted from it was seen) lines for: an asset
+        // placed after it was opened keeps its rows.
+        store::Statement drop = db.prepare(QStringLiteral("UPDATE %1 SET deleted = 1 WHERE deleted = 0 AND sosa IN "
+                                                          "(SELECT sosa FROM %2 WHERE codedok = ?1 AND trim(sosa) <> '')")
+                                               .arg(tkokamo, prometName(session)));
+        drop.bind(1, code).exec();
         // A line without a location is stock that no location holds: it is no assignment; nor is a
         // row begun in the grid that never got an asset code.
         const QString quantity = which == WriteBack::Counted ? QStringLiteral("kolinv") : QStringLiteral("kol");
@@ -398,38 +466,61 @@ qint64 writeBack(Session &session, const QString &codedok, WriteBack which)
                                                         "sifratec <> '' AND trim(sosa) <> '' ORDER BY recno")
                                              .arg(tkokamo, prometName(session), quantity));
         st.bind(1, code).exec();
-        inserted = db.changes();
+        out.inserted = db.changes();
     } else {
         const QString brojevi = session.store().name(Table::brojevi);
-        // Disposed numbers stay: their disposal date is what frees them again.
-        db.exec(QStringLiteral("UPDATE ") + brojevi + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND rashod = ''"));
+        const QString osa = session.store().name(Table::osa);
+        // Disposed numbers stay: their disposal date is what frees them again. So do the numbers the
+        // count never had a line for.
+        store::Statement drop = db.prepare(QStringLiteral("UPDATE %1 SET deleted = 1 WHERE deleted = 0 AND rashod = '' AND "
+                                                          "broj IN (SELECT broj FROM %2 WHERE codedok = ?1)")
+                                               .arg(brojevi, prometName(session)));
+        drop.bind(1, code).exec();
         // Counted: a number scanned or ticked (`jeinv`), or a line that an asset code scanned for it
         // gave a count (`kolinv`), as the printouts count it.
         const QString taken = which == WriteBack::Counted ? QStringLiteral("(q.jeinv = 1 OR q.kolinv <> 0)")
                                                           : QStringLiteral("q.je = 1");
-        // One record per number: a number counted twice is still one piece.
+        // One line per number (a number counted twice is still one piece), in entry order.
+        const QString numbers = QStringLiteral("SELECT min(q.recno) FROM %1 q WHERE q.deleted = 0 AND q.codedok = ?1 AND "
+                                               "%2 AND q.broj <> '' GROUP BY q.broj")
+                                    .arg(prometName(session), taken);
+        const QString ofAsset = QStringLiteral("EXISTS (SELECT 1 FROM %1 o WHERE o.deleted = 0 AND o.sosa = %2)")
+                                    .arg(osa, assetCodeOfNumberSql(QStringLiteral("p")));
+        store::Statement left = db.prepare(QStringLiteral("SELECT p.broj FROM %1 p WHERE p.recno IN (%2) AND NOT %3 "
+                                                          "ORDER BY p.recno")
+                                               .arg(prometName(session), numbers, ofAsset));
+        left.bind(1, code);
+        while (left.step())
+            out.withoutAsset << left.text(0);
         store::Statement st = db.prepare(
-            QStringLiteral("INSERT INTO %1 (broj, sosa, sifratec, kol) "
-                           "SELECT p.broj, CASE WHEN instr(p.broj, '/') > 0 THEN substr(p.broj, 1, instr(p.broj, '/') - 1) "
-                           "ELSE p.broj END, p.sifratec, ?2 FROM %2 p WHERE p.recno IN (SELECT min(q.recno) FROM %2 q "
-                           "WHERE q.deleted = 0 AND q.codedok = ?1 AND %3 AND q.broj <> '' GROUP BY q.broj) "
-                           "AND NOT EXISTS (SELECT 1 FROM %1 b WHERE b.deleted = 0 AND b.rashod <> '' AND b.broj = p.broj) "
-                           "ORDER BY p.recno")
-                .arg(brojevi, prometName(session), taken));
+            QStringLiteral("INSERT INTO %1 (broj, sosa, sifratec, kol) SELECT p.broj, %4, p.sifratec, ?2 FROM %2 p "
+                           "WHERE p.recno IN (%3) AND %5 AND NOT EXISTS (SELECT 1 FROM %1 b WHERE b.deleted = 0 AND "
+                           "b.rashod <> '' AND b.broj = p.broj) ORDER BY p.recno")
+                .arg(brojevi, prometName(session), numbers, assetCodeOfNumberSql(QStringLiteral("p")), ofAsset));
         st.bind(1, code).bind(2, Decimal::fromInt(1)).exec();
-        inserted = db.changes();
+        out.inserted = db.changes();
     }
     tx.commit();
-    return inserted;
+    return out;
+}
+
+documents::UserMessage writeBackMessage(const WriteBackResult &result)
+{
+    if (result.withoutAsset.isEmpty())
+        return {};
+    return {QStringLiteral("inventura"),
+            QStringLiteral("Inventurni brojevi čija šifra ne postoji nisu upisani: %1.").arg(listed(result.withoutAsset))};
 }
 
 qint64 writeBackAsked(Session &session, WriteBack which)
 {
-    if (session.prompter().confirm(writeBackQuestion(which)) != QLatin1String("Da"))
+    if (session.prompter().confirm(writeBackQuestion(session, openCode(session), which)) != QLatin1String("Da"))
         return -1;
-    const qint64 inserted = writeBack(session, openCode(session), which);
+    const WriteBackResult result = writeBack(session, openCode(session), which);
     showCountLines(session);
-    return inserted;
+    if (const documents::UserMessage said = writeBackMessage(result); !said.isEmpty())
+        session.prompter().inform(said.title, said.text);
+    return result.inserted;
 }
 
 } // namespace osa::counts

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/decimal.h"
 #include "common/prompter.h"
 #include "counts/countopening.h"
 #include "documents/documentheader.h"
 #include "store/filter.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <vector>
 
@@ -133,20 +135,50 @@ enum class WriteBack {
 };
 // The question of the write-back: "upis stanja na lokacije prema inventuri?" or "… prema bilanci?".
 QString writeBackQuestion(WriteBack which);
+
+// A location assignment that differs from what the count by code copied when it was opened: the
+// sum of `kol` of asset `sosa` at location `sifratec` then (the count's lines with a book quantity,
+// deleted since or not, each at its location before any move: `sifratecol` where set) and now in
+// tkokamo; 0 for none.
+struct PlacementChange
+{
+    QString sosa;
+    QString sifratec;
+    Decimal atOpening;
+    Decimal now;
+};
+// Every assignment changed since count `codedok` was opened, by asset code and location; none for a
+// count by number.
+std::vector<PlacementChange> placementsChangedSinceOpening(Session &session, const QString &codedok);
+// One change as a line says it: "300 na lokaciji C: bilo 0, sada 2".
+QString placementChangeText(const PlacementChange &change);
+// The question with the changes since the opening in front, when there are any.
+QString writeBackQuestion(Session &session, const QString &codedok, WriteBack which);
+
+struct WriteBackResult
+{
+    qint64 inserted = 0;      // records inserted
+    QStringList withoutAsset; // by number: the numbers left out because their asset code is no asset
+};
 // Rebuilds the table from EVERY line of document `codedok`, shown or not, in one transaction
-// (killed half-way, the table is as before):
-//  by code: every location assignment of tkokamo is deleted and one is inserted for each line
-//  whose counted (Counted) or book (Book) quantity is not zero, with the line's asset code,
-//  location and that quantity;
-//  by number: the inventory numbers of brojevi without a disposal date are deleted (those with
-//  one stay, so that disposals keep their numbers) and one is inserted for each line that is
-//  counted (`jeinv`, or a count in `kolinv` from its asset code; Counted) or on the books (`je`,
-//  Book), with the number, its asset code, the
-//  line's location and quantity 1.
-// The number of records inserted. Inventory lines and assets are not changed.
-qint64 writeBack(Session &session, const QString &codedok, WriteBack which);
-// The buttons: asks writeBackQuestion through `stopu`; on "Da" writes back the open document and
-// shows the lines again. -1 when not confirmed.
+// (killed half-way, the table is as before); what the count never saw (no line of it, live or
+// deleted, names it) stays:
+//  by code: the location assignments of the assets the count saw are deleted (the others, placed
+//  after the count was opened, stay) and one is inserted for each line whose counted (Counted) or
+//  book (Book) quantity is not zero, with the line's asset code, location and that quantity;
+//  by number: the inventory numbers the count saw that have no disposal date are deleted
+//  (disposed numbers stay, so that disposals keep their numbers, and so do numbers made after the
+//  count was opened) and one is inserted for each line that is counted (`jeinv`, or a count in
+//  `kolinv` from its asset code; Counted) or on the books (`je`, Book), with the number, its asset
+//  code, the line's location and quantity 1; a number whose asset code is no asset is left out and
+//  listed in `withoutAsset`.
+// Inventory lines and assets are not changed.
+WriteBackResult writeBack(Session &session, const QString &codedok, WriteBack which);
+// What the screen says after a write-back that left numbers out (title "inventura"); empty when none.
+documents::UserMessage writeBackMessage(const WriteBackResult &result);
+// The buttons: asks writeBackQuestion (with the changes since the opening) through `stopu`; on "Da"
+// writes back the open document, says writeBackMessage and shows the lines again. The records
+// inserted; -1 when not confirmed.
 qint64 writeBackAsked(Session &session, WriteBack which);
 
 } // namespace osa::counts

@@ -261,7 +261,8 @@ std::optional<documents::OpenDocument> openCount(Session &session, qint64 temRec
     if (documents::lineScreenOf({code, 0, {}, {}, {}}) != documents::LineScreen::Count
         && documents::lineScreenOf({code, 0, {}, {}, {}}) != documents::LineScreen::CountByNumber)
         return std::nullopt;
-    session.requireWriteAccess();
+    if (!session.store().isReadOnly())
+        session.requireWriteAccess();
     std::optional<documents::OpenDocument> doc = documents::openDocument(session, temRecno);
     if (!doc)
         return doc;

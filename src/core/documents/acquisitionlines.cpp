@@ -43,7 +43,8 @@ int deleteLinesWithoutCode(Session &session, const QString &codedok)
 void releaseDocumentLines(Session &session)
 {
     const QString codedok = session.doc.open.codedok;
-    if (!codedok.isEmpty()) {
+    // A folder that cannot be written keeps its lines as they stand, as its documents opened.
+    if (!codedok.isEmpty() && !session.store().isReadOnly()) {
         session.requireWriteAccess();
         store::Transaction tx(session.db());
         deleteLinesWithoutCode(session, codedok);

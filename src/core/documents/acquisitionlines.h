@@ -28,8 +28,8 @@ QString insaneDateMessage(const QDate &date);
 // The promet view over the open document's lines, in `order` ("sosa" or entry order when empty);
 // the first line becomes current.
 void showDocumentLines(Session &session, const QString &order);
-// What a line screen does on closing: the document's lines without an asset code are deleted and
-// the view of promet is removed.
+// What a line screen does on closing: the document's lines without an asset code are deleted (not
+// in a folder that cannot be written) and the view of promet is removed.
 void releaseDocumentLines(Session &session);
 // Deletes (marks deleted) the lines of `codedok` whose trimmed asset code is empty; the count.
 int deleteLinesWithoutCode(Session &session, const QString &codedok);

@@ -183,6 +183,15 @@ std::optional<OpenDocument> openDocument(Session &session, qint64 temRecno)
     doc.imetem = rec.value(QStringLiteral("imetem")).toString();
     doc.lineDate = doc.datumtem;
 
+    // A folder that cannot be written opens its documents as they stand: every step below is a
+    // tidy-up the line screens do without, and none of it can be written there.
+    if (session.store().isReadOnly()) {
+        if (lineScreenOf(doc) == LineScreen::Count || lineScreenOf(doc) == LineScreen::CountByNumber)
+            counts::startCount(session);
+        session.doc.open = doc;
+        return doc;
+    }
+
     store::Transaction tx(session.db());
     if (!doc.codedok.isEmpty())
         deleteLinesWithoutAsset(session, doc.codedok);

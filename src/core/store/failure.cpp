@@ -105,7 +105,7 @@ QString failureText(FailureKind kind, const QString &file, const QString &techni
                    .arg(name);
         break;
     case FailureKind::ReadOnly:
-        text = QStringLiteral("Datoteku %1 nije moguće mijenjati: ona ili mapa u kojoj je samo je za čitanje.").arg(name);
+        text = QStringLiteral("Datoteku %1 nije moguće mijenjati: ona ili mapa u kojoj se nalazi samo je za čitanje.").arg(name);
         break;
     case FailureKind::Locked:
         text = QStringLiteral("Datoteku %1 drži zaključanom drugi program. Pokušajte ponovo kad on završi.").arg(name);

@@ -340,11 +340,17 @@ void CountScreen::brisiStanja()
 void CountScreen::upisi(bool counted)
 {
     const counts::WriteBack which = counted ? counts::WriteBack::Counted : counts::WriteBack::Book;
-    if (session().prompter().confirm(counts::writeBackQuestion(which)) != QLatin1String("Da"))
+    const QString codedok = session().doc.open.codedok;
+    if (session().prompter().confirm(counts::writeBackQuestion(session(), codedok, which)) != QLatin1String("Da"))
         return;
-    const Busy busy;
-    counts::writeBack(session(), session().doc.open.codedok, which);
+    counts::WriteBackResult written;
+    {
+        const Busy busy;
+        written = counts::writeBack(session(), codedok, which);
+    }
     counts::showCountLines(session());
+    if (const documents::UserMessage said = counts::writeBackMessage(written); !said.isEmpty())
+        session().prompter().inform(said.title, said.text);
 }
 
 void CountScreen::pisi(bool differences)

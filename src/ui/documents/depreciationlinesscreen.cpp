@@ -4,6 +4,7 @@
 #include "common/formats.h"
 #include "common/grid.h"
 #include "documents/accounttotalsdialog.h"
+#include "documents/acquisitionlines.h"
 #include "documents/depreciationrun.h"
 #include "documents/documentscreens.h"
 #include "documents/registerlines.h"
@@ -212,16 +213,7 @@ void openDepreciationLines(Session &session, QWidget *parent, const LineScreenOp
         screen.exec();
     }
     // Closing: the lines without an asset code go, and promet shows every line again.
-    runGuarded(session, [&session] {
-        const QString codedok = session.doc.open.codedok;
-        store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::promet)
-                                                   + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND codedok = ?1 "
-                                                                    "AND sosa = ''"));
-        store::Transaction tx(session.db());
-        st.bind(1, codedok).exec();
-        tx.commit();
-    });
-    session.view(Table::promet).clearFilter();
+    runGuarded(session, [&session] { documents::releaseDocumentLines(session); });
 }
 
 } // namespace osa::ui

@@ -41,6 +41,14 @@ QString threePlaces(TestSession &ts)
     return newCount(ts, CountKind::ByCode).codedok;
 }
 
+// Locations A, which is ticked, and B.
+void twoPlaces(TestSession &ts)
+{
+    ts.addLocation(QStringLiteral("A"), QStringLiteral("prva"));
+    ts.addLocation(QStringLiteral("B"), QStringLiteral("druga"));
+    tick(ts, QStringLiteral("A"));
+}
+
 QStringList shownPlaces(TestSession &ts)
 {
     QStringList out;
@@ -72,6 +80,10 @@ private slots:
     void writeBackKilledHalfWayKeepsTheAssignments();
     void writeBackByNumber();
     void writeBackByNumberTakesCountsByAssetCode();
+    void writeBackKeepsWhatTheCountNeverSaw_data();
+    void writeBackKeepsWhatTheCountNeverSaw();
+    void writeBackByNumberLeavesOutNumbersOfNoAsset();
+    void writeBackTakesDeletedLinesAsSeen();
     void deletingANumberLine();
 };
 
@@ -319,7 +331,7 @@ void TstCountLines::writeBackUsesEveryLine()
     QVariantMap begun = counts::newLineValues(ts.session());
     begun.insert(QStringLiteral("kolinv"), v(d("2")));
     ts.store().append(store::Table::promet, begun);
-    const qint64 written = counts::writeBack(ts.session(), codedok, WriteBack(which));
+    const qint64 written = counts::writeBack(ts.session(), codedok, WriteBack(which)).inserted;
     QCOMPARE(assignments(ts).join(QLatin1Char('|')), expected);
     QCOMPARE(written, qint64(assignments(ts).size()));
     // The count itself is left as it was.
@@ -357,9 +369,9 @@ void TstCountLines::writeBackKilledHalfWayKeepsTheAssignments()
 void TstCountLines::writeBackByNumber()
 {
     TestSession ts;
-    ts.addLocation(QStringLiteral("A"), QStringLiteral("prva"));
-    ts.addLocation(QStringLiteral("B"), QStringLiteral("druga"));
-    tick(ts, QStringLiteral("A"));
+    twoPlaces(ts);
+    ts.addAsset(QStringLiteral("100"), QStringLiteral("Stol"));
+    ts.addAsset(QStringLiteral("200"), QStringLiteral("Ormar"));
     addNumber(ts, QStringLiteral("100/1"), QStringLiteral("A"));
     addNumber(ts, QStringLiteral("100/2"), QStringLiteral("B"));
     addNumber(ts, QStringLiteral("100/3"), QStringLiteral("A"), QDate(2026, 2, 1)); // disposed
@@ -374,10 +386,10 @@ void TstCountLines::writeBackByNumber()
                        .arg(st.text(0), st.text(1), st.text(2), st.decimal(3).toPlain(0), st.text(4));
         return out.join(QLatin1Char('|'));
     };
-    QCOMPARE(counts::writeBack(ts.session(), made.codedok, WriteBack::Counted), qint64(2));
+    QCOMPARE(counts::writeBack(ts.session(), made.codedok, WriteBack::Counted).inserted, qint64(2));
     // Counted once each (100/1 scanned twice is one piece); the disposed number stays.
     QCOMPARE(numbers(), u("100/1 100 A 1 |100/3 100 A 1 2026-02-01|200/5 200 A 1 "));
-    QCOMPARE(counts::writeBack(ts.session(), made.codedok, WriteBack::Book), qint64(3));
+    QCOMPARE(counts::writeBack(ts.session(), made.codedok, WriteBack::Book).inserted, qint64(3));
     QCOMPARE(numbers(), u("100/1 100 A 1 |100/2 100 B 1 |100/3 100 A 1 2026-02-01|200/5 200 A 1 "));
 }
 
@@ -388,6 +400,8 @@ void TstCountLines::writeBackByNumberTakesCountsByAssetCode()
     TestSession ts;
     ts.addLocation(QStringLiteral("A"), QStringLiteral("prva"));
     tick(ts, QStringLiteral("A"));
+    for (const char *sosa : {"100", "200", "300"})
+        ts.addAsset(QString::fromLatin1(sosa), QStringLiteral("Sredstvo"));
     addNumber(ts, QStringLiteral("100/1"), QStringLiteral("A"));
     addNumber(ts, QStringLiteral("200/1"), QStringLiteral("A"));
     addNumber(ts, QStringLiteral("300/1"), QStringLiteral("A"));
@@ -395,12 +409,110 @@ void TstCountLines::writeBackByNumberTakesCountsByAssetCode()
     counts::applyScannerText(ts.session(), QStringLiteral("100/1\n200"));
     QCOMPARE(countLines(ts, made.codedok).at(1).kolinv, d("1"));
     QVERIFY(!countLines(ts, made.codedok).at(1).jeinv);
-    QCOMPARE(counts::writeBack(ts.session(), made.codedok, WriteBack::Counted), qint64(2));
+    QCOMPARE(counts::writeBack(ts.session(), made.codedok, WriteBack::Counted).inserted, qint64(2));
     store::Statement st = ts.db().prepare(QStringLiteral("SELECT broj FROM brojevi WHERE deleted = 0 ORDER BY broj"));
     QStringList numbers;
     while (st.step())
         numbers << st.text(0);
     QCOMPARE(numbers, QStringList({QStringLiteral("100/1"), QStringLiteral("200/1")}));
+}
+
+void TstCountLines::writeBackKeepsWhatTheCountNeverSaw_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<qint64>("written");
+    // The scanner read 5 for 100 at A (and cleared the count of 200 there); the line of 200 at A
+    // moved to B; 300 placed at C after the count opened.
+    QTest::newRow("po inventuri") << int(WriteBack::Counted) << u("100 A 5.000|100 B 2.000|100 C 3.000|300 C 2.000")
+                                  << qint64(3);
+    QTest::newRow("po bilanci") << int(WriteBack::Book) << u("100 A 1.000|100 B 2.000|100 C 3.000|200 B 1.000|300 C 2.000")
+                                << qint64(4);
+}
+
+// Placements made after the count was opened: of an asset the count never saw they stay; every
+// change since the opening is counted in the question, wherever the count's own lines moved.
+void TstCountLines::writeBackKeepsWhatTheCountNeverSaw()
+{
+    QFETCH(int, which);
+    QFETCH(QString, expected);
+    QFETCH(qint64, written);
+    TestSession ts;
+    const QString codedok = threePlaces(ts);
+    counts::applyScannerText(ts.session(), QStringLiteral("100Q5"));
+    store::Statement tickLine = ts.db().prepare(
+        QStringLiteral("UPDATE promet SET oznaka = 1 WHERE codedok = ?1 AND sosa = '200' AND sifratec = 'A'"));
+    tickLine.bind(1, codedok).exec();
+    QCOMPARE(counts::moveTickedLines(ts.session(), QStringLiteral("B")).moved, 1);
+    QVERIFY(counts::placementsChangedSinceOpening(ts.session(), codedok).empty());
+
+    ts.db().exec(QStringLiteral("UPDATE tkokamo SET kol = 400000 WHERE sosa = '100' AND sifratec = 'B'"));
+    ts.db().exec(QStringLiteral("UPDATE tkokamo SET deleted = 1 WHERE sosa = '200' AND sifratec = 'A'"));
+    stockOf(ts, QStringLiteral("300"), "2");
+    assign(ts, QStringLiteral("300"), QStringLiteral("C"), "2");
+    QStringList changes;
+    for (const counts::PlacementChange &c : counts::placementsChangedSinceOpening(ts.session(), codedok))
+        changes << QStringLiteral("%1 %2 %3 %4").arg(c.sosa, c.sifratec, c.atOpening.toPlain(3), c.now.toPlain(3));
+    QCOMPARE(changes, strings("100 B 2.000 4.000|200 A 1.000 0.000|300 C 0.000 2.000"));
+
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QCOMPARE(counts::writeBackAsked(ts.session(), WriteBack(which)), written);
+    QCOMPARE(ts.prompter().questions.last(),
+             u("Broj stanja na lokacijama promijenjenih od otvaranja inventure: 3. Šifre kojih nema u inventuri "
+               "zadržavaju svoja stanja.\n")
+                 + counts::writeBackQuestion(WriteBack(which)));
+    QCOMPARE(assignments(ts).join(QLatin1Char('|')), expected);
+}
+
+// A number of the count whose asset code is no asset is not written into brojevi but said; a
+// number the count never saw (made after it was opened) stays.
+void TstCountLines::writeBackByNumberLeavesOutNumbersOfNoAsset()
+{
+    TestSession ts;
+    twoPlaces(ts);
+    ts.addAsset(QStringLiteral("100"), QStringLiteral("Stol"));
+    addNumber(ts, QStringLiteral("100/1"), QStringLiteral("A"));
+    addNumber(ts, QStringLiteral("100/2"), QStringLiteral("A"));
+    addNumber(ts, QStringLiteral("100/4"), QStringLiteral("A"));
+    const counts::CountCreation made = newCount(ts, CountKind::ByNumber);
+    counts::applyScannerText(ts.session(), QStringLiteral("100/1\nXYZ/7\nXYZ/7"));
+    addNumber(ts, QStringLiteral("100/3"), QStringLiteral("B"));
+    // A line deleted from the count was still seen by it: its number goes like one not found.
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QVERIFY(counts::deleteNumberLine(ts.session(), countLines(ts, made.codedok).at(2).recno));
+
+    const counts::WriteBackResult result = counts::writeBack(ts.session(), made.codedok, WriteBack::Counted);
+    QCOMPARE(result.inserted, qint64(1));
+    QCOMPARE(result.withoutAsset, QStringList{QStringLiteral("XYZ/7")});
+    store::Statement st = ts.db().prepare(QStringLiteral("SELECT broj || '@' || sifratec FROM brojevi WHERE deleted = 0 "
+                                                         "ORDER BY broj"));
+    QStringList numbers;
+    while (st.step())
+        numbers << st.text(0);
+    QCOMPARE(numbers, strings("100/1@A|100/3@B"));
+
+    // Through the button the numbers left out are said.
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QCOMPARE(counts::writeBackAsked(ts.session(), WriteBack::Counted), qint64(1));
+    QCOMPARE(ts.prompter().lastMessage(), u("Inventurni brojevi čija šifra ne postoji nisu upisani: XYZ/7."));
+}
+
+// Lines deleted from a count were copied when it opened: their placements are no change since the
+// opening, and their asset is one the count saw.
+void TstCountLines::writeBackTakesDeletedLinesAsSeen()
+{
+    TestSession ts;
+    const QString codedok = threePlaces(ts);
+    // Every line of 200 goes: at A and the stock no location holds.
+    counts::setShowAll(ts.session(), true);
+    store::Statement tickLine = ts.db().prepare(
+        QStringLiteral("UPDATE promet SET oznaka = 1 WHERE codedok = ?1 AND (sifratec = 'A' OR sosa = '200')"));
+    tickLine.bind(1, codedok).exec();
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QCOMPARE(counts::deleteTickedLines(ts.session()), 3);
+    QVERIFY(counts::placementsChangedSinceOpening(ts.session(), codedok).empty());
+    QCOMPARE(counts::writeBack(ts.session(), codedok, WriteBack::Book).inserted, qint64(2));
+    QCOMPARE(assignments(ts), strings("100 B 2.000|100 C 3.000"));
 }
 
 void TstCountLines::deletingANumberLine()

@@ -1,10 +1,16 @@
+#include "counts/countopening.h"
 #include "documents/accounttotals.h"
+#include "documents/acquisitionlines.h"
 #include "documents/depreciationrun.h"
 #include "documents/documentlist.h"
 #include "documents/register.h"
 #include "documents/registerlines.h"
+#include "fixtures/files.h"
+#include "fixtures/readonlyfolder.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
+#include "store/obaze.h"
+#include "store/schema.h"
 
 #include <QFile>
 #include <QTest>
@@ -199,6 +205,69 @@ private slots:
         const qint64 first = t.addLocation(QStringLiteral("10"), QStringLiteral("ured"));
         QVERIFY(doc::openDocument(t.session(), temRecno(t, in)));
         QCOMPARE(t->view(Table::tecaj).current(), first);
+    }
+
+    // A folder that cannot be written still opens every kind of document, as it stands, and closes
+    // it again: nothing of the opening and closing steps is written (the line without an asset code stays, no line is frozen or added,
+    // no counter-account filled) and the database file is untouched.
+    void openingInAReadOnlyFolderWritesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("byNumber");
+        QTest::addColumn<int>("screen");
+        QTest::newRow("primka") << "pr" << false << int(doc::LineScreen::Acquisition);
+        QTest::newRow("rashod, zamrznut") << "ra" << false << int(doc::LineScreen::Disposal);
+        QTest::newRow("rashod po inv. brojevima") << "ra" << true << int(doc::LineScreen::DisposalByNumber);
+        QTest::newRow("amortizacija") << "am" << false << int(doc::LineScreen::Depreciation);
+        QTest::newRow("inventura") << "in" << false << int(doc::LineScreen::Count);
+        QTest::newRow("inventura po inv. brojevima") << "in" << true << int(doc::LineScreen::CountByNumber);
+        QTest::newRow("promjena vrijednosti") << "io" << false << int(doc::LineScreen::ValueCorrection);
+    }
+    void openingInAReadOnlyFolderWritesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, byNumber);
+        QFETCH(int, screen);
+        TestSession t;
+        t.addAccount(QStringLiteral("0221"), QStringLiteral("oprema"), QStringLiteral("0292"));
+        t.addLocation(QStringLiteral("10"), QStringLiteral("ured"));
+        const QDate date(2026, 1, 10); // long past the disposal freeze
+        QString code = t.addDocument(kind, date);
+        if (byNumber) {
+            const QString starred = code.left(7) + QLatin1Char('*') + kind;
+            store::Statement st = t.db().prepare(QStringLiteral("UPDATE tem SET codedok = ?1 WHERE codedok = ?2"));
+            st.bind(1, starred).bind(2, code).exec();
+            code = starred;
+        }
+        const qint64 line = t.addLine(code, QStringLiteral("1"), date, d("1"), d("100"), d("10"),
+                                      {{QStringLiteral("racun"), QStringLiteral("0221")}});
+        t.addLine(code, QString(), date, d("0"), d("0"));
+        const qint64 recno = temRecno(t, code);
+        t.store().close();
+        const QString database = t.path(store::databaseFileName());
+        const QByteArray before = osa::test::fileBytes(database);
+
+        const osa::test::ReadOnlyFolder readOnly(t.folder());
+        QVERIFY(readOnly.isSet());
+        store::obaze(t.session());
+        QVERIFY(t.store().isReadOnly());
+        const bool count = screen == int(doc::LineScreen::Count) || screen == int(doc::LineScreen::CountByNumber);
+        const std::optional<doc::OpenDocument> opened =
+            count ? osa::counts::openCount(t.session(), recno) : doc::openDocument(t.session(), recno);
+        QVERIFY(opened);
+        QCOMPARE(int(doc::lineScreenOf(*opened)), screen);
+        QCOMPARE(t->doc.open.codedok, code);
+        QCOMPARE(liveLines(t, code), 2);
+        const QVariantMap kept = t.store().read(Table::promet, line);
+        QVERIFY(!kept.value(QStringLiteral("oznaka")).toBool());
+        QCOMPARE(kept.value(QStringLiteral("racun1")).toString(), QString());
+        if (count)
+            QCOMPARE(t->counts.sifratec, QStringLiteral("10"));
+        // Closing its line screen writes nothing either.
+        doc::releaseDocumentLines(t.session());
+        QCOMPARE(liveLines(t, code), 2);
+        t.store().close();
+        QCOMPARE(osa::test::fileBytes(database), before);
     }
 
     // Deleting a disposal gives its quantity back to osa.kol; one by inventory number frees its numbers.

@@ -2,6 +2,7 @@
 #include "common/pickdialog.h"
 #include "counts/countlines.h"
 #include "counts/countreaders.h"
+#include "counts/countreading.h"
 #include "counts/countscreen.h"
 #include "counts/countscreens.h"
 #include "counts/scannerdialog.h"
@@ -172,6 +173,7 @@ private slots:
     void fileReadingTellsBadLines();
     void controlsAndTheirQuestions();
     void countByNumberAddAndDelete();
+    void writeBackSaysChangesAndNumbersLeftOut();
 };
 
 // metrologic: the three instructions, the box focused from the start; a scanner's Enter starts a
@@ -666,6 +668,46 @@ void TstCountScreens::countByNumberAddAndDelete()
     QTest::keyClick(grid, Qt::Key_Down);
     typeKeys(grid, 2, 1, QStringLiteral("000007/1"));
     QCOMPARE(promet(ts, grid->currentRecno(), "sosa"), QStringLiteral("000007"));
+}
+
+// The write-back buttons: the question counts the placements changed since the count was opened
+// (a new asset placed meanwhile stays where it is), and the count by number says the numbers of no
+// asset that it did not write.
+void TstCountScreens::writeBackSaysChangesAndNumbersLeftOut()
+{
+    TestSession ts;
+    twoRooms(ts);
+    numberRow(ts, QStringLiteral("000005/1"), QStringLiteral("000005"), QStringLiteral("000001"));
+    openCountByCode(ts);
+    assetWithStock(ts, QStringLiteral("000007"), "1", u("Ploča"));
+    placeRow(ts, QStringLiteral("000007"), QStringLiteral("000002"), "1");
+    {
+        ui::CountScreen screen(ts.session(), false);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        ts.prompter().confirmAnswers = {QStringLiteral("Da")};
+        QTest::mouseClick(buttonWithText(&screen, u("upiši na lokacije stanje po bilanci")), Qt::LeftButton);
+        QCOMPARE(ts.prompter().questions.last(),
+                 u("Broj stanja na lokacijama promijenjenih od otvaranja inventure: 1. Šifre kojih nema u inventuri "
+                   "zadržavaju svoja stanja.\nupis stanja na lokacije prema bilanci?"));
+        QCOMPARE(placeRows(ts, QStringLiteral("000007")), QStringList{u("000002×1")});
+        QCOMPARE(placeRows(ts, QStringLiteral("000005")), (QStringList{u("000001×2"), u("000002×2")}));
+    }
+
+    documents::NewDocumentFields f = documents::proposeDocument(ts.session(), documents::NewKind::CountByNumber);
+    QVERIFY(counts::createCount(ts.session(), counts::CountKind::ByNumber, f).created);
+    counts::applyScannerText(ts.session(), QStringLiteral("000005/1\nXYZ/7"));
+    ui::CountScreen screen(ts.session(), true);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    const int said = ts.prompter().messages.size();
+    ts.prompter().confirmAnswers = {QStringLiteral("Da")};
+    QTest::mouseClick(buttonWithText(&screen, u("upiši na lokacije stanje po inventuri")), Qt::LeftButton);
+    QCOMPARE(ts.prompter().questions.last(), u("upis stanja na lokacije prema inventuri?"));
+    QCOMPARE(ts.prompter().messages.size(), said + 1);
+    QCOMPARE(ts.prompter().lastMessage(), u("Inventurni brojevi čija šifra ne postoji nisu upisani: XYZ/7."));
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT group_concat(broj, ' ') FROM brojevi WHERE deleted = 0")),
+             QStringLiteral("000005/1"));
 }
 
 QTEST_MAIN(TstCountScreens)
