@@ -53,6 +53,26 @@ QByteArray databaseFile(bool ours, const std::function<void(store::Database &)> 
     return fileBytes(path);
 }
 
+// A database of ours whose index by name was overwritten, as a disk fault would: it opens and reads,
+// but fails its integrity check.
+QByteArray damagedDatabase()
+{
+    QTemporaryDir dir;
+    {
+        store::Store store;
+        store.open(dir.path());
+        store::Transaction tx(store.db());
+        for (int i = 0; i < 3000; ++i)
+            store.append(store::Table::osa, {{QStringLiteral("sosa"), QString::number(i)},
+                                             {QStringLiteral("imeosa"), QStringLiteral("Računalo broj %1").arg(i)}});
+        tx.commit();
+    }
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("podaci.db"));
+    if (!overwriteIndexPage(path, QStringLiteral("osa_imeosa")))
+        return {};
+    return fileBytes(path);
+}
+
 } // namespace
 
 class TestBackupArchive : public QObject
@@ -67,8 +87,6 @@ private slots:
     void unpackReplacesTheWorkingFiles();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
-    void archiveWithoutAUsableDatabaseIsRefused_data();
-    void archiveWithoutAUsableDatabaseIsRefused();
     void restoreCutShortIsFinishedAtTheNextOpening_data();
     void restoreCutShortIsFinishedAtTheNextOpening();
     void listing_data();
@@ -206,6 +224,35 @@ void TestBackupArchive::hostileArchivesAreRefused_data()
     const qsizetype data = flipped.indexOf("KORISNIK.MEM") + 12 + 12 + 2;
     flipped[data] = char(flipped[data] ^ 0x55);
     QTest::newRow("damaged data") << flipped << ZipPassword << QStringLiteral("Arhiva nije učitana");
+
+    // The database of an archive replaces the working one only when this program can work on it: a
+    // file that is no database, another program's, one from a newer program or one that fails its
+    // integrity check is refused before any working file moves, as is an archive without a database.
+    const QByteArray settingsFile = "korime1 C \"nova\"\n";
+    auto withDatabase = [&](const QByteArray &database) {
+        return makeZip({{"KORISNIK.MEM", settingsFile}, {"podaci.db", database}});
+    };
+    QTest::newRow("no database") << makeZip({{"KORISNIK.MEM", settingsFile}, {"STIL.CSS", "css"}}) << ZipPassword
+                                 << QStringLiteral("Arhiva ne sadrži bazu podataka.");
+    QTest::newRow("no entries") << makeZip({}) << ZipPassword << QStringLiteral("Arhiva ne sadrži bazu podataka.");
+    QTest::newRow("not a database") << withDatabase(QByteArray(8192, 'x')) << ZipPassword
+                                    << QStringLiteral("nije ispravna baza podataka");
+    QTest::newRow("empty database file") << withDatabase(QByteArray()) << ZipPassword
+                                         << QStringLiteral("nije baza ovog programa");
+    QTest::newRow("database marked by another program")
+        << withDatabase(databaseFile(false, [](store::Database &db) {
+               db.exec(QStringLiteral("PRAGMA application_id = 305419896"));
+               db.exec(QStringLiteral("CREATE TABLE osa (sosa TEXT)"));
+           }))
+        << ZipPassword << QStringLiteral("nije baza ovog programa");
+    QTest::newRow("database with none of our tables")
+        << withDatabase(databaseFile(false, [](store::Database &db) { db.exec(QStringLiteral("CREATE TABLE racuni (a)")); }))
+        << ZipPassword << QStringLiteral("nije baza ovog programa");
+    QTest::newRow("database of a newer program")
+        << withDatabase(databaseFile(true, [](store::Database &db) { db.exec(QStringLiteral("PRAGMA user_version = 999")); }))
+        << ZipPassword << QStringLiteral("novijom inačicom programa (inačica 999");
+    QTest::newRow("database failing its integrity check") << withDatabase(damagedDatabase()) << ZipPassword
+                                                          << QStringLiteral("oštećena");
 }
 
 void TestBackupArchive::hostileArchivesAreRefused()
@@ -216,76 +263,16 @@ void TestBackupArchive::hostileArchivesAreRefused()
     QTemporaryDir folder;
     write(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS")), "staro");
     write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "staro");
+    write(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
     const QMap<QString, QByteArray> before = folderState(folder.path());
     const settings::UnpackResult r = settings::unpackBackup(zip, password, folder.path());
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(reason), qPrintable(r.error));
+    QVERIFY(r.files.isEmpty());
     if (reason == QStringLiteral("pogrešna lozinka"))
         QVERIFY(r.wrongPassword);
     QCOMPARE(folderState(folder.path()), before);
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/KORISNIK.MEM")));
-}
-
-// The database of an archive replaces the working one only when this program can work on it: a
-// file that is no database, another program's, one from a newer program or one that fails its
-// integrity check is refused before any working file moves, as is an archive without a database.
-void TestBackupArchive::archiveWithoutAUsableDatabaseIsRefused_data()
-{
-    QTest::addColumn<QByteArray>("zip");
-    QTest::addColumn<QString>("reason");
-    const QByteArray settingsFile = "korime1 C \"nova\"\n";
-    auto withDatabase = [&](const QByteArray &database) {
-        return makeZip({{"KORISNIK.MEM", settingsFile}, {"podaci.db", database}});
-    };
-    QTest::newRow("no database") << makeZip({{"KORISNIK.MEM", settingsFile}, {"STIL.CSS", "css"}})
-                                 << QStringLiteral("Arhiva ne sadrži bazu podataka.");
-    QTest::newRow("no entries") << makeZip({}) << QStringLiteral("Arhiva ne sadrži bazu podataka.");
-    QTest::newRow("not a database") << withDatabase(QByteArray(8192, 'x'))
-                                    << QStringLiteral("nije ispravna baza podataka");
-    QTest::newRow("empty file") << withDatabase(QByteArray()) << QStringLiteral("nije baza ovog programa");
-    QTest::newRow("marked by another program")
-        << withDatabase(databaseFile(false, [](store::Database &db) {
-               db.exec(QStringLiteral("PRAGMA application_id = 305419896"));
-               db.exec(QStringLiteral("CREATE TABLE osa (sosa TEXT)"));
-           }))
-        << QStringLiteral("nije baza ovog programa");
-    QTest::newRow("none of our tables")
-        << withDatabase(databaseFile(false, [](store::Database &db) { db.exec(QStringLiteral("CREATE TABLE racuni (a)")); }))
-        << QStringLiteral("nije baza ovog programa");
-    QTest::newRow("newer program")
-        << withDatabase(databaseFile(true, [](store::Database &db) { db.exec(QStringLiteral("PRAGMA user_version = 999")); }))
-        << QStringLiteral("novijom inačicom programa (inačica 999");
-    QTemporaryDir damagedDir;
-    QByteArray damaged;
-    {
-        store::Store store;
-        store.open(damagedDir.path());
-        store::Transaction tx(store.db());
-        for (int i = 0; i < 3000; ++i)
-            store.append(store::Table::osa, {{QStringLiteral("sosa"), QString::number(i)},
-                                             {QStringLiteral("imeosa"), QStringLiteral("Računalo broj %1").arg(i)}});
-        tx.commit();
-        store.close();
-        const QString path = QDir(damagedDir.path()).filePath(QStringLiteral("podaci.db"));
-        QVERIFY(overwriteIndexPage(path, QStringLiteral("osa_imeosa")));
-        damaged = fileBytes(path);
-    }
-    QTest::newRow("fails its integrity check") << withDatabase(damaged) << QStringLiteral("oštećena");
-}
-
-void TestBackupArchive::archiveWithoutAUsableDatabaseIsRefused()
-{
-    QFETCH(QByteArray, zip);
-    QFETCH(QString, reason);
-    QTemporaryDir folder;
-    write(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
-    write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "staro");
-    const QMap<QString, QByteArray> before = folderState(folder.path());
-    const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
-    QVERIFY(!r.ok());
-    QVERIFY2(r.error.contains(reason), qPrintable(r.error));
-    QVERIFY(r.files.isEmpty());
-    QCOMPARE(folderState(folder.path()), before);
 }
 
 // A restore killed after its checks, at each of the renames that put the files in place (journal
