@@ -6,6 +6,7 @@
 #include "session/session.h"
 #include "common/translations.h"
 #include "settings/backupwindow.h"
+#include "shell/lastfolder.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 struct Arguments
 {
-    QString folder;   // the working folder; the current one unless named
+    QString folder;   // the working folder named; empty: the last one opened, else the current one
     QString snapshot; // --snimka: save a picture of the main menu there and end
     QString error;
 };
@@ -30,7 +31,6 @@ struct Arguments
 Arguments readArguments(const QStringList &args)
 {
     Arguments a;
-    a.folder = QDir::currentPath();
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args[i];
         auto value = [&](const QString &name) -> QString {
@@ -69,7 +69,12 @@ int main(int argc, char **argv)
         err << args.error << Qt::endl;
         return 1;
     }
-    const QString folder = QDir(args.folder).absolutePath();
+    QString folder = args.folder;
+    if (folder.isEmpty()) {
+        const QString last = osa::shell::lastWorkingFolder();
+        folder = !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::currentPath();
+    }
+    folder = QDir(folder).absolutePath();
     if (!QFileInfo(folder).isDir()) {
         err << QStringLiteral("Mapa %1 ne postoji.").arg(QDir::toNativeSeparators(folder)) << Qt::endl;
         return 1;
@@ -104,17 +109,23 @@ int main(int argc, char **argv)
 
     osa::shell::StartupOptions options;
     options.folder = folder;
+    options.askBeforeCreating = true;
     options.offerBackup = [](osa::Session &s) { osa::ui::offerBackup(s); };
     osa::shell::Startup startup(session, options);
     const osa::shell::StartupResult started = startup.run();
     if (!started.proceed())
-        return started.end == osa::shell::StartupEnd::PasswordCancelled ? 0 : 1;
+        return started.end == osa::shell::StartupEnd::PasswordCancelled || started.end == osa::shell::StartupEnd::NoRegister
+                   ? 0
+                   : 1;
+    // Another folder may have been chosen in place of one without a register.
+    QDir::setCurrent(startup.folder());
 
     // The guard has shown why the tables could not be opened. A damaged database (left as it is)
     // still opens the menu, without the tables, so the settings and the restore of a backup stay
     // within reach; otherwise there is nothing to do.
     if (!startup.tablesOpened() && !startup.tablesDamaged())
         return 1;
+    osa::shell::rememberWorkingFolder(startup.folder());
     osa::ui::MainMenu menu(session);
     menu.setTablesAvailable(startup.tablesOpened());
     menu.setOfferBackup([&menu](osa::Session &s) { osa::ui::offerBackup(s, &menu); });

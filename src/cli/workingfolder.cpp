@@ -43,6 +43,14 @@ OpenedFolder openWorkingFolder(Session &session, const QString &folder, QTextStr
         result.exitCode = 1;
         return result;
     }
+    // A mistyped --folder or a script run in the wrong place must not leave a new, empty register
+    // behind nor answer with its zeros.
+    if (!shell::holdsRegister(folder)) {
+        err << shell::noRegisterText(folder) << Qt::endl
+            << QStringLiteral("Novu, praznu evidenciju u njoj stvara: osa-cli --folder MAPA nova-mapa") << Qt::endl;
+        result.exitCode = 1;
+        return result;
+    }
     const QString newer = newerDatabaseMessage(folder);
     if (!newer.isEmpty()) {
         err << newer << Qt::endl;

@@ -18,7 +18,8 @@ struct OpenedFolder
 };
 
 // Opens a working folder as the program's start-up does, without windows: settings restored from
-// the folder's settings files, tables opened and repaired. Messages go to `err`. A database from a
+// the folder's settings files, tables opened and repaired. Messages go to `err`. A folder without a
+// register ("podaci.db") is refused (exit 1) with nothing written into it. A database from a
 // newer program is recognised before anything is written to the folder. A `writer` holds the
 // folder's one-writer lock from the start (exit 1 when another program keeps the folder).
 // `damagedAllowed`: a damaged database (left untouched, its message written) still counts as open,

@@ -2,6 +2,7 @@
 #include "clirun.h"
 #include "fixtures/backupserver.h"
 #include "fixtures/files.h"
+#include "fixtures/handmadezip.h"
 #include "fixtures/testsession.h"
 #include "store/memfile.h"
 
@@ -57,6 +58,8 @@ private slots:
     void serverRefusalExitsOne();
     void loadRepairsADamagedDatabase();
     void loadOfAnArchiveNotOnTheServerFails();
+    void loadOfAnArchiveWithoutAUsableDatabaseChangesNothing_data();
+    void loadOfAnArchiveWithoutAUsableDatabaseChangesNothing();
 
 private:
     std::unique_ptr<BackupServer> m_server;
@@ -173,6 +176,74 @@ void TestBackupVerbs::loadOfAnArchiveNotOnTheServerFails()
     const Run r = cli(t.folder(), {QStringLiteral("zastita-ucitaj"), QStringLiteral("NEMA_OSA__X20200101_000000.zip")});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("Na poslužitelju nema arhive NEMA_OSA__X20200101_000000.zip.")), qPrintable(r.err));
+}
+
+void TestBackupVerbs::loadOfAnArchiveWithoutAUsableDatabaseChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("database"); // empty: the archive has none
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("name"); // one per row: the server may answer from its cache of a name
+    QTest::newRow("not a database") << QByteArray(8192, 'x') << QStringLiteral("nije ispravna baza podataka")
+                                    << QStringLiteral("SKOLA_OSA__X20261222_100001.zip");
+    QByteArray newer;
+    {
+        TestSession source;
+        source.addAsset(QStringLiteral("000009"), QStringLiteral("Ploča"));
+        source.db().exec(QStringLiteral("PRAGMA user_version = 999"));
+        source.store().close();
+        newer = fileBytes(source.path(QStringLiteral("podaci.db")));
+    }
+    QTest::newRow("newer program") << newer << QStringLiteral("novijom inačicom programa (inačica 999")
+                                   << QStringLiteral("SKOLA_OSA__X20261222_100002.zip");
+    QTest::newRow("no database") << QByteArray() << QStringLiteral("Arhiva ne sadrži bazu podataka.")
+                                 << QStringLiteral("SKOLA_OSA__X20261222_100003.zip");
+}
+
+// An archive on the server whose database this program cannot work on is refused before the
+// working folder changes: the register stays as it was and every verb still opens it.
+void TestBackupVerbs::loadOfAnArchiveWithoutAUsableDatabaseChangesNothing()
+{
+    QFETCH(QByteArray, database);
+    QFETCH(QString, reason);
+    QFETCH(QString, name);
+    QList<ZipEntry> entries = {{"KORISNIK.MEM", "korime1 C \"Tuđa škola\"\n"}};
+    if (!database.isEmpty())
+        entries << ZipEntry{"podaci.db", database};
+    QFile archive(QDir(m_server->folder()).filePath(name));
+    QVERIFY(archive.open(QIODevice::WriteOnly));
+    archive.write(makeZip(entries));
+    archive.close();
+
+    TestSession t;
+    configure(t, *m_server, Password);
+    t.addAsset(QStringLiteral("000001"), QStringLiteral("Ormar"));
+    auto state = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString &file : QDir(t.folder()).entryList(QDir::Files | QDir::Hidden))
+            files.insert(file, fileBytes(t.path(file)));
+        return files;
+    };
+    // The start-up's own writes (the fallback copy of the settings, the barcode folder) come first.
+    QCOMPARE(cli(t.folder(), {QStringLiteral("otvori")}).code, 0);
+    const QMap<QString, QByteArray> before = state();
+    const Run loaded = cli(t.folder(), {QStringLiteral("zastita-ucitaj"), name});
+    QCOMPARE(loaded.code, 1);
+    QVERIFY2(loaded.err.contains(reason), qPrintable(loaded.err));
+    const QStringList said = loaded.err.split(QLatin1Char('\n'));
+    QVERIFY2(said.contains(QStringLiteral("NIJE učitano.")) && !said.contains(QStringLiteral("učitano.")),
+             qPrintable(loaded.err));
+
+    QMap<QString, QByteArray> after = state();
+    after.remove(name);
+    for (const QString &kept : {QStringLiteral("popis.html"), QStringLiteral("popis.xml")})
+        QVERIFY(after.remove(kept) == 1);
+    const QStringList copies = QDir(t.folder()).entryList({QStringLiteral("KNJIZNICADJAKOVO_osa_*.zip")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    after.remove(copies.first());
+    QCOMPARE(after, before);
+    const Run opened = cli(t.folder(), {QStringLiteral("otvori")});
+    QVERIFY2(opened.code == 0 && opened.out.contains(QStringLiteral("osa: 1 zapis")), qPrintable(opened.err + opened.out));
+    QVERIFY2(cli(t.folder(), {QStringLiteral("zastita-popis")}).code == 0, "the listing opens the folder");
 }
 
 QTEST_GUILESS_MAIN(TestBackupVerbs)

@@ -45,6 +45,7 @@ private slots:
     void conversionLeavesOneOpeningDocument()
     {
         QTemporaryDir work;
+        QCOMPARE(cli(work.path(), {QStringLiteral("nova-mapa")}).code, 0);
         const Run r = cli(work.path(), {QStringLiteral("alati"), QStringLiteral("kune-u-eure"), m_demo.path()});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY(r.out.startsWith(QStringLiteral("prebačene grupe amortizacije.\n")));
@@ -69,6 +70,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, message);
         QTemporaryDir work;
+        QCOMPARE(cli(work.path(), {QStringLiteral("nova-mapa")}).code, 0);
         const Run r = cli(work.path(), QStringList{QStringLiteral("alati")} + args);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));

@@ -29,11 +29,23 @@ struct Desktop
     QString err;
     bool pictureWritten = false;
 };
-Desktop openDesktop(const QString &folder)
+// Without a folder (empty `folder`) it starts in `current` as a launcher starts it; `config` holds
+// the user's settings (the remembered working folder) when given.
+Desktop openDesktop(const QString &folder, const QString &current = {}, const QString &config = {})
 {
-    const QString picture = QDir(folder).filePath(QStringLiteral("izbornik.png"));
+    const QString picture = QDir(folder.isEmpty() ? current : folder).filePath(QStringLiteral("izbornik.png"));
     QProcess p;
-    p.start(QStringLiteral(OSA_APP_PATH), {QStringLiteral("--folder"), folder, QStringLiteral("--snimka"), picture});
+    if (!current.isEmpty())
+        p.setWorkingDirectory(current);
+    if (!config.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        p.setProcessEnvironment(env);
+    }
+    QStringList args{QStringLiteral("--snimka"), picture};
+    if (!folder.isEmpty())
+        args = QStringList{QStringLiteral("--folder"), folder} + args;
+    p.start(QStringLiteral(OSA_APP_PATH), args);
     Desktop out;
     if (!p.waitForFinished(30000))
         return out;
@@ -313,6 +325,91 @@ private slots:
                      qPrintable(refused.err));
         }
         QCOMPARE(fileBytes(database(folder)), before);
+    }
+
+    // A folder without a register (a mistyped --folder, a script run from the home folder): every
+    // verb refuses it and writes nothing into it.
+    void folderWithoutRegisterIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("vrijednosti") << QStringList{QStringLiteral("vrijednosti"), QStringLiteral("000001")};
+        QTest::newRow("otvori") << QStringList{QStringLiteral("otvori")};
+        QTest::newRow("postavke, reading") << QStringList{QStringLiteral("postavke")};
+        QTest::newRow("postavke, writing") << QStringList{QStringLiteral("postavke"), QStringLiteral("korime2"), QStringLiteral("X")};
+        QTest::newRow("ispis") << QStringList{QStringLiteral("ispis"), QStringLiteral("lokacije")};
+        QTest::newRow("amortizacija") << QStringList{QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2026")};
+        QTest::newRow("zastita-ucitaj") << QStringList{QStringLiteral("zastita-ucitaj"), QStringLiteral("A_OSA__X20261222_100000.zip")};
+    }
+    void folderWithoutRegisterIsRefused()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir home;
+        QFile letter(QDir(home.path()).filePath(QStringLiteral("pismo.txt")));
+        QVERIFY(letter.open(QIODevice::WriteOnly));
+        letter.close();
+        const Run r = cli(home.path(), args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith(S("U mapi %1 nema podataka (podaci.db).\n").arg(QDir::toNativeSeparators(home.path()))),
+                 qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("pismo.txt")});
+    }
+
+    void newRegisterIsMadeOnlyWhereThereIsNone()
+    {
+        const QString folder = QDir(m_root.path()).filePath(QStringLiteral("nova/evidencija"));
+        const Run made = cli(folder, {QStringLiteral("nova-mapa")});
+        QVERIFY2(made.code == 0, qPrintable(made.err));
+        QCOMPARE(made.out, S("Nova radna mapa: %1\n").arg(QDir::toNativeSeparators(folder)));
+        const Run opened = cli(folder, {QStringLiteral("otvori")});
+        QVERIFY2(opened.code == 0, qPrintable(opened.err));
+        QVERIFY2(opened.out.contains(S("osa: 0 zapisa")), qPrintable(opened.out));
+
+        // A folder that holds a register keeps it, the demo's too.
+        const QString school = demo();
+        for (const QString &existing : {folder, school}) {
+            const QByteArray before = fileBytes(database(existing));
+            const Run again = cli(existing, {QStringLiteral("nova-mapa")});
+            QCOMPARE(again.code, 1);
+            QVERIFY2(again.err.contains(S("U mapi %1 već postoje podaci").arg(QDir::toNativeSeparators(existing))),
+                     qPrintable(again.err));
+            QCOMPARE(fileBytes(database(existing)), before);
+        }
+    }
+
+    // The desktop program asks before it makes a register in a folder without one; a picture run has
+    // nobody to answer, so the question is closed and the program ends with the folder as it was.
+    void desktopProgramAsksBeforeMakingARegister()
+    {
+        QTemporaryDir home;
+        QFile letter(QDir(home.path()).filePath(QStringLiteral("pismo.txt")));
+        QVERIFY(letter.open(QIODevice::WriteOnly));
+        letter.close();
+        const Desktop d = openDesktop(home.path());
+        QCOMPARE(d.code, 0);
+        QVERIFY2(d.err.contains(S("U mapi %1 nema podataka (podaci.db).").arg(QDir::toNativeSeparators(home.path()))),
+                 qPrintable(d.err));
+        QVERIFY(!d.pictureWritten);
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("pismo.txt")});
+    }
+
+    // Started without --folder (a launcher in the home folder), it opens the folder it last worked in.
+    void desktopProgramWithoutFolderOpensTheLastOne()
+    {
+        const QString school = demo();
+        QTemporaryDir home;
+        QTemporaryDir config;
+        const Desktop first = openDesktop(school, {}, config.path());
+        QVERIFY2(first.code == 0 && first.pictureWritten, qPrintable(first.err));
+        const Desktop later = openDesktop({}, home.path(), config.path());
+        QVERIFY2(later.code == 0, qPrintable(later.err));
+        // The picture of the menu was taken (a register was open) and nothing came into the home folder
+        // but the picture itself.
+        QVERIFY(later.pictureWritten);
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("izbornik.png")});
     }
 
     void lockedDatabaseIsToldInCroatianWithTheMarker()

@@ -66,6 +66,19 @@ public:
     // A file to open or save, or a folder; an empty text when cancelled.
     virtual QString pickFile(const QString &title, const QString &folder, const QString &filter, bool save) = 0;
     virtual QString pickFolder(const QString &title, const QString &folder) = 0;
+    // A question answered by one of several buttons, `choices` their captions in order: the index of
+    // the one pressed, or -1 when the window was closed without one. A prompter that has no such
+    // window offers the choices as a pick list under `text`.
+    virtual int choose(const QString &title, const QString &text, const QStringList &choices)
+    {
+        PickRequest request;
+        request.name = QStringLiteral("izbor");
+        request.caption = text.isEmpty() ? title : text;
+        for (int i = 0; i < choices.size(); ++i)
+            request.rows << PickRow{choices[i], QString::number(i), {}};
+        const std::optional<PickResult> picked = pick(request);
+        return picked ? picked->row.key.toInt() : -1;
+    }
 };
 
 } // namespace osa

@@ -6,6 +6,7 @@
 #include "settings/serverlisting.h"
 #include "store/arfajl.h"
 #include "store/schema.h"
+#include "store/store.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,31 @@ const QString RestoreFolderPrefix = QStringLiteral(".obnova-");
 const QString RestoreListName = QStringLiteral("zamjena.txt");
 const QString SavedFolderName = QStringLiteral("stari");
 
+// Why the database unpacked at `path` cannot replace the working one, or empty when it can. It is
+// read on a read-only connection, so the check writes nothing, not even a journal.
+QString unusableDatabase(const QString &path)
+{
+    try {
+        store::Database db;
+        db.open(path, true);
+        const store::DatabaseKind kind = store::databaseKind(db);
+        if (kind == store::DatabaseKind::Foreign || kind == store::DatabaseKind::Empty)
+            return refused(QStringLiteral("datoteka %1 u arhivi nije baza ovog programa.").arg(store::databaseFileName()));
+        if (kind == store::DatabaseKind::Newer)
+            return refused(QStringLiteral("baza podataka u arhivi zapisana je novijom inačicom programa (inačica %1, "
+                                          "ovaj program poznaje inačicu %2); nadogradite program.")
+                               .arg(db.scalarInt(QStringLiteral("PRAGMA user_version")))
+                               .arg(store::SchemaVersion));
+        if (const QString found = store::integrityProblem(db, store::Integrity::Full); !found.isEmpty())
+            return refused(QStringLiteral("baza podataka u arhivi je oštećena (provjera cjelovitosti našla je greške)."))
+                   + QStringLiteral("\nNalaz provjere (za podršku):\n") + found;
+    } catch (const store::StoreError &) {
+        // SQLite's own text would name the temporary folder, which is gone by the time it is read.
+        return refused(QStringLiteral("datoteka %1 u arhivi nije ispravna baza podataka.").arg(store::databaseFileName()));
+    }
+    return {};
+}
+
 bool isJournal(const QString &name)
 {
     return name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal"))
@@ -221,7 +247,7 @@ bool opensAsArchive(const QByteArray &zip)
     return bool(archive);
 }
 
-UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder)
+UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder, ArchiveCheck check)
 {
     UnpackResult out;
     zip_error_t error;
@@ -257,9 +283,15 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
         }
         names << name;
     }
+    // Said once the entries read well, so a wrong password is told as such.
+    const bool needsDatabase = check == ArchiveCheck::WorkingDatabase;
+    const QString noDatabase = QStringLiteral("Arhiva ne sadrži bazu podataka.");
     // An archive without entries unpacks nothing; the caller says "NIJE učitano.".
-    if (names.isEmpty())
+    if (names.isEmpty()) {
+        if (needsDatabase)
+            out.error = noDatabase;
         return out;
+    }
 
     QTemporaryDir unpacked(QDir(folder).filePath(RestoreFolderPrefix + QStringLiteral("XXXXXX")));
     if (!unpacked.isValid()) {
@@ -316,6 +348,14 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
             out.error = refused(written.error);
             return out;
         }
+    }
+
+    if (needsDatabase) {
+        out.error = names.contains(store::databaseFileName())
+                        ? unusableDatabase(unpacked.filePath(store::databaseFileName()))
+                        : noDatabase;
+        if (!out.ok())
+            return out;
     }
 
     // Everything is unpacked and checked. The list of what replaces what is written before anything

@@ -45,14 +45,22 @@ struct UnpackResult
     bool ok() const { return error.isEmpty(); }
 };
 
+// What an archive must hold besides well-formed entries. A restore needs the database: one that this
+// program can work on (ours, not from a newer program, whole by PRAGMA integrity_check). Reading an
+// archive's files back as they are (a local copy kept with a damaged database) needs only the entries.
+enum class ArchiveCheck { WorkingDatabase, EntriesOnly };
+
 // Unpacks `zip` (an archive from outside) over the working folder `folder`: every entry must be one
 // plain file name of the backup list (no folder part, drive letter, "." or "..", backslash, or
 // symbolic link) and appear once; every entry is read with `password` into a temporary folder
-// inside `folder`, its size and CRC checked; only then are the working files replaced. On any
-// failure the working folder stays as it was. Tables must be closed by the caller.
+// inside `folder`, its size and CRC checked; with ArchiveCheck::WorkingDatabase the archive must
+// hold "podaci.db" ("Arhiva ne sadrži bazu podataka.") and the unpacked database is opened
+// read-only and checked; only then are the working files replaced. On any failure the working
+// folder stays as it was. Tables must be closed by the caller.
 // Once every entry is checked, the list of the files to replace is written into the temporary
 // folder; a process killed after that leaves a restore that finishInterruptedRestore completes.
-UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder);
+UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder,
+                          ArchiveCheck check = ArchiveCheck::WorkingDatabase);
 
 // Completes a restore of `folder` that a killed process left half-done: each file of the list still
 // waiting in a temporary restore folder goes in place (the old one aside, an old database journal

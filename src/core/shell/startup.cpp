@@ -13,6 +13,7 @@
 #include "store/arfajl.h"
 #include "store/memfile.h"
 #include "store/obaze.h"
+#include "store/schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +90,16 @@ KeptCopy keepUnreadableCopy(const QString &path, const QDateTime &now)
     return out;
 }
 
+bool holdsRegister(const QString &folder)
+{
+    return QFileInfo::exists(QDir(folder).filePath(store::databaseFileName()));
+}
+
+QString noRegisterText(const QString &folder)
+{
+    return QStringLiteral("U mapi %1 nema podataka (%2).").arg(QDir::toNativeSeparators(folder), store::databaseFileName());
+}
+
 Startup::Startup(Session &session, StartupOptions options) : m_session(session), m_options(std::move(options))
 {
     m_folder = m_options.folder;
@@ -103,10 +114,6 @@ StartupResult Startup::run()
 {
     store::Settings &s = m_session.settings();
 
-    // The label work tables are database files of their own name; no folder can stand in their
-    // way, so only the picture folder needs preparing.
-    createBarcodeFolder();
-
     if (!m_options.instanceName.isEmpty()) {
         m_instance = std::make_unique<SingleInstance>(m_options.instanceName);
         if (!m_instance->acquire()) {
@@ -116,6 +123,15 @@ StartupResult Startup::run()
             return {StartupEnd::AlreadyRunning};
         }
     }
+    // Nothing is written into a folder before it is known to be the working folder.
+    if (m_options.askBeforeCreating) {
+        if (const StartupEnd chosen = chooseRegisterFolder(); chosen != StartupEnd::Continue)
+            return {chosen};
+    }
+
+    // The label work tables are database files of their own name; no folder can stand in their
+    // way, so only the picture folder needs preparing.
+    createBarcodeFolder();
 
     // One writer per working folder: the settings read below are written back at closing, so the
     // lock is held from here on. A folder nobody can write needs no lock.
@@ -172,6 +188,24 @@ StartupResult Startup::run()
     if (s.flag(QStringLiteral("korpokretazp")) && m_options.offerBackup)
         m_options.offerBackup(m_session);
     return {};
+}
+
+StartupEnd Startup::chooseRegisterFolder()
+{
+    while (!holdsRegister(m_folder)) {
+        const int choice = m_session.prompter().choose(
+            ProgramTitle, noRegisterText(m_folder) + QStringLiteral("\nŽelite li u njoj napraviti novu evidenciju?"),
+            {QStringLiteral("napravi novu evidenciju ovdje"), QStringLiteral("odaberi drugu mapu"), QStringLiteral("završi")});
+        if (choice == 0)
+            break;
+        if (choice != 1)
+            return StartupEnd::NoRegister;
+        // A cancelled folder dialog asks again about the same folder.
+        const QString other = m_session.prompter().pickFolder(QStringLiteral("Odaberite radnu mapu"), m_folder);
+        if (!other.isEmpty())
+            m_folder = QDir(other).absolutePath();
+    }
+    return StartupEnd::Continue;
 }
 
 void Startup::createBarcodeFolder()

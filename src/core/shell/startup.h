@@ -22,6 +22,7 @@ enum class StartupEnd {
     FolderBusy,        // another program keeps the working folder (its one-writer lock)
     PasswordCancelled, // "odustani" in the password dialog
     WrongPassword,
+    NoRegister,        // the folder holds no register and the user chose not to make one
 };
 
 struct StartupResult
@@ -45,6 +46,10 @@ struct StartupOptions
 #else
     bool windowsViewerSearch = false;
 #endif
+    // Ask, before anything is written, when the folder holds no register (no "podaci.db"): make one
+    // there, choose another folder, or end (the desktop program). Without it a missing database is
+    // created.
+    bool askBeforeCreating = false;
     // Offers the backup upload; called after the tables are open when `korpokretazp` is true.
     std::function<void(Session &)> offerBackup;
 };
@@ -59,6 +64,10 @@ struct KeptCopy
 };
 KeptCopy keepUnreadableCopy(const QString &path, const QDateTime &now);
 
+// Whether `folder` holds a register (its database file "podaci.db"), and what is said when it does not.
+bool holdsRegister(const QString &folder);
+QString noRegisterText(const QString &folder);
+
 // The program's start-up, without windows: every question and message goes through the session's
 // prompter, every call to the system through its platform. Keep the object alive while the program
 // runs: it holds the single-instance lock.
@@ -69,6 +78,9 @@ public:
     ~Startup();
 
     StartupResult run();
+
+    // The working folder: the one asked for, or the one chosen instead of a folder without a register.
+    QString folder() const { return m_folder; }
 
     // The viewer programs (`korputtp`, `korputtk`, `korputfirefox`, `korputchrome`): a setting that
     // names no existing file is replaced by the program found for it; when none is found on the
@@ -83,6 +95,7 @@ public:
     bool tablesDamaged() const { return m_tablesDamaged; }
 
 private:
+    StartupEnd chooseRegisterFolder();
     void createBarcodeFolder();
     bool restore(const QString &path);
     void applyBookkeepingIdentity();

@@ -14,11 +14,12 @@ const QString ChartSchema = QStringLiteral("knj");
 
 } // namespace
 
-QString integrityProblem(Database &db)
+QString integrityProblem(Database &db, Integrity depth)
 {
     QStringList found;
     try {
-        Statement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
+        Statement st = db.prepare(depth == Integrity::Full ? QStringLiteral("PRAGMA integrity_check")
+                                                           : QStringLiteral("PRAGMA quick_check"));
         while (st.step())
             found << st.text(0);
     } catch (const StoreError &e) {

@@ -73,9 +73,11 @@ private:
     std::vector<std::unique_ptr<TableView>> m_views;
 };
 
-// What PRAGMA quick_check finds wrong in the database of `db` (its first findings, or the error that
+// What PRAGMA quick_check (with Integrity::Full, PRAGMA integrity_check, which also compares every
+// index with its table) finds wrong in the database of `db` (its first findings, or the error that
 // stopped it); empty when the database is whole.
-QString integrityProblem(Database &db);
+enum class Integrity { Quick, Full };
+QString integrityProblem(Database &db, Integrity depth = Integrity::Quick);
 // The message of a database that failed its integrity check and is therefore open read-only.
 QString damagedDatabaseText(const QString &file, const QString &found);
 

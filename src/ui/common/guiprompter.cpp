@@ -88,4 +88,16 @@ QString GuiPrompter::pickFolder(const QString &title, const QString &folder)
     return QFileDialog::getExistingDirectory(dialogParent(), title, folder);
 }
 
+int GuiPrompter::choose(const QString &title, const QString &text, const QStringList &choices)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, dialogParent());
+    QList<QAbstractButton *> buttons;
+    for (const QString &choice : choices)
+        buttons << box.addButton(choice, QMessageBox::ActionRole);
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
 } // namespace osa::ui

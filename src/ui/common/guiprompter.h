@@ -27,6 +27,8 @@ public:
     std::optional<QString> askText(const QString &title, const QString &label, bool echo = true) override;
     QString pickFile(const QString &title, const QString &folder, const QString &filter, bool save) override;
     QString pickFolder(const QString &title, const QString &folder) override;
+    // A question box with one button per choice, the first the default; closed without one it is -1.
+    int choose(const QString &title, const QString &text, const QStringList &choices) override;
 
 private:
     const store::Settings *m_settings = nullptr;

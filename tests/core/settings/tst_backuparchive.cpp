@@ -1,12 +1,16 @@
 // The backup archive: its names, its contents, and the checked unpacking of an archive from outside.
 #include "fixtures/files.h"
+#include "fixtures/handmadezip.h"
 #include "fixtures/testsession.h"
 #include "settings/backuparchive.h"
 #include "settings/serverlisting.h"
 #include "store/database.h"
+#include "store/schema.h"
+#include "store/store.h"
 
 #include <QDir>
 #include <QtTest>
+#include <functional>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -16,42 +20,6 @@ using namespace osa::test;
 namespace {
 
 const QString ZipPassword = QStringLiteral("tombarski");
-
-struct Entry
-{
-    QByteArray name;
-    QByteArray data;
-    bool symlink = false;
-};
-
-// An archive made by hand, each entry encrypted with `password` unless it is empty.
-QByteArray makeZip(const QList<Entry> &entries, const QByteArray &password = "tombarski")
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t *archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
-    zip_source_keep(memory);
-    for (const Entry &e : entries) {
-        zip_source_t *s = zip_source_buffer(archive, e.data.constData(), zip_uint64_t(e.data.size()), 0);
-        const zip_int64_t i = zip_file_add(archive, e.name.constData(), s, ZIP_FL_ENC_RAW);
-        if (!password.isEmpty())
-            zip_file_set_encryption(archive, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, password.constData());
-        if (e.symlink)
-            zip_file_set_external_attributes(archive, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
-    }
-    zip_close(archive);
-    zip_source_open(memory);
-    QByteArray out;
-    char buffer[4096];
-    zip_int64_t n;
-    while ((n = zip_source_read(memory, buffer, sizeof buffer)) > 0)
-        out.append(buffer, qsizetype(n));
-    zip_source_close(memory);
-    zip_source_free(memory);
-    zip_error_fini(&error);
-    return out;
-}
 
 // Every entry of the folder with its bytes (folders by name), to see that nothing changed.
 QMap<QString, QByteArray> folderState(const QString &folder)
@@ -67,6 +35,42 @@ void write(const QString &path, const QByteArray &data)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+// The bytes of a database file that `make` builds on a fresh connection; with `ours` the file is
+// first given this program's tables, as the opening of a working folder gives them.
+QByteArray databaseFile(bool ours, const std::function<void(store::Database &)> &make)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("podaci.db"));
+    {
+        store::Database db;
+        db.open(path);
+        if (ours)
+            store::ensureSchema(db);
+        make(db);
+    }
+    return fileBytes(path);
+}
+
+// A database of ours whose index by name was overwritten, as a disk fault would: it opens and reads,
+// but fails its integrity check.
+QByteArray damagedDatabase()
+{
+    QTemporaryDir dir;
+    {
+        store::Store store;
+        store.open(dir.path());
+        store::Transaction tx(store.db());
+        for (int i = 0; i < 3000; ++i)
+            store.append(store::Table::osa, {{QStringLiteral("sosa"), QString::number(i)},
+                                             {QStringLiteral("imeosa"), QStringLiteral("Računalo broj %1").arg(i)}});
+        tx.commit();
+    }
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("podaci.db"));
+    if (!overwriteIndexPage(path, QStringLiteral("osa_imeosa")))
+        return {};
+    return fileBytes(path);
 }
 
 } // namespace
@@ -177,16 +181,18 @@ void TestBackupArchive::unpackReplacesTheWorkingFiles()
     QTemporaryDir folder;
     write(QDir(folder.path()).filePath(QStringLiteral("korisnik.mem")), "staro");
     write(QDir(folder.path()).filePath(QStringLiteral("ostalo.txt")), "ostaje");
-    const QByteArray zip = makeZip({{"KORISNIK.MEM", "novo"}, {"STIL.CSS", "css"}});
+    const QByteArray database = databaseFile(true, [](store::Database &) {});
+    const QByteArray zip = makeZip({{"KORISNIK.MEM", "novo"}, {"STIL.CSS", "css"}, {"podaci.db", database}});
     const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
     QVERIFY2(r.ok(), qPrintable(r.error));
-    QCOMPARE(r.files, (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("STIL.CSS")}));
+    QCOMPARE(r.files, (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("STIL.CSS"), QStringLiteral("podaci.db")}));
     const QDir d(folder.path());
     // The existing file keeps its spelling; the rest of the folder is left alone; no temporary folder stays.
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("korisnik.mem"))), QByteArray("novo"));
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("STIL.CSS"))), QByteArray("css"));
+    QCOMPARE(fileBytes(d.filePath(QStringLiteral("podaci.db"))), database);
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("ostalo.txt"))), QByteArray("ostaje"));
-    QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
 }
 
 void TestBackupArchive::hostileArchivesAreRefused_data()
@@ -195,7 +201,7 @@ void TestBackupArchive::hostileArchivesAreRefused_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("reason");
     const QByteArray ok = "novo";
-    auto with = [&](const Entry &bad) { return makeZip({{"STIL.CSS", ok}, bad}); };
+    auto with = [&](const ZipEntry &bad) { return makeZip({{"STIL.CSS", ok}, bad}); };
     QTest::newRow("absolute name") << with({"/tmp/KORISNIK.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
     QTest::newRow("drive letter") << with({"C:KORISNIK.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
     QTest::newRow("drive and path") << with({"C:\\osa\\KORISNIK.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
@@ -218,6 +224,35 @@ void TestBackupArchive::hostileArchivesAreRefused_data()
     const qsizetype data = flipped.indexOf("KORISNIK.MEM") + 12 + 12 + 2;
     flipped[data] = char(flipped[data] ^ 0x55);
     QTest::newRow("damaged data") << flipped << ZipPassword << QStringLiteral("Arhiva nije učitana");
+
+    // The database of an archive replaces the working one only when this program can work on it: a
+    // file that is no database, another program's, one from a newer program or one that fails its
+    // integrity check is refused before any working file moves, as is an archive without a database.
+    const QByteArray settingsFile = "korime1 C \"nova\"\n";
+    auto withDatabase = [&](const QByteArray &database) {
+        return makeZip({{"KORISNIK.MEM", settingsFile}, {"podaci.db", database}});
+    };
+    QTest::newRow("no database") << makeZip({{"KORISNIK.MEM", settingsFile}, {"STIL.CSS", "css"}}) << ZipPassword
+                                 << QStringLiteral("Arhiva ne sadrži bazu podataka.");
+    QTest::newRow("no entries") << makeZip({}) << ZipPassword << QStringLiteral("Arhiva ne sadrži bazu podataka.");
+    QTest::newRow("not a database") << withDatabase(QByteArray(8192, 'x')) << ZipPassword
+                                    << QStringLiteral("nije ispravna baza podataka");
+    QTest::newRow("empty database file") << withDatabase(QByteArray()) << ZipPassword
+                                         << QStringLiteral("nije baza ovog programa");
+    QTest::newRow("database marked by another program")
+        << withDatabase(databaseFile(false, [](store::Database &db) {
+               db.exec(QStringLiteral("PRAGMA application_id = 305419896"));
+               db.exec(QStringLiteral("CREATE TABLE osa (sosa TEXT)"));
+           }))
+        << ZipPassword << QStringLiteral("nije baza ovog programa");
+    QTest::newRow("database with none of our tables")
+        << withDatabase(databaseFile(false, [](store::Database &db) { db.exec(QStringLiteral("CREATE TABLE racuni (a)")); }))
+        << ZipPassword << QStringLiteral("nije baza ovog programa");
+    QTest::newRow("database of a newer program")
+        << withDatabase(databaseFile(true, [](store::Database &db) { db.exec(QStringLiteral("PRAGMA user_version = 999")); }))
+        << ZipPassword << QStringLiteral("novijom inačicom programa (inačica 999");
+    QTest::newRow("database failing its integrity check") << withDatabase(damagedDatabase()) << ZipPassword
+                                                          << QStringLiteral("oštećena");
 }
 
 void TestBackupArchive::hostileArchivesAreRefused()
@@ -228,10 +263,12 @@ void TestBackupArchive::hostileArchivesAreRefused()
     QTemporaryDir folder;
     write(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS")), "staro");
     write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "staro");
+    write(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
     const QMap<QString, QByteArray> before = folderState(folder.path());
     const settings::UnpackResult r = settings::unpackBackup(zip, password, folder.path());
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(reason), qPrintable(r.error));
+    QVERIFY(r.files.isEmpty());
     if (reason == QStringLiteral("pogrešna lozinka"))
         QVERIFY(r.wrongPassword);
     QCOMPARE(folderState(folder.path()), before);

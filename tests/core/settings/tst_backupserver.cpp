@@ -399,7 +399,9 @@ void TestBackupServer::restoreOpensTheTablesOfADamagedDatabase()
     QCOMPARE(t.db().scalarText(QStringLiteral("SELECT sosa FROM osa WHERE NOT deleted")), QStringLiteral("000001"));
     // The damaged file is kept, as it was, in the local copy.
     QTemporaryDir before;
-    QVERIFY(settings::unpackBackup(fileBytes(t.path(r.localCopy)), QStringLiteral("tombarski"), before.path()).ok());
+    QVERIFY(settings::unpackBackup(fileBytes(t.path(r.localCopy)), QStringLiteral("tombarski"), before.path(),
+                                   settings::ArchiveCheck::EntriesOnly)
+                .ok());
     QCOMPARE(fileBytes(QDir(before.path()).filePath(QStringLiteral("podaci.db"))), damaged);
     for (const QString &name : serverFiles(*m_server))
         QFile::remove(QDir(m_server->folder()).filePath(name));

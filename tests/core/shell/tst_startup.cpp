@@ -4,6 +4,7 @@
 #include "shell/password.h"
 #include "shell/settingsfiles.h"
 #include "store/obaze.h"
+#include "store/store.h"
 
 #include "fixtures/files.h"
 
@@ -56,11 +57,93 @@ private slots:
             QCOMPARE(m.title, QStringLiteral("navirosa"));
             QCOMPARE(m.text, QStringLiteral("program je već otvoren."));
             QCOMPARE(m.icon, MessageIcon::Information);
-            // It stopped before reading any settings.
+            // It stopped before reading any settings, and made nothing in its folder.
             QVERIFY(second.text("korputbaze").isEmpty());
+            QCOMPARE(QDir(second.work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         }
         // Once the first copy has ended, a new one starts.
         QVERIFY(second.start(o).proceed());
+    }
+
+    // The desktop program on a folder without a register asks before it makes one: make it here,
+    // choose another folder (asked again when that one has none either), or end. Ending, or closing
+    // the question, leaves every folder as it was.
+    void folderWithoutRegisterIsAskedAbout_data()
+    {
+        QTest::addColumn<QList<int>>("choices");     // 0 here, 1 another folder, 2 end; none: closed
+        QTest::addColumn<QStringList>("folders");    // the folders picked, in order: "" cancels
+        QTest::addColumn<QString>("opened");         // the folder the tables open in; empty: the program ends
+        QTest::addColumn<int>("questions");
+        QTest::newRow("end") << QList<int>{2} << QStringList{} << QString() << 1;
+        QTest::newRow("question closed") << QList<int>{} << QStringList{} << QString() << 1;
+        QTest::newRow("make it here") << QList<int>{0} << QStringList{} << QStringLiteral("work") << 1;
+        QTest::newRow("another folder with a register")
+            << QList<int>{1} << QStringList{QStringLiteral("skola")} << QStringLiteral("skola") << 1;
+        QTest::newRow("another folder cancelled, then end")
+            << QList<int>{1, 2} << QStringList{QString()} << QString() << 2;
+        QTest::newRow("another folder without one, made there")
+            << QList<int>{1, 0} << QStringList{QStringLiteral("prazna")} << QStringLiteral("prazna") << 2;
+    }
+    void folderWithoutRegisterIsAskedAbout()
+    {
+        QFETCH(QList<int>, choices);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, opened);
+        QFETCH(int, questions);
+        StartupFolder f;
+        touch(QDir(f.work).filePath(QStringLiteral("pismo.txt")));
+        QDir().mkpath(f.ts.path(QStringLiteral("prazna")));
+        QDir().mkpath(f.ts.path(QStringLiteral("skola")));
+        {
+            store::Store school;
+            school.open(f.ts.path(QStringLiteral("skola")));
+        }
+        const QStringList schoolFiles = QDir(f.ts.path(QStringLiteral("skola"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (int c : choices)
+            f.ts.prompter().choiceAnswers << c;
+        for (const QString &folder : folders)
+            f.ts.prompter().fileAnswers << (folder.isEmpty() ? QString() : f.ts.path(folder));
+
+        shell::StartupOptions o = f.options();
+        o.askBeforeCreating = true;
+        Startup startup(f.ts.session(), o);
+        const StartupResult r = startup.run();
+
+        QCOMPARE(f.ts.prompter().questions.size(), questions);
+        QCOMPARE(f.ts.prompter().questions.first(),
+                 QStringLiteral("U mapi %1 nema podataka (podaci.db).\nŽelite li u njoj napraviti novu evidenciju?")
+                     .arg(QDir::toNativeSeparators(f.work)));
+        if (opened.isEmpty()) {
+            QCOMPARE(r.end, StartupEnd::NoRegister);
+            QVERIFY(!startup.tablesOpened());
+        } else {
+            QVERIFY(r.proceed());
+            QVERIFY(startup.tablesOpened());
+            QCOMPARE(startup.folder(), f.ts.path(opened));
+            QCOMPARE(f.ts->folder(), f.ts.path(opened));
+            QVERIFY(QFileInfo::exists(QDir(f.ts.path(opened)).filePath(QStringLiteral("podaci.db"))));
+        }
+        // Only the folder opened changed.
+        if (opened != QLatin1String("work"))
+            QCOMPARE(QDir(f.work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("pismo.txt")});
+        if (opened != QLatin1String("prazna"))
+            QVERIFY(QDir(f.ts.path(QStringLiteral("prazna"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        if (opened != QLatin1String("skola"))
+            QCOMPARE(QDir(f.ts.path(QStringLiteral("skola"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), schoolFiles);
+    }
+
+    void folderWithRegisterIsNotAskedAbout()
+    {
+        StartupFolder f;
+        {
+            store::Store store;
+            store.open(f.work);
+        }
+        shell::StartupOptions o = f.options();
+        o.askBeforeCreating = true;
+        QVERIFY(f.start(o).proceed());
+        QVERIFY(f.ts.prompter().questions.isEmpty());
     }
 
     void workingValuesAndOpenTables()

@@ -167,6 +167,54 @@ private slots:
         QCOMPARE(captions, (QStringList{QStringLiteral("Da"), QStringLiteral("Ne")}));
     }
 
+    // A question of several buttons answers with the one pressed, by click, by Tab and Enter, or
+    // Enter on the first (the default); closed without one it answers -1.
+    void choiceAnswersWithTheButtonPressed_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("click the second") << "odaberi drugu mapu" << 1;
+        QTest::newRow("click the last") << "završi" << 2;
+        QTest::newRow("Enter on the default") << "enter" << 0;
+        QTest::newRow("Tab to the next, Enter") << "tab" << 1;
+        QTest::newRow("closed") << "reject" << -1;
+    }
+    void choiceAnswersWithTheButtonPressed()
+    {
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        GuiPrompter prompter;
+        const QString text = QStringLiteral("U mapi /home/tajnica nema podataka (podaci.db).");
+        QStringList captions;
+        QString shown;
+        onNextModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            shown = box->text();
+            for (QAbstractButton *b : box->buttons())
+                captions << b->text();
+            if (press == QLatin1String("enter")) {
+                QTest::keyClick(modal, Qt::Key_Return);
+            } else if (press == QLatin1String("tab")) {
+                // The default button has the focus when the box opens.
+                QCOMPARE(QApplication::focusWidget(), box->buttons().first());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else if (press == QLatin1String("reject")) {
+                box->reject();
+            } else {
+                buttonWithText(modal, press)->click();
+            }
+        });
+        const int chosen = prompter.choose(QStringLiteral("OSA"), text,
+                                           {QStringLiteral("napravi novu evidenciju ovdje"), QStringLiteral("odaberi drugu mapu"),
+                                            QStringLiteral("završi")});
+        QCOMPARE(chosen, answer);
+        QCOMPARE(shown, text);
+        QCOMPARE(captions, (QStringList{QStringLiteral("napravi novu evidenciju ovdje"), QStringLiteral("odaberi drugu mapu"),
+                                        QStringLiteral("završi")}));
+    }
+
     void passwordDialogHandsOverTheTypedText_data()
     {
         QTest::addColumn<QString>("how");
