@@ -438,6 +438,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QString yearAfter;
         onModalNamed(QStringLiteral("novitem"), [&](QWidget *w) {
+            // Focus moves only within the active window; under load the dialog can be shown first.
+            QVERIFY(QTest::qWaitForWindowActive(w));
             QLineEdit *year = fieldAt(w, 3);
             year->setFocus();
             year->selectAll();
