@@ -40,10 +40,20 @@ qint64 countNumbers(Session &session, const QString &condition, const QVariantLi
 
 } // namespace
 
-qint64 serialOf(const QString &broj)
+qint64 serialOf(const QString &broj, const QString &sosa)
 {
-    const qsizetype slash = broj.indexOf(QLatin1Char('/'));
-    const QString part = slash < 0 ? broj : broj.mid(slash + 1);
+    // A code may hold "/" itself ("7/3" numbers its pieces 7/3/1, 7/3/2 …), so the serial of one
+    // of the asset's own numbers is what follows the code and its "/".
+    const QString number = broj.trimmed();
+    const QString own = sosa.trimmed() + QLatin1Char('/');
+    qsizetype start = 0;
+    if (own.size() > 1 && number.startsWith(own)) {
+        start = own.size();
+    } else {
+        const qsizetype slash = number.indexOf(QLatin1Char('/'));
+        start = slash < 0 ? 0 : slash + 1;
+    }
+    const QString part = number.mid(start);
     QStringView s = QStringView(part).trimmed();
     bool negative = false;
     if (!s.isEmpty() && (s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+'))) {
@@ -90,7 +100,7 @@ QStringList appendNumbers(Session &session, const QString &sosa, qint64 count, b
                                                + QStringLiteral(" WHERE deleted = 0 AND sosa = ?"));
     st.bind(1, code);
     while (st.step())
-        highest = std::max(highest, serialOf(st.text(0)));
+        highest = std::max(highest, serialOf(st.text(0), code));
     const QString prefix = code.trimmed() + QLatin1Char('/');
     for (qint64 i = 1; i <= count; ++i) {
         const QString broj = prefix + QString::number(highest + i);

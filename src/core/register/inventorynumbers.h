@@ -15,9 +15,10 @@ namespace osa::reg {
 // the location where the piece stands (empty: not placed) and its disposal date. Every change is
 // one transaction.
 
-// The serial of a number: the numeric value of the text after its first "/", or of the whole text
-// when it has none ("7/3" → 3, "99" → 99, "x" → 0).
-qint64 serialOf(const QString &broj);
+// The serial of a number of the asset `sosa`: the numeric value of the text after the asset's code
+// and its "/" ("7/3/4" of the asset 7/3 → 4); for a number that does not begin so, of the text
+// after its first "/", or of the whole text when it has none ("A/5" → 5, "99" → 99, "x" → 0).
+qint64 serialOf(const QString &broj, const QString &sosa);
 
 // The warning of a generation that finds more numbers than pieces: CODE + " ima " + E + " inventurni
 // broj previše." (E = 1), " inventurna broja previše." (2–4) or " inventurnih brojeva previše.".

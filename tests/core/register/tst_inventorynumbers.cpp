@@ -2,6 +2,7 @@
 #include "fixtures/registerrows.h"
 #include "register/inventorynumbers.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace osa;
@@ -26,6 +27,7 @@ private slots:
     void generationDeletesUnplacedNumbersOfEveryAsset();
     void zeroQuantityDeletesTheAssetsRows();
     void disposalsCountAsTheSettingSays();
+    void codeWithSlashNeverRepeatsANumber();
     void serialOf_data();
     void serialOf();
     void surplusWarning_data();
@@ -151,23 +153,49 @@ void TstInventoryNumbers::disposalsCountAsTheSettingSays()
     QCOMPARE(reg::generateNumbers(ts.session(), A).warning, QStringLiteral("A1 ima 1 inventurni broj previše."));
 }
 
+// An asset whose code holds "/" grows three times; every generation continues after the serials
+// already given, so no number is made twice.
+void TstInventoryNumbers::codeWithSlashNeverRepeatsANumber()
+{
+    TestSession ts;
+    const QString code = QStringLiteral("7/3");
+    assetWithStock(ts, code, "2");
+    placeRow(ts, code, L1, "10"); // every number is placed, so none is deleted as unplaced
+    QCOMPARE(reg::generateNumbers(ts.session(), code).made, list({"7/3/1", "7/3/2"}));
+    const QString pr = ts.addDocument(QStringLiteral("pr"), QDate(2026, 2, 1));
+    for (const char *more : {"2", "1", "3"}) {
+        ts.addLine(pr, code, QDate(2026, 2, 1), d(more), d("10"));
+        QVERIFY(reg::generateNumbers(ts.session(), code).warning.isEmpty());
+    }
+    const QStringList numbers = numberRows(ts, code);
+    QCOMPARE(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), numbers.size());
+    QCOMPARE(numbers, list({"7/3/1@000001×1", "7/3/2@000001×1", "7/3/3@000001×1", "7/3/4@000001×1", "7/3/5@000001×1",
+                            "7/3/6@000001×1", "7/3/7@000001×1", "7/3/8@000001×1"}));
+}
+
 void TstInventoryNumbers::serialOf_data()
 {
     QTest::addColumn<QString>("broj");
+    QTest::addColumn<QString>("sosa");
     QTest::addColumn<qint64>("serial");
-    QTest::newRow("code and serial") << QStringLiteral("7/3") << qint64(3);
-    QTest::newRow("text after the first slash") << QStringLiteral("A/12/5") << qint64(12);
-    QTest::newRow("no slash: the whole text") << QStringLiteral("99") << qint64(99);
-    QTest::newRow("leading digits only") << QStringLiteral("A1/4b") << qint64(4);
-    QTest::newRow("no number") << QStringLiteral("A1/x") << qint64(0);
-    QTest::newRow("blank") << QString() << qint64(0);
+    QTest::newRow("code and serial") << QStringLiteral("7/3") << QStringLiteral("7") << qint64(3);
+    QTest::newRow("a code with a slash: after the code") << QStringLiteral("7/3/4") << QStringLiteral("7/3") << qint64(4);
+    QTest::newRow("a code with two slashes") << QStringLiteral("A/1/2/12") << QStringLiteral("A/1/2") << qint64(12);
+    QTest::newRow("blanks around number and code") << QStringLiteral(" 7/3/5 ") << QStringLiteral("7/3 ") << qint64(5);
+    QTest::newRow("another code: after the first slash") << QStringLiteral("A/12/5") << QStringLiteral("B") << qint64(12);
+    QTest::newRow("a code that only begins the number") << QStringLiteral("7/31/2") << QStringLiteral("7/3") << qint64(31);
+    QTest::newRow("no slash: the whole text") << QStringLiteral("99") << QStringLiteral("A1") << qint64(99);
+    QTest::newRow("leading digits only") << QStringLiteral("A1/4b") << QStringLiteral("A1") << qint64(4);
+    QTest::newRow("no number") << QStringLiteral("A1/x") << QStringLiteral("A1") << qint64(0);
+    QTest::newRow("blank") << QString() << QStringLiteral("A1") << qint64(0);
 }
 
 void TstInventoryNumbers::serialOf()
 {
     QFETCH(QString, broj);
+    QFETCH(QString, sosa);
     QFETCH(qint64, serial);
-    QCOMPARE(reg::serialOf(broj), serial);
+    QCOMPARE(reg::serialOf(broj, sosa), serial);
 }
 
 void TstInventoryNumbers::surplusWarning_data()
