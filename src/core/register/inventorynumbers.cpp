@@ -10,6 +10,7 @@
 #include "store/storedtext.h"
 #include "store/store.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace osa::reg {
@@ -86,7 +87,7 @@ qint64 wholePieces(Decimal quantity)
 
 qint64 numberCount(Session &session, const QString &sosa)
 {
-    return countNumbers(session, QStringLiteral("sosa = ?"), {store::rightTrimmed(sosa)});
+    return countNumbers(session, QStringLiteral("sosa = ? AND rashod = ''"), {store::rightTrimmed(sosa)});
 }
 
 QStringList appendNumbers(Session &session, const QString &sosa, qint64 count, bool withQuantity)
@@ -95,6 +96,7 @@ QStringList appendNumbers(Session &session, const QString &sosa, qint64 count, b
     QStringList made;
     if (count <= 0)
         return made;
+    // Disposed numbers count here: their serials are never given out again while they exist.
     qint64 highest = 0;
     store::Statement st = session.db().prepare(QStringLiteral("SELECT broj FROM ") + session.store().name(Table::brojevi)
                                                + QStringLiteral(" WHERE deleted = 0 AND sosa = ?"));
@@ -125,28 +127,39 @@ int placeNumbers(Session &session, const QString &sosa, bool setQuantity)
     std::vector<std::pair<QString, Decimal>> places;
     while (rows.step())
         places.emplace_back(rows.text(0), rows.decimal(1));
-    int placed = 0;
+    if (places.empty())
+        return 0;
+
+    // The unplaced numbers in use, by serial, so that a location takes a run of consecutive
+    // numbers (/1 … /5, never /1, /10, /2 … as their text would sort).
+    struct Free
+    {
+        qint64 serial;
+        qint64 recno;
+    };
+    std::vector<Free> free;
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, broj FROM ") + name
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ? AND sifratec = '' AND rashod = ''"
+                                                                " ORDER BY recno"));
+    st.bind(1, code);
+    while (st.step())
+        free.push_back({serialOf(st.text(1), code), st.integer(0)});
+    std::stable_sort(free.begin(), free.end(), [](const Free &a, const Free &b) { return a.serial < b.serial; });
+
+    size_t next = 0;
     for (const auto &[location, quantity] : places) {
-        const qint64 there = countNumbers(session, QStringLiteral("sosa = ? AND sifratec = ?"), {code, location});
-        const qint64 wanted = wholePieces(quantity) - there;
-        if (wanted <= 0)
-            continue;
-        store::Statement free = session.db().prepare(QStringLiteral("SELECT recno FROM ") + name
-                                                     + QStringLiteral(" WHERE deleted = 0 AND sosa = ? AND sifratec = ''"
-                                                                      " ORDER BY ")
-                                                     + NumberOrder + QStringLiteral(" LIMIT ?"));
-        free.bind(1, code).bind(2, wanted);
-        std::vector<qint64> take;
-        while (free.step())
-            take.push_back(free.integer(0));
+        if (next == free.size())
+            break;
+        // A disposed number is no piece on hand: it leaves its location short.
+        const qint64 there = countNumbers(session, QStringLiteral("sosa = ? AND sifratec = ? AND rashod = ''"), {code, location});
+        const qint64 wanted = std::min<qint64>(wholePieces(quantity) - there, qint64(free.size() - next));
         QVariantMap values{{Sifratec, location}};
         if (setQuantity)
             values.insert(Kol, q(Decimal::fromInt(1)));
-        for (qint64 recno : take)
-            session.store().update(Table::brojevi, recno, values);
-        placed += int(take.size());
+        for (qint64 i = 0; i < wanted; ++i)
+            session.store().update(Table::brojevi, free[next++].recno, values);
     }
-    return placed;
+    return int(next);
 }
 
 GenerationResult generateNumbers(Session &session, const QString &sosa)

@@ -44,7 +44,7 @@ void TstInventoryNumbers::generation_data()
 {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QStringList>("places");  // "location×kol" of the asset's tkokamo rows
-    QTest::addColumn<QStringList>("numbers"); // "broj@location" before
+    QTest::addColumn<QStringList>("numbers"); // "broj@location" before, "!" when disposed
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<QStringList>("made");
     QTest::addColumn<QString>("warning");
@@ -74,6 +74,30 @@ void TstInventoryNumbers::generation_data()
         << QStringLiteral("4") << list({"000001×1", "000002×2"}) << list({"A1/1@000001", "A1/2@000001"})
         << list({"A1/1@000001×1", "A1/2@000001×1", "A1/3@000002×1", "A1/4@000002×1"}) << list({"A1/3", "A1/4"})
         << QString();
+    // /1 … /5 in one room and /6 … /10 in the other, not /1, /10, /2 … /5 and /6 … /9.
+    QTest::newRow("ten in two rooms are placed in the order of their serials")
+        << QStringLiteral("10") << list({"000001×5", "000002×5"}) << QStringList{}
+        << list({"A1/1@000001×1", "A1/10@000002×1", "A1/2@000001×1", "A1/3@000001×1", "A1/4@000001×1",
+                 "A1/5@000001×1", "A1/6@000002×1", "A1/7@000002×1", "A1/8@000002×1", "A1/9@000002×1"})
+        << list({"A1/1", "A1/2", "A1/3", "A1/4", "A1/5", "A1/6", "A1/7", "A1/8", "A1/9", "A1/10"}) << QString();
+    // Nine pieces left after A1/10 was disposed of: its number is no piece, so nothing is too many.
+    QTest::newRow("a disposed number is no piece")
+        << QStringLiteral("9") << list({"000001×5", "000002×5"})
+        << list({"A1/1@000001", "A1/2@000001", "A1/3@000001", "A1/4@000001", "A1/5@000001", "A1/6@000002",
+                 "A1/7@000002", "A1/8@000002", "A1/9@000002", "A1/10@000002!"})
+        << list({"A1/1@000001×1", "A1/10@000002×1", "A1/2@000001×1", "A1/3@000001×1", "A1/4@000001×1",
+                 "A1/5@000001×1", "A1/6@000002×1", "A1/7@000002×1", "A1/8@000002×1", "A1/9@000002×1"})
+        << QStringList{} << QString();
+    // A tenth piece bought again: it takes the next serial (the disposed one keeps its own) and the
+    // room whose disposed number left it short.
+    QTest::newRow("a piece bought after a disposal takes the next serial and the room short of one")
+        << QStringLiteral("10") << list({"000001×5", "000002×5"})
+        << list({"A1/1@000001", "A1/2@000001", "A1/3@000001", "A1/4@000001", "A1/5@000001", "A1/6@000002",
+                 "A1/7@000002", "A1/8@000002", "A1/9@000002", "A1/10@000002!"})
+        << list({"A1/1@000001×1", "A1/10@000002×1", "A1/11@000002×1", "A1/2@000001×1", "A1/3@000001×1",
+                 "A1/4@000001×1", "A1/5@000001×1", "A1/6@000002×1", "A1/7@000002×1", "A1/8@000002×1",
+                 "A1/9@000002×1"})
+        << list({"A1/11"}) << QString();
 }
 
 void TstInventoryNumbers::generation()
@@ -90,10 +114,8 @@ void TstInventoryNumbers::generation()
         const QStringList parts = p.split(QStringLiteral("×"));
         placeRow(ts, A, parts[0], parts[1].toLatin1().constData());
     }
-    for (const QString &n : numbers) {
-        const QStringList parts = n.split(QLatin1Char('@'));
-        numberRow(ts, parts[0], A, parts[1]);
-    }
+    for (const QString &n : numbers)
+        numberRowOf(ts, A, n);
     // Whatever restriction tkokamo carries, every location row of the asset counts.
     ts->view(Table::tkokamo).setFilter(store::Filter::equals(QStringLiteral("sifratec"), QStringLiteral("999999")));
 
