@@ -24,7 +24,6 @@ const QString Broj = QStringLiteral("broj");
 const QString Sosa = QStringLiteral("sosa");
 const QString Sifratec = QStringLiteral("sifratec");
 const QString Kol = QStringLiteral("kol");
-const QString NumberOrder = QStringLiteral("leadnum(broj), broj, recno");
 
 QVariant q(Decimal d)
 {

@@ -43,7 +43,8 @@ struct RowSum
     Decimal kol;
 };
 
-// Rows and the sum of `kol` of the live records of `table` per asset code.
+// Rows and the sum of `kol` of the live records of `table` per asset code, those that meet
+// `condition` when one is given.
 QHash<QString, RowSum> sumsByAsset(Session &session, Table table, const QString &condition = {})
 {
     QHash<QString, RowSum> out;
