@@ -49,7 +49,7 @@ public:
 private:
     QString documentName(const QString &codedok);
     QString counterAccount(const QString &racun);
-    QString inventoryNumbers(const QString &sosa);
+    void inventoryNumbers(const QString &sosa);
 
     Session &m_session;
     PageWriter &m_page;
@@ -74,18 +74,32 @@ QString CardWriter::counterAccount(const QString &racun)
     return it.value();
 }
 
-QString CardWriter::inventoryNumbers(const QString &sosa)
+// The numbers in use, then apart those disposed of with their dates: a disposed number is no
+// longer a piece of the asset.
+void CardWriter::inventoryNumbers(const QString &sosa)
 {
     const store::OrderDef *order = store::tableDef(Table::brojevi).order(QStringLiteral("valbroj"));
-    store::Statement st = m_session.db().prepare(QStringLiteral("SELECT broj FROM ")
+    store::Statement st = m_session.db().prepare(QStringLiteral("SELECT broj, rashod FROM ")
                                                  + m_session.store().name(Table::brojevi)
                                                  + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY ")
                                                  + order->orderBy);
     st.bind(1, sosa);
-    QStringList numbers;
-    while (st.step())
-        numbers << st.text(0).trimmed();
-    return numbers.join(QStringLiteral(", "));
+    QStringList inUse;
+    QStringList disposed;
+    while (st.step()) {
+        const QDate rashod = st.date(1);
+        if (rashod.isValid())
+            disposed << st.text(0).trimmed() + QStringLiteral(" (") + dateText(rashod) + QLatin1Char(')');
+        else
+            inUse << st.text(0).trimmed();
+    }
+    if (!inUse.isEmpty())
+        m_page.text(QStringLiteral("INVENTURNI BROJEVI: ") + inUse.join(QStringLiteral(", ")));
+    if (!disposed.isEmpty()) {
+        if (!inUse.isEmpty())
+            m_page.markup(QStringLiteral("<BR>"));
+        m_page.text(QStringLiteral("RASHODOVANI INVENTURNI BROJEVI: ") + disposed.join(QStringLiteral(", ")));
+    }
 }
 
 void CardWriter::body(const ReportAsset &asset)
@@ -179,9 +193,7 @@ void CardWriter::body(const ReportAsset &asset)
 
     m_page.text(asset.napomena);
     m_page.markup(QStringLiteral("<BR>"));
-    const QString numbers = inventoryNumbers(asset.sosa);
-    if (!numbers.isEmpty())
-        m_page.text(QStringLiteral("INVENTURNI BROJEVI: ") + numbers);
+    inventoryNumbers(asset.sosa);
 }
 
 // The asset record of `sosa` (the first in entry order); an unknown code gives a card of its lines

@@ -12,8 +12,9 @@ namespace osa::reg {
 
 // The card ("kartica") of an asset: every line of the asset in date order with the running
 // quantity, the totals, the summary of purchase, written-off and present value per piece and in
-// total, the asset's note and its inventory numbers. The card reads every line of the asset
-// whatever the views of the tables hold, and writes nothing but its page.
+// total, the asset's note and its inventory numbers (those in use, then apart those disposed of,
+// each with its disposal date). The card reads every line of the asset whatever the views of the
+// tables hold, and writes nothing but its page.
 //
 // Columns of a line by kind: "iznos" kol × iznos (pr, io) or "-" and a1r (ra); "amortizacija"
 // kol × duguje or "-" when there is none (pr, io, am), "-" and a2r (ra); "ulaz" kol (pr); "izlaz"

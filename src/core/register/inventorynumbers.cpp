@@ -10,6 +10,7 @@
 #include "store/storedtext.h"
 #include "store/store.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace osa::reg {
@@ -23,7 +24,6 @@ const QString Broj = QStringLiteral("broj");
 const QString Sosa = QStringLiteral("sosa");
 const QString Sifratec = QStringLiteral("sifratec");
 const QString Kol = QStringLiteral("kol");
-const QString NumberOrder = QStringLiteral("leadnum(broj), broj, recno");
 
 QVariant q(Decimal d)
 {
@@ -40,10 +40,20 @@ qint64 countNumbers(Session &session, const QString &condition, const QVariantLi
 
 } // namespace
 
-qint64 serialOf(const QString &broj)
+qint64 serialOf(const QString &broj, const QString &sosa)
 {
-    const qsizetype slash = broj.indexOf(QLatin1Char('/'));
-    const QString part = slash < 0 ? broj : broj.mid(slash + 1);
+    // A code may hold "/" itself ("7/3" numbers its pieces 7/3/1, 7/3/2 …), so the serial of one
+    // of the asset's own numbers is what follows the code and its "/".
+    const QString number = broj.trimmed();
+    const QString own = sosa.trimmed() + QLatin1Char('/');
+    qsizetype start = 0;
+    if (own.size() > 1 && number.startsWith(own)) {
+        start = own.size();
+    } else {
+        const qsizetype slash = number.indexOf(QLatin1Char('/'));
+        start = slash < 0 ? 0 : slash + 1;
+    }
+    const QString part = number.mid(start);
     QStringView s = QStringView(part).trimmed();
     bool negative = false;
     if (!s.isEmpty() && (s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+'))) {
@@ -76,7 +86,7 @@ qint64 wholePieces(Decimal quantity)
 
 qint64 numberCount(Session &session, const QString &sosa)
 {
-    return countNumbers(session, QStringLiteral("sosa = ?"), {store::rightTrimmed(sosa)});
+    return countNumbers(session, QStringLiteral("sosa = ? AND rashod = ''"), {store::rightTrimmed(sosa)});
 }
 
 QStringList appendNumbers(Session &session, const QString &sosa, qint64 count, bool withQuantity)
@@ -85,12 +95,13 @@ QStringList appendNumbers(Session &session, const QString &sosa, qint64 count, b
     QStringList made;
     if (count <= 0)
         return made;
+    // Disposed numbers count here: their serials are never given out again while they exist.
     qint64 highest = 0;
     store::Statement st = session.db().prepare(QStringLiteral("SELECT broj FROM ") + session.store().name(Table::brojevi)
                                                + QStringLiteral(" WHERE deleted = 0 AND sosa = ?"));
     st.bind(1, code);
     while (st.step())
-        highest = std::max(highest, serialOf(st.text(0)));
+        highest = std::max(highest, serialOf(st.text(0), code));
     const QString prefix = code.trimmed() + QLatin1Char('/');
     for (qint64 i = 1; i <= count; ++i) {
         const QString broj = prefix + QString::number(highest + i);
@@ -115,28 +126,39 @@ int placeNumbers(Session &session, const QString &sosa, bool setQuantity)
     std::vector<std::pair<QString, Decimal>> places;
     while (rows.step())
         places.emplace_back(rows.text(0), rows.decimal(1));
-    int placed = 0;
+    if (places.empty())
+        return 0;
+
+    // The unplaced numbers in use, by serial, so that a location takes a run of consecutive
+    // numbers (/1 … /5, never /1, /10, /2 … as their text would sort).
+    struct Free
+    {
+        qint64 serial;
+        qint64 recno;
+    };
+    std::vector<Free> free;
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, broj FROM ") + name
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ? AND sifratec = '' AND rashod = ''"
+                                                                " ORDER BY recno"));
+    st.bind(1, code);
+    while (st.step())
+        free.push_back({serialOf(st.text(1), code), st.integer(0)});
+    std::stable_sort(free.begin(), free.end(), [](const Free &a, const Free &b) { return a.serial < b.serial; });
+
+    size_t next = 0;
     for (const auto &[location, quantity] : places) {
-        const qint64 there = countNumbers(session, QStringLiteral("sosa = ? AND sifratec = ?"), {code, location});
-        const qint64 wanted = wholePieces(quantity) - there;
-        if (wanted <= 0)
-            continue;
-        store::Statement free = session.db().prepare(QStringLiteral("SELECT recno FROM ") + name
-                                                     + QStringLiteral(" WHERE deleted = 0 AND sosa = ? AND sifratec = ''"
-                                                                      " ORDER BY ")
-                                                     + NumberOrder + QStringLiteral(" LIMIT ?"));
-        free.bind(1, code).bind(2, wanted);
-        std::vector<qint64> take;
-        while (free.step())
-            take.push_back(free.integer(0));
+        if (next == free.size())
+            break;
+        // A disposed number is no piece on hand: it leaves its location short.
+        const qint64 there = countNumbers(session, QStringLiteral("sosa = ? AND sifratec = ? AND rashod = ''"), {code, location});
+        const qint64 wanted = std::min<qint64>(wholePieces(quantity) - there, qint64(free.size() - next));
         QVariantMap values{{Sifratec, location}};
         if (setQuantity)
             values.insert(Kol, q(Decimal::fromInt(1)));
-        for (qint64 recno : take)
-            session.store().update(Table::brojevi, recno, values);
-        placed += int(take.size());
+        for (qint64 i = 0; i < wanted; ++i)
+            session.store().update(Table::brojevi, free[next++].recno, values);
     }
-    return placed;
+    return int(next);
 }
 
 GenerationResult generateNumbers(Session &session, const QString &sosa)

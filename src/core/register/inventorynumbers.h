@@ -15,9 +15,10 @@ namespace osa::reg {
 // the location where the piece stands (empty: not placed) and its disposal date. Every change is
 // one transaction.
 
-// The serial of a number: the numeric value of the text after its first "/", or of the whole text
-// when it has none ("7/3" → 3, "99" → 99, "x" → 0).
-qint64 serialOf(const QString &broj);
+// The serial of a number of the asset `sosa`: the numeric value of the text after the asset's code
+// and its "/" ("7/3/4" of the asset 7/3 → 4); for a number that does not begin so, of the text
+// after its first "/", or of the whole text when it has none ("A/5" → 5, "99" → 99, "x" → 0).
+qint64 serialOf(const QString &broj, const QString &sosa);
 
 // The warning of a generation that finds more numbers than pieces: CODE + " ima " + E + " inventurni
 // broj previše." (E = 1), " inventurna broja previše." (2–4) or " inventurnih brojeva previše.".
@@ -30,26 +31,28 @@ struct GenerationResult
     QString warning;   // the surplus warning, empty when there was none
 };
 
-// The generation for one asset, before its numbers are shown:
+// The generation for one asset, before its numbers are shown. A disposed number (`rashod` set) is
+// no piece: it is not counted against the quantity nor as placed, yet it keeps its serial.
 //  1. K = the asset's current quantity (`stanje`); only whole pieces get numbers.
 //  2. Every row without location (of any asset) and every row without asset code goes.
-//  3. K zero: the asset's rows in `tkokamo` and `brojevi` go; nothing more.
-//  4. Fewer numbers than pieces: CODE/(M + 1) … are appended, M the highest serial of the asset,
-//     quantity 1, no location. More: the surplus warning is shown (title "OSA"); nothing goes.
-//  5. Every location row of the asset with quantity Q and CL numbers there takes unplaced numbers
-//     (in number order) until it has Q; a location with more numbers than Q keeps them.
+//  3. K zero: the asset's rows in `tkokamo` and `brojevi` go, disposed ones too; nothing more.
+//  4. Fewer numbers in use than pieces: CODE/(M + 1) … are appended, M the highest serial of the
+//     asset, quantity 1, no location. More: the surplus warning is shown (title "OSA"); nothing goes.
+//  5. Every location row of the asset with quantity Q and CL numbers in use there takes unplaced
+//     numbers (by serial) until it has Q; a location with more numbers than Q keeps them.
 //  6. The remaining numbers stay without location.
 GenerationResult generateNumbers(Session &session, const QString &sosa);
 
 // The parts of a generation, shared by the generation for one asset and the data tool for all.
 // Each writes inside the caller's transaction.
 //   wholePieces   whole pieces of a quantity (2,5 → 2; nothing below zero);
-//   numberCount   the asset's live numbers;
-//   appendNumbers `count` numbers CODE/(M + 1) … after the asset's highest serial M, without location,
-//                 with quantity 1 when `withQuantity` (else `kol` stays empty); returns them in order;
-//   placeNumbers  every location row of the asset with quantity Q and CL numbers there takes
-//                 unplaced numbers (in number order) until it has Q, setting their quantity to 1 when
-//                 `setQuantity`; returns how many were placed.
+//   numberCount   the asset's live numbers in use (not disposed);
+//   appendNumbers `count` numbers CODE/(M + 1) … after the asset's highest serial M (disposed
+//                 numbers included), without location, with quantity 1 when `withQuantity` (else
+//                 `kol` stays empty); returns them in order;
+//   placeNumbers  every location row of the asset with quantity Q and CL numbers in use there takes
+//                 unplaced numbers in use (by serial) until it has Q, setting their quantity to 1
+//                 when `setQuantity`; returns how many were placed.
 qint64 wholePieces(Decimal quantity);
 qint64 numberCount(Session &session, const QString &sosa);
 QStringList appendNumbers(Session &session, const QString &sosa, qint64 count, bool withQuantity);

@@ -59,7 +59,9 @@ QString locationName(Session &session, const QString &sifratec)
 QList<Marked> markedRows(Session &session, Table table, LabelSource source)
 {
     store::TableView &view = session.view(table);
-    const store::Filter cond = view.visibleCondition(store::Filter(QStringLiteral("dali = 1")));
+    // A disposed number is no piece on hand, so it gets no label even when marked.
+    const store::Filter cond = view.visibleCondition(
+        store::Filter(table == Table::brojevi ? QStringLiteral("dali = 1 AND rashod = ''") : QStringLiteral("dali = 1")));
     const QString fields = table == Table::osa       ? QStringLiteral("recno, sosa, '', '', 0")
                            : table == Table::tkokamo ? QStringLiteral("recno, sosa, sifratec, '', kol")
                                                      : QStringLiteral("recno, sosa, sifratec, broj, kol");

@@ -56,6 +56,7 @@ QString numberLabelCode(const QString &broj);
 // per marked asset, row or number, otherwise one per whole piece (never for the numbers of an
 // asset). The pictures of the asset list are drawn only when missing; the other screens draw theirs
 // anew and the two location screens keep the picture's path in the marked row's `alink`.
+// A disposed inventory number is no piece on hand: it gets no label, marked or not.
 LabelJob prepareLabels(Session &session, LabelSource source);
 
 // Everything a print of labels needs, or why nothing prints.

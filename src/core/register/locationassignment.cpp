@@ -247,7 +247,8 @@ QString kojibrojevi(Session &session, const QString &sosa, const QString &sifrat
 {
     store::TableView &numbers = session.view(Table::brojevi);
     store::Statement st = session.db().prepare(QStringLiteral("SELECT broj FROM ") + session.store().name(Table::brojevi)
-                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ? AND sifratec = ? ORDER BY ")
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ? AND sifratec = ? AND rashod = ''"
+                                                                " ORDER BY ")
                                                + numbers.orderBySql());
     st.bind(1, store::rightTrimmed(sosa)).bind(2, store::rightTrimmed(sifratec));
     QStringList parts;

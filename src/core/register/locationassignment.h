@@ -70,7 +70,8 @@ bool removeLocationOfAsset(Session &session, qint64 recno, const QString &sosa);
 
 // `kojibrojevi`: the numbers (`broj`, trimmed) of every row of `brojevi` with the asset and the
 // location, in the current order of the `brojevi` view, joined by ", " and cut to 250 characters.
-// Reads the whole table whatever its filter; no view moves.
+// A disposed number (`rashod` set) is no piece there and is left out. Reads the whole table
+// whatever its filter; no view moves.
 QString kojibrojevi(Session &session, const QString &sosa, const QString &sifratec);
 
 // The sum of `kol` over the rows the `tkokamo` view shows.

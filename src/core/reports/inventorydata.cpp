@@ -109,7 +109,7 @@ NumbersByPlace::NumbersByPlace(Session &session)
 {
     store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, sifratec, broj FROM ")
                                                + session.store().name(Table::brojevi)
-                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY ")
+                                               + QStringLiteral(" WHERE deleted = 0 AND rashod = '' ORDER BY ")
                                                + session.view(Table::brojevi).orderBySql());
     while (st.step())
         m_numbers[key(st.text(0), st.text(1))].append(st.text(2));

@@ -78,7 +78,7 @@ struct LocationRecord
 QHash<QString, LocationRecord> locationRecords(Session &session);
 
 // The inventory numbers (`broj` as stored) of every asset at every location, in the current order
-// of the `brojevi` view.
+// of the `brojevi` view; a disposed number is no piece on hand and is not among them.
 class NumbersByPlace
 {
 public:

@@ -43,12 +43,14 @@ struct RowSum
     Decimal kol;
 };
 
-// Rows and the sum of `kol` of the live records of `table` per asset code.
-QHash<QString, RowSum> sumsByAsset(Session &session, Table table)
+// Rows and the sum of `kol` of the live records of `table` per asset code, those that meet
+// `condition` when one is given.
+QHash<QString, RowSum> sumsByAsset(Session &session, Table table, const QString &condition = {})
 {
     QHash<QString, RowSum> out;
     store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, kol FROM ") + session.store().name(table)
-                                               + QStringLiteral(" WHERE deleted = 0"));
+                                               + QStringLiteral(" WHERE deleted = 0")
+                                               + (condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition));
     while (st.step()) {
         RowSum &s = out[st.text(0)];
         ++s.rows;
@@ -190,8 +192,9 @@ ToolResult generateAllNumbers(Session &session, const Progress &progress)
     store::Transaction tx(session.db());
     result.removed += reg::deleteRows(session, Table::brojevi, Filter(QStringLiteral("broj = '' OR sosa = ''")));
     const documents::ValueTable values = documents::allAssetValues(session);
-    // Counted once for all assets; each asset's own appends are added as they happen.
-    const QHash<QString, RowSum> numbered = sumsByAsset(session, Table::brojevi);
+    // Counted once for all assets; each asset's own appends are added as they happen. A disposed
+    // number is no piece.
+    const QHash<QString, RowSum> numbered = sumsByAsset(session, Table::brojevi, QStringLiteral("rashod = ''"));
     const QHash<QString, RowSum> placed = sumsByAsset(session, Table::tkokamo);
     for (const QString &code : assetCodes(session)) {
         session.sosa = code;

@@ -40,10 +40,11 @@ QString stampText(const QDateTime &moment);
 ToolResult checkLocations(Session &session, const Progress &progress = {});
 
 // "generiranje inventurnih brojeva": numbers without number text or asset go; an asset with no
-// quantity loses its location rows and numbers; one with fewer numbers than whole pieces gets the
-// missing ones after its highest serial (without location and quantity); one with more gets the
-// surplus warning (nothing goes); then its location rows take unplaced numbers up to their
-// quantities, the numbers' quantities untouched. Unplaced numbers stay. No closing message.
+// quantity loses its location rows and numbers; one with fewer numbers in use (not disposed) than
+// whole pieces gets the missing ones after its highest serial (without location and quantity); one
+// with more gets the surplus warning (nothing goes); then its location rows take unplaced numbers
+// by serial up to their quantities, the numbers' quantities untouched. Unplaced numbers stay. No
+// closing message.
 ToolResult generateAllNumbers(Session &session, const Progress &progress = {});
 
 // "provjera stanja po inventurnim brojevima": an asset whose numbers' quantities add up to more

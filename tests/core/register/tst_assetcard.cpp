@@ -53,6 +53,8 @@ private slots:
     void wholeCard();
     void edgeCases_data();
     void edgeCases();
+    void disposedNumbersAreListedApart_data();
+    void disposedNumbersAreListedApart();
     void previousInstallationsLaterDate();
     void fileNames_data();
     void fileNames();
@@ -164,6 +166,51 @@ void TstAssetCard::edgeCases()
     QCOMPARE(rows.value(2).mid(7), disposalRow);
     QCOMPARE(rows.value(7), present);
     QVERIFY(pagePlainText(page).contains(acquiredDate));
+}
+
+void TstAssetCard::disposedNumbersAreListedApart_data()
+{
+    QTest::addColumn<QStringList>("numbers"); // "!" after a number disposed of on 15/03/2026
+    QTest::addColumn<QString>("inUse");       // the line of the numbers in use, empty when none
+    QTest::addColumn<QString>("disposed");    // the line of the disposed numbers, empty when none
+
+    QTest::newRow("one of three disposed")
+        << QStringList{QStringLiteral("000002/1"), QStringLiteral("000002/10!"), QStringLiteral("000002/2")}
+        << QStringLiteral("INVENTURNI BROJEVI: 000002/1, 000002/2")
+        << QStringLiteral("RASHODOVANI INVENTURNI BROJEVI: 000002/10 (15/03/2026)");
+    QTest::newRow("all disposed")
+        << QStringList{QStringLiteral("000002/1!"), QStringLiteral("000002/2!")} << QString()
+        << QStringLiteral("RASHODOVANI INVENTURNI BROJEVI: 000002/1 (15/03/2026), 000002/2 (15/03/2026)");
+    QTest::newRow("none disposed")
+        << QStringList{QStringLiteral("000002/1")} << QStringLiteral("INVENTURNI BROJEVI: 000002/1") << QString();
+}
+
+void TstAssetCard::disposedNumbersAreListedApart()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, inUse);
+    QFETCH(QString, disposed);
+    TestSession t;
+    organisation(t);
+    const QString code = QStringLiteral("000002");
+    t.addAsset(code, QStringLiteral("Stolica"));
+    for (const QString &n : numbers) {
+        const bool gone = n.endsWith(QLatin1Char('!'));
+        t.store().append(Table::brojevi, {{QStringLiteral("broj"), gone ? n.chopped(1) : n},
+                                          {QStringLiteral("sosa"), code},
+                                          {QStringLiteral("sifratec"), QStringLiteral("000001")},
+                                          {QStringLiteral("rashod"), gone ? dt(2026, 3, 15) : QDate()}});
+    }
+    QVERIFY(reg::writeAssetCard(t.session(), code).ok());
+    const QStringList lines = pagePlainText(fileBytes(t.path(code + QStringLiteral(".html")))).split(QLatin1Char('\n'));
+    const auto lineStarting = [&lines](const QString &head) {
+        for (const QString &l : lines)
+            if (l.trimmed().startsWith(head))
+                return l.trimmed();
+        return QString();
+    };
+    QCOMPARE(lineStarting(QStringLiteral("INVENTURNI BROJEVI: ")), inUse);
+    QCOMPARE(lineStarting(QStringLiteral("RASHODOVANI INVENTURNI BROJEVI: ")), disposed);
 }
 
 void TstAssetCard::previousInstallationsLaterDate()

@@ -2,6 +2,7 @@
 #include "fixtures/registerrows.h"
 #include "register/inventorynumbers.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace osa;
@@ -26,6 +27,7 @@ private slots:
     void generationDeletesUnplacedNumbersOfEveryAsset();
     void zeroQuantityDeletesTheAssetsRows();
     void disposalsCountAsTheSettingSays();
+    void codeWithSlashNeverRepeatsANumber();
     void serialOf_data();
     void serialOf();
     void surplusWarning_data();
@@ -42,7 +44,7 @@ void TstInventoryNumbers::generation_data()
 {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QStringList>("places");  // "location×kol" of the asset's tkokamo rows
-    QTest::addColumn<QStringList>("numbers"); // "broj@location" before
+    QTest::addColumn<QStringList>("numbers"); // "broj@location" before, "!" when disposed
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<QStringList>("made");
     QTest::addColumn<QString>("warning");
@@ -72,6 +74,30 @@ void TstInventoryNumbers::generation_data()
         << QStringLiteral("4") << list({"000001×1", "000002×2"}) << list({"A1/1@000001", "A1/2@000001"})
         << list({"A1/1@000001×1", "A1/2@000001×1", "A1/3@000002×1", "A1/4@000002×1"}) << list({"A1/3", "A1/4"})
         << QString();
+    // /1 … /5 in one room and /6 … /10 in the other, not /1, /10, /2 … /5 and /6 … /9.
+    QTest::newRow("ten in two rooms are placed in the order of their serials")
+        << QStringLiteral("10") << list({"000001×5", "000002×5"}) << QStringList{}
+        << list({"A1/1@000001×1", "A1/10@000002×1", "A1/2@000001×1", "A1/3@000001×1", "A1/4@000001×1",
+                 "A1/5@000001×1", "A1/6@000002×1", "A1/7@000002×1", "A1/8@000002×1", "A1/9@000002×1"})
+        << list({"A1/1", "A1/2", "A1/3", "A1/4", "A1/5", "A1/6", "A1/7", "A1/8", "A1/9", "A1/10"}) << QString();
+    // Nine pieces left after A1/10 was disposed of: its number is no piece, so nothing is too many.
+    QTest::newRow("a disposed number is no piece")
+        << QStringLiteral("9") << list({"000001×5", "000002×5"})
+        << list({"A1/1@000001", "A1/2@000001", "A1/3@000001", "A1/4@000001", "A1/5@000001", "A1/6@000002",
+                 "A1/7@000002", "A1/8@000002", "A1/9@000002", "A1/10@000002!"})
+        << list({"A1/1@000001×1", "A1/10@000002×1", "A1/2@000001×1", "A1/3@000001×1", "A1/4@000001×1",
+                 "A1/5@000001×1", "A1/6@000002×1", "A1/7@000002×1", "A1/8@000002×1", "A1/9@000002×1"})
+        << QStringList{} << QString();
+    // A tenth piece bought again: it takes the next serial (the disposed one keeps its own) and the
+    // room whose disposed number left it short.
+    QTest::newRow("a piece bought after a disposal takes the next serial and the room short of one")
+        << QStringLiteral("10") << list({"000001×5", "000002×5"})
+        << list({"A1/1@000001", "A1/2@000001", "A1/3@000001", "A1/4@000001", "A1/5@000001", "A1/6@000002",
+                 "A1/7@000002", "A1/8@000002", "A1/9@000002", "A1/10@000002!"})
+        << list({"A1/1@000001×1", "A1/10@000002×1", "A1/11@000002×1", "A1/2@000001×1", "A1/3@000001×1",
+                 "A1/4@000001×1", "A1/5@000001×1", "A1/6@000002×1", "A1/7@000002×1", "A1/8@000002×1",
+                 "A1/9@000002×1"})
+        << list({"A1/11"}) << QString();
 }
 
 void TstInventoryNumbers::generation()
@@ -88,10 +114,8 @@ void TstInventoryNumbers::generation()
         const QStringList parts = p.split(QStringLiteral("×"));
         placeRow(ts, A, parts[0], parts[1].toLatin1().constData());
     }
-    for (const QString &n : numbers) {
-        const QStringList parts = n.split(QLatin1Char('@'));
-        numberRow(ts, parts[0], A, parts[1]);
-    }
+    for (const QString &n : numbers)
+        numberRowOf(ts, A, n);
     // Whatever restriction tkokamo carries, every location row of the asset counts.
     ts->view(Table::tkokamo).setFilter(store::Filter::equals(QStringLiteral("sifratec"), QStringLiteral("999999")));
 
@@ -151,23 +175,49 @@ void TstInventoryNumbers::disposalsCountAsTheSettingSays()
     QCOMPARE(reg::generateNumbers(ts.session(), A).warning, QStringLiteral("A1 ima 1 inventurni broj previše."));
 }
 
+// An asset whose code holds "/" grows three times; every generation continues after the serials
+// already given, so no number is made twice.
+void TstInventoryNumbers::codeWithSlashNeverRepeatsANumber()
+{
+    TestSession ts;
+    const QString code = QStringLiteral("7/3");
+    assetWithStock(ts, code, "2");
+    placeRow(ts, code, L1, "10"); // every number is placed, so none is deleted as unplaced
+    QCOMPARE(reg::generateNumbers(ts.session(), code).made, list({"7/3/1", "7/3/2"}));
+    const QString pr = ts.addDocument(QStringLiteral("pr"), QDate(2026, 2, 1));
+    for (const char *more : {"2", "1", "3"}) {
+        ts.addLine(pr, code, QDate(2026, 2, 1), d(more), d("10"));
+        QVERIFY(reg::generateNumbers(ts.session(), code).warning.isEmpty());
+    }
+    const QStringList numbers = numberRows(ts, code);
+    QCOMPARE(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), numbers.size());
+    QCOMPARE(numbers, list({"7/3/1@000001×1", "7/3/2@000001×1", "7/3/3@000001×1", "7/3/4@000001×1", "7/3/5@000001×1",
+                            "7/3/6@000001×1", "7/3/7@000001×1", "7/3/8@000001×1"}));
+}
+
 void TstInventoryNumbers::serialOf_data()
 {
     QTest::addColumn<QString>("broj");
+    QTest::addColumn<QString>("sosa");
     QTest::addColumn<qint64>("serial");
-    QTest::newRow("code and serial") << QStringLiteral("7/3") << qint64(3);
-    QTest::newRow("text after the first slash") << QStringLiteral("A/12/5") << qint64(12);
-    QTest::newRow("no slash: the whole text") << QStringLiteral("99") << qint64(99);
-    QTest::newRow("leading digits only") << QStringLiteral("A1/4b") << qint64(4);
-    QTest::newRow("no number") << QStringLiteral("A1/x") << qint64(0);
-    QTest::newRow("blank") << QString() << qint64(0);
+    QTest::newRow("code and serial") << QStringLiteral("7/3") << QStringLiteral("7") << qint64(3);
+    QTest::newRow("a code with a slash: after the code") << QStringLiteral("7/3/4") << QStringLiteral("7/3") << qint64(4);
+    QTest::newRow("a code with two slashes") << QStringLiteral("A/1/2/12") << QStringLiteral("A/1/2") << qint64(12);
+    QTest::newRow("blanks around number and code") << QStringLiteral(" 7/3/5 ") << QStringLiteral("7/3 ") << qint64(5);
+    QTest::newRow("another code: after the first slash") << QStringLiteral("A/12/5") << QStringLiteral("B") << qint64(12);
+    QTest::newRow("a code that only begins the number") << QStringLiteral("7/31/2") << QStringLiteral("7/3") << qint64(31);
+    QTest::newRow("no slash: the whole text") << QStringLiteral("99") << QStringLiteral("A1") << qint64(99);
+    QTest::newRow("leading digits only") << QStringLiteral("A1/4b") << QStringLiteral("A1") << qint64(4);
+    QTest::newRow("no number") << QStringLiteral("A1/x") << QStringLiteral("A1") << qint64(0);
+    QTest::newRow("blank") << QString() << QStringLiteral("A1") << qint64(0);
 }
 
 void TstInventoryNumbers::serialOf()
 {
     QFETCH(QString, broj);
+    QFETCH(QString, sosa);
     QFETCH(qint64, serial);
-    QCOMPARE(reg::serialOf(broj), serial);
+    QCOMPARE(reg::serialOf(broj, sosa), serial);
 }
 
 void TstInventoryNumbers::surplusWarning_data()

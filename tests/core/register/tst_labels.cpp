@@ -92,6 +92,7 @@ class TstLabels : public QObject
 private slots:
     void initTestCase();
     void numberIsEncodedAndNamedWithDash();
+    void disposedNumberGetsNoLabel();
     void labelsPerPiece_data();
     void labelsPerPiece();
     void stockFiveMakesNoPictures();
@@ -137,6 +138,21 @@ void TstLabels::numberIsEncodedAndNamedWithDash()
     // The numbers of one asset name their picture by full path.
     QCOMPARE(job.rows[0].alink, QFileInfo(ts.path(QStringLiteral("barcode/7-3.bmp"))).absoluteFilePath());
     QCOMPARE(decoded(ts.path(QStringLiteral("barcode/7-3.bmp"))), QStringLiteral("7-3"));
+}
+
+// A disposed number is no piece on hand: marked on its asset's screen, it still gets no label.
+void TstLabels::disposedNumberGetsNoLabel()
+{
+    TestSession ts;
+    labelSettings(ts, reg::StockWithoutPictures);
+    ts.addAsset(QStringLiteral("7"), QStringLiteral("Ormar"));
+    for (const char *spec : {"7/1@000001", "7/2@000001!", "7/3@"})
+        ts.store().update(Table::brojevi, numberRowOf(ts, QStringLiteral("7"), QString::fromLatin1(spec)),
+                          {{QStringLiteral("dali"), true}});
+    showAssetNumbers(ts, QStringLiteral("7"));
+    const reg::LabelJob job = reg::prepareLabels(ts.session(), LabelSource::AssetNumbers);
+    QVERIFY2(job.error.isEmpty(), qPrintable(job.error));
+    QCOMPARE(codes(job.rows), (QStringList{QStringLiteral("7-1"), QStringLiteral("7-3")}));
 }
 
 void TstLabels::labelsPerPiece_data()

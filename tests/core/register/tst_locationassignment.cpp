@@ -253,6 +253,7 @@ void TstLocationAssignment::kojibrojevi()
     numberRow(ts, QStringLiteral("A1/2"), A, L1);
     numberRow(ts, QStringLiteral("A1/3"), A, L2);
     numberRow(ts, QStringLiteral("A11/1"), QStringLiteral("A11"), L1);
+    numberRow(ts, QStringLiteral("A1/4"), A, L1, "1", QDate(2026, 6, 1)); // disposed: no piece there
     store::TableView &numbers = ts->view(Table::brojevi);
     numbers.setOrder(QStringLiteral("valbroj"));
     numbers.setFilter(store::Filter::equals(QStringLiteral("sifratec"), L2));

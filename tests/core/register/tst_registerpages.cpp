@@ -59,7 +59,7 @@ void fill(TestSession &ts)
     numberRow(ts, QStringLiteral("A1/1"), QStringLiteral("A1"), L1);
     numberRow(ts, QStringLiteral("A1/2"), QStringLiteral("A1"), L1);
     numberRow(ts, QStringLiteral("A1/3"), QStringLiteral("A1"), QStringLiteral("000002"));
-    numberRow(ts, QStringLiteral("A1/4"), QStringLiteral("A1"), L1, "1", QDate(2026, 6, 1)); // disposed
+    numberRow(ts, QStringLiteral("A1/4"), QStringLiteral("A1"), L1, "1", QDate(2026, 6, 1)); // disposed: no piece there
     numberRow(ts, QStringLiteral("Z/1"), QStringLiteral("Z"), L1); // an asset that does not exist
 }
 
@@ -91,7 +91,7 @@ void TstRegisterPages::locationPage()
     QVERIFY(html.contains(PageWriter::tableTag(2)));
     QVERIFY(!html.contains(QStringLiteral("Osnovna škola"))); // no organisation lines
     const QString blank(20, QLatin1Char('_'));
-    QCOMPARE(bodyRows(html), (QStringList{QStringLiteral("1|A1|Stolica|2|") + blank + QStringLiteral("|A1/1, A1/2, A1/4"),
+    QCOMPARE(bodyRows(html), (QStringList{QStringLiteral("1|A1|Stolica|2|") + blank + QStringLiteral("|A1/1, A1/2"),
                                           QStringLiteral("2|B2|Stol &lt;hrast&gt;|1,500|") + blank + QStringLiteral("|")}));
     QVERIFY(html.contains(QStringLiteral("<TD ALIGN=\"CENTER\">2</TD>")));
     QCOMPARE(ts->settings().text(QStringLiteral("korexcel")), QStringLiteral("lokacija.html"));
@@ -120,7 +120,7 @@ void TstRegisterPages::assetLocationsPage()
     QVERIFY(html.contains(QStringLiteral("BORDERCOLOR=\"#dddddd\" CELLPADDING=\"4\"")));
     QVERIFY(html.contains(QStringLiteral("A1 - Stolica")));
     const QString blank(20, QLatin1Char('_'));
-    QCOMPARE(bodyRows(html), (QStringList{QStringLiteral("1|000001|Zbornica|2|") + blank + QStringLiteral("|A1/1, A1/2, A1/4"),
+    QCOMPARE(bodyRows(html), (QStringList{QStringLiteral("1|000001|Zbornica|2|") + blank + QStringLiteral("|A1/1, A1/2"),
                                           QStringLiteral("2|000002|Kabinet|1|") + blank + QStringLiteral("|A1/3")}));
     QVERIFY(html.contains(QStringLiteral("22/12/2026 @ 10:00:00")));
     QVERIFY(html.endsWith(QStringLiteral("</TABLE>\r\n<FONT FACE=\"Verdana, sans-serif\" SIZE=\"2\">22/12/2026 @ 10:00:00</FONT><BR>\r\n</BODY>\r\n</HTML>\r\n")));

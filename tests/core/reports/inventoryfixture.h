@@ -37,12 +37,13 @@ public:
                                                   {QStringLiteral("sifratec"), location},
                                                   {QStringLiteral("kol"), v(d(kol))}});
     }
-    void number(const QString &broj, const QString &code, const QString &location)
+    void number(const QString &broj, const QString &code, const QString &location, const QDate &rashod = {})
     {
         ts.store().append(store::Table::brojevi, {{QStringLiteral("broj"), broj},
                                                   {QStringLiteral("sosa"), code},
                                                   {QStringLiteral("sifratec"), location},
-                                                  {QStringLiteral("kol"), v(d("1"))}});
+                                                  {QStringLiteral("kol"), v(d("1"))},
+                                                  {QStringLiteral("rashod"), rashod}});
     }
     void set(const char *name, const QVariant &value)
     {

@@ -40,6 +40,7 @@ private slots:
     void unassignedAssets();
     void negativeCodesShownEmpty();
     void rowValuesAndTotals();
+    void disposedNumbersAreNoPiecesOnHand();
     void columns_data();
     void columns();
     void closingPage_data();
@@ -242,6 +243,33 @@ void TstInventoryByLocation::rowValuesAndTotals()
     const HtmlTable &unassigned = tables[1];
     QCOMPARE(unassigned.rows[1].mid(2, 1), QStringList{QStringLiteral("stol")});
     QCOMPARE(unassigned.rows[1].last(), QStringLiteral("1/3, 1/4"));
+}
+
+// Ten chairs, 000002/10 disposed of by its number where it stood, 000002/9 disposed of unplaced:
+// neither is listed, in its room nor among the unplaced pieces.
+void TstInventoryByLocation::disposedNumbersAreNoPiecesOnHand()
+{
+    InventoryFixture f;
+    allOff(f);
+    f.set("korispinvbr", true);
+    f.set("korispinvneras", true);
+    f.ts.addLocation(QStringLiteral("01"), QStringLiteral("Zbornica"));
+    const QString chairs = QStringLiteral("000002");
+    f.asset(chairs, QStringLiteral("stolica"), "10", "10");
+    f.place(chairs, QStringLiteral("01"), "5");
+    const QDate disposed(2026, 3, 15);
+    f.number(QStringLiteral("000002/1"), chairs, QStringLiteral("01"));
+    f.number(QStringLiteral("000002/10"), chairs, QStringLiteral("01"), disposed);
+    f.number(QStringLiteral("000002/2"), chairs, QStringLiteral("01"));
+    f.number(QStringLiteral("000002/8"), chairs, QString());
+    f.number(QStringLiteral("000002/9"), chairs, QString(), disposed);
+    f.ts->view(store::Table::brojevi).setOrder(QStringLiteral("valbroj"));
+
+    QVERIFY(reports::writeLocationLists(f.ts.session()));
+    const QList<HtmlTable> tables = f.dataTables(Page);
+    QCOMPARE(tables.size(), 2); // 01, unassigned
+    QCOMPARE(tables[0].rows[0].last(), QStringLiteral("000002/1 000002/2"));
+    QCOMPARE(tables[1].rows[0].last(), QStringLiteral("000002/8"));
 }
 
 void TstInventoryByLocation::columns_data()

@@ -186,7 +186,7 @@ void TstDataTools::generationOverAllAssets_data()
     QTest::addColumn<QString>("acquired");
     QTest::addColumn<QString>("disposed");
     QTest::addColumn<QStringList>("places");
-    QTest::addColumn<QStringList>("numbers"); // "broj@location" before
+    QTest::addColumn<QStringList>("numbers"); // "broj@location" before, "!" when disposed
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<QStringList>("placesAfter");
     QTest::addColumn<QStringList>("messages");
@@ -208,6 +208,16 @@ void TstDataTools::generationOverAllAssets_data()
         << "1" << "" << QStringList{} << list({"A1/1@", "A1/2@", "A1/3@", "A1/4@", "A1/5@", "A1/6@"})
         << list({"A1/1@×1", "A1/2@×1", "A1/3@×1", "A1/4@×1", "A1/5@×1", "A1/6@×1"}) << QStringList{}
         << list({"A1 ima 5 inventurnih brojeva previše."});
+    QTest::newRow("unplaced numbers go out by serial, not by text")
+        << "2" << "" << list({"000001×1", "000002×1"}) << list({"A1/10@", "A1/9@"})
+        << list({"A1/10@000002×1", "A1/9@000001×1"}) << list({"000001×1", "000002×1"}) << QStringList{};
+    QTest::newRow("a disposed number is no piece")
+        << "3" << "1" << list({"000001×3"}) << list({"A1/1@000001", "A1/2@000001", "A1/3@000001!"})
+        << list({"A1/1@000001×1", "A1/2@000001×1", "A1/3@000001×1"}) << list({"000001×3"}) << QStringList{};
+    QTest::newRow("a piece after a disposal takes the next serial and the place short of one")
+        << "4" << "1" << list({"000001×3"}) << list({"A1/1@000001", "A1/2@000001", "A1/3@000001!"})
+        << list({"A1/1@000001×1", "A1/2@000001×1", "A1/3@000001×1", "A1/4@000001×0"}) << list({"000001×3"})
+        << QStringList{};
 }
 
 void TstDataTools::generationOverAllAssets()
@@ -226,10 +236,8 @@ void TstDataTools::generationOverAllAssets()
         const QStringList parts = p.split(QStringLiteral("×"));
         placeRow(ts, A, parts[0], parts[1].toLatin1().constData());
     }
-    for (const QString &n : numbers) {
-        const QStringList parts = n.split(QLatin1Char('@'));
-        numberRow(ts, parts[0], A, parts[1]);
-    }
+    for (const QString &n : numbers)
+        numberRowOf(ts, A, n);
     // Filters the screens left do not hide rows from the tool, and are cleared.
     ts->view(Table::brojevi).setFilter(store::Filter::equals(QStringLiteral("sosa"), QStringLiteral("ZZ")));
     ts->view(Table::osa).setFilter(store::Filter::equals(QStringLiteral("sosa"), QStringLiteral("ZZ")));
