@@ -3,6 +3,7 @@
 #include "codelists/codelist.h"
 #include "common/picklistfilter.h"
 #include "documents/acquisitionlines.h"
+#include "documents/disposalvaluation.h"
 #include "session/lookups.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -19,9 +20,6 @@ namespace {
 struct Asset
 {
     qint64 recno = 0;
-    QString imeosa;
-    QString racun;
-    QString racun1;
     Decimal kol;
 };
 
@@ -31,16 +29,13 @@ Asset findAsset(Session &session, const QString &sosa)
     Asset a;
     if (sosa.trimmed().isEmpty())
         return a;
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, imeosa, racun, racun1, kol FROM ")
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, kol FROM ")
                                                + session.store().name(Table::osa)
                                                + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
     st.bind(1, store::rightTrimmed(sosa));
     if (st.step()) {
         a.recno = st.integer(0);
-        a.imeosa = st.text(1);
-        a.racun = st.text(2);
-        a.racun1 = st.text(3);
-        a.kol = st.decimal(4);
+        a.kol = st.decimal(1);
     }
     return a;
 }
@@ -84,6 +79,18 @@ bool numberOnOtherLine(Session &session, const QString &broj, qint64 except)
     return st.step();
 }
 
+// A disposal line was written: a line left without a quantity takes no value, and the line's
+// document is valued again, inside the caller's transaction.
+void valueWrittenLine(Session &session, qint64 line)
+{
+    const QVariantMap l = session.store().read(Table::promet, line);
+    if (l.value(QStringLiteral("kol")).value<Decimal>().isZero())
+        session.store().update(Table::promet, line, {{QStringLiteral("a1r"), num(Decimal())},
+                                                     {QStringLiteral("a2r"), num(Decimal())}});
+    const QString codedok = store::rightTrimmed(l.value(QStringLiteral("codedok")).toString());
+    valueDisposal(session, codedok.isEmpty() ? session.doc.open.codedok : codedok);
+}
+
 } // namespace
 
 Decimal disposalStock(Session &session, const QString &sosa, qint64 exceptLine)
@@ -114,10 +121,7 @@ void disposalCodeLeft(Session &session, qint64 line)
     QVariantMap fill;
     if (sosa.trimmed().isEmpty()) {
         fill.insert(QStringLiteral("imeosa"), QString());
-    } else if (const Asset a = findAsset(session, sosa); a.recno != 0) {
-        fill.insert(QStringLiteral("imeosa"), a.imeosa);
-        fill.insert(QStringLiteral("racun"), a.racun);
-        fill.insert(QStringLiteral("racun1"), a.racun1);
+    } else if (fill = assetLineFields(session, sosa); !fill.isEmpty()) {
         if (l.value(QStringLiteral("kol")).value<Decimal>().isZero())
             fill.insert(QStringLiteral("kol"), num(disposalStock(session, sosa, line)));
     } else {
@@ -127,6 +131,7 @@ void disposalCodeLeft(Session &session, qint64 line)
     session.requireWriteAccess();
     store::Transaction tx(session.db());
     session.store().update(Table::promet, line, fill);
+    valueWrittenLine(session, line);
     tx.commit();
 }
 
@@ -139,15 +144,18 @@ bool disposalQuantityLeft(Session &session, qint64 line)
     const QString sosa = l.value(QStringLiteral("sosa")).toString();
     session.sosa = sosa;
     const Decimal available = disposalStock(session, sosa, line);
-    if (l.value(QStringLiteral("kol")).value<Decimal>() <= available)
-        return true;
-    const UserMessage m = disposalAboveStockMessage();
-    session.prompter().inform(m.title, m.text, MessageIcon::Stop);
+    const bool within = l.value(QStringLiteral("kol")).value<Decimal>() <= available;
+    if (!within) {
+        const UserMessage m = disposalAboveStockMessage();
+        session.prompter().inform(m.title, m.text, MessageIcon::Stop);
+    }
     session.requireWriteAccess();
     store::Transaction tx(session.db());
-    session.store().update(Table::promet, line, {{QStringLiteral("kol"), num(available)}});
+    if (!within)
+        session.store().update(Table::promet, line, {{QStringLiteral("kol"), num(available)}});
+    valueWrittenLine(session, line);
     tx.commit();
-    return false;
+    return within;
 }
 
 bool pickDisposalAsset(Session &session, qint64 line)
@@ -221,21 +229,23 @@ void disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj
     const qint64 number = numberRecord(session, broj);
     const QString sosa = assetCodeOf(broj);
     session.sosa = sosa;
+    QVariantMap fill{{QStringLiteral("imeosa"), QString()}};
+    fill.insert(assetLineFields(session, sosa));
+    fill.insert(QStringLiteral("codedok"), open.codedok);
+    fill.insert(QStringLiteral("codepro"), session.uniqueNames().name10());
+    fill.insert(QStringLiteral("datum"), open.datumtem);
+    fill.insert(QStringLiteral("sosa"), sosa);
+    fill.insert(QStringLiteral("kol"), num(Decimal::fromInt(1)));
+    fill.insert(QStringLiteral("sifratec"),
+                number ? session.store().read(Table::brojevi, number).value(QStringLiteral("sifratec")).toString() : QString());
     session.requireWriteAccess();
     store::Transaction tx(session.db());
-    session.store().update(Table::promet, line,
-                           {{QStringLiteral("codedok"), open.codedok},
-                            {QStringLiteral("codepro"), session.uniqueNames().name10()},
-                            {QStringLiteral("datum"), open.datumtem},
-                            {QStringLiteral("sosa"), sosa},
-                            {QStringLiteral("kol"), num(Decimal::fromInt(1))},
-                            {QStringLiteral("sifratec"),
-                             number ? session.store().read(Table::brojevi, number).value(QStringLiteral("sifratec")).toString()
-                                    : QString()}});
+    session.store().update(Table::promet, line, fill);
     if (!oldBroj.trimmed().isEmpty() && !numberOnOtherLine(session, oldBroj, line))
         setNumberRashod(session, oldBroj, QDate());
     if (number)
         setNumberRashod(session, broj, open.datumtem);
+    valueWrittenLine(session, line);
     tx.commit();
 }
 
@@ -303,14 +313,14 @@ qint64 addDisposalLine(Session &session, const QString &codedok, const QString &
     store::Transaction tx(session.db());
     if (kol > disposalStock(session, sosa))
         return refuse(disposalAboveStockMessage());
-    const qint64 line = session.store().append(Table::promet, {{QStringLiteral("codepro"), session.uniqueNames().name8()},
-                                                               {QStringLiteral("codedok"), codedok},
-                                                               {QStringLiteral("datum"), datum},
-                                                               {QStringLiteral("sosa"), store::rightTrimmed(sosa)},
-                                                               {QStringLiteral("imeosa"), a.imeosa},
-                                                               {QStringLiteral("racun"), a.racun},
-                                                               {QStringLiteral("racun1"), a.racun1},
-                                                               {QStringLiteral("kol"), num(kol)}});
+    QVariantMap fields = assetLineFields(session, sosa);
+    fields.insert(QStringLiteral("codepro"), session.uniqueNames().name8());
+    fields.insert(QStringLiteral("codedok"), codedok);
+    fields.insert(QStringLiteral("datum"), datum);
+    fields.insert(QStringLiteral("sosa"), store::rightTrimmed(sosa));
+    fields.insert(QStringLiteral("kol"), num(kol));
+    const qint64 line = session.store().append(Table::promet, fields);
+    valueWrittenLine(session, line);
     tx.commit();
     return line;
 }

@@ -32,6 +32,9 @@ void disposalCodeLeft(Session &session, qint64 line);
 // Leaving "količina": a quantity above the stock of the line's asset (without this line) shows
 // the message and is cut to that stock. False when it was cut.
 bool disposalQuantityLeft(Session &session, qint64 line);
+// Every write of a line above (and of the lines by number below, and addDisposalLine) values the
+// line's document in the same transaction (valueDisposal), so no figure waits for a printout; a
+// line left without a quantity takes no value.
 
 // "izbor" (F8): the pick `trazi2rashod` over the asset list of the register (arosa); the chosen
 // asset's code, name and registered value go into the line's sosa, imeosa and iznos, and the line
@@ -45,9 +48,9 @@ bool deleteDisposalLine(Session &session, qint64 line);
 
 // Leaving "inv.broj" on prometrashod1 with a number changed from `oldBroj`: the line gets the
 // document code, a new 10-character key, the document date, the asset code (the number up to its
-// first "/", empty without one), kol 1 and the number's location in brojevi; a number found
-// there gets the document date as its `rashod`. The number replaced is freed again (its rashod
-// cleared) unless another disposal line still holds it.
+// first "/", empty without one) with the asset's name, accounts and funding source, kol 1 and the
+// number's location in brojevi; a number found there gets the document date as its `rashod`. The
+// number replaced is freed again (its rashod cleared) unless another disposal line still holds it.
 void disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj);
 // "dodaj": the pick of the inventory numbers with an asset and without rashod (number and asset
 // name, by the numeric value of the number, with "PRONADI:"); the chosen number is appended as a

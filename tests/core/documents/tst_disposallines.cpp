@@ -22,9 +22,11 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-// Asset "000005" (account 02211, counter-account 02921) with 10 units acquired.
+// Asset "000005" (account 02211, counter-account 02921 in osa and in the chart) with 10 units
+// acquired.
 void stockOfTen(TestSession &t)
 {
+    t.addAccount(QStringLiteral("02211"), u("Oprema"), QStringLiteral("02921"));
     t.addAsset(QStringLiteral("000005"), u("Računalo"), QStringLiteral("02211"));
     store::Statement st = t.db().prepare(QStringLiteral("UPDATE osa SET racun1 = '02921', kol = 300000, iznos = 70000000 WHERE sosa = '000005'"));
     st.exec();
