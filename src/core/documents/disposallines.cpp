@@ -1,6 +1,7 @@
 #include "documents/disposallines.h"
 
 #include "codelists/codelist.h"
+#include "common/formats.h"
 #include "common/picklistfilter.h"
 #include "documents/acquisitionlines.h"
 #include "documents/disposalvaluation.h"
@@ -10,6 +11,8 @@
 #include "store/picklists.h"
 #include "store/storedtext.h"
 #include "store/store.h"
+
+#include <optional>
 
 namespace osa::documents {
 
@@ -69,14 +72,42 @@ void setNumberRashod(Session &session, const QString &broj, const QDate &rashod)
     st.bind(1, rashod).bind(2, store::rightTrimmed(broj)).exec();
 }
 
-// Whether a live disposal line other than `except` holds the number.
+// The number of the document whose live disposal line, other than `except`, holds the number
+// (0 for a line whose document is gone); nothing when no other line holds it.
+std::optional<qint64> documentHoldingNumber(Session &session, const QString &broj, qint64 except)
+{
+    store::Statement st = session.db().prepare(
+        QStringLiteral("SELECT coalesce((SELECT t.brojtem FROM ") + session.store().name(Table::tem)
+        + QStringLiteral(" t WHERE t.deleted = 0 AND t.codedok = p.codedok ORDER BY t.recno LIMIT 1), 0) FROM ")
+        + session.store().name(Table::promet)
+        + QStringLiteral(" p WHERE p.deleted = 0 AND p.broj = ?1 AND p.recno <> ?2 AND substr(p.codedok, -2) = 'ra'"
+                         " ORDER BY p.recno LIMIT 1"));
+    st.bind(1, store::rightTrimmed(broj)).bind(2, except);
+    if (!st.step())
+        return std::nullopt;
+    return st.integer(0);
+}
+
 bool numberOnOtherLine(Session &session, const QString &broj, qint64 except)
 {
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT 1 FROM ") + session.store().name(Table::promet)
-                                               + QStringLiteral(" WHERE deleted = 0 AND broj = ?1 AND recno <> ?2"
-                                                                " AND substr(codedok, -2) = 'ra' LIMIT 1"));
-    st.bind(1, store::rightTrimmed(broj)).bind(2, except);
-    return st.step();
+    return documentHoldingNumber(session, broj, except).has_value();
+}
+
+// Why a number cannot go on line `line`: it is on another disposal line, or already disposed of.
+// Empty when it can.
+QString numberTakenMessage(Session &session, const QString &broj, qint64 line)
+{
+    const QString shown = broj.trimmed();
+    if (const auto holder = documentHoldingNumber(session, broj, line))
+        return QStringLiteral("Inventurni broj %1 je već na temeljnici rashoda broj %2.").arg(shown, QString::number(*holder));
+    store::Statement disposed = session.db().prepare(QStringLiteral("SELECT rashod FROM ")
+                                                     + session.store().name(Table::brojevi)
+                                                     + QStringLiteral(" WHERE deleted = 0 AND broj = ?1 AND rashod <> ''"
+                                                                      " ORDER BY recno LIMIT 1"));
+    disposed.bind(1, store::rightTrimmed(broj));
+    if (disposed.step())
+        return QStringLiteral("Inventurni broj %1 je već rashodovan %2.").arg(shown, dateText(disposed.date(0)));
+    return {};
 }
 
 // A disposal line was written: a line left without a quantity takes no value, and the line's
@@ -158,11 +189,26 @@ bool disposalQuantityLeft(Session &session, qint64 line)
     return within;
 }
 
+bool disposalLineChangeAllowed(Session &session, qint64 line)
+{
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    const bool frozen = l.value(QStringLiteral("oznaka")).toBool()
+                        && !(l.value(QStringLiteral("a1r")).value<Decimal>() + l.value(QStringLiteral("a2r")).value<Decimal>())
+                                .isZero();
+    if (!frozen)
+        return true;
+    session.prompter().inform(QStringLiteral("rashod"),
+                              QStringLiteral("Stavka je zaključana (starija od 33 dana); njezina vrijednost se više "
+                                             "ne mijenja."),
+                              MessageIcon::Stop);
+    return false;
+}
+
 bool pickDisposalAsset(Session &session, qint64 line)
 {
     session.procedura = QStringLiteral("PROMETRASHOD.izbor.");
     const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
-    if (l.isEmpty())
+    if (l.isEmpty() || !disposalLineChangeAllowed(session, line))
         return false;
     if (session.arosa.isEmpty())
         store::buildArosa(session);
@@ -216,15 +262,23 @@ bool deleteDisposalLine(Session &session, qint64 line)
     return true;
 }
 
-void disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj)
+bool disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj)
 {
     session.procedura = QStringLiteral("PROMETRASHOD1.broj.");
     const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
     if (l.isEmpty())
-        return;
+        return true;
     const QString broj = l.value(QStringLiteral("broj")).toString();
     if (store::rightTrimmed(broj) == store::rightTrimmed(oldBroj))
-        return;
+        return true;
+    if (!disposalLineChangeAllowed(session, line))
+        return false;
+    if (!broj.trimmed().isEmpty()) {
+        if (const QString taken = numberTakenMessage(session, broj, line); !taken.isEmpty()) {
+            session.prompter().inform(QStringLiteral("rashod"), taken, MessageIcon::Stop);
+            return false;
+        }
+    }
     const OpenDocument &open = session.doc.open;
     const qint64 number = numberRecord(session, broj);
     const QString sosa = assetCodeOf(broj);
@@ -247,6 +301,7 @@ void disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj
         setNumberRashod(session, broj, open.datumtem);
     valueWrittenLine(session, line);
     tx.commit();
+    return true;
 }
 
 qint64 addDisposalNumber(Session &session)
@@ -272,7 +327,8 @@ qint64 addDisposalNumber(Session &session)
     session.requireWriteAccess();
     store::Transaction tx(session.db());
     const qint64 line = session.store().append(Table::promet, {{QStringLiteral("broj"), chosen->row.key}});
-    disposalNumberChanged(session, line, QString());
+    if (!disposalNumberChanged(session, line, QString()))
+        return 0; // the transaction rolls back: no line
     tx.commit();
     session.view(Table::promet).setCurrent(line);
     return line;

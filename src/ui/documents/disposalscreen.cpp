@@ -91,6 +91,9 @@ DisposalScreen::DisposalScreen(Session &session, QWidget *parent)
 
 bool DisposalScreen::cellChanged(const CellChange &change)
 {
+    const bool assetOrQuantity = change.field == QLatin1String("sosa") || change.field == QLatin1String("kol");
+    if (assetOrQuantity && !documents::disposalLineChangeAllowed(session(), change.recno))
+        return false; // the cell goes back
     if (change.field == QLatin1String("sosa"))
         documents::disposalCodeLeft(session(), change.recno);
     else if (change.field == QLatin1String("kol"))

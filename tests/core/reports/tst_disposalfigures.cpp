@@ -82,7 +82,7 @@ void disposeThreeChairs(TestSession &t, Path path, bool printed)
     case Path::ByNumber:
         for (int i = 1; i <= 3; ++i) {
             const qint64 line = t.store().append(Table::promet, {{QStringLiteral("broj"), QStringLiteral("1/%1").arg(i)}});
-            documents::disposalNumberChanged(t.session(), line, QString());
+            QVERIFY(documents::disposalNumberChanged(t.session(), line, QString()));
         }
         break;
     }
@@ -206,7 +206,7 @@ private slots:
         test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 6, 30), true);
         for (const char *broj : {"2/1", "1/4"}) {
             const qint64 line = t.store().append(Table::promet, {{QStringLiteral("broj"), u(broj)}});
-            documents::disposalNumberChanged(t.session(), line, QString());
+            QVERIFY(documents::disposalNumberChanged(t.session(), line, QString()));
         }
 
         t->datod = QDate(2026, 1, 1);
