@@ -12,6 +12,7 @@
 #include "store/storedtext.h"
 #include "store/store.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace osa::documents {
@@ -201,6 +202,23 @@ bool disposalLineChangeAllowed(Session &session, qint64 line)
                               QStringLiteral("Stavka je zaključana (starija od 33 dana); njezina vrijednost se više "
                                              "ne mijenja."),
                               MessageIcon::Stop);
+    return false;
+}
+
+bool disposalLineEdited(Session &session, qint64 line, const QVariantMap &before)
+{
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return true;
+    const QStringList kept{QStringLiteral("kol"), QStringLiteral("datum")};
+    const bool changed = std::any_of(kept.cbegin(), kept.cend(),
+                                     [&](const QString &f) { return l.value(f) != before.value(f); });
+    if (!changed || disposalLineChangeAllowed(session, line))
+        return disposalQuantityLeft(session, line);
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::promet, line, {{kept[0], before.value(kept[0])}, {kept[1], before.value(kept[1])}});
+    tx.commit();
     return false;
 }
 

@@ -40,6 +40,10 @@ bool disposalQuantityLeft(Session &session, qint64 line);
 // false, after "Stavka je zaključana (starija od 33 dana); njezina vrijednost se više ne mijenja."
 // (title "rashod"); true for any other line.
 bool disposalLineChangeAllowed(Session &session, qint64 line);
+// After the dialog that edits line `line` with its asset (F9), given the line as it was before:
+// a frozen line gets its quantity and date back, with the message above; any other line is
+// checked and valued as when its quantity is left. False when the line was put back or cut.
+bool disposalLineEdited(Session &session, qint64 line, const QVariantMap &before);
 
 // "izbor" (F8): the pick `trazi2rashod` over the asset list of the register (arosa); the chosen
 // asset's code, name and registered value go into the line's sosa, imeosa and iznos, and the line

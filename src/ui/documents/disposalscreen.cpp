@@ -80,8 +80,9 @@ DisposalScreen::DisposalScreen(Session &session, QWidget *parent)
     });
     addKey(Qt::Key_F9, [this] {
         const qint64 line = this->grid()->currentRecno();
+        const QVariantMap before = codelists::liveRecord(this->session(), Table::promet, line);
         if (reg::prepareLineEdit(this->session(), line) && openLineEditDialog(this->session(), this))
-            documents::disposalQuantityLeft(this->session(), line);
+            documents::disposalLineEdited(this->session(), line, before);
     });
     addSearchButtons();
     addPrintButton();

@@ -1,6 +1,7 @@
 #include "documents/disposallines.h"
 #include "documents/disposalvaluation.h"
 #include "documents/register.h"
+#include "register/assetentry.h"
 #include "register/inventorynumbers.h"
 #include "session/lookups.h"
 #include "fixtures/documentlines.h"
@@ -326,6 +327,36 @@ private slots:
         // A line not yet valued, though marked, may still change: it takes its values then.
         setLine(t, line, {{QStringLiteral("a1r"), v(Decimal())}, {QStringLiteral("a2r"), v(Decimal())}});
         QVERIFY(doc::disposalLineChangeAllowed(t.session(), line));
+    }
+
+    // The line dialog (F9) may change the quantity and the date of a line not frozen; on a frozen
+    // line both go back with the message, while what it changed on the asset stays.
+    void lineDialogOnFrozenLine_data()
+    {
+        QTest::addColumn<bool>("frozen");
+        QTest::newRow("frozen") << true;
+        QTest::newRow("not frozen") << false;
+    }
+    void lineDialogOnFrozenLine()
+    {
+        QFETCH(bool, frozen);
+        TestSession t;
+        const qint64 line = frozenLine(t, false);
+        if (!frozen)
+            t.db().exec(QStringLiteral("UPDATE promet SET oznaka = 0"));
+        const QVariantMap before = t.store().read(store::Table::promet, line);
+        QVERIFY(osa::reg::prepareLineEdit(t.session(), line));
+        osa::reg::AssetEntry e = t->reg.entry;
+        e.kol = d("2");
+        e.datum = QDate(2026, 2, 2);
+        e.imeosa = u("Računalo novo");
+        QVERIFY(osa::reg::saveLineEdit(t.session(), e));
+        QCOMPARE(doc::disposalLineEdited(t.session(), line, before), !frozen);
+        QCOMPARE(lineField(t, line, "kol").value<Decimal>(), frozen ? d("3") : d("2"));
+        QCOMPARE(lineField(t, line, "datum").toDate(), frozen ? QDate(2026, 2, 1) : QDate(2026, 2, 2));
+        QCOMPARE(lineField(t, line, "a1r").value<Decimal>(), frozen ? d("300") : d("200"));
+        QCOMPARE(t.prompter().messages.size(), frozen ? 1 : 0);
+        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT imeosa FROM osa WHERE sosa = '000005'")), u("Računalo novo"));
     }
 
     // A number is on one disposal line at most: typed again on the same document or on another, or
