@@ -43,7 +43,7 @@ void printLines(osa::cli::Context &c, const QString &codedok)
           << osa::zarez5(a1r - a2r) << QStringLiteral("\t\t") << '\n';
 }
 
-// Values a disposal document as its printout does (at datdo, the latest line date of the folder)
+// Values a disposal document as its printout does (each line on its own date, the document's)
 // and prints its lines.
 int runProcjenaRashoda(osa::cli::Context &c)
 {
@@ -75,7 +75,7 @@ int runProcjenaRashoda(osa::cli::Context &c)
         const doc::DisposalValuation v = doc::valueDisposal(s, d.codedok);
         c.out << QStringLiteral("rashod broj %1, datum %2: %3").arg(broj).arg(osa::dateText(d.datum), d.opis) << '\n';
         c.out << QStringLiteral("procjena na dan %1: stavki %2, procijenjeno %3, zaključano %4")
-                     .arg(s.datdo.isValid() ? osa::dateText(s.datdo) : QStringLiteral("-"))
+                     .arg(d.datum.isValid() ? osa::dateText(d.datum) : QStringLiteral("-"))
                      .arg(v.lines)
                      .arg(v.valued)
                      .arg(v.frozen)

@@ -57,9 +57,10 @@ private slots:
                  qPrintable(values.out));
         QVERIFY(values.out.contains(QStringLiteral("ukupno\t1\t2\t1.000,00000\t150,00000\t850,00000\n")));
 
-        // Valued at the latest line date (10/02/2025): half of the stock leaves with half the values.
+        // Valued on the disposal's date: half of the stock leaves with half the values.
         const Run disposal = cli(t.folder(), {QStringLiteral("procjena-rashoda"), QStringLiteral("2")});
         QVERIFY2(disposal.code == 0, qPrintable(disposal.err));
+        QVERIFY2(disposal.out.contains(QStringLiteral("procjena na dan 10/02/2025: stavki 1")), qPrintable(disposal.out));
         QVERIFY2(disposal.out.contains(QStringLiteral("7\tOrmar\t1\t500,00000\t75,00000\t425,00000\t02921\t9111\n")),
                  qPrintable(disposal.out));
 

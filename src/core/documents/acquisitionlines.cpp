@@ -5,6 +5,7 @@
 #include "session/session.h"
 #include "store/database.h"
 #include "store/filter.h"
+#include "store/storedtext.h"
 #include "store/store.h"
 
 namespace osa::documents {
@@ -119,6 +120,23 @@ Decimal acquisitionNetTotal(Session &session, const QString &codedok)
     st.bind(1, codedok);
     st.step();
     return st.decimal(0).roundTo(2);
+}
+
+QVariantMap assetLineFields(Session &session, const QString &sosa)
+{
+    QVariantMap fields;
+    if (sosa.trimmed().isEmpty())
+        return fields;
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT imeosa, racun, racun1, izvor FROM ")
+                                               + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
+    st.bind(1, store::rightTrimmed(sosa));
+    if (st.step()) {
+        int column = 0;
+        for (const char *name : {"imeosa", "racun", "racun1", "izvor"})
+            fields.insert(QString::fromLatin1(name), st.text(column++));
+    }
+    return fields;
 }
 
 void firstLine(Session &session)

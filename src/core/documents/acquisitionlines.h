@@ -51,6 +51,11 @@ bool deleteLine(Session &session, qint64 recno, const QString &what,
 Decimal acquisitionLineAmount(Decimal kol, Decimal iznos, Decimal duguje);
 Decimal acquisitionNetTotal(Session &session, const QString &codedok);
 
+// What a line takes from its asset when it is written, so that every recapitulation by account
+// and by funding source finds it where the balances put the asset: imeosa, racun, racun1 and izvor
+// as the first asset not deleted with that code holds them; empty when there is no such asset.
+QVariantMap assetLineFields(Session &session, const QString &sosa);
+
 // The position of the promet view: the first or the last line ("vrh", "dno").
 void firstLine(Session &session);
 void lastLine(Session &session);

@@ -1,14 +1,19 @@
 #include "documents/disposallines.h"
 
 #include "codelists/codelist.h"
+#include "common/formats.h"
 #include "common/picklistfilter.h"
 #include "documents/acquisitionlines.h"
+#include "documents/disposalvaluation.h"
 #include "session/lookups.h"
 #include "session/session.h"
 #include "store/database.h"
 #include "store/picklists.h"
 #include "store/storedtext.h"
 #include "store/store.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace osa::documents {
 
@@ -19,9 +24,6 @@ namespace {
 struct Asset
 {
     qint64 recno = 0;
-    QString imeosa;
-    QString racun;
-    QString racun1;
     Decimal kol;
 };
 
@@ -31,16 +33,13 @@ Asset findAsset(Session &session, const QString &sosa)
     Asset a;
     if (sosa.trimmed().isEmpty())
         return a;
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, imeosa, racun, racun1, kol FROM ")
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, kol FROM ")
                                                + session.store().name(Table::osa)
                                                + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
     st.bind(1, store::rightTrimmed(sosa));
     if (st.step()) {
         a.recno = st.integer(0);
-        a.imeosa = st.text(1);
-        a.racun = st.text(2);
-        a.racun1 = st.text(3);
-        a.kol = st.decimal(4);
+        a.kol = st.decimal(1);
     }
     return a;
 }
@@ -74,14 +73,54 @@ void setNumberRashod(Session &session, const QString &broj, const QDate &rashod)
     st.bind(1, rashod).bind(2, store::rightTrimmed(broj)).exec();
 }
 
-// Whether a live disposal line other than `except` holds the number.
+// The number of the document whose live disposal line, other than `except`, holds the number
+// (0 for a line whose document is gone); nothing when no other line holds it.
+std::optional<qint64> documentHoldingNumber(Session &session, const QString &broj, qint64 except)
+{
+    store::Statement st = session.db().prepare(
+        QStringLiteral("SELECT coalesce((SELECT t.brojtem FROM ") + session.store().name(Table::tem)
+        + QStringLiteral(" t WHERE t.deleted = 0 AND t.codedok = p.codedok ORDER BY t.recno LIMIT 1), 0) FROM ")
+        + session.store().name(Table::promet)
+        + QStringLiteral(" p WHERE p.deleted = 0 AND p.broj = ?1 AND p.recno <> ?2 AND substr(p.codedok, -2) = 'ra'"
+                         " ORDER BY p.recno LIMIT 1"));
+    st.bind(1, store::rightTrimmed(broj)).bind(2, except);
+    if (!st.step())
+        return std::nullopt;
+    return st.integer(0);
+}
+
 bool numberOnOtherLine(Session &session, const QString &broj, qint64 except)
 {
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT 1 FROM ") + session.store().name(Table::promet)
-                                               + QStringLiteral(" WHERE deleted = 0 AND broj = ?1 AND recno <> ?2"
-                                                                " AND substr(codedok, -2) = 'ra' LIMIT 1"));
-    st.bind(1, store::rightTrimmed(broj)).bind(2, except);
-    return st.step();
+    return documentHoldingNumber(session, broj, except).has_value();
+}
+
+// Why a number cannot go on line `line`: it is on another disposal line, or already disposed of.
+// Empty when it can.
+QString numberTakenMessage(Session &session, const QString &broj, qint64 line)
+{
+    const QString shown = broj.trimmed();
+    if (const auto holder = documentHoldingNumber(session, broj, line))
+        return QStringLiteral("Inventurni broj %1 je već na temeljnici rashoda broj %2.").arg(shown, QString::number(*holder));
+    store::Statement disposed = session.db().prepare(QStringLiteral("SELECT rashod FROM ")
+                                                     + session.store().name(Table::brojevi)
+                                                     + QStringLiteral(" WHERE deleted = 0 AND broj = ?1 AND rashod <> ''"
+                                                                      " ORDER BY recno LIMIT 1"));
+    disposed.bind(1, store::rightTrimmed(broj));
+    if (disposed.step())
+        return QStringLiteral("Inventurni broj %1 je već rashodovan %2.").arg(shown, dateText(disposed.date(0)));
+    return {};
+}
+
+// A disposal line was written: a line left without a quantity takes no value, and the line's
+// document is valued again, inside the caller's transaction.
+void valueWrittenLine(Session &session, qint64 line)
+{
+    const QVariantMap l = session.store().read(Table::promet, line);
+    if (l.value(QStringLiteral("kol")).value<Decimal>().isZero())
+        session.store().update(Table::promet, line, {{QStringLiteral("a1r"), num(Decimal())},
+                                                     {QStringLiteral("a2r"), num(Decimal())}});
+    const QString codedok = store::rightTrimmed(l.value(QStringLiteral("codedok")).toString());
+    valueDisposal(session, codedok.isEmpty() ? session.doc.open.codedok : codedok);
 }
 
 } // namespace
@@ -114,10 +153,7 @@ void disposalCodeLeft(Session &session, qint64 line)
     QVariantMap fill;
     if (sosa.trimmed().isEmpty()) {
         fill.insert(QStringLiteral("imeosa"), QString());
-    } else if (const Asset a = findAsset(session, sosa); a.recno != 0) {
-        fill.insert(QStringLiteral("imeosa"), a.imeosa);
-        fill.insert(QStringLiteral("racun"), a.racun);
-        fill.insert(QStringLiteral("racun1"), a.racun1);
+    } else if (fill = assetLineFields(session, sosa); !fill.isEmpty()) {
         if (l.value(QStringLiteral("kol")).value<Decimal>().isZero())
             fill.insert(QStringLiteral("kol"), num(disposalStock(session, sosa, line)));
     } else {
@@ -127,6 +163,7 @@ void disposalCodeLeft(Session &session, qint64 line)
     session.requireWriteAccess();
     store::Transaction tx(session.db());
     session.store().update(Table::promet, line, fill);
+    valueWrittenLine(session, line);
     tx.commit();
 }
 
@@ -139,13 +176,48 @@ bool disposalQuantityLeft(Session &session, qint64 line)
     const QString sosa = l.value(QStringLiteral("sosa")).toString();
     session.sosa = sosa;
     const Decimal available = disposalStock(session, sosa, line);
-    if (l.value(QStringLiteral("kol")).value<Decimal>() <= available)
-        return true;
-    const UserMessage m = disposalAboveStockMessage();
-    session.prompter().inform(m.title, m.text, MessageIcon::Stop);
+    const bool within = l.value(QStringLiteral("kol")).value<Decimal>() <= available;
+    if (!within) {
+        const UserMessage m = disposalAboveStockMessage();
+        session.prompter().inform(m.title, m.text, MessageIcon::Stop);
+    }
     session.requireWriteAccess();
     store::Transaction tx(session.db());
-    session.store().update(Table::promet, line, {{QStringLiteral("kol"), num(available)}});
+    if (!within)
+        session.store().update(Table::promet, line, {{QStringLiteral("kol"), num(available)}});
+    valueWrittenLine(session, line);
+    tx.commit();
+    return within;
+}
+
+bool disposalLineChangeAllowed(Session &session, qint64 line)
+{
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    const bool frozen = l.value(QStringLiteral("oznaka")).toBool()
+                        && !(l.value(QStringLiteral("a1r")).value<Decimal>() + l.value(QStringLiteral("a2r")).value<Decimal>())
+                                .isZero();
+    if (!frozen)
+        return true;
+    session.prompter().inform(QStringLiteral("rashod"),
+                              QStringLiteral("Stavka je zaključana (starija od 33 dana); njezina vrijednost se više "
+                                             "ne mijenja."),
+                              MessageIcon::Stop);
+    return false;
+}
+
+bool disposalLineEdited(Session &session, qint64 line, const QVariantMap &before)
+{
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return true;
+    const QStringList kept{QStringLiteral("kol"), QStringLiteral("datum")};
+    const bool changed = std::any_of(kept.cbegin(), kept.cend(),
+                                     [&](const QString &f) { return l.value(f) != before.value(f); });
+    if (!changed || disposalLineChangeAllowed(session, line))
+        return disposalQuantityLeft(session, line);
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::promet, line, {{kept[0], before.value(kept[0])}, {kept[1], before.value(kept[1])}});
     tx.commit();
     return false;
 }
@@ -154,7 +226,7 @@ bool pickDisposalAsset(Session &session, qint64 line)
 {
     session.procedura = QStringLiteral("PROMETRASHOD.izbor.");
     const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
-    if (l.isEmpty())
+    if (l.isEmpty() || !disposalLineChangeAllowed(session, line))
         return false;
     if (session.arosa.isEmpty())
         store::buildArosa(session);
@@ -208,35 +280,46 @@ bool deleteDisposalLine(Session &session, qint64 line)
     return true;
 }
 
-void disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj)
+bool disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj)
 {
     session.procedura = QStringLiteral("PROMETRASHOD1.broj.");
     const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
     if (l.isEmpty())
-        return;
+        return true;
     const QString broj = l.value(QStringLiteral("broj")).toString();
     if (store::rightTrimmed(broj) == store::rightTrimmed(oldBroj))
-        return;
+        return true;
+    if (!disposalLineChangeAllowed(session, line))
+        return false;
+    if (!broj.trimmed().isEmpty()) {
+        if (const QString taken = numberTakenMessage(session, broj, line); !taken.isEmpty()) {
+            session.prompter().inform(QStringLiteral("rashod"), taken, MessageIcon::Stop);
+            return false;
+        }
+    }
     const OpenDocument &open = session.doc.open;
     const qint64 number = numberRecord(session, broj);
     const QString sosa = assetCodeOf(broj);
     session.sosa = sosa;
+    QVariantMap fill{{QStringLiteral("imeosa"), QString()}};
+    fill.insert(assetLineFields(session, sosa));
+    fill.insert(QStringLiteral("codedok"), open.codedok);
+    fill.insert(QStringLiteral("codepro"), session.uniqueNames().name10());
+    fill.insert(QStringLiteral("datum"), open.datumtem);
+    fill.insert(QStringLiteral("sosa"), sosa);
+    fill.insert(QStringLiteral("kol"), num(Decimal::fromInt(1)));
+    fill.insert(QStringLiteral("sifratec"),
+                number ? session.store().read(Table::brojevi, number).value(QStringLiteral("sifratec")).toString() : QString());
     session.requireWriteAccess();
     store::Transaction tx(session.db());
-    session.store().update(Table::promet, line,
-                           {{QStringLiteral("codedok"), open.codedok},
-                            {QStringLiteral("codepro"), session.uniqueNames().name10()},
-                            {QStringLiteral("datum"), open.datumtem},
-                            {QStringLiteral("sosa"), sosa},
-                            {QStringLiteral("kol"), num(Decimal::fromInt(1))},
-                            {QStringLiteral("sifratec"),
-                             number ? session.store().read(Table::brojevi, number).value(QStringLiteral("sifratec")).toString()
-                                    : QString()}});
+    session.store().update(Table::promet, line, fill);
     if (!oldBroj.trimmed().isEmpty() && !numberOnOtherLine(session, oldBroj, line))
         setNumberRashod(session, oldBroj, QDate());
     if (number)
         setNumberRashod(session, broj, open.datumtem);
+    valueWrittenLine(session, line);
     tx.commit();
+    return true;
 }
 
 qint64 addDisposalNumber(Session &session)
@@ -262,7 +345,8 @@ qint64 addDisposalNumber(Session &session)
     session.requireWriteAccess();
     store::Transaction tx(session.db());
     const qint64 line = session.store().append(Table::promet, {{QStringLiteral("broj"), chosen->row.key}});
-    disposalNumberChanged(session, line, QString());
+    if (!disposalNumberChanged(session, line, QString()))
+        return 0; // the transaction rolls back: no line
     tx.commit();
     session.view(Table::promet).setCurrent(line);
     return line;
@@ -303,14 +387,14 @@ qint64 addDisposalLine(Session &session, const QString &codedok, const QString &
     store::Transaction tx(session.db());
     if (kol > disposalStock(session, sosa))
         return refuse(disposalAboveStockMessage());
-    const qint64 line = session.store().append(Table::promet, {{QStringLiteral("codepro"), session.uniqueNames().name8()},
-                                                               {QStringLiteral("codedok"), codedok},
-                                                               {QStringLiteral("datum"), datum},
-                                                               {QStringLiteral("sosa"), store::rightTrimmed(sosa)},
-                                                               {QStringLiteral("imeosa"), a.imeosa},
-                                                               {QStringLiteral("racun"), a.racun},
-                                                               {QStringLiteral("racun1"), a.racun1},
-                                                               {QStringLiteral("kol"), num(kol)}});
+    QVariantMap fields = assetLineFields(session, sosa);
+    fields.insert(QStringLiteral("codepro"), session.uniqueNames().name8());
+    fields.insert(QStringLiteral("codedok"), codedok);
+    fields.insert(QStringLiteral("datum"), datum);
+    fields.insert(QStringLiteral("sosa"), store::rightTrimmed(sosa));
+    fields.insert(QStringLiteral("kol"), num(kol));
+    const qint64 line = session.store().append(Table::promet, fields);
+    valueWrittenLine(session, line);
     tx.commit();
     return line;
 }

@@ -32,6 +32,18 @@ void disposalCodeLeft(Session &session, qint64 line);
 // Leaving "količina": a quantity above the stock of the line's asset (without this line) shows
 // the message and is cut to that stock. False when it was cut.
 bool disposalQuantityLeft(Session &session, qint64 line);
+// Every write of a line above (and of the lines by number below, and addDisposalLine) values the
+// line's document in the same transaction (valueDisposal), so no figure waits for a printout; a
+// line left without a quantity takes no value.
+
+// A frozen line (oznaka, with values) keeps its values, so its asset and quantity cannot change:
+// false, after "Stavka je zaključana (starija od 33 dana); njezina vrijednost se više ne mijenja."
+// (title "rashod"); true for any other line.
+bool disposalLineChangeAllowed(Session &session, qint64 line);
+// After the dialog that edits line `line` with its asset (F9), given the line as it was before:
+// a frozen line gets its quantity and date back, with the message above; any other line is
+// checked and valued as when its quantity is left. False when the line was put back or cut.
+bool disposalLineEdited(Session &session, qint64 line, const QVariantMap &before);
 
 // "izbor" (F8): the pick `trazi2rashod` over the asset list of the register (arosa); the chosen
 // asset's code, name and registered value go into the line's sosa, imeosa and iznos, and the line
@@ -45,13 +57,18 @@ bool deleteDisposalLine(Session &session, qint64 line);
 
 // Leaving "inv.broj" on prometrashod1 with a number changed from `oldBroj`: the line gets the
 // document code, a new 10-character key, the document date, the asset code (the number up to its
-// first "/", empty without one), kol 1 and the number's location in brojevi; a number found
-// there gets the document date as its `rashod`. The number replaced is freed again (its rashod
-// cleared) unless another disposal line still holds it.
-void disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj);
+// first "/", empty without one) with the asset's name, accounts and funding source, kol 1 and the
+// number's location in brojevi; a number found there gets the document date as its `rashod`. The
+// number replaced is freed again (its rashod cleared) unless another disposal line still holds it.
+// A number is on one disposal line at most: one already on another line ("Inventurni broj N je
+// već na temeljnici rashoda broj B.") or already disposed of ("Inventurni broj N je već
+// rashodovan DATE."), or any change of a frozen line, is refused with its message and nothing is
+// written: false, and the caller puts the old number back.
+bool disposalNumberChanged(Session &session, qint64 line, const QString &oldBroj);
 // "dodaj": the pick of the inventory numbers with an asset and without rashod (number and asset
 // name, by the numeric value of the number, with "PRONADI:"); the chosen number is appended as a
-// line of the document as if typed. Returns the new line, 0 when nothing was chosen.
+// line of the document as if typed. Returns the new line, 0 when nothing was chosen or the number
+// was refused.
 qint64 addDisposalNumber(Session &session);
 // "briši" on prometrashod1: after "Zaista želite poništiti stavku NUMBER ?" the line is deleted
 // and the number's rashod cleared. True when deleted.

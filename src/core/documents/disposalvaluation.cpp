@@ -21,6 +21,7 @@ struct Line
 {
     qint64 recno = 0;
     QString sosa;
+    QDate datum;
     Decimal kol;
     Decimal a1r;
     Decimal a2r;
@@ -47,17 +48,18 @@ DisposalValuation valueDisposal(Session &session, const QString &codedok)
     const QString code = codedok.trimmed();
     std::vector<Line> lines;
     {
-        store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, sosa, kol, a1r, a2r, oznaka FROM ")
+        store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, sosa, datum, kol, a1r, a2r, oznaka FROM ")
                                                    + session.store().name(Table::promet)
                                                    + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 ORDER BY recno"));
         st.bind(1, code);
         while (st.step())
-            lines.push_back({st.integer(0), st.text(1), st.decimal(2), st.decimal(3), st.decimal(4), st.flag(5)});
+            lines.push_back({st.integer(0), st.text(1), st.date(2), st.decimal(3), st.decimal(4), st.decimal(5), st.flag(6)});
     }
 
     DisposalValuation out;
     out.lines = int(lines.size());
-    QHash<QString, AssetValues> before;
+    // Per asset and line date: a document's lines normally share its date.
+    QHash<std::pair<QString, QDate>, AssetValues> before;
     store::Transaction tx(session.db());
     store::Statement values = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::promet)
                                                    + QStringLiteral(" SET a1r = ?1, a2r = ?2 WHERE recno = ?3"));
@@ -75,9 +77,10 @@ DisposalValuation valueDisposal(Session &session, const QString &codedok)
             if (l.oznaka && !(l.a1r + l.a2r).isZero()) {
                 ++out.frozen;
             } else {
-                auto it = before.find(l.sosa);
+                const std::pair<QString, QDate> key{l.sosa, l.datum};
+                auto it = before.find(key);
                 if (it == before.end())
-                    it = before.insert(l.sosa, assetValuesBefore(session, l.sosa, code));
+                    it = before.insert(key, assetValuesBefore(session, l.sosa, code, l.datum));
                 const Decimal s = it->stanjedo;
                 const Decimal g = it->nabavnado;
                 const Decimal h = it->otpisanodo;

@@ -15,16 +15,19 @@ struct DisposalValuation
     int frozen = 0; // lines whose frozen values were kept
 };
 
-// The valuation of one disposal document (`codedok`), run before its printout:
+// The valuation of one disposal document (`codedok`), run whenever one of its lines is written and
+// again before its printout:
 //  1. every line gets as racun1 the counter-account of its asset (kojiosaprotukonto);
 //  2. every line with a quantity k ≠ 0 that is not frozen (oznaka with a1r + a2r ≠ 0) gets
 //     a1r = g × k / s and a2r = h × k / s, each with a single rounding, where s, g and h are the
-//     asset's stock, gross and written-off value at session.datdo without the disposal lines of this
+//     asset's stock, gross and written-off value on the line's own date (not session.datdo, so the
+//     values do not depend on which page set the cut-off last) without the disposal lines of this
 //     document and without the other disposal lines not valued yet (assetValuesBefore); when s is
 //     zero a1r = g and a2r = h;
 //  3. every line gets as izvor the funding source of its asset in osa (a line whose asset is
 //     missing keeps its own).
-// One transaction: a failure leaves every line as it was (StoreError propagates).
+// One transaction (a savepoint inside the caller's): a failure leaves every line as it was
+// (StoreError propagates).
 DisposalValuation valueDisposal(Session &session, const QString &codedok);
 
 } // namespace osa::documents

@@ -206,6 +206,10 @@ std::optional<OpenDocument> openDocument(Session &session, qint64 temRecno)
                                                                         "codedok = ?1"));
             st.bind(1, doc.codedok).exec();
         }
+        // The location column reads each number from the whole table: a view left by the numbers
+        // screens (one asset, or one location's numbers in use) would hide the numbers disposed of.
+        if (doc.byInventoryNumber())
+            session.view(Table::brojevi).clearFilter();
         if (temstavki(session, doc.codedok) == 0)
             session.store().append(Table::promet, {{QStringLiteral("codepro"), session.uniqueNames().name10()},
                                                    {QStringLiteral("codedok"), doc.codedok},

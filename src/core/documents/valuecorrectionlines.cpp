@@ -12,6 +12,22 @@ namespace osa::documents {
 
 using store::Table;
 
+namespace {
+
+// The accounts and funding source a correction line of asset `sosa` carries: its asset's, or empty
+// ones for a code of no asset (the line keeps its own name).
+QVariantMap lineAccounts(Session &session, const QString &sosa)
+{
+    QVariantMap fields = assetLineFields(session, sosa);
+    fields.remove(QStringLiteral("imeosa"));
+    for (const char *name : {"racun", "racun1", "izvor"})
+        if (!fields.contains(QString::fromLatin1(name)))
+            fields.insert(QString::fromLatin1(name), QString());
+    return fields;
+}
+
+} // namespace
+
 Decimal valueCorrectionTotal(Session &session, const QString &codedok)
 {
     store::Statement st = session.db().prepare(QStringLiteral("SELECT coalesce(sum(iznos), 0) FROM ")
@@ -53,6 +69,18 @@ void remarkLeft(Session &session, qint64 line)
         session.reg.napomenaold = remark;
 }
 
+void valueCorrectionCodeLeft(Session &session, qint64 line)
+{
+    session.procedura = QStringLiteral("PROMETIO.sifra.");
+    const QVariantMap l = codelists::liveRecord(session, Table::promet, line);
+    if (l.isEmpty())
+        return;
+    session.requireWriteAccess();
+    store::Transaction tx(session.db());
+    session.store().update(Table::promet, line, lineAccounts(session, l.value(QStringLiteral("sosa")).toString()));
+    tx.commit();
+}
+
 ValueCorrectionEntry proposeValueCorrection(Session &session, qint64 currentLine)
 {
     ValueCorrectionEntry e;
@@ -80,15 +108,17 @@ qint64 addValueCorrectionLine(Session &session, const ValueCorrectionEntry &entr
     session.sosa = entry.sosa;
     session.requireWriteAccess();
     store::Transaction tx(session.db());
-    const qint64 line = session.store().append(Table::promet, {{QStringLiteral("codepro"), session.uniqueNames().name10()},
-                                                               {QStringLiteral("codedok"), session.doc.open.codedok},
-                                                               {QStringLiteral("sosa"), entry.sosa},
-                                                               {QStringLiteral("imeosa"), entry.imeosa},
-                                                               {QStringLiteral("iznos"), QVariant::fromValue(entry.iznos)},
-                                                               {QStringLiteral("datum"), entry.datum},
-                                                               {QStringLiteral("duguje"), QVariant::fromValue(entry.duguje)},
-                                                               {QStringLiteral("kol"), QVariant::fromValue(Decimal::fromInt(1))},
-                                                               {QStringLiteral("napomena"), entry.napomena}});
+    QVariantMap fields = lineAccounts(session, entry.sosa);
+    fields.insert(QVariantMap{{QStringLiteral("codepro"), session.uniqueNames().name10()},
+                   {QStringLiteral("codedok"), session.doc.open.codedok},
+                   {QStringLiteral("sosa"), entry.sosa},
+                   {QStringLiteral("imeosa"), entry.imeosa},
+                   {QStringLiteral("iznos"), QVariant::fromValue(entry.iznos)},
+                   {QStringLiteral("datum"), entry.datum},
+                   {QStringLiteral("duguje"), QVariant::fromValue(entry.duguje)},
+                   {QStringLiteral("kol"), QVariant::fromValue(Decimal::fromInt(1))},
+                   {QStringLiteral("napomena"), entry.napomena}});
+    const qint64 line = session.store().append(Table::promet, fields);
     tx.commit();
     if (!entry.napomena.trimmed().isEmpty())
         session.reg.napomenaold = entry.napomena;

@@ -25,6 +25,9 @@ int korponap(const Session &session);
 // The move rule of prometio: line `line` gets, where empty, the document code, a new 8-character
 // key and the date for new lines, and then the remark by korponap.
 void completeValueCorrectionLine(Session &session, qint64 line);
+// Leaving "šifra": the line takes its asset's accounts and funding source (empty ones for a code of
+// no asset), as a line added through noviosaio does.
+void valueCorrectionCodeLeft(Session &session, qint64 line);
 // Leaving "napomena" with text makes it the last remark entered.
 void remarkLeft(Session &session, qint64 line);
 

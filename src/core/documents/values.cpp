@@ -111,11 +111,11 @@ private:
     qint64 m_writtenOff = 0;
 };
 
-AssetValues oneAsset(Session &session, const QString &sosa, const QString &excludedDocument)
+AssetValues oneAsset(Session &session, const QString &sosa, const QString &excludedDocument, const QDate &cutoff)
 {
     const bool korr = korrasjeot(session);
     store::Statement st = session.db().prepare(valuesQuery(session.store().name(Table::promet), !korr, true));
-    st.bind(1, session.datdo);
+    st.bind(1, cutoff);
     st.bind(2, store::rightTrimmed(sosa));
     Accumulator acc(korr, store::rightTrimmed(excludedDocument).toUtf8());
     while (st.step())
@@ -133,12 +133,12 @@ bool korrasjeot(const Session &session)
 
 AssetValues assetValues(Session &session, const QString &sosa)
 {
-    return oneAsset(session, sosa, QString());
+    return oneAsset(session, sosa, QString(), session.datdo);
 }
 
-AssetValues assetValuesBefore(Session &session, const QString &sosa, const QString &codedok)
+AssetValues assetValuesBefore(Session &session, const QString &sosa, const QString &codedok, const QDate &cutoff)
 {
-    return oneAsset(session, sosa, codedok);
+    return oneAsset(session, sosa, codedok, cutoff);
 }
 
 Decimal stanje(Session &session, const QString &sosa)

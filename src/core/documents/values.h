@@ -3,6 +3,7 @@
 #include "common/decimal.h"
 #include "store/storedtext.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -43,11 +44,12 @@ Decimal stanjedo(Session &session, const QString &sosa);
 Decimal nabavnado(Session &session, const QString &sosa);
 Decimal otpisanodo(Session &session, const QString &sosa);
 
-// The same figures of one asset as if the disposal lines of the document `codedok`, and the other
-// disposal lines not valued yet (a1r + a2r zero), did not exist for the quantities and for a1r /
-// a2r (their duguje × kol still counts). This is what the disposal valuation divides: the stock
-// and values before that document, the same whichever disposal is valued first.
-AssetValues assetValuesBefore(Session &session, const QString &sosa, const QString &codedok);
+// The same figures of one asset at the cut-off `cutoff` (not session.datdo) as if the disposal
+// lines of the document `codedok`, and the other disposal lines not valued yet (a1r + a2r zero),
+// did not exist for the quantities and for a1r / a2r (their duguje × kol still counts). This is
+// what the disposal valuation divides: the stock and values before that document on its date, the
+// same whichever disposal is valued first.
+AssetValues assetValuesBefore(Session &session, const QString &sosa, const QString &codedok, const QDate &cutoff);
 
 // Every asset with lines, in one pass over promet (reports and runs). Gives exactly what
 // assetValues() gives for each code; a code without lines reads as all zeros.

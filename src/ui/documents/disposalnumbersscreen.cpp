@@ -35,7 +35,7 @@ DisposalNumbersScreen::DisposalNumbersScreen(Session &session, QWidget *parent)
     });
     grid->setCellChanged([this](const CellChange &change) {
         if (change.field == QLatin1String("broj"))
-            documents::disposalNumberChanged(this->session(), change.recno, change.oldValue.toString());
+            return documents::disposalNumberChanged(this->session(), change.recno, change.oldValue.toString());
         return true;
     });
     setGrid(grid, -1);

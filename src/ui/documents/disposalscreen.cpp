@@ -80,8 +80,9 @@ DisposalScreen::DisposalScreen(Session &session, QWidget *parent)
     });
     addKey(Qt::Key_F9, [this] {
         const qint64 line = this->grid()->currentRecno();
+        const QVariantMap before = codelists::liveRecord(this->session(), Table::promet, line);
         if (reg::prepareLineEdit(this->session(), line) && openLineEditDialog(this->session(), this))
-            documents::disposalQuantityLeft(this->session(), line);
+            documents::disposalLineEdited(this->session(), line, before);
     });
     addSearchButtons();
     addPrintButton();
@@ -91,6 +92,9 @@ DisposalScreen::DisposalScreen(Session &session, QWidget *parent)
 
 bool DisposalScreen::cellChanged(const CellChange &change)
 {
+    const bool assetOrQuantity = change.field == QLatin1String("sosa") || change.field == QLatin1String("kol");
+    if (assetOrQuantity && !documents::disposalLineChangeAllowed(session(), change.recno))
+        return false; // the cell goes back
     if (change.field == QLatin1String("sosa"))
         documents::disposalCodeLeft(session(), change.recno);
     else if (change.field == QLatin1String("kol"))

@@ -45,6 +45,8 @@ ValueCorrectionScreen::ValueCorrectionScreen(Session &session, QWidget *parent)
             return false;
         if (change.field == QLatin1String("napomena"))
             documents::remarkLeft(this->session(), change.recno);
+        else if (change.field == QLatin1String("sosa"))
+            documents::valueCorrectionCodeLeft(this->session(), change.recno);
         return true;
     });
     setGrid(grid, 0);

@@ -1,4 +1,9 @@
 #include "documents/disposallines.h"
+#include "documents/disposalvaluation.h"
+#include "documents/register.h"
+#include "register/assetentry.h"
+#include "register/inventorynumbers.h"
+#include "session/lookups.h"
 #include "fixtures/documentlines.h"
 #include "fixtures/registerrows.h"
 #include "fixtures/testsession.h"
@@ -22,9 +27,11 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-// Asset "000005" (account 02211, counter-account 02921) with 10 units acquired.
+// Asset "000005" (account 02211, counter-account 02921 in osa and in the chart) with 10 units
+// acquired.
 void stockOfTen(TestSession &t)
 {
+    t.addAccount(QStringLiteral("02211"), u("Oprema"), QStringLiteral("02921"));
     t.addAsset(QStringLiteral("000005"), u("Računalo"), QStringLiteral("02211"));
     store::Statement st = t.db().prepare(QStringLiteral("UPDATE osa SET racun1 = '02921', kol = 300000, iznos = 70000000 WHERE sosa = '000005'"));
     st.exec();
@@ -56,6 +63,35 @@ QDate rashodOf(TestSession &t, const char *broj)
     st.bind(1, QString::fromUtf8(broj));
     st.step();
     return st.date(0);
+}
+
+qint64 temRecno(TestSession &t, const QString &codedok)
+{
+    store::Statement st = t.db().prepare(QStringLiteral("SELECT recno FROM tem WHERE codedok = ?1"));
+    st.bind(1, codedok);
+    st.step();
+    return st.integer(0);
+}
+
+// A disposal document dated 1/2/2026 with one valued line of 3 units of "000005" (by code) or of
+// the number 000005/1 (by number), frozen as the register freezes it 34 days on.
+qint64 frozenLine(TestSession &t, bool byNumber)
+{
+    stockOfTen(t);
+    osa::test::numberRow(t, QStringLiteral("000005/1"), QStringLiteral("000005"), QStringLiteral("000001"));
+    osa::test::numberRow(t, QStringLiteral("000005/2"), QStringLiteral("000005"), QStringLiteral("000001"));
+    const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1), byNumber);
+    qint64 line = 0;
+    if (byNumber) {
+        line = t.store().append(store::Table::promet, {{QStringLiteral("broj"), QStringLiteral("000005/1")}});
+        if (!doc::disposalNumberChanged(t.session(), line, QString()))
+            return 0;
+    } else {
+        line = doc::addDisposalLine(t.session(), ra, QStringLiteral("000005"), d("3"));
+    }
+    t.clock().set(QDateTime(QDate(2026, 3, 7), QTime(9, 0)));
+    doc::openDocument(t.session(), temRecno(t, ra));
+    return line;
 }
 
 } // namespace
@@ -253,6 +289,176 @@ private slots:
         QVERIFY(doc::deleteDisposalNumberLine(t.session(), line));
         QCOMPARE(t.prompter().questions.last(), u("Zaista želite poništiti stavku 000005/2 ?"));
         QCOMPARE(rashodOf(t, "000005/2"), QDate());
+    }
+
+    // A frozen line keeps its values, so neither its asset nor its quantity can change: the check
+    // says so, and "izbor" and a typed number are refused with nothing written.
+    void frozenLineKeepsAssetAndQuantity_data()
+    {
+        QTest::addColumn<bool>("byNumber");
+        QTest::newRow("by code") << false;
+        QTest::newRow("by inventory number") << true;
+    }
+    void frozenLineKeepsAssetAndQuantity()
+    {
+        QFETCH(bool, byNumber);
+        TestSession t;
+        const qint64 line = frozenLine(t, byNumber);
+        QVERIFY(line != 0);
+        QVERIFY(lineField(t, line, "oznaka").toBool());
+        const Decimal a1r = lineField(t, line, "a1r").value<Decimal>();
+        QCOMPARE(a1r, byNumber ? d("100") : d("300"));
+        QVERIFY(!doc::disposalLineChangeAllowed(t.session(), line));
+        QCOMPARE(t.prompter().lastMessage(), u("Stavka je zaključana (starija od 33 dana); njezina vrijednost se više ne mijenja."));
+        if (byNumber) {
+            setLine(t, line, {{QStringLiteral("broj"), QStringLiteral("000005/2")}});
+            QVERIFY(!doc::disposalNumberChanged(t.session(), line, QStringLiteral("000005/1")));
+            QCOMPARE(rashodOf(t, "000005/1"), QDate(2026, 2, 1));
+            QCOMPARE(rashodOf(t, "000005/2"), QDate());
+        } else {
+            osa::store::buildArosa(t.session());
+            osa::test::pickKey(t.prompter(), QStringLiteral("000005"));
+            QVERIFY(!doc::pickDisposalAsset(t.session(), line));
+            QCOMPARE(t.prompter().picks.size(), 0);
+        }
+        QCOMPARE(lineField(t, line, "a1r").value<Decimal>(), a1r);
+        QCOMPARE(lineField(t, line, "kol").value<Decimal>(), byNumber ? d("1") : d("3"));
+
+        // A line not yet valued, though marked, may still change: it takes its values then.
+        setLine(t, line, {{QStringLiteral("a1r"), v(Decimal())}, {QStringLiteral("a2r"), v(Decimal())}});
+        QVERIFY(doc::disposalLineChangeAllowed(t.session(), line));
+    }
+
+    // The line dialog (F9) may change the quantity and the date of a line not frozen; on a frozen
+    // line both go back with the message, while what it changed on the asset stays.
+    void lineDialogOnFrozenLine_data()
+    {
+        QTest::addColumn<bool>("frozen");
+        QTest::newRow("frozen") << true;
+        QTest::newRow("not frozen") << false;
+    }
+    void lineDialogOnFrozenLine()
+    {
+        QFETCH(bool, frozen);
+        TestSession t;
+        const qint64 line = frozenLine(t, false);
+        if (!frozen)
+            t.db().exec(QStringLiteral("UPDATE promet SET oznaka = 0"));
+        const QVariantMap before = t.store().read(store::Table::promet, line);
+        QVERIFY(osa::reg::prepareLineEdit(t.session(), line));
+        osa::reg::AssetEntry e = t->reg.entry;
+        e.kol = d("2");
+        e.datum = QDate(2026, 2, 2);
+        e.imeosa = u("Računalo novo");
+        QVERIFY(osa::reg::saveLineEdit(t.session(), e));
+        QCOMPARE(doc::disposalLineEdited(t.session(), line, before), !frozen);
+        QCOMPARE(lineField(t, line, "kol").value<Decimal>(), frozen ? d("3") : d("2"));
+        QCOMPARE(lineField(t, line, "datum").toDate(), frozen ? QDate(2026, 2, 1) : QDate(2026, 2, 2));
+        QCOMPARE(lineField(t, line, "a1r").value<Decimal>(), frozen ? d("300") : d("200"));
+        QCOMPARE(t.prompter().messages.size(), frozen ? 1 : 0);
+        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT imeosa FROM osa WHERE sosa = '000005'")), u("Računalo novo"));
+    }
+
+    // A number is on one disposal line at most: typed again on the same document or on another, or
+    // already disposed of, it is refused naming the document (or the date), nothing is written and
+    // the stock stays.
+    void numberOnOneLineOnly_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same document") << u("same") << u("Inventurni broj 000005/1 je već na temeljnici rashoda broj 2.");
+        QTest::newRow("another document") << u("other") << u("Inventurni broj 000005/1 je već na temeljnici rashoda broj 2.");
+        QTest::newRow("disposed of, on no line") << u("none") << u("Inventurni broj 000005/3 je već rashodovan 05/05/2025.");
+    }
+    void numberOnOneLineOnly()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, message);
+        TestSession t;
+        stockOfTen(t);
+        osa::test::numberRow(t, QStringLiteral("000005/1"), QStringLiteral("000005"), QStringLiteral("000001"));
+        osa::test::numberRow(t, QStringLiteral("000005/3"), QStringLiteral("000005"), QStringLiteral("000001"), "1",
+                             QDate(2025, 5, 5));
+        osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1), true); // number 2
+        const qint64 first = t.store().append(store::Table::promet, {{QStringLiteral("broj"), QStringLiteral("000005/1")}});
+        QVERIFY(doc::disposalNumberChanged(t.session(), first, QString()));
+        const Decimal stock = doc::disposalStock(t.session(), QStringLiteral("000005"));
+        if (where == QLatin1String("other"))
+            osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 3, 1), true);
+        const QString typed = where == QLatin1String("none") ? QStringLiteral("000005/3") : QStringLiteral("000005/1");
+        const qint64 second = t.store().append(store::Table::promet, {{QStringLiteral("broj"), typed}});
+        QVERIFY(!doc::disposalNumberChanged(t.session(), second, QString()));
+        QCOMPARE(t.prompter().lastMessage(), message);
+        QCOMPARE(lineField(t, second, "sosa").toString(), QString());
+        QCOMPARE(doc::disposalStock(t.session(), QStringLiteral("000005")), stock);
+        QCOMPARE(rashodOf(t, "000005/1"), QDate(2026, 2, 1));
+        QCOMPARE(rashodOf(t, "000005/3"), QDate(2025, 5, 5));
+    }
+
+    // A number two lines hold (written before numbers were checked): deleting one line keeps the
+    // number disposed of, deleting the other frees it.
+    void deleteFreesANumberNoOtherLineHolds()
+    {
+        TestSession t;
+        stockOfTen(t);
+        osa::test::numberRow(t, QStringLiteral("000009/1"), QStringLiteral("000005"), QStringLiteral("000001"), "1",
+                             QDate(2026, 2, 1));
+        const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1), true);
+        const QVariantMap number{{QStringLiteral("broj"), QStringLiteral("000009/1")}};
+        const qint64 one = t.addLine(ra, QStringLiteral("000009"), QDate(2026, 2, 1), d("1"), {}, {}, number);
+        const qint64 two = t.addLine(ra, QStringLiteral("000009"), QDate(2026, 2, 1), d("1"), {}, {}, number);
+        t.prompter().confirmAnswers = {QStringLiteral("Da")};
+        QVERIFY(doc::deleteDisposalNumberLine(t.session(), one));
+        QCOMPARE(rashodOf(t, "000009/1"), QDate(2026, 2, 1));
+        t.prompter().confirmAnswers = {QStringLiteral("Da")};
+        QVERIFY(doc::deleteDisposalNumberLine(t.session(), two));
+        QCOMPARE(rashodOf(t, "000009/1"), QDate());
+    }
+
+    // A line by number carries its asset's name, accounts and funding source (the printout's name
+    // and recapitulation by account read them), and is valued at once.
+    void numberLineCarriesItsAsset()
+    {
+        TestSession t;
+        stockOfTen(t);
+        t.db().exec(QStringLiteral("UPDATE osa SET izvor = '91111' WHERE sosa = '000005'"));
+        osa::test::numberRow(t, QStringLiteral("000005/1"), QStringLiteral("000005"), QStringLiteral("000001"));
+        osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1), true);
+        const qint64 line = t.store().append(store::Table::promet, {{QStringLiteral("broj"), QStringLiteral("000005/1")}});
+        QVERIFY(doc::disposalNumberChanged(t.session(), line, QString()));
+        QCOMPARE(lineField(t, line, "imeosa").toString(), u("Računalo"));
+        QCOMPARE(lineField(t, line, "racun").toString(), u("02211"));
+        QCOMPARE(lineField(t, line, "racun1").toString(), u("02921"));
+        QCOMPARE(lineField(t, line, "izvor").toString(), u("91111"));
+        QCOMPARE(lineField(t, line, "a1r").value<Decimal>(), d("100"));
+    }
+
+    // The location column finds a disposed number although the numbers screen of its location
+    // (numbers in use only) or of another asset left its view on brojevi.
+    void locationShownWhateverTheNumbersView_data()
+    {
+        QTest::addColumn<bool>("byLocation");
+        QTest::newRow("numbers of the location") << true;
+        QTest::newRow("numbers of another asset") << false;
+    }
+    void locationShownWhateverTheNumbersView()
+    {
+        QFETCH(bool, byLocation);
+        TestSession t;
+        stockOfTen(t);
+        t.addLocation(QStringLiteral("2"), u("Učionica"));
+        osa::test::numberRow(t, QStringLiteral("000002/10"), QStringLiteral("000005"), QStringLiteral("2"));
+        if (byLocation)
+            osa::reg::prepareLocationNumbers(t.session(), QStringLiteral("2"));
+        else
+            osa::reg::prepareAssetNumbers(t.session(), QStringLiteral("000007"));
+        const QString ra = t.addDocument(QStringLiteral("ra"), QDate(2026, 2, 1));
+        t.db().exec(QStringLiteral("UPDATE tem SET codedok = '") + ra.left(7) + QStringLiteral("*ra' WHERE codedok = '")
+                    + ra + QStringLiteral("'"));
+        QVERIFY(doc::openDocument(t.session(), temRecno(t, ra.left(7) + QStringLiteral("*ra"))));
+        const qint64 line = t.store().append(store::Table::promet, {{QStringLiteral("broj"), QStringLiteral("000002/10")}});
+        QVERIFY(doc::disposalNumberChanged(t.session(), line, QString()));
+        QCOMPARE(osa::lookups::kojitecaj3(t.session(), QStringLiteral("000002/10")), u("2 Učionica"));
     }
 
     // "dodaj" lists the numbers with an asset and without rashod, by their numeric value, and

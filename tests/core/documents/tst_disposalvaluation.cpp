@@ -167,7 +167,8 @@ private slots:
     }
 
     // Reopened 40 days after its date the document is frozen: printing again after a new
-    // acquisition keeps its values, unless they add up to zero.
+    // acquisition (dated before the disposal, so that it counts) keeps its values, unless they add
+    // up to zero.
     void frozenLinesKeepTheirValues()
     {
         TestSession t;
@@ -182,8 +183,8 @@ private slots:
                          {{QStringLiteral("a1r"), v(Decimal())}, {QStringLiteral("a2r"), v(Decimal())}});
         t.db().exec(QStringLiteral("UPDATE promet SET oznaka = 1 WHERE codedok = '") + ra + QStringLiteral("'"));
 
-        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2024, 4, 1));
-        t.addLine(pr, QStringLiteral("5"), QDate(2024, 4, 1), d("10"), d("300"));
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2024, 2, 15));
+        t.addLine(pr, QStringLiteral("5"), QDate(2024, 2, 15), d("10"), d("300"));
         const doc::DisposalValuation r = doc::valueDisposal(t.session(), ra);
         QCOMPARE(r.frozen, 1);
         QCOMPARE(r.valued, 1);
@@ -223,6 +224,33 @@ private slots:
         doc::valueDisposal(t.session(), ra);
         QCOMPARE(line(t, l).a1r, d("200"));
         QCOMPARE(line(t, zero).a1r, d("7"));
+    }
+
+    // The values that leave are those of the disposal's date, whatever cut-off a report left in
+    // datdo: an acquisition before it counts, one after it does not.
+    void cutOffIsTheDisposalDate_data()
+    {
+        QTest::addColumn<QDate>("datdo");
+        QTest::newRow("none") << QDate();
+        QTest::newRow("before the acquisitions") << QDate(2021, 1, 1);
+        QTest::newRow("between the acquisition and the disposal") << QDate(2024, 2, 15);
+        QTest::newRow("after both acquisitions") << QDate(2026, 1, 1);
+    }
+    void cutOffIsTheDisposalDate()
+    {
+        QFETCH(QDate, datdo);
+        TestSession t;
+        asset(t, d("10"), d("100"));
+        const QString before = t.addDocument(QStringLiteral("pr"), QDate(2024, 2, 20));
+        t.addLine(before, QStringLiteral("5"), QDate(2024, 2, 20), d("10"), d("300"));
+        const QString after = t.addDocument(QStringLiteral("pr"), QDate(2025, 1, 10));
+        t.addLine(after, QStringLiteral("5"), QDate(2025, 1, 10), d("10"), d("500"));
+        t->datdo = datdo;
+        const QString ra = t.addDocument(QStringLiteral("ra"), QDate(2024, 3, 1));
+        const qint64 l = t.addLine(ra, QStringLiteral("5"), QDate(2024, 3, 1), d("2"), d("0"));
+        doc::valueDisposal(t.session(), ra);
+        QCOMPARE(line(t, l).a1r, d("400")); // (1000 + 3000) × 2 / 20
+        QCOMPARE(t->datdo, datdo);
     }
 
     // racun1 from the asset's account, izvor from the asset; a line of no asset keeps its izvor.

@@ -152,6 +152,32 @@ private slots:
         QCOMPARE(doc::addValueCorrectionLine(t.session(), e), 0);
     }
 
+    // A correction line carries its asset's account, counter-account and funding source, whether it
+    // comes from noviosaio or its code is typed in the grid; a code of no asset carries none.
+    void valueCorrectionLineCarriesItsAsset()
+    {
+        TestSession t;
+        t.addAsset(QStringLiteral("7"), u("Krov"), QStringLiteral("02121"), QString(), QStringLiteral("91111"));
+        t.db().exec(QStringLiteral("UPDATE osa SET racun1 = '02921' WHERE sosa = '7'"));
+        osa::test::openNewDocument(t, QStringLiteral("io"), QDate(2026, 3, 1));
+        doc::ValueCorrectionEntry e = doc::proposeValueCorrection(t.session(), 0);
+        e.sosa = QStringLiteral("7");
+        e.iznos = d("155");
+        const qint64 added = doc::addValueCorrectionLine(t.session(), e);
+        const qint64 typed = bareLine(t, {{QStringLiteral("sosa"), QStringLiteral("7")},
+                                          {QStringLiteral("racun"), QStringLiteral("staro")}});
+        doc::valueCorrectionCodeLeft(t.session(), typed);
+        for (const qint64 line : {added, typed}) {
+            QCOMPARE(lineField(t, line, "racun").toString(), u("02121"));
+            QCOMPARE(lineField(t, line, "racun1").toString(), u("02921"));
+            QCOMPARE(lineField(t, line, "izvor").toString(), u("91111"));
+        }
+        t.store().update(store::Table::promet, typed, {{QStringLiteral("sosa"), QStringLiteral("8")}});
+        doc::valueCorrectionCodeLeft(t.session(), typed);
+        QCOMPARE(lineField(t, typed, "racun").toString(), QString());
+        QCOMPARE(lineField(t, typed, "izvor").toString(), QString());
+    }
+
     // korponap: 1 fills every line without a remark with the last remark, also one whose remark the
     // user cleared; 2 only a line still without a date; any other value never.
     void remarkRule_data()

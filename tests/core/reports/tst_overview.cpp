@@ -7,7 +7,6 @@
 #include "documents/values.h"
 
 #include <QFile>
-#include <QStringEncoder>
 #include <QTest>
 
 using namespace osa;
@@ -64,12 +63,7 @@ QByteArray page(TestSession &ts)
 
 QList<QStringList> tableAfter(TestSession &ts, const QString &heading)
 {
-    const QString text = pageText(page(ts));
-    const qsizetype at = text.indexOf(heading);
-    if (at < 0)
-        return {};
-    QStringEncoder encode("windows-1250");
-    return pageRows(encode(text.mid(at, text.indexOf(QStringLiteral("</TABLE>"), at) - at)));
+    return rowsAfter(page(ts), heading);
 }
 
 const QString Blank10(10, QLatin1Char(' '));

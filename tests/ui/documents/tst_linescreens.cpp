@@ -100,6 +100,7 @@ private slots:
     void acquisitionLocations();
     void disposalByCode();
     void disposalByNumber();
+    void refusedDisposalCellsGoBack();
     void valueCorrection();
 };
 
@@ -413,6 +414,57 @@ void TstLineScreens::disposalByNumber()
     QCOMPARE(liveLines(ts, ra), 2);
     QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT rashod FROM brojevi WHERE broj = '000005/1'")), u("2026-02-01"));
     QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT sosa FROM promet WHERE broj = '000005/2'")), u("000005"));
+}
+
+// The cell goes back where a change is refused: the quantity and the code of a frozen line on
+// prometrashod, a number already on another line on prometrashod1.
+void TstLineScreens::refusedDisposalCellsGoBack()
+{
+    TestSession ts;
+    assetWithStock(ts, QStringLiteral("000005"), "10", u("Računalo"));
+    const QString ra = openNewDocument(ts, QStringLiteral("ra"), QDate(2026, 2, 1));
+    ts.addLine(ra, QStringLiteral("000005"), QDate(2026, 2, 1), d("3"), d("0"), {},
+               {{QStringLiteral("oznaka"), true}, {QStringLiteral("a1r"), v(d("300"))}});
+    const QString frozen = u("Stavka je zaključana (starija od 33 dana); njezina vrijednost se više ne mijenja.");
+    bool ran = false;
+    onNextModal([&](QWidget *w) {
+        auto *screen = qobject_cast<ui::DisposalScreen *>(w);
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        ui::Grid *grid = screen->grid();
+        typeIntoCell(grid, 0, 2, u("2"));
+        QCOMPARE(ts.prompter().lastMessage(), frozen);
+        QCOMPARE(cell(grid, 0, 2), u("3,000"));
+        ts.prompter().messages.clear();
+        typeIntoCell(grid, 0, 0, u("000006"));
+        QCOMPARE(ts.prompter().lastMessage(), frozen);
+        QCOMPARE(cell(grid, 0, 0), u("000005"));
+        ran = true;
+        screen->closeScreen();
+    });
+    ui::openDisposalLines(ts.session(), nullptr);
+    QVERIFY(ran);
+    QCOMPARE(lineField(ts, 2, "kol").value<Decimal>(), d("3"));
+
+    numberRow(ts, QStringLiteral("000005/1"), QStringLiteral("000005"), QString());
+    const QString byNumber = openNewDocument(ts, QStringLiteral("ra"), QDate(2026, 2, 1), true);
+    ts.addLine(byNumber, QStringLiteral("000005"), QDate(2026, 2, 1), d("1"), d("0"), {},
+               {{QStringLiteral("broj"), QStringLiteral("000005/1")}});
+    ts.addLine(byNumber, QString(), QDate(2026, 2, 1), d("0"), d("0"));
+    ran = false;
+    onNextModal([&](QWidget *w) {
+        auto *screen = qobject_cast<ui::DisposalNumbersScreen *>(w);
+        QVERIFY(screen);
+        ui::Grid *grid = screen->grid();
+        QCOMPARE(grid->model()->rowCount(), 2);
+        typeIntoCell(grid, 1, 0, u("000005/1"));
+        QCOMPARE(ts.prompter().lastMessage(), u("Inventurni broj 000005/1 je već na temeljnici rashoda broj 3."));
+        QCOMPARE(cell(grid, 1, 0), QString());
+        ran = true;
+        screen->closeScreen();
+    });
+    ui::openDisposalLines(ts.session(), nullptr);
+    QVERIFY(ran);
 }
 
 // prometio: noviosaio adds a line (the name from the code), the total shows the amounts only, and
