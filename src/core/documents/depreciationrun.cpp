@@ -141,6 +141,7 @@ struct Asset
     QString imeosa;
     QString racun;
     QString sgra;
+    QString izvor;
     Figures f;
 };
 
@@ -165,7 +166,7 @@ int compareBytes(std::string_view a, const QByteArray &b)
 std::vector<Asset> readOsa(Session &session)
 {
     std::vector<Asset> assets;
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, imeosa, racun, sgra FROM ")
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, imeosa, racun, sgra, izvor FROM ")
                                                + session.store().name(Table::osa)
                                                + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
     while (st.step()) {
@@ -173,7 +174,8 @@ std::vector<Asset> readOsa(Session &session)
         // A second record of one code would depreciate the asset twice: the first one stands.
         if (!assets.empty() && compareBytes(key, assets.back().key) == 0)
             continue;
-        assets.push_back({QByteArray(key.data(), qsizetype(key.size())), st.text(0), st.text(1), st.text(2), st.text(3), {}});
+        assets.push_back(
+            {QByteArray(key.data(), qsizetype(key.size())), st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), {}});
     }
     return assets;
 }
@@ -403,8 +405,8 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
     store::Transaction tx(session.db());
     store::Statement insert = session.db().prepare(
         QStringLiteral("INSERT INTO ") + session.store().name(Table::promet)
-        + QStringLiteral(" (codedok, codepro, datum, sosa, imeosa, racun, racun1, iznos, stopagra, kol, duguje, naziv)"
-                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
+        + QStringLiteral(" (codedok, codepro, datum, sosa, imeosa, racun, racun1, iznos, stopagra, kol, duguje, naziv, izvor)"
+                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
     // Parameters kept bound from one line to the next: the document's code, date and description.
     insert.bind(1, target.codedok).bind(3, target.datum).bind(12, naziv);
     // A line computed from a value correction carries the name stored on that correction's line.
@@ -428,7 +430,8 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
             .bind(8, p.iznos)
             .bind(9, p.rate)
             .bind(10, p.kol)
-            .bind(11, p.duguje);
+            .bind(11, p.duguje)
+            .bind(13, p.asset->izvor); // the overview sums by the line's source, printed or not
         insert.exec();
         result.total += p.kol * p.duguje;
     }

@@ -228,7 +228,8 @@ qint64 saveNewLine(Session &session, const AssetEntry &entry)
                               {QStringLiteral("duguje"), money(entry.duguje)},
                               {QStringLiteral("datum"), entry.datum},
                               {QStringLiteral("datumu"), dateInUse(entry)},
-                              {QStringLiteral("racun"), entry.racun}});
+                              {QStringLiteral("racun"), entry.racun},
+                              {QStringLiteral("izvor"), entry.izvor}});
     qint64 asset = assetWithCode(session, entry.sosa);
     if (asset != 0)
         st.update(Table::osa, asset, masterFields(entry));

@@ -232,7 +232,7 @@ void TstAssetEntry::newLineCreatesAsset()
     QCOMPARE(st.date(5), QDate(2026, 3, 1));
     QVERIFY(st.date(6).isNull()); // same as datum: not kept
     QCOMPARE(st.text(7), QStringLiteral("02211"));
-    QVERIFY(st.text(8).isEmpty()); // the funding source lives on the asset
+    QCOMPARE(st.text(8), QStringLiteral("92211")); // the line carries its asset's source, as every line does
     QCOMPARE(st.text(9), QStringLiteral("STOL"));
     QCOMPARE(ts->reg.napomenaold, QStringLiteral("nova"));
 

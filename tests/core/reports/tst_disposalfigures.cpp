@@ -7,6 +7,7 @@
 #include "fixtures/registerrows.h"
 #include "reports/balance.h"
 #include "reports/overview.h"
+#include "register/assetentry.h"
 #include "reports/printouts.h"
 
 #include <QMap>
@@ -136,8 +137,9 @@ QMap<QString, QList<Decimal>> recapitulation(const QList<QStringList> &rows, int
         if (!numbered)
             continue;
         QList<Decimal> amounts;
+        // The overview shows cents, the balances five decimals: compared at the cents both show.
         for (int c : columns)
-            amounts << amount(row.value(c));
+            amounts << amount(row.value(c)).roundTo(2);
         out.insert(row.value(keyColumn).trimmed(), amounts);
     }
     return out;
@@ -181,7 +183,8 @@ private slots:
         QVERIFY(figures[1] == figures[0]);
     }
 
-    // After a value correction and a disposal by inventory number, the overview's recapitulations
+    // After a value correction, a disposal by inventory number, an acquisition entered through the
+    // new-line dialog and a depreciation run that was never printed, the overview's recapitulations
     // by account and by funding source equal the balances by account and by funding source at the
     // same cut-off: every line carries its asset's account and source.
     void recapitulationsEqualTheBalances()
@@ -209,8 +212,24 @@ private slots:
             QVERIFY(documents::disposalNumberChanged(t.session(), line, QString()));
         }
 
+        reg::AssetEntry desk;
+        desk.codedok = pr;
+        desk.sosa = QStringLiteral("3");
+        desk.imeosa = u("Stol");
+        desk.kol = d("1");
+        desk.iznos = d("300");
+        desk.datum = QDate(2026, 2, 1);
+        desk.sgra = QStringLiteral("1");
+        desk.racun = QStringLiteral("02211");
+        desk.izvor = QStringLiteral("9112");
+        QVERIFY(reg::saveNewLine(t.session(), desk) != 0);
+
+        const QDate end(2026, 12, 31);
+        const QString am = t.addDocument(QStringLiteral("am"), end, QStringLiteral("amortizacija 2026"), 2026);
+        QVERIFY(documents::runDepreciation(t.session(), {am, end, 2026, QStringLiteral("amortizacija 2026")}).lines > 0);
+
         t->datod = QDate(2026, 1, 1);
-        t->datdo = QDate(2026, 12, 31);
+        t->datdo = end;
         QVERIFY(reports::writeTransactionOverview(t.session()).ok());
         const QByteArray overview = test::fileBytes(t.path(QStringLiteral("promet.html")));
         QVERIFY(reports::writeBalanceByAccount(t.session()).ok());
@@ -221,7 +240,7 @@ private slots:
             recapitulation(test::recapRows(test::fileBytes(t.path(QStringLiteral("bilanca_po_kontu.html")))), 1, {3});
         QCOMPARE(byAccount.keys(), (QStringList{QStringLiteral("02211"), QStringLiteral("02212")}));
         QCOMPARE(byAccount, balanceByAccount);
-        QCOMPARE(byAccount.value(QStringLiteral("02211")), QList<Decimal>{d("585")}); // 450 + 200 − 650 × 1 / 10
+        QCOMPARE(byAccount.value(QStringLiteral("02211")), QList<Decimal>{d("885")}); // 450 + 200 − 650 × 1 / 10 + 300
 
         const auto bySource = recapitulation(test::rowsAfter(overview, u("rekapitulacija po izvoru")), 1, {3, 4});
         const auto balanceBySource =
