@@ -1,9 +1,12 @@
 #include "documents/register.h"
 
+#include "documents/disposalvaluation.h"
+
 #include "codelists/codelist.h"
 #include "common/formats.h"
 #include "counts/countopening.h"
 #include "documents/depreciationdocument.h"
+#include "documents/disposalvaluation.h"
 #include "session/lookups.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -268,7 +271,8 @@ void deleteOne(Session &session, qint64 temRecno, const QString &codedok)
             store::Statement clear = session.db().prepare(
                 QStringLiteral("UPDATE %1 SET rashod = '' WHERE deleted = 0 AND EXISTS (SELECT 1 FROM %2 p WHERE "
                                "p.deleted = 0 AND p.codedok = ?1 AND p.broj <> '' AND p.broj = %1.broj AND "
-                               "(p.sosa = '' OR p.sosa = %1.sosa))")
+                               "(p.sosa = '' OR p.sosa = %1.sosa)) AND NOT EXISTS (SELECT 1 FROM %2 q WHERE "
+                               "q.deleted = 0 AND q.codedok <> ?1 AND substr(q.codedok, -2) = 'ra' AND q.broj = %1.broj)")
                     .arg(session.store().name(Table::brojevi), prometName(session)));
             clear.bind(1, codedok).exec();
         }
@@ -338,9 +342,15 @@ void rewriteLineDates(Session &session, const QString &codedok, const QDate &dat
     const QString code = store::rightTrimmed(codedok);
     if (code.isEmpty())
         return;
+    store::Transaction tx(session.db());
     store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + prometName(session)
                                                + QStringLiteral(" SET datum = ?1 WHERE deleted = 0 AND codedok = ?2"));
     st.bind(1, datum).bind(2, code).exec();
+    // A disposal is valued on its lines' date: a new date values its open lines again at once.
+    const OpenDocument doc{code, 0, {}, {}, {}};
+    if (doc.kind() == QLatin1String("ra"))
+        valueDisposal(session, code);
+    tx.commit();
 }
 
 qint64 temstavki(Session &session, const QString &codedok)

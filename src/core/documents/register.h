@@ -124,7 +124,8 @@ DeletionByNumber deleteDocumentNumbered(Session &session, qint64 brojtem);
 UserMessage checkNumberInPlace(Session &session, qint64 temRecno, qint64 brojtem);
 
 // The date of a document changed in place: the new date goes into `datum` of every line of the
-// document, whatever its kind. Inside the caller's transaction (the grid's write).
+// document, whatever its kind, and a disposal's lines that are not frozen are valued again on it.
+// Inside the caller's transaction (the grid's write).
 void rewriteLineDates(Session &session, const QString &codedok, const QDate &datum);
 
 // The number of lines of a document (`temstavki`).

@@ -415,6 +415,50 @@ private slots:
         QCOMPARE(rashodOf(t, "000009/1"), QDate());
     }
 
+    // Deleting a whole disposal document frees only the numbers that no line of another document
+    // still disposes of (older data can hold one number on two documents).
+    void deletedDocumentFreesOnlyItsOwnNumbers()
+    {
+        TestSession t;
+        stockOfTen(t);
+        for (const char *broj : {"000005/1", "000005/2"})
+            osa::test::numberRow(t, QString::fromUtf8(broj), QStringLiteral("000005"), QStringLiteral("000001"), "1",
+                                 QDate(2026, 2, 1));
+        const QString first = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 2, 1), true);
+        const QString second = QStringLiteral("DRUGI00*ra");
+        t.db().exec(QStringLiteral("UPDATE tem SET codedok = '%1' WHERE codedok = '%2'")
+                        .arg(second, t.addDocument(QStringLiteral("ra"), QDate(2026, 2, 1))));
+        for (const char *broj : {"000005/1", "000005/2"})
+            t.addLine(first, QStringLiteral("000005"), QDate(2026, 2, 1), d("1"), {}, {}, {{QStringLiteral("broj"), u(broj)}});
+        t.addLine(second, QStringLiteral("000005"), QDate(2026, 2, 1), d("1"), {}, {},
+                  {{QStringLiteral("broj"), QStringLiteral("000005/1")}});
+        t.prompter().confirmAnswers = {QStringLiteral("Da")};
+        QVERIFY(doc::deleteDocument(t.session(), temRecno(t, first)));
+        QCOMPARE(rashodOf(t, "000005/1"), QDate(2026, 2, 1)); // still disposed of by the second document
+        QCOMPARE(rashodOf(t, "000005/2"), QDate());
+    }
+
+    // A disposal's new date in the register values its open lines on that date at once, as its
+    // printout would: the figures do not wait for a page.
+    void newDocumentDateValuesTheLinesAgain()
+    {
+        TestSession t;
+        stockOfTen(t); // 10 at 100,00 on 10/01/2025
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2026, 5, 1));
+        t.addLine(pr, QStringLiteral("000005"), QDate(2026, 5, 1), d("10"), d("200"));
+        const QString ra = osa::test::openNewDocument(t, QStringLiteral("ra"), QDate(2026, 3, 1));
+        QVERIFY(doc::addDisposalLine(t.session(), ra, QStringLiteral("000005"), d("2")) != 0);
+        const auto disposedGross = [&] {
+            return Decimal::fromRaw(t.db().scalarInt(
+                QStringLiteral("SELECT coalesce(sum(a1r), 0) FROM promet WHERE deleted = 0 AND codedok = '%1'").arg(ra)));
+        };
+        QCOMPARE(disposedGross(), d("200")); // 10 × 100 × 2 / 10
+        doc::rewriteLineDates(t.session(), ra, QDate(2026, 6, 1));
+        QCOMPARE(disposedGross(), d("300")); // (1.000 + 2.000) × 2 / 20
+        doc::valueDisposal(t.session(), ra);
+        QCOMPARE(disposedGross(), d("300"));
+    }
+
     // A line by number carries its asset's name, accounts and funding source (the printout's name
     // and recapitulation by account read them), and is valued at once.
     void numberLineCarriesItsAsset()
