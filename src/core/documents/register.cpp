@@ -62,19 +62,19 @@ QString kindCaption(const OpenDocument &doc)
 {
     switch (lineScreenOf(doc)) {
     case LineScreen::Depreciation:
-        return QStringLiteral("amortizacija");
+        return newKindCaption(NewKind::Depreciation);
     case LineScreen::Disposal:
-        return QStringLiteral("rashod po šiframa");
+        return newKindCaption(NewKind::Disposal);
     case LineScreen::DisposalByNumber:
-        return QStringLiteral("rashod po inv.brojevima");
+        return newKindCaption(NewKind::DisposalByNumber);
     case LineScreen::Acquisition:
-        return QStringLiteral("primka");
+        return newKindCaption(NewKind::Acquisition);
     case LineScreen::Count:
-        return QStringLiteral("inventura po šiframa");
+        return newKindCaption(NewKind::Count);
     case LineScreen::CountByNumber:
-        return QStringLiteral("inventura po inv.brojevima");
+        return newKindCaption(NewKind::CountByNumber);
     case LineScreen::ValueCorrection:
-        return QStringLiteral("promjena vrijednosti");
+        return newKindCaption(NewKind::ValueCorrection);
     case LineScreen::None:
         break;
     }
@@ -100,6 +100,27 @@ void deleteLinesWithoutAsset(Session &session, const QString &codedok)
 }
 
 } // namespace
+
+QString newKindCaption(NewKind kind)
+{
+    switch (kind) {
+    case NewKind::Depreciation:
+        return QStringLiteral("amortizacija");
+    case NewKind::Disposal:
+        return QStringLiteral("rashod po šiframa");
+    case NewKind::DisposalByNumber:
+        return QStringLiteral("rashod po inv.brojevima");
+    case NewKind::Acquisition:
+        return QStringLiteral("primka");
+    case NewKind::Count:
+        return QStringLiteral("inventura po šiframa");
+    case NewKind::CountByNumber:
+        return QStringLiteral("inventura po inv.brojevima");
+    case NewKind::ValueCorrection:
+        return QStringLiteral("promjena vrijednosti");
+    }
+    return {};
+}
 
 QString newDocumentCode(Session &session, NewKind kind)
 {

@@ -25,6 +25,9 @@ enum class NewKind {
     ValueCorrection,  // "promjena vrijednosti": io
 };
 
+// The caption of the kind's "nova:" button, which also names the kind in listings.
+QString newKindCaption(NewKind kind);
+
 // A new document code of the kind: the eight-character stamp and the two letters, or for the
 // variants by inventory number the seven-character stamp, "*" and the two letters.
 QString newDocumentCode(Session &session, NewKind kind);

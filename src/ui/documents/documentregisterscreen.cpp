@@ -66,17 +66,10 @@ DocumentRegisterScreen::DocumentRegisterScreen(Session &session, LineScreenOpene
 
     auto *newRow = new QHBoxLayout;
     newRow->addWidget(new QLabel(QStringLiteral("nova:"), this));
-    const QList<QPair<QString, doc::NewKind>> kinds{
-        {QStringLiteral("amortizacija"), doc::NewKind::Depreciation},
-        {QStringLiteral("rashod po šiframa"), doc::NewKind::Disposal},
-        {QStringLiteral("rashod po inv.brojevima"), doc::NewKind::DisposalByNumber},
-        {QStringLiteral("primka"), doc::NewKind::Acquisition},
-        {QStringLiteral("inventura po šiframa"), doc::NewKind::Count},
-        {QStringLiteral("inventura po inv.brojevima"), doc::NewKind::CountByNumber},
-        {QStringLiteral("promjena vrijednosti"), doc::NewKind::ValueCorrection},
-    };
-    for (const auto &[caption, kind] : kinds) {
-        QPushButton *b = makeButton(caption, [this, kind = kind] { novi(kind); });
+    for (const doc::NewKind kind : {doc::NewKind::Depreciation, doc::NewKind::Disposal, doc::NewKind::DisposalByNumber,
+                                    doc::NewKind::Acquisition, doc::NewKind::Count, doc::NewKind::CountByNumber,
+                                    doc::NewKind::ValueCorrection}) {
+        QPushButton *b = makeButton(doc::newKindCaption(kind), [this, kind] { novi(kind); });
         m_newButtons.insert(int(kind), b);
         newRow->addWidget(b);
     }
