@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -155,6 +156,30 @@ QStringList decodedPages(const QString &pdf, int dpi, const QString &prefix)
     return read;
 }
 
+// `count` rows of distinct codes `length` characters long, letters and digits alternating (Code 128
+// at its widest), ending in "-" or "/" as inventory numbers do.
+QList<reg::LabelRow> longCodeRows(int count, int length)
+{
+    QList<reg::LabelRow> rows;
+    for (int i = 0; i < count; ++i) {
+        QString code;
+        for (int c = 0; c < length; ++c)
+            code += c % 2 ? QChar(u'0' + (i + c) % 10) : QChar(u'A' + (i * 3 + c) % 26);
+        code[length - 1] = QLatin1Char("-/"[i % 2]);
+        rows << reg::LabelRow{code, QStringLiteral("Ormar za učionicu"), L1, {}, QStringLiteral("Zbornica")};
+    }
+    return rows;
+}
+
+QStringList sortedCodes(const QList<reg::LabelRow> &rows)
+{
+    QStringList codes;
+    for (const reg::LabelRow &row : rows)
+        codes << row.sosa;
+    codes.sort();
+    return codes;
+}
+
 void labelSettings(TestSession &ts, int korbro)
 {
     ts->settings().setInteger(QStringLiteral("korbro"), korbro);
@@ -192,6 +217,8 @@ private slots:
     void codesBeyondCode128ReadBackUnchanged();
     void longestCodesReadAtPrinterResolutions_data();
     void longestCodesReadAtPrinterResolutions();
+    void printerDrawsOnItsOwnDots_data();
+    void printerDrawsOnItsOwnDots();
 };
 
 void TstLabelPrint::initTestCase()
@@ -567,18 +594,9 @@ void TstLabelPrint::longestCodesReadAtPrinterResolutions()
     const reg::LabelLayout l = delivered(layout);
     QVERIFY(l.picture);
     QTemporaryDir dir;
-    QList<reg::LabelRow> rows;
-    QStringList expected;
-    const int count = std::min(l.perPage(), 12);
-    for (int i = 0; i < count; ++i) {
-        QString code;
-        for (int c = 0; c < length; ++c)
-            code += c % 2 ? QChar(u'0' + (i + c) % 10) : QChar(u'A' + (i * 3 + c) % 26);
-        code[length - 1] = QLatin1Char("-/"[i % 2]);
-        rows << reg::LabelRow{code, QStringLiteral("Ormar za učionicu"), L1, {}, QStringLiteral("Zbornica")};
-        expected << code;
-    }
-    expected.sort();
+    const int count = 12; // a roll prints them on twelve pages
+    const QList<reg::LabelRow> rows = longCodeRows(count, length);
+    const QStringList expected = sortedCodes(rows);
     const QString pdf = dir.filePath(QStringLiteral("n.pdf"));
     QVERIFY(print::writeLabelsPdf(pdf, l, rows));
     for (const int dpi : {203, 300})
@@ -587,4 +605,38 @@ void TstLabelPrint::longestCodesReadAtPrinterResolutions()
     for (const Word &w : pdfWords(pdf))
         whole += expected.contains(w.text) ? 1 : 0;
     QCOMPARE(whole, count);
+}
+
+void TstLabelPrint::printerDrawsOnItsOwnDots_data()
+{
+    // The longest codes that fit at two dots (three at 600 dpi) of the printer's own resolution,
+    // which is not a whole multiple of the grid of a PDF.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("length");
+    QTest::newRow("Brother 24mm at 180 dpi") << "ptouch24" << 180 << 6;
+    QTest::newRow("Zebra (1) at 300 dpi") << "ptouch1z" << 300 << 12;
+    QTest::newRow("Avery Zweckform No. 6009 at 600 dpi") << "ptouch412" << 600 << 19;
+}
+
+// On a printer the bars are drawn in its own dots: what it prints at its resolution reads.
+void TstLabelPrint::printerDrawsOnItsOwnDots()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, dpi);
+    QFETCH(int, length);
+    const reg::LabelLayout l = delivered(layout);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tiskalnik.pdf"));
+    const QList<reg::LabelRow> rows = longCodeRows(6, length);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(dpi);
+        printer.setFullPage(true);
+        print::applyLayoutPage(printer, l);
+        QCOMPARE(print::renderLabels(printer, l, rows).labels, rows.size());
+    }
+    QCOMPARE(decodedPages(pdf, dpi, dir.filePath(QStringLiteral("p"))), sortedCodes(rows));
 }
