@@ -540,9 +540,10 @@ void TstLabelPrint::codesBeyondCode128ReadBackUnchanged()
 {
     TestSession ts;
     labelSettings(ts, 10);
-    const QStringList wide{QStringLiteral("ŠK1"), QStringLiteral("ČA"), QStringLiteral("Ж1"), QStringLiteral("ÖL2")};
+    const QStringList wide{QStringLiteral("ŠK1"), QStringLiteral("ČA"), QStringLiteral("Ж1"), QStringLiteral("ÖL2"),
+                           QStringLiteral("ŽČ-0123456789-12345")}; // as long as an asset code gets
     QStringList all = wide;
-    for (int i = 1; i <= 9; ++i)
+    for (int i = 1; i <= 8; ++i)
         all << QStringLiteral("K%1").arg(i);
     for (const QString &code : all)
         assetWithStock(ts, code, "1", QStringLiteral("Ormar"));
