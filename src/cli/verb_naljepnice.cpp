@@ -71,18 +71,17 @@ int runNaljepnice(osa::cli::Context &c)
         return fail(c, plan.error);
     const QString path = QFileInfo(pdf).absoluteFilePath();
     osa::print::LabelPrint done;
-    const osa::WriteResult written = osa::print::writeLabelsPdf(path, plan.layout, plan.rows, c.session.folder(), &done);
+    const osa::WriteResult written = osa::print::writeLabelsPdf(path, plan.layout, plan.rows, &done);
     if (!written)
         return fail(c, written.error);
-    if (!done.missingPictures.isEmpty())
-        c.err << QStringLiteral("Naljepnice bez slike barkoda (slika nije pronađena): ")
-              << done.missingPictures.join(QStringLiteral(", ")) << Qt::endl;
     c.out << QDir::toNativeSeparators(path) << '\n'
           << QStringLiteral("naljepnica: %1, stranica: %2, predložak: %3, tablica: %4")
                  .arg(done.labels)
                  .arg(done.pages)
                  .arg(plan.layout.name, QFileInfo(plan.job.workTable).fileName())
           << Qt::endl;
+    if (!plan.job.matrixCodes.isEmpty())
+        c.out << osa::reg::matrixCodesMessage(plan.job.matrixCodes) << Qt::endl;
     return 0;
 }
 

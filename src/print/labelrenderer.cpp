@@ -1,14 +1,13 @@
 #include "labelrenderer.h"
 
+#include "register/barcode.h"
 #include "register/labelfiles.h"
-#include "store/arfajl.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -20,25 +19,6 @@ namespace osa::print {
 
 namespace {
 
-// A picture path of a work table ("barcode/7-3.bmp", "barcode\7-3.bmp" or a full path), found
-// part by part without regard to case.
-QString resolvePicture(const QString &workingFolder, const QString &alink)
-{
-    QString link = alink.trimmed();
-    link.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (link.isEmpty())
-        return {};
-    if (QFileInfo(link).isAbsolute() && QFileInfo(link).isFile())
-        return link;
-    QString at = QFileInfo(link).isAbsolute() ? QStringLiteral("/") : workingFolder;
-    for (const QString &part : link.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        at = store::findNoCase(at, part);
-        if (at.isEmpty())
-            return {};
-    }
-    return QFileInfo(at).isFile() ? at : QString();
-}
-
 QFont fontFor(const reg::LabelBox &box, double pxPerMm)
 {
     QFont font(box.font);
@@ -47,13 +27,21 @@ QFont fontFor(const reg::LabelBox &box, double pxPerMm)
     return font;
 }
 
-void drawTextBox(QPainter &painter, const QRectF &labelPx, const reg::LabelBox &box, double pxPerMm, const QString &text)
+// `shrink`: a text wider than its box is set smaller, down to six tenths of its size, before it is shortened.
+void drawTextBox(QPainter &painter, const QRectF &labelPx, const reg::LabelBox &box, double pxPerMm, const QString &text,
+                 bool shrink = false)
 {
     if (text.trimmed().isEmpty())
         return;
     const QRectF r(labelPx.left() + box.rect.left() * pxPerMm, labelPx.top() + box.rect.top() * pxPerMm,
                    box.rect.width() * pxPerMm, box.rect.height() * pxPerMm);
-    const QFont font = fontFor(box, pxPerMm);
+    QFont font = fontFor(box, pxPerMm);
+    if (shrink) {
+        const int smallest = std::max(1, int(font.pixelSize() * 0.6));
+        while (font.pixelSize() > smallest
+               && QFontMetricsF(font, painter.device()).horizontalAdvance(text.simplified()) > r.width())
+            font.setPixelSize(std::max(smallest, int(font.pixelSize() * 0.95)));
+    }
     const QFontMetricsF fm(font, painter.device());
     const int maxLines = std::max(1, int(std::floor(r.height() / fm.lineSpacing())));
     const QStringList lines = fitText(text, fm, r.width(), maxLines);
@@ -70,6 +58,24 @@ void drawTextBox(QPainter &painter, const QRectF &labelPx, const reg::LabelBox &
         y += fm.lineSpacing();
     }
     painter.restore();
+}
+
+// Draws `symbol` centred in `boxPx` on a grid of `pxPerDot` device units a dot (see renderLabels).
+void drawSymbol(QPainter &painter, const QRectF &boxPx, const reg::BarcodeSymbol &symbol, double pxPerDot)
+{
+    const int across = symbol.columns + 2 * symbol.quiet;
+    const double room = symbol.matrix ? std::min(boxPx.width(), boxPx.height()) : boxPx.width();
+    const int module = std::max(1, int(std::floor(room / pxPerDot / across + 1e-9)));
+    const double m = module * pxPerDot;
+    const auto onGrid = [pxPerDot](double v) { return std::round(v / pxPerDot) * pxPerDot; };
+    const double left = onGrid(boxPx.center().x() - symbol.columns * m / 2);
+    const double top = symbol.matrix ? onGrid(boxPx.center().y() - symbol.rows * m / 2) : onGrid(boxPx.top());
+    const double barHeight = std::floor(boxPx.height() / pxPerDot) * pxPerDot;
+    for (int row = 0; row < symbol.rows; ++row)
+        for (const auto &[first, length] : symbol.runs(row))
+            painter.fillRect(QRectF(left + first * m, symbol.matrix ? top + row * m : top, length * m,
+                                    symbol.matrix ? m : barHeight),
+                             Qt::black);
 }
 
 } // namespace
@@ -114,7 +120,7 @@ void applyLayoutPage(QPagedPaintDevice &device, const reg::LabelLayout &layout)
 }
 
 LabelPrint renderLabels(QPagedPaintDevice &device, const reg::LabelLayout &layout, const QList<reg::LabelRow> &rows,
-                        const QString &workingFolder)
+                        double dotsPerMm)
 {
     LabelPrint print;
     if (rows.isEmpty())
@@ -124,8 +130,9 @@ LabelPrint renderLabels(QPagedPaintDevice &device, const reg::LabelLayout &layou
         return print;
     const double pxPerMm = device.logicalDpiX() / 25.4;
     const double pyPerMm = device.logicalDpiY() / 25.4;
-    // Pictures shared by many labels are read once.
-    QHash<QString, QImage> images;
+    const double pxPerDot = dotsPerMm > 0 ? pxPerMm / dotsPerMm : 1.0;
+    // Codes repeated on many labels (one a piece) are encoded once.
+    QHash<QString, reg::BarcodeSymbol> symbols;
     print.pages = 1;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i > 0 && i % layout.perPage() == 0) {
@@ -135,23 +142,19 @@ LabelPrint renderLabels(QPagedPaintDevice &device, const reg::LabelLayout &layou
         const reg::LabelRow &row = rows[i];
         const QRectF mm = layout.labelRect(int(i));
         const QRectF labelPx(mm.left() * pxPerMm, mm.top() * pyPerMm, mm.width() * pxPerMm, mm.height() * pyPerMm);
-        if (layout.picture && !row.alink.isEmpty()) {
-            const QString path = resolvePicture(workingFolder, row.alink);
-            if (!images.contains(path))
-                images.insert(path, path.isEmpty() ? QImage() : QImage(path));
-            const QImage image = images.value(path);
-            if (image.isNull()) {
-                print.missingPictures << row.sosa;
-            } else {
-                const QRectF box = layout.picture->rect;
-                // The bars fill the box; they are never smoothed, so every bar keeps sharp edges.
-                painter.drawImage(QRectF(labelPx.left() + box.left() * pxPerMm, labelPx.top() + box.top() * pyPerMm,
-                                         box.width() * pxPerMm, box.height() * pyPerMm),
-                                  image);
-            }
+        if (layout.picture) {
+            auto it = symbols.find(row.sosa);
+            if (it == symbols.end())
+                it = symbols.insert(row.sosa, reg::encodeBarcode(reg::labelSymbolValue(row.sosa)));
+            const QRectF box = layout.picture->rect;
+            if (it->ok())
+                drawSymbol(painter,
+                           QRectF(labelPx.left() + box.left() * pxPerMm, labelPx.top() + box.top() * pyPerMm,
+                                  box.width() * pxPerMm, box.height() * pyPerMm),
+                           *it, pxPerDot);
         }
         if (layout.code)
-            drawTextBox(painter, labelPx, *layout.code, pxPerMm, row.sosa);
+            drawTextBox(painter, labelPx, *layout.code, pxPerMm, row.sosa, true);
         if (layout.assetName)
             drawTextBox(painter, labelPx, *layout.assetName, pxPerMm, row.imeosa);
         if (layout.location)
@@ -163,7 +166,7 @@ LabelPrint renderLabels(QPagedPaintDevice &device, const reg::LabelLayout &layou
 }
 
 WriteResult writeLabelsPdf(const QString &path, const reg::LabelLayout &layout, const QList<reg::LabelRow> &rows,
-                           const QString &workingFolder, LabelPrint *print)
+                           LabelPrint *print)
 {
     return reg::writeLabelFile(path, [&](const QString &tempPath) -> QString {
         LabelPrint done;
@@ -173,7 +176,7 @@ WriteResult writeLabelsPdf(const QString &path, const reg::LabelLayout &layout, 
             writer.setCreator(QStringLiteral("OSA"));
             writer.setTitle(QStringLiteral("naljepnice"));
             applyLayoutPage(writer, layout);
-            done = renderLabels(writer, layout, rows, workingFolder);
+            done = renderLabels(writer, layout, rows, PdfDotsPerMm);
         }
         if (QFileInfo(tempPath).size() == 0)
             return QStringLiteral("PDF datoteku \"%1\" nije moguće zapisati.").arg(QDir::toNativeSeparators(path));

@@ -13,27 +13,36 @@ class QPagedPaintDevice;
 
 namespace osa::print {
 
-// What a print of labels gave: labels and pages drawn, and the labels whose picture was missing
-// (they print without it).
+// What a print of labels gave: labels and pages drawn.
 struct LabelPrint
 {
     int labels = 0;
     int pages = 0;
-    QStringList missingPictures;
 };
+
+// The dot grid a PDF's symbols are drawn on: 8 dots a millimetre (203 dpi), the grid of thermal
+// label printers, whose multiples also fall on whole dots of the 300 and 600 dpi of office printers
+// closely enough for a reader from two dots a module up.
+inline constexpr double PdfDotsPerMm = 8.0;
 
 // Sets the device's page to the layout's page, without margins (a printer prints the whole page).
 void applyLayoutPage(QPagedPaintDevice &device, const reg::LabelLayout &layout);
 
 // Draws `rows` onto `device` (its page already set by applyLayoutPage), one label per row in the
-// layout's order across, then down, a new page when one is full. Pictures named by a row's `alink`
-// are found from the working folder without regard to case. Nothing is drawn for no rows.
+// layout's order across, then down, a new page when one is full. Nothing is drawn for no rows.
+//
+// The symbol of a row's code (reg::encodeBarcode of reg::labelSymbolValue) fills the layout's picture box as filled
+// rectangles on a grid of `dotsPerMm` dots (0: the device's own resolution, a printer's dots): a
+// module is the largest whole number of dots with which the symbol and its quiet zones fit the box,
+// at least one, and every edge falls on a dot. The pictures of the work table are not read: what a
+// label carries is always its own code. A code that does not fit its box on one line is set in a
+// smaller font first (down to six tenths of the layout's size) and only then shortened.
 LabelPrint renderLabels(QPagedPaintDevice &device, const reg::LabelLayout &layout, const QList<reg::LabelRow> &rows,
-                        const QString &workingFolder);
+                        double dotsPerMm = 0);
 
-// Renders the labels into the PDF file `path` (written whole or not at all).
+// Renders the labels into the PDF file `path` (written whole or not at all), on the PdfDotsPerMm grid.
 WriteResult writeLabelsPdf(const QString &path, const reg::LabelLayout &layout, const QList<reg::LabelRow> &rows,
-                           const QString &workingFolder, LabelPrint *print = nullptr);
+                           LabelPrint *print = nullptr);
 
 // The lines a text takes in a box `width` wide with room for `maxLines` lines: words wrap, and
 // what does not fit is shortened with "…" on the last line, so a text never leaves its box.

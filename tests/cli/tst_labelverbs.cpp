@@ -44,7 +44,7 @@ class TestLabelVerbs : public QObject
 private slots:
     void labelsOfEachScreen_data();
     void labelsOfEachScreen();
-    void codeWithoutBarcodeIsNamedOthersPrint();
+    void codeBeyondCode128IsNamedAndPrints();
     void refusals_data();
     void refusals();
 };
@@ -94,7 +94,7 @@ void TestLabelVerbs::labelsOfEachScreen()
         QVERIFY2(text.contains(p), qPrintable(p + QStringLiteral(" in ") + text));
 }
 
-void TestLabelVerbs::codeWithoutBarcodeIsNamedOthersPrint()
+void TestLabelVerbs::codeBeyondCode128IsNamedAndPrints()
 {
     TestSession ts;
     labelFolder(ts);
@@ -103,9 +103,9 @@ void TestLabelVerbs::codeWithoutBarcodeIsNamedOthersPrint()
     const QString pdf = ts.path(QStringLiteral("n.pdf"));
     const Run r = cli(ts.folder(), {QStringLiteral("naljepnice"), QStringLiteral("osa"), QStringLiteral("--pdf"), pdf});
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("\"Ž1\"")), qPrintable(r.err));
-    QVERIFY2(r.out.contains(QStringLiteral("naljepnica: 2,")), qPrintable(r.out));
-    QVERIFY(!pdfText(pdf).contains(QStringLiteral("Žlica")));
+    QVERIFY2(r.out.contains(QStringLiteral("naljepnica: 3,")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("QR kod: Ž1")), qPrintable(r.out));
+    QVERIFY(pdfText(pdf).contains(QStringLiteral("Žlica")));
 }
 
 void TestLabelVerbs::refusals_data()

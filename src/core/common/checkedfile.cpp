@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -54,6 +56,7 @@ qint64 writeSome(int handle, const char *data, qint64 size)
     return _write(handle, data, unsigned(std::min<qint64>(size, 1 << 30)));
 }
 int syncHandle(int handle) { return _commit(handle); }
+bool syncFileSystem(int) { return false; }
 int closeHandleNow(int handle) { return _close(handle); }
 qint64 handleSize(int handle)
 {
@@ -80,6 +83,17 @@ qint64 writeSome(int handle, const char *data, qint64 size)
     return n;
 }
 int syncHandle(int handle) { return ::fsync(handle); }
+// Syncs the whole file system of `handle` in one call; false where the system cannot, or failed
+// (the caller then syncs file by file, which reports the error of each).
+bool syncFileSystem(int handle)
+{
+#ifdef Q_OS_LINUX
+    return ::syncfs(handle) == 0;
+#else
+    Q_UNUSED(handle);
+    return false;
+#endif
+}
 int closeHandleNow(int handle) { return ::close(handle); }
 qint64 handleSize(int handle)
 {
@@ -234,14 +248,17 @@ bool CheckedFile::write(QByteArrayView bytes)
 
 WriteResult CheckedFile::commit()
 {
-    if (m_finished)
-        return failed() ? WriteResult::failure(m_error) : WriteResult::success();
-    if (!failed()) {
-        if (const int e = injected(WriteStep::Sync, m_target))
-            fail(e);
-        else if (syncHandle(m_handle) != 0)
-            fail(errno);
-    }
+    return finish(false, true);
+}
+
+bool CheckedFile::settle(bool synced)
+{
+    if (m_settled || failed())
+        return !failed();
+    if (const int e = injected(WriteStep::Sync, m_target))
+        fail(e);
+    else if (!synced && syncHandle(m_handle) != 0)
+        fail(errno);
     if (!failed() && handleSize(m_handle) != m_written)
         fail(EIO);
     if (!failed()) {
@@ -252,7 +269,15 @@ WriteResult CheckedFile::commit()
     }
     if (!failed() && QFileInfo::exists(m_target))
         QFile::setPermissions(m_temp, QFile::permissions(m_target));
-    if (!failed()) {
+    m_settled = !failed();
+    return m_settled;
+}
+
+WriteResult CheckedFile::finish(bool synced, bool syncItsFolder)
+{
+    if (m_finished)
+        return failed() ? WriteResult::failure(m_error) : WriteResult::success();
+    if (settle(synced)) {
         const WriteResult moved = replaceFile(m_temp, m_target);
         if (!moved)
             m_error = moved.error;
@@ -265,7 +290,8 @@ WriteResult CheckedFile::commit()
         return WriteResult::failure(m_error);
     }
     m_finished = true;
-    syncFolder(QFileInfo(m_target).absolutePath());
+    if (syncItsFolder)
+        syncFolder(QFileInfo(m_target).absolutePath());
     return WriteResult::success();
 }
 
@@ -284,6 +310,35 @@ WriteResult writeFileChecked(const QString &path, QByteArrayView content)
     CheckedFile file(path);
     file.write(content);
     return file.commit();
+}
+
+WriteResult writeFilesChecked(const QList<std::pair<QString, QByteArray>> &files)
+{
+    if (files.isEmpty())
+        return WriteResult::success();
+    std::vector<std::unique_ptr<CheckedFile>> open;
+    open.reserve(size_t(files.size()));
+    for (const auto &[path, bytes] : files) {
+        open.push_back(std::make_unique<CheckedFile>(path));
+        if (!open.back()->write(bytes))
+            return WriteResult::failure(open.back()->error());
+    }
+    const bool synced = syncFileSystem(open.front()->m_handle);
+    // Every file is checked on the disk before the first is renamed.
+    for (const std::unique_ptr<CheckedFile> &file : open)
+        if (!file->settle(synced))
+            return WriteResult::failure(file->error());
+    QStringList folders;
+    for (const std::unique_ptr<CheckedFile> &file : open) {
+        if (const WriteResult r = file->finish(synced, false); !r)
+            return r;
+        const QString folder = QFileInfo(file->target()).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString &folder : std::as_const(folders))
+        syncFolder(folder);
+    return WriteResult::success();
 }
 
 WriteResult replaceFile(const QString &from, const QString &to)

@@ -2,9 +2,12 @@
 
 #include "common/writeresult.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace osa {
 
@@ -38,6 +41,13 @@ public:
     QString target() const { return m_target; }
 
 private:
+    friend WriteResult writeFilesChecked(const QList<std::pair<QString, QByteArray>> &files);
+    // commit() with the sync of the content left out when `synced` (the caller synced the whole
+    // file system after the last write) and the folder's sync left to the caller when not `syncFolder`.
+    WriteResult finish(bool synced, bool syncFolder);
+    // The steps of finish() before the rename: the sync (left out when `synced`), the size check,
+    // the close. True when all went well; once only.
+    bool settle(bool synced);
     void fail(int systemError);
     void closeHandle();
 
@@ -48,10 +58,17 @@ private:
     qint64 m_writtenBack = 0; // bytes the disk was asked to take before the sync
     QString m_error;
     bool m_finished = false;
+    bool m_settled = false;
 };
 
 // Writes `content` as the whole of the file `path` through a CheckedFile.
 WriteResult writeFileChecked(const QString &path, QByteArrayView content);
+
+// Writes many whole files at once, each as writeFileChecked() would, but with one sync to the disk
+// for all of them (the file system's, where the system has one) before any is renamed into place:
+// many small files cost one wait for the disk instead of one each. On a failure no file of the
+// batch is renamed, except that a failing rename leaves those renamed before it (each whole).
+WriteResult writeFilesChecked(const QList<std::pair<QString, QByteArray>> &files);
 
 // Renames `from` over `to` in one step (an existing `to` is replaced); the Croatian message of
 // why not on failure. The last step of every checked write and of moving a built folder's files.

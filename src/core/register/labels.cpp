@@ -80,7 +80,7 @@ QList<Marked> markedRows(Session &session, Table table, LabelSource source)
         if (source == LabelSource::AssetNumbers || source == LabelSource::LocationNumbers)
             m.value = numberLabelCode(m.broj);
         else
-            m.value = m.sosa.toUpper();
+            m.value = labelSymbolValue(m.sosa);
         if (!m.value.isEmpty())
             out << m;
     }
@@ -130,9 +130,21 @@ WriteResult writeWorkTable(const QString &path, Table structure, const QList<Lab
 
 } // namespace
 
+QString matrixCodesMessage(const QStringList &codes)
+{
+    if (codes.isEmpty())
+        return {};
+    return QStringLiteral("Šifre sa slovima izvan barkoda Code 128 dobile su QR kod: ") + codes.join(QStringLiteral(", "));
+}
+
+QString labelSymbolValue(const QString &code)
+{
+    return code.trimmed().toUpper();
+}
+
 QString numberLabelCode(const QString &broj)
 {
-    QString v = broj.trimmed().toUpper();
+    QString v = labelSymbolValue(broj);
     v.replace(QLatin1Char('/'), QLatin1Char('-'));
     return v;
 }
@@ -168,19 +180,26 @@ LabelJob prepareLabels(Session &session, LabelSource source)
     QHash<QString, QString> pictureOf; // value -> path
     QSet<QString> failed;
     if (pictures) {
+        PictureFolder pictureFolder(folder);
         for (const Marked &m : marked) {
             if (pictureOf.contains(m.value) || failed.contains(m.value))
                 continue;
-            QString path = source == LabelSource::AssetList ? findBarcodePicture(folder, m.value) : QString();
+            QString path = source == LabelSource::AssetList ? pictureFolder.find(m.value) : QString();
             QString error;
             if (path.isEmpty())
-                path = writeBarcodePicture(folder, m.value, &error);
+                path = pictureFolder.write(m.value, &error);
             if (path.isEmpty()) {
                 failed.insert(m.value);
                 job.problems << error;
             } else {
                 pictureOf.insert(m.value, path);
+                if (isMatrixCode(m.value))
+                    job.matrixCodes << m.value;
             }
+        }
+        if (const WriteResult written = pictureFolder.finish(); !written) {
+            job.error = written.error;
+            return job;
         }
     }
 

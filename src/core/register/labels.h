@@ -22,6 +22,9 @@ enum class LabelSource {
     LocationNumbers, // marked inventory numbers at one location (`brojevi` shown)
 };
 
+// "Šifre sa slovima izvan barkoda Code 128 dobile su QR kod: …" for `codes`; empty for none.
+QString matrixCodesMessage(const QStringList &codes);
+
 // One row of a label work table: the code printed and encoded, the asset's name (empty when there
 // is no such asset), the location and the barcode picture (empty when none is made).
 struct LabelRow
@@ -42,12 +45,16 @@ struct LabelJob
     QString workTable;     // the work table file written (empty when it could not be written)
     QList<LabelRow> rows;  // the rows as written, in print order
     QStringList problems;  // one Croatian line per code that has no barcode; its labels are left out
+    QStringList matrixCodes; // the codes whose labels carry a QR Code in place of the bars, in print order
     QString error;         // why the work table could not be written; nothing prints then
 };
 
 // The layout of `korbro` for a source: layout 1 becomes `ptouch1bezlok` on the two location
 // screens when `korpisiimetecnanalj` is off. Empty for a value outside 1–10.
 QString labelLayoutName(const Session &session, LabelSource source);
+
+// The value a label's symbol encodes for the code it prints: without surrounding blanks, upper case.
+QString labelSymbolValue(const QString &code);
 
 // The printed code of an inventory number: without surrounding blanks, upper case, "/" as "-".
 QString numberLabelCode(const QString &broj);

@@ -35,11 +35,7 @@ void printOnPrinter(Session &session, const reg::LabelPrintPlan &plan, QWidget *
         return;
     // The dialog may have offered another paper: the labels keep the layout's page.
     print::applyLayoutPage(printer, plan.layout);
-    const print::LabelPrint done = print::renderLabels(printer, plan.layout, plan.rows, session.folder());
-    if (!done.missingPictures.isEmpty())
-        session.prompter().inform(title(), QStringLiteral("Naljepnice bez slike barkoda (slika nije pronađena): ")
-                                               + done.missingPictures.join(QStringLiteral(", ")),
-                                  MessageIcon::Warning);
+    print::renderLabels(printer, plan.layout, plan.rows);
 }
 
 void printToPdf(Session &session, const reg::LabelPrintPlan &plan)
@@ -51,16 +47,11 @@ void printToPdf(Session &session, const reg::LabelPrintPlan &plan)
         return;
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
-    print::LabelPrint done;
-    const WriteResult written = print::writeLabelsPdf(path, plan.layout, plan.rows, session.folder(), &done);
+    const WriteResult written = print::writeLabelsPdf(path, plan.layout, plan.rows);
     if (!written) {
         session.prompter().inform(title(), written.error, MessageIcon::Stop);
         return;
     }
-    if (!done.missingPictures.isEmpty())
-        session.prompter().inform(title(), QStringLiteral("Naljepnice bez slike barkoda (slika nije pronađena): ")
-                                               + done.missingPictures.join(QStringLiteral(", ")),
-                                  MessageIcon::Warning);
     session.platform().openWithDefault(path);
 }
 
@@ -74,6 +65,8 @@ void printLabels(Session &session, reg::LabelSource source, QWidget *parent)
                                   plan.job.problems.join(QLatin1Char('\n'))
                                       + QStringLiteral("\nNaljepnice tih šifri nisu ispisane."),
                                   MessageIcon::Warning);
+    if (!plan.job.matrixCodes.isEmpty())
+        session.prompter().inform(title(), reg::matrixCodesMessage(plan.job.matrixCodes), MessageIcon::Information);
     if (!plan.ok()) {
         session.prompter().inform(title(), plan.error, plan.faulty ? MessageIcon::Stop : MessageIcon::Information);
         return;

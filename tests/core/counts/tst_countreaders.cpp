@@ -77,6 +77,8 @@ void TstCountReaders::scanner_data()
     QTest::newRow("a code longer than the field") << u("123456789012345678901\n12345678901234567890")
                                                   << u("2:12345678901234567890=1.000 | 1");
     QTest::newRow("Croatian letters are upper-cased") << u("čšž\n") << u("1:ČŠŽ=1.000 | ");
+    QTest::newRow("codes read from QR labels come back as printed")
+        << u("ŠK1\nČA Q 2\nЖ1") << u("1:ŠK1=1.000 2:ČA;2.000 3:Ж1=1.000 | ");
     QTest::newRow("empty text") << QString() << u(" | ");
 }
 
@@ -99,6 +101,7 @@ void TstCountReaders::countFile_data()
     QTest::newRow("NUL and stray controls") << QByteArray("100\0;1\n\x1b[2J\n300", 15) << u("3:300=1.000 | 1,2");
     QTest::newRow("only empty lines") << QByteArray("\n\n\r\n") << u(" | ");
     QTest::newRow("empty file") << QByteArray() << u(" | ");
+    QTest::newRow("codes of QR labels in UTF-8") << u("ŠK1;2\nЖ1\n").toUtf8() << u("1:ŠK1;2.000 2:Ж1=1.000 | ");
 }
 
 void TstCountReaders::countFile()
@@ -114,6 +117,7 @@ void TstCountReaders::numbers_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("numbers upper-cased and trimmed") << u(" 100/1 \n100/a\n") << u("1:100/1 2:100/A | ");
     QTest::newRow("an asset code is read as it stands") << u("100") << u("1:100 | ");
+    QTest::newRow("numbers of QR labels come back as printed") << u("ŠK1-1\nЖ1-2") << u("1:ŠK1-1 2:Ж1-2 | ");
     QTest::newRow("too long, control character")
         << u("1234567890123456789012345678901\n100/\x02""1\n100/2") << u("3:100/2 | 1,2");
     // The part before "/" becomes the line's asset code, which holds 20 characters.

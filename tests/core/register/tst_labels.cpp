@@ -1,3 +1,4 @@
+#include "common/checkedfile.h"
 #include "fixtures/registerrows.h"
 #include "register/barcode.h"
 #include "register/labellayout.h"
@@ -98,7 +99,7 @@ private slots:
     void stockFiveMakesNoPictures();
     void twoAssetsEachGetTheirOwnPicture();
     void assetListReusesAPictureOtherScreensRedraw();
-    void codeWithoutBarcodeIsReportedOthersStillPrint();
+    void codeBeyondCode128GetsAQrCodeAndItsLabel();
     void codeCannotNameAFileOutsideThePictureFolder();
     void locationScreensKeepThePictureInTheRow();
     void workTables();
@@ -110,6 +111,8 @@ private slots:
     void faultyLayout();
     void faultyLayoutStopsBeforeAnythingIsWritten();
     void ownLayoutInTheWorkingFolderWins();
+    void picturesOfAJobLandTogether_data();
+    void picturesOfAJobLandTogether();
 };
 
 void TstLabels::initTestCase()
@@ -262,7 +265,7 @@ void TstLabels::assetListReusesAPictureOtherScreensRedraw()
     QCOMPARE(decoded(ts.path(QStringLiteral("barcode/ab1.BMP"))), QStringLiteral("AB1"));
 }
 
-void TstLabels::codeWithoutBarcodeIsReportedOthersStillPrint()
+void TstLabels::codeBeyondCode128GetsAQrCodeAndItsLabel()
 {
     TestSession ts;
     labelSettings(ts, 8);
@@ -272,24 +275,34 @@ void TstLabels::codeWithoutBarcodeIsReportedOthersStillPrint()
     markAsset(ts, QStringLiteral("K2"));
     const reg::LabelPrintPlan plan = reg::planLabelPrint(ts.session(), LabelSource::AssetList);
     QVERIFY2(plan.ok(), qPrintable(plan.error));
-    QCOMPARE(plan.job.problems.size(), 1);
-    QVERIFY2(plan.job.problems[0].contains(QStringLiteral("ČAŠA1")), qPrintable(plan.job.problems[0]));
-    QCOMPARE(codes(plan.rows), QStringList{QStringLiteral("K2")});
+    QVERIFY(plan.job.problems.isEmpty());
+    QCOMPARE(plan.job.matrixCodes, QStringList{QStringLiteral("ČAŠA1")});
+    QStringList printed = codes(plan.rows);
+    printed.sort();
+    QCOMPARE(printed, QStringList({QStringLiteral("K2"), QStringLiteral("ČAŠA1")}));
+    for (const reg::LabelRow &row : plan.rows) // each picture holds its own code
+        QCOMPARE(decoded(ts.path(row.alink)), row.sosa);
 }
 
 void TstLabels::codeCannotNameAFileOutsideThePictureFolder()
 {
-    QCOMPARE(reg::barcodeFileName(QStringLiteral("../x")), QStringLiteral("..-x.bmp"));
-    QCOMPARE(reg::barcodeFileName(QStringLiteral("A\\B:C")), QStringLiteral("A-B-C.bmp"));
+    QCOMPARE(reg::barcodeFileName(QStringLiteral("../x")), QStringLiteral("..%2Fx.bmp"));
+    QCOMPARE(reg::barcodeFileName(QStringLiteral("A\\B:C")), QStringLiteral("A%5CB%3AC.bmp"));
+    // Codes that differ only where a file name cannot hold them name different files.
+    QStringList names;
+    for (const char *code : {"X-1", "X/1", "X<1", "X%2F1", "X%1"})
+        names << reg::barcodeFileName(QString::fromLatin1(code)).toLower();
+    names.removeDuplicates();
+    QCOMPARE(names.size(), 5);
     TestSession ts;
     labelSettings(ts, 8);
     assetWithStock(ts, QStringLiteral("../X"), "1");
     markAsset(ts, QStringLiteral("../X"));
     const reg::LabelJob job = reg::prepareLabels(ts.session(), LabelSource::AssetList);
     QCOMPARE(job.rows.size(), 1);
-    QCOMPARE(pictureFiles(ts), QStringList{QStringLiteral("..-X.bmp")});
+    QCOMPARE(pictureFiles(ts), QStringList{QStringLiteral("..%2FX.bmp")});
     QVERIFY(!QFileInfo::exists(ts.path(QStringLiteral("X.bmp"))));
-    QCOMPARE(decoded(ts.path(QStringLiteral("barcode/..-X.bmp"))), QStringLiteral("../X"));
+    QCOMPARE(decoded(ts.path(QStringLiteral("barcode/..%2FX.bmp"))), QStringLiteral("../X"));
 }
 
 void TstLabels::locationScreensKeepThePictureInTheRow()
@@ -477,4 +490,53 @@ void TstLabels::ownLayoutInTheWorkingFolderWins()
 }
 
 QTEST_GUILESS_MAIN(TstLabels)
+void TstLabels::picturesOfAJobLandTogether_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("firstLands");
+    QTest::newRow("no failure") << -1 << true;
+    QTest::newRow("write of the second fails") << int(WriteStep::Write) << false;
+    QTest::newRow("sync of the second fails") << int(WriteStep::Sync) << false;
+    // The renames come last, one by one: a picture renamed before stays, whole.
+    QTest::newRow("rename of the second fails") << int(WriteStep::Replace) << true;
+}
+
+// The pictures of one job are written together: a failing one stops the print with its file named,
+// an older picture stays as it was, and no temporary file is left in the picture folder.
+void TstLabels::picturesOfAJobLandTogether()
+{
+    QFETCH(int, step);
+    QFETCH(bool, firstLands);
+    TestSession ts;
+    labelSettings(ts, 8);
+    ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
+    for (const QString &code : {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}) {
+        assetWithStock(ts, code, "1");
+        placeRow(ts, code, QStringLiteral("000001"), "1", true);
+    }
+    QVERIFY(QDir().mkpath(ts.path(QStringLiteral("barcode"))));
+    const QByteArray old("an older picture");
+    writeFile(ts.path(QStringLiteral("barcode/B2.bmp")), old);
+    showLocation(ts, QStringLiteral("000001"));
+    setWriteFault([step](WriteStep at, const QString &target) {
+        return int(at) == step && target.endsWith(QLatin1String("/B2.bmp")) ? EIO : 0;
+    });
+    const reg::LabelJob job = reg::prepareLabels(ts.session(), LabelSource::LocationAssets);
+    setWriteFault({});
+    QStringList files = pictureFiles(ts);
+    if (step < 0) {
+        QVERIFY2(job.error.isEmpty(), qPrintable(job.error));
+        QCOMPARE(files, QStringList({QStringLiteral("A1.bmp"), QStringLiteral("B2.bmp"), QStringLiteral("C3.bmp")}));
+        QCOMPARE(decoded(ts.path(QStringLiteral("barcode/B2.bmp"))), QStringLiteral("B2"));
+        return;
+    }
+    QVERIFY2(job.error.contains(QStringLiteral("B2.bmp")), qPrintable(job.error));
+    QVERIFY(job.rows.isEmpty());
+    QCOMPARE(files, firstLands ? QStringList({QStringLiteral("A1.bmp"), QStringLiteral("B2.bmp")})
+                               : QStringList{QStringLiteral("B2.bmp")});
+    QFile f(ts.path(QStringLiteral("barcode/B2.bmp")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+}
+
 #include "tst_labels.moc"

@@ -17,15 +17,19 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
 using namespace osa;
 using osa::store::Table;
 using namespace osa::test;
+
+Q_DECLARE_METATYPE(osa::reg::LabelSource)
 
 namespace {
 
@@ -136,6 +140,46 @@ QImage renderedPage(const QString &pdf, int dpi, const QString &prefix)
     return made.isEmpty() ? QImage() : QImage(dir.filePath(made.first()));
 }
 
+// What a reader makes of every page of `pdf` printed in black and white at `dpi`, as a thermal or
+// office printer prints it: the codes read, sorted (a reader gives a code shown twice on one page once).
+QStringList decodedPages(const QString &pdf, int dpi, const QString &prefix)
+{
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-mono"), QStringLiteral("-r"), QString::number(dpi), pdf, prefix});
+    const QDir dir = QFileInfo(prefix).absoluteDir();
+    QStringList read;
+    for (const QString &page : dir.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.pbm")}, QDir::Files, QDir::Name)) {
+        read << run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), dir.filePath(page)})
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QFile::remove(dir.filePath(page));
+    }
+    read.sort();
+    return read;
+}
+
+// `count` rows of distinct codes `length` characters long, letters and digits alternating (Code 128
+// at its widest), ending in "-" or "/" as inventory numbers do.
+QList<reg::LabelRow> longCodeRows(int count, int length)
+{
+    QList<reg::LabelRow> rows;
+    for (int i = 0; i < count; ++i) {
+        QString code;
+        for (int c = 0; c < length; ++c)
+            code += c % 2 ? QChar(u'0' + (i + c) % 10) : QChar(u'A' + (i * 3 + c) % 26);
+        code[length - 1] = QLatin1Char("-/"[i % 2]);
+        rows << reg::LabelRow{code, QStringLiteral("Ormar za učionicu"), L1, {}, QStringLiteral("Zbornica")};
+    }
+    return rows;
+}
+
+QStringList sortedCodes(const QList<reg::LabelRow> &rows)
+{
+    QStringList codes;
+    for (const reg::LabelRow &row : rows)
+        codes << row.sosa;
+    codes.sort();
+    return codes;
+}
+
 void labelSettings(TestSession &ts, int korbro)
 {
     ts->settings().setInteger(QStringLiteral("korbro"), korbro);
@@ -168,6 +212,13 @@ private slots:
     void locationScreenPrintsToPdf();
     void numberScreensHaveTheirButtons();
     void assetListEntryNothingMarked();
+    void lookAlikeCodesEachReadAsTheirOwn_data();
+    void lookAlikeCodesEachReadAsTheirOwn();
+    void codesBeyondCode128ReadBackUnchanged();
+    void longestCodesReadAtPrinterResolutions_data();
+    void longestCodesReadAtPrinterResolutions();
+    void printerDrawsOnItsOwnDots_data();
+    void printerDrawsOnItsOwnDots();
 };
 
 void TstLabelPrint::initTestCase()
@@ -202,10 +253,9 @@ void TstLabelPrint::sheetPositions()
     const QList<reg::LabelRow> rows = numberedRows(dir.path(), perPage + 1, bool(l.picture), QStringLiteral("Stolica"));
     const QString pdf = dir.filePath(QStringLiteral("n.pdf"));
     print::LabelPrint done;
-    QVERIFY(print::writeLabelsPdf(pdf, l, rows, dir.path(), &done));
+    QVERIFY(print::writeLabelsPdf(pdf, l, rows, &done));
     QCOMPARE(done.labels, perPage + 1);
     QCOMPARE(done.pages, 2);
-    QVERIFY(done.missingPictures.isEmpty());
 
     const QList<Word> words = pdfWords(pdf);
     for (int i = 0; i < rows.size(); ++i) {
@@ -269,7 +319,7 @@ void TstLabelPrint::croatianLettersAndLongNames()
     QList<reg::LabelRow> rows = numberedRows(dir.path(), 2, true, longName);
     rows[1].imeosa = QStringLiteral("Ormar za učionicu");
     const QString pdf = dir.filePath(QStringLiteral("n.pdf"));
-    QVERIFY(print::writeLabelsPdf(pdf, l, rows, dir.path()));
+    QVERIFY(print::writeLabelsPdf(pdf, l, rows));
     const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const QString &word : {QStringLiteral("Čaša"), QStringLiteral("ćevapi"), QStringLiteral("Đurđevac"),
                                 QStringLiteral("žlica"), QStringLiteral("Šibenik"), QStringLiteral("učionicu")})
@@ -327,25 +377,24 @@ void TstLabelPrint::pdfIsWrittenWholeOrNotAtAll()
     QTemporaryDir dir;
     const reg::LabelLayout l = delivered(QStringLiteral("ptouch1"));
     const QString missing = dir.filePath(QStringLiteral("nema/n.pdf"));
-    const WriteResult r = print::writeLabelsPdf(missing, l, numberedRows(dir.path(), 1, false, QStringLiteral("x")), dir.path());
+    const WriteResult r = print::writeLabelsPdf(missing, l, numberedRows(dir.path(), 1, false, QStringLiteral("x")));
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(QStringLiteral("n.pdf")), qPrintable(r.error));
     // A roll prints one label a page, on a page of the label's size.
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     print::LabelPrint done;
-    QVERIFY(print::writeLabelsPdf(pdf, l, numberedRows(dir.path(), 3, true, QStringLiteral("x")), dir.path(), &done));
+    QVERIFY(print::writeLabelsPdf(pdf, l, numberedRows(dir.path(), 3, true, QStringLiteral("x")), &done));
     QCOMPARE(done.pages, 3);
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QStringLiteral("Page size:       176 x 82 pts")), qPrintable(info)); // 62 × 29 mm
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
 
-    // A picture gone since the work table was made: that label prints without it and is named.
+    // A picture gone since the work table was made: the label still carries its own code's symbol.
     QList<reg::LabelRow> rows = numberedRows(dir.path(), 2, true, QStringLiteral("x"));
     QVERIFY(QFile::remove(dir.filePath(rows[1].alink)));
-    rows[0].alink.replace(QLatin1Char('/'), QLatin1Char('\\')); // a link written with a backslash still finds its file
-    QVERIFY(print::writeLabelsPdf(pdf, l, rows, dir.path(), &done));
+    QVERIFY(print::writeLabelsPdf(pdf, l, rows, &done));
     QCOMPARE(done.labels, 2);
-    QCOMPARE(done.missingPictures, QStringList{QStringLiteral("K02")});
+    QCOMPARE(decodedPages(pdf, 300, dir.filePath(QStringLiteral("gone"))), QStringList({QStringLiteral("K01"), QStringLiteral("K02")}));
 }
 
 void TstLabelPrint::locationScreenPrintsToPdf()
@@ -443,3 +492,152 @@ void TstLabelPrint::assetListEntryNothingMarked()
 
 QTEST_MAIN(TstLabelPrint)
 #include "tst_labelprint.moc"
+
+void TstLabelPrint::lookAlikeCodesEachReadAsTheirOwn_data()
+{
+    QTest::addColumn<reg::LabelSource>("source");
+    QTest::newRow("asset list") << reg::LabelSource::AssetList;
+    QTest::newRow("assets at a location") << reg::LabelSource::LocationAssets;
+}
+
+// Codes whose picture names were once one and the same file: each label reads as its own code.
+void TstLabelPrint::lookAlikeCodesEachReadAsTheirOwn()
+{
+    QFETCH(reg::LabelSource, source);
+    TestSession ts;
+    labelSettings(ts, 8);
+    ts.addLocation(L1, QStringLiteral("Zbornica"));
+    const QStringList look{QStringLiteral("X-1"), QStringLiteral("X/1"), QStringLiteral("X<1")};
+    // A code stored in lower case prints as stored and is encoded in upper case.
+    for (const QString &code : look + QStringList{QStringLiteral("x>2")}) {
+        assetWithStock(ts, code, "1", QStringLiteral("Stolica"));
+        placeRow(ts, code, L1, "1", true);
+    }
+    ts.db().exec(QStringLiteral("UPDATE osa SET dali = 1"));
+    // A picture of X-1 from an earlier print is in the folder already.
+    QString error;
+    QVERIFY(!reg::writeBarcodePicture(ts.session().folder(), QStringLiteral("X-1"), &error).isEmpty());
+    if (source == reg::LabelSource::LocationAssets) {
+        ts->view(Table::tkokamo).setOrder(QStringLiteral("sosa"));
+        ts->view(Table::tkokamo).setFilter(store::Filter::equals(QStringLiteral("sifratec"), L1));
+    }
+    const reg::LabelPrintPlan plan = reg::planLabelPrint(ts.session(), source);
+    QVERIFY2(plan.ok(), qPrintable(plan.error));
+    QCOMPARE(plan.rows.size(), 4);
+    QSet<QString> pictures;
+    for (const reg::LabelRow &row : plan.rows)
+        pictures.insert(row.alink.toLower());
+    QCOMPARE(pictures.size(), 4);
+    const QString pdf = ts.path(QStringLiteral("n.pdf"));
+    QVERIFY(print::writeLabelsPdf(pdf, plan.layout, plan.rows));
+    for (const int dpi : {203, 300})
+        QCOMPARE(decodedPages(pdf, dpi, ts.path(QStringLiteral("p"))), look + QStringList{QStringLiteral("X>2")});
+}
+
+// Codes with Croatian or Cyrillic letters (and one that Code 128 holds only in a form readers garble)
+// get a QR Code in the barcode's place; every marked asset gets its label, the job names those codes.
+void TstLabelPrint::codesBeyondCode128ReadBackUnchanged()
+{
+    TestSession ts;
+    labelSettings(ts, 10);
+    const QStringList wide{QStringLiteral("ŠK1"), QStringLiteral("ČA"), QStringLiteral("Ж1"), QStringLiteral("ÖL2"),
+                           QStringLiteral("ŽČ-0123456789-12345")}; // as long as an asset code gets
+    QStringList all = wide;
+    for (int i = 1; i <= 8; ++i)
+        all << QStringLiteral("K%1").arg(i);
+    for (const QString &code : all)
+        assetWithStock(ts, code, "1", QStringLiteral("Ormar"));
+    ts.db().exec(QStringLiteral("UPDATE osa SET dali = 1"));
+    const reg::LabelPrintPlan plan = reg::planLabelPrint(ts.session(), reg::LabelSource::AssetList);
+    QVERIFY2(plan.ok(), qPrintable(plan.error));
+    QVERIFY(plan.job.problems.isEmpty());
+    QCOMPARE(plan.rows.size(), all.size());
+    QStringList matrix = plan.job.matrixCodes;
+    matrix.sort();
+    QStringList expectedMatrix = wide;
+    expectedMatrix.sort();
+    QCOMPARE(matrix, expectedMatrix);
+    for (const QString &code : wide)
+        QVERIFY(reg::matrixCodesMessage(plan.job.matrixCodes).contains(code));
+    const QString pdf = ts.path(QStringLiteral("n.pdf"));
+    print::LabelPrint done;
+    QVERIFY(print::writeLabelsPdf(pdf, plan.layout, plan.rows, &done));
+    QCOMPARE(done.labels, all.size());
+    all.sort();
+    for (const int dpi : {203, 300})
+        QCOMPARE(decodedPages(pdf, dpi, ts.path(QStringLiteral("p"))), all);
+}
+
+void TstLabelPrint::longestCodesReadAtPrinterResolutions_data()
+{
+    // The longest code of letters and digits (Code 128 at its widest, 11 modules a character) whose
+    // bars, at two dots of 203 dpi a module, fit the layout's picture box with their quiet zones.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("length");
+    QTest::newRow("Brother (v.1)") << "ptouch1" << 15;
+    QTest::newRow("Brother (v.1) bez lokacije") << "ptouch1bezlok" << 15;
+    QTest::newRow("Zebra (1)") << "ptouch1z" << 11;
+    QTest::newRow("Brother (v.2)") << "ptouch2" << 12;
+    QTest::newRow("A4 printer") << "ptoucha4" << 17;
+    QTest::newRow("Brother 24mm") << "ptouch24" << 8;
+    QTest::newRow("Zebra (2)") << "ptouch2z" << 11;
+    QTest::newRow("Avery Zweckform No. 3658") << "ptouch8" << 16;
+    QTest::newRow("list A4, 11 redova po 3") << "ptouch311" << 18;
+    QTest::newRow("Avery Zweckform No. 6009") << "ptouch412" << 10;
+}
+
+// A sheet (or roll) of the longest codes a layout is meant for, printed in black and white at a
+// thermal printer's 203 dpi and at 300 dpi: every label reads, its printed code whole.
+void TstLabelPrint::longestCodesReadAtPrinterResolutions()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, length);
+    const reg::LabelLayout l = delivered(layout);
+    QVERIFY(l.picture);
+    QTemporaryDir dir;
+    const int count = 12; // a roll prints them on twelve pages
+    const QList<reg::LabelRow> rows = longCodeRows(count, length);
+    const QStringList expected = sortedCodes(rows);
+    const QString pdf = dir.filePath(QStringLiteral("n.pdf"));
+    QVERIFY(print::writeLabelsPdf(pdf, l, rows));
+    for (const int dpi : {203, 300})
+        QCOMPARE(decodedPages(pdf, dpi, dir.filePath(QStringLiteral("p%1").arg(dpi))), expected);
+    int whole = 0;
+    for (const Word &w : pdfWords(pdf))
+        whole += expected.contains(w.text) ? 1 : 0;
+    QCOMPARE(whole, count);
+}
+
+void TstLabelPrint::printerDrawsOnItsOwnDots_data()
+{
+    // The longest codes that fit at two dots (three at 600 dpi) of the printer's own resolution,
+    // which is not a whole multiple of the grid of a PDF.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("length");
+    QTest::newRow("Brother 24mm at 180 dpi") << "ptouch24" << 180 << 6;
+    QTest::newRow("Zebra (1) at 300 dpi") << "ptouch1z" << 300 << 12;
+    QTest::newRow("Avery Zweckform No. 6009 at 600 dpi") << "ptouch412" << 600 << 19;
+}
+
+// On a printer the bars are drawn in its own dots: what it prints at its resolution reads.
+void TstLabelPrint::printerDrawsOnItsOwnDots()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, dpi);
+    QFETCH(int, length);
+    const reg::LabelLayout l = delivered(layout);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tiskalnik.pdf"));
+    const QList<reg::LabelRow> rows = longCodeRows(6, length);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(dpi);
+        printer.setFullPage(true);
+        print::applyLayoutPage(printer, l);
+        QCOMPARE(print::renderLabels(printer, l, rows).labels, rows.size());
+    }
+    QCOMPARE(decodedPages(pdf, dpi, dir.filePath(QStringLiteral("p"))), sortedCodes(rows));
+}
