@@ -62,6 +62,15 @@ void typeAndLeave(QLineEdit *field, const QString &text)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
+// Types the name, the quantity and the price per piece into noviosa from the keyboard, then "OK".
+void fillAndConfirm(ui::AssetDialog *dialog, const QString &name, const QString &kol, const QString &price)
+{
+    typeAndLeave(dialog->field(QStringLiteral("imeosa")), name);
+    typeAndLeave(dialog->field(QStringLiteral("kol")), kol);
+    typeAndLeave(dialog->field(QStringLiteral("iznos")), price);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+}
+
 void saveShot(QWidget *w, const char *name)
 {
     const QString dir = qEnvironmentVariable("OSA_SHOTS");
@@ -149,10 +158,7 @@ void TstLineScreens::acquisitionLines()
             dialogRan = true;
             QCOMPARE(dialog->field(QStringLiteral("sosa"))->text(), u("000042"));
             QVERIFY(screen->isMinimized() || !screen->isEnabled());
-            typeAndLeave(dialog->field(QStringLiteral("imeosa")), u("Ormar"));
-            typeAndLeave(dialog->field(QStringLiteral("kol")), u("1"));
-            typeAndLeave(dialog->field(QStringLiteral("iznos")), u("500"));
-            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            fillAndConfirm(dialog, u("Ormar"), u("1"), u("500"));
         });
         QTest::keyClick(grid, Qt::Key_F5);
         QTRY_VERIFY(dialogRan);
@@ -222,10 +228,7 @@ void TstLineScreens::acquisitionTakesAmountsTypedTheCroatianWay()
             auto *dialog = qobject_cast<ui::AssetDialog *>(dw);
             QVERIFY(dialog);
             dialogRan = true;
-            typeAndLeave(dialog->field(QStringLiteral("imeosa")), u("Ormar"));
-            typeAndLeave(dialog->field(QStringLiteral("kol")), u("1"));
-            typeAndLeave(dialog->field(QStringLiteral("iznos")), u("1.500"));
-            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            fillAndConfirm(dialog, u("Ormar"), u("1"), u("1.500"));
         });
         QTest::keyClick(grid, Qt::Key_F5);
         QTRY_VERIFY(dialogRan);

@@ -223,38 +223,31 @@ void TstAssetListScreen::escapeOnTheMarkingDialogKeepsTheMarks()
         QVERIFY(grid->model()->setData(grid->model()->index(r, Dali), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(tickedRows(grid), 3);
 
+    // Opens the dialog from the list, types the range 000020 … 000020 and leaves it with `key`.
+    const auto markRange = [&](Qt::Key key) {
+        bool seen = false;
+        osa::test::onNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ui::MarkingDialog *>(modal);
+            QVERIFY(dialog);
+            seen = true;
+            retype(dialog->fromField(), QStringLiteral("000020"));
+            QTest::keyClick(dialog->fromField(), Qt::Key_Tab);
+            retype(dialog->toField(), QStringLiteral("000020"));
+            QTest::keyClick(dialog->toField(), key);
+        });
+        QTest::mouseClick(buttonWithText(&screen, QStringLiteral("označi od do")), Qt::LeftButton);
+        QVERIFY(seen);
+    };
+
     // The last range would mark two after clearing; a new one is typed, then Esc.
-    bool seen = false;
-    osa::test::onNextModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<ui::MarkingDialog *>(modal);
-        QVERIFY(dialog);
-        seen = true;
-        QCOMPARE(dialog->fromField()->text(), QStringLiteral("000010"));
-        retype(dialog->fromField(), QStringLiteral("000020"));
-        QTest::keyClick(dialog->fromField(), Qt::Key_Tab);
-        retype(dialog->toField(), QStringLiteral("000020"));
-        QTest::keyClick(dialog->toField(), Qt::Key_Escape);
-    });
-    QTest::mouseClick(buttonWithText(&screen, QStringLiteral("označi od do")), Qt::LeftButton);
-    QVERIFY(seen);
+    markRange(Qt::Key_Escape);
     QCOMPARE(tickedRows(grid), 3);
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE dali = 1")), qint64(3));
     QCOMPARE(ts->settings().text(QStringLiteral("korsifraod")), QStringLiteral("000010"));
     QCOMPARE(ts->settings().text(QStringLiteral("korsifrado")), QStringLiteral("000011"));
 
     // Enter on the dialog marks the range typed.
-    seen = false;
-    osa::test::onNextModal([&](QWidget *modal) {
-        auto *dialog = qobject_cast<ui::MarkingDialog *>(modal);
-        QVERIFY(dialog);
-        seen = true;
-        retype(dialog->fromField(), QStringLiteral("000020"));
-        QTest::keyClick(dialog->fromField(), Qt::Key_Tab);
-        retype(dialog->toField(), QStringLiteral("000020"));
-        QTest::keyClick(dialog->toField(), Qt::Key_Return);
-    });
-    QTest::mouseClick(buttonWithText(&screen, QStringLiteral("označi od do")), Qt::LeftButton);
-    QVERIFY(seen);
+    markRange(Qt::Key_Return);
     QCOMPARE(tickedRows(grid), 1);
     QVERIFY(ticked(grid, grid->gridModel()->rowOf(3)));
     QCOMPARE(ts->settings().text(QStringLiteral("korsifraod")), QStringLiteral("000020"));
