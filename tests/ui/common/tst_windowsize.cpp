@@ -6,7 +6,9 @@
 #include "documents/register.h"
 #include "fixtures/documentlines.h"
 #include "fixtures/registerrows.h"
+#include "register/assetdialog.h"
 #include "register/assetlistscreen.h"
+#include "shell/mainmenu.h"
 #include "shell/menuprep.h"
 
 #include <QAbstractButton>
@@ -61,7 +63,7 @@ QWidget *withText(QWidget *window, const QString &text)
     return nullptr;
 }
 
-using MakeScreen = std::function<std::unique_ptr<ui::Screen>(TestSession &)>;
+using MakeScreen = std::function<std::unique_ptr<QWidget>(TestSession &)>;
 
 } // namespace
 
@@ -81,16 +83,16 @@ private slots:
     {
         QTest::addColumn<MakeScreen>("make");
         QTest::addColumn<QStringList>("rightEdge"); // texts of controls at the right that must show
-        QTest::newRow("asset list") << MakeScreen([](TestSession &ts) -> std::unique_ptr<ui::Screen> {
+        QTest::newRow("asset list") << MakeScreen([](TestSession &ts) -> std::unique_ptr<QWidget> {
             assetWithStock(ts, QStringLiteral("000005"), "5", u("Računalo"));
             return std::make_unique<ui::AssetListScreen>(ts.session());
         }) << QStringList{u("X"), u("ispiši po jednu naljepnicu"), u("inv. brojevi")};
-        QTest::newRow("acquisition") << MakeScreen([](TestSession &ts) -> std::unique_ptr<ui::Screen> {
+        QTest::newRow("acquisition") << MakeScreen([](TestSession &ts) -> std::unique_ptr<QWidget> {
             assetWithStock(ts, QStringLiteral("000005"), "5", u("Računalo"));
             openNewDocument(ts, QStringLiteral("pr"), QDate(2026, 3, 1));
             return std::make_unique<ui::AcquisitionScreen>(ts.session());
         }) << QStringList{u("X"), u("upis iz datoteke")};
-        QTest::newRow("count") << MakeScreen([](TestSession &ts) -> std::unique_ptr<ui::Screen> {
+        QTest::newRow("count") << MakeScreen([](TestSession &ts) -> std::unique_ptr<QWidget> {
             const qint64 first = ts.addLocation(QStringLiteral("000001"), u("Zbornica i knjižnica prizemlje"));
             ts.store().update(Table::tecaj, first, {{QStringLiteral("printaj1"), true}});
             assetWithStock(ts, QStringLiteral("000005"), "5", u("Računalo"));
@@ -103,13 +105,20 @@ private slots:
             return std::make_unique<ui::CountScreen>(ts.session(), false);
         }) << QStringList{u("X"), u("ispiši razlike"), u("redoslijed unosa"),
                           u("upiši na lokacije stanje po bilanci")};
+        QTest::newRow("noviosa") << MakeScreen([](TestSession &ts) -> std::unique_ptr<QWidget> {
+            openNewDocument(ts, QStringLiteral("pr"), QDate(2026, 3, 1));
+            return std::make_unique<ui::AssetDialog>(ts.session(), ui::AssetDialog::Kind::NewLine);
+        }) << QStringList{u("OK")};
+        QTest::newRow("main menu") << MakeScreen([](TestSession &ts) -> std::unique_ptr<QWidget> {
+            return std::make_unique<ui::MainMenu>(ts.session());
+        }) << QStringList{};
     }
     void screensFitTheSmallestScreen()
     {
         QFETCH(MakeScreen, make);
         QFETCH(QStringList, rightEdge);
         TestSession ts;
-        std::unique_ptr<ui::Screen> screen = make(ts);
+        std::unique_ptr<QWidget> screen = make(ts);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
         const QRect area = screen->screen()->availableGeometry();
@@ -132,9 +141,12 @@ private slots:
         for (const char *name : {"ukupno", "lokacije"})
             if (QWidget *w = screen->findChild<QWidget *>(QString::fromLatin1(name)))
                 QVERIFY2(w->width() > 40, name);
-        // The window keeps the keyboard: Esc closes it.
-        QTest::keyClick(screen.get(), Qt::Key_Escape);
-        QVERIFY(!screen->isVisible());
+        // A screen keeps the keyboard: Esc closes it.
+        if (qobject_cast<ui::Screen *>(screen.get())) {
+            QTest::keyClick(screen.get(), Qt::Key_Escape);
+            QVERIFY(!screen->isVisible());
+        }
+        screen->close();
     }
 };
 
