@@ -40,7 +40,7 @@ std::optional<SettingValue> parsedLike(const SettingValue &like, const QString &
     if (std::holds_alternative<QString>(like))
         return SettingValue(text);
     if (std::holds_alternative<osa::Decimal>(like)) {
-        const auto d = osa::Decimal::parse(text.trimmed());
+        const auto d = osa::parseTypedNumber(text).value;
         if (!d)
             return std::nullopt;
         return SettingValue(*d);

@@ -27,7 +27,10 @@ int runRashod(osa::cli::Context &c)
     if (broj == 0)
         return 1;
     const QString sosa = options.positional().at(1).trimmed();
-    const std::optional<osa::Decimal> kol = osa::Decimal::parse(options.positional().at(2).trimmed());
+    const osa::TypedNumber typed = osa::parseTypedNumber(options.positional().at(2));
+    if (typed.decimalDot)
+        return fail(c, QStringLiteral("Decimale se pišu iza zareza: 1,5"));
+    const std::optional<osa::Decimal> kol = typed.value;
     if (!kol)
         return fail(c, QStringLiteral("Neispravna količina: %1").arg(options.positional().at(2)));
 

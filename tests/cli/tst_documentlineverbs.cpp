@@ -98,6 +98,11 @@ private slots:
                                              QStringLiteral("1")});
         QCOMPARE(unknown.code, 1);
         QVERIFY(unknown.err.contains(QStringLiteral("Šifra OSA ne postoji")));
+        // A dot is no decimal mark: "1.5" is refused, not read as one and a half.
+        const Run dotted = cli(t.folder(), {QStringLiteral("rashod"), QStringLiteral("2"), QStringLiteral("5"),
+                                            QStringLiteral("1.5")});
+        QCOMPARE(dotted.code, 1);
+        QVERIFY2(dotted.err.contains(QStringLiteral("Decimale se pišu iza zareza: 1,5")), qPrintable(dotted.err));
         QCOMPARE(count(t, QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 1);
 
         const Run ok = cli(t.folder(), {QStringLiteral("rashod"), QStringLiteral("2"), QStringLiteral("5"),

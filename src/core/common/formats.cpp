@@ -71,6 +71,24 @@ QString zarez5(Decimal n)
     return decimalText(n, 5);
 }
 
+TypedNumber parseTypedNumber(QStringView text)
+{
+    QString s = text.trimmed().toString();
+    s.remove(QLatin1Char(' '));
+    const qsizetype comma = s.indexOf(QLatin1Char(','));
+    QString whole = comma < 0 ? s : s.left(comma);
+    const QString fraction = comma < 0 ? QString() : s.mid(comma + 1);
+    if (fraction.contains(QLatin1Char('.')))
+        return {std::nullopt, true};
+    if (whole.contains(QLatin1Char('.'))) {
+        static const QRegularExpression groups(QStringLiteral("^[-+]?[0-9]{1,3}(\\.[0-9]{3})+$"));
+        if (!groups.match(whole).hasMatch())
+            return {std::nullopt, true};
+        whole.remove(QLatin1Char('.'));
+    }
+    return {Decimal::parse(comma < 0 ? whole : whole + QLatin1Char(',') + fraction), false};
+}
+
 QString matibroj(const QString &text)
 {
     return (QStringLiteral("00000000") + text.trimmed()).right(8);

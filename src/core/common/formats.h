@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 namespace osa {
 
@@ -22,6 +24,17 @@ QString zarez3(Decimal n); // three decimals, ",000" dropped
 QString zarez5(Decimal n); // five decimals
 // zarez3() as its ASCII bytes into `dest`; returns the end of what was written.
 char *writeZarez3(Decimal n, char *dest);
+
+// A number as the user types it: the decimal mark is the comma and a dot only separates groups of
+// three integer digits, so "1.500" and "1.500,25" are both over a thousand. Text with a dot anywhere
+// else ("1.5", "1.5000", "1,5.0") has no value and `decimalDot` set: read the other way it would be
+// a figure a thousand times off. Otherwise as Decimal::parse.
+struct TypedNumber
+{
+    std::optional<Decimal> value;
+    bool decimalDot = false;
+};
+TypedNumber parseTypedNumber(QStringView text);
 
 // The eight-character stamp of document codes: trimmed, eight zeros in front, last eight characters.
 QString matibroj(const QString &text);

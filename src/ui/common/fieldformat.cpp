@@ -4,6 +4,7 @@
 #include "store/schema.h"
 
 #include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -22,6 +23,30 @@ Decimal toDecimal(const QVariant &value)
         return Decimal::fromDouble(value.toDouble());
     return Decimal::fromInt(value.toLongLong());
 }
+
+// The keypad's decimal key types the decimal comma in a number field, whatever the keyboard layout
+// makes of it: a dot there would be read as a thousands separator.
+class KeypadComma : public QObject
+{
+public:
+    explicit KeypadComma(QLineEdit *editor) : QObject(editor), m_editor(editor) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_editor && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers().testFlag(Qt::KeypadModifier)
+                && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma)) {
+                m_editor->insert(QStringLiteral(","));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit *m_editor;
+};
 
 qint64 powerOfTen(int digits)
 {
@@ -227,7 +252,10 @@ FieldFormat::Parsed FieldFormat::parse(const QString &typed) const
     case Kind::Number: {
         if (t.isEmpty())
             return {QVariant::fromValue(Decimal()), {}};
-        const auto d = Decimal::parse(t);
+        const TypedNumber n = parseTypedNumber(t);
+        if (n.decimalDot)
+            return {{}, QStringLiteral("Decimale se pišu iza zareza: 1,5")};
+        const std::optional<Decimal> d = n.value;
         if (!d)
             return {{}, QStringLiteral("Neispravan broj: %1 (upišite npr. 1.234,56).").arg(typed)};
         if (d->roundTo(m_decimals) != *d)
@@ -287,6 +315,8 @@ void FieldFormat::applyTo(QLineEdit *editor) const
     if (QValidator *v = makeValidator(editor))
         editor->setValidator(v);
     editor->setAlignment(alignment());
+    if (m_kind == Kind::Number)
+        editor->installEventFilter(new KeypadComma(editor));
 }
 
 } // namespace osa::ui

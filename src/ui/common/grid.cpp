@@ -56,6 +56,12 @@ void Grid::setMessageTitle(const QString &title)
     m_model->setMessageTitle(title);
 }
 
+void Grid::setStretchColumn(int column)
+{
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
 void Grid::refresh()
 {
     commitEdit();

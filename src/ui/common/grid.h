@@ -57,6 +57,9 @@ public:
     void setCellChanged(ChangeHook hook);
     void setAllowAppend(bool allow, NewRecord values = {});
     void setMessageTitle(const QString &title);
+    // `column` takes the room the window gives in place of the last one: on a small screen every
+    // column still shows, a wider window shows more of this one.
+    void setStretchColumn(int column);
 
     using QTableView::edit;
     // Typed text never searches for a row.

@@ -159,6 +159,7 @@ bool Screen::event(QEvent *event)
 void Screen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    fitOnScreen(this);
     if (m_placement == Placement::RightEdge)
         placeAtRightEdge(this);
     else if (m_placement == Placement::Centred)

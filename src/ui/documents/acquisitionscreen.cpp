@@ -72,6 +72,7 @@ AcquisitionScreen::AcquisitionScreen(Session &session, QWidget *parent)
     };
     auto *grid = new Grid(session, Table::promet, columns, this);
     grid->setMessageTitle(QStringLiteral("primka"));
+    grid->setStretchColumn(1);
     grid->setCellChanged([this](const CellChange &change) { return dateAccepted(change); });
     setGrid(grid, 0);
     connect(grid->gridModel(), &QAbstractItemModel::dataChanged, this, [this] { updateLabels(); });

@@ -96,7 +96,7 @@ void ValueCorrectionScreen::updateTotal()
 {
     runGuarded(session(), [this] {
         const Decimal total = documents::valueCorrectionTotal(session(), session().doc.open.codedok);
-        m_total->setText(QStringLiteral("ukupno: ") + decimalText(total, 2, false).rightJustified(12));
+        m_total->setText(QStringLiteral("ukupno: ") + zarez(total).rightJustified(12));
     });
 }
 

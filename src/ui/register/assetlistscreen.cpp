@@ -107,6 +107,7 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
 
     m_grid = new AssetGrid(session, store::Table::osa, columns, this);
     m_grid->setMessageTitle(QStringLiteral("OSA"));
+    m_grid->setStretchColumn(2);
     contentLayout()->addWidget(m_grid, 1);
 
     connect(m_codePrefix, &QLineEdit::textEdited, this, [this](const QString &text) {

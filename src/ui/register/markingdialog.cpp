@@ -75,6 +75,7 @@ MarkingDialog::MarkingDialog(Session &session, QWidget *parent) : QDialog(parent
 
     auto *mark = new QPushButton(QStringLiteral("označi"), this);
     mark->setObjectName(QStringLiteral("oznaci"));
+    mark->setDefault(true);
     connect(mark, &QPushButton::clicked, this, &MarkingDialog::mark);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -110,11 +111,6 @@ void MarkingDialog::mark()
         st.setInteger(m_combine->settingName(), 1);
     runGuarded(m_session, [this] { reg::markFromDialog(m_session, method()); });
     accept();
-}
-
-void MarkingDialog::reject()
-{
-    mark();
 }
 
 } // namespace osa::ui

@@ -18,7 +18,8 @@ class OptionGroup;
 
 // The marking dialog `oznaka` of the asset list: "prvo sve odznači", the list's order (set at once),
 // a page for a code range and a page for name fragments; the page shown is the method. "označi"
-// (also Esc) keeps the fields in their settings, marks and closes.
+// (also Enter) keeps the fields in their settings, marks and closes; Esc closes and leaves the
+// marks and the kept fields as they were.
 class MarkingDialog : public QDialog
 {
     Q_OBJECT
@@ -32,9 +33,6 @@ public:
     QLineEdit *firstFragment() const { return m_first; }
     QLineEdit *secondFragment() const { return m_second; }
     QLabel *fragmentLabel() const { return m_label; }
-
-protected:
-    void reject() override;
 
 private:
     void mark();

@@ -3,6 +3,7 @@
 #include "shell/colours.h"
 #include "store/settings.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace osa;
@@ -76,6 +77,65 @@ private slots:
             QVERIFY2(p.ok(), qPrintable(p.error));
         else
             QVERIFY2(p.error.contains(error), qPrintable(p.error));
+    }
+
+    void typedNumbersReadTheCroatianWay_data()
+    {
+        QTest::addColumn<QString>("format"); // "amount", "quantity" or a mask
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // plain value; empty when refused
+        QTest::addColumn<QString>("error");  // part of the message when refused
+        const QString comma = QStringLiteral("Decimale se pišu iza zareza: 1,5");
+        QTest::newRow("thousands dot") << "amount" << "1.500" << "1500.00000" << "";
+        QTest::newRow("thousands dot in a masked price") << "999,999,999.99999" << "2.500" << "2500.00000" << "";
+        QTest::newRow("thousands dot and decimals") << "amount" << "1.500,25" << "1500.25000" << "";
+        QTest::newRow("comma after a short group") << "amount" << "1.000,5" << "1000.50000" << "";
+        QTest::newRow("millions") << "amount" << "-1.234.567,5" << "-1234567.50000" << "";
+        QTest::newRow("decimal comma") << "quantity" << "1,5" << "1.50000" << "";
+        QTest::newRow("quantity in thousands") << "999,999.999" << "12.000" << "12000.00000" << "";
+        QTest::newRow("dot as a decimal point") << "amount" << "1.5" << "" << comma;
+        QTest::newRow("dot before four digits") << "amount" << "1.5000" << "" << comma;
+        QTest::newRow("dot before two digits") << "quantity" << "12.50" << "" << comma;
+        QTest::newRow("dot in a rate") << "999.999" << "12.5" << "" << comma;
+        QTest::newRow("leading dot") << "amount" << ".5" << "" << comma;
+        QTest::newRow("group of four") << "amount" << "1.2345,00" << "" << comma;
+        QTest::newRow("dot after the comma") << "amount" << "1,500.25" << "" << comma;
+        QTest::newRow("two commas") << "amount" << "1,2,3" << "" << "Neispravan broj";
+    }
+    void typedNumbersReadTheCroatianWay()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, error);
+        const FieldFormat f = format == QLatin1String("amount")     ? FieldFormat::amount()
+                              : format == QLatin1String("quantity") ? FieldFormat::quantity()
+                                                                    : FieldFormat::mask(format);
+        const FieldFormat::Parsed p = f.parse(typed);
+        if (stored.isEmpty()) {
+            QVERIFY(!p.ok());
+            QVERIFY2(p.error.contains(error), qPrintable(p.error));
+        } else {
+            QVERIFY2(p.ok(), qPrintable(p.error));
+            QCOMPARE(p.value.value<Decimal>().toPlain(), stored);
+        }
+    }
+
+    void keypadDecimalKeyTypesTheCommaInNumbers()
+    {
+        QLineEdit amount;
+        FieldFormat::amount().applyTo(&amount);
+        QLineEdit name;
+        FieldFormat::text(20).applyTo(&name);
+        for (QLineEdit *e : {&amount, &name}) {
+            QTest::keyClick(e, Qt::Key_1, Qt::KeypadModifier);
+            QTest::keyClick(e, Qt::Key_Period, Qt::KeypadModifier);
+            QTest::keyClick(e, Qt::Key_5, Qt::KeypadModifier);
+        }
+        QCOMPARE(amount.text(), QStringLiteral("1,5"));
+        QCOMPARE(FieldFormat::amount().parse(amount.text()).value.value<Decimal>().toPlain(2), QStringLiteral("1.50"));
+        // Only number fields: elsewhere the key types what the layout gives.
+        QCOMPARE(name.text(), QStringLiteral("1.5"));
     }
 
     void datesShowAsDayMonthYear()

@@ -13,6 +13,7 @@
 #include "register/assetlocationsscreen.h"
 #include "store/database.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -61,6 +62,15 @@ void typeAndLeave(QLineEdit *field, const QString &text)
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
+// Types the name, the quantity and the price per piece into noviosa from the keyboard, then "OK".
+void fillAndConfirm(ui::AssetDialog *dialog, const QString &name, const QString &kol, const QString &price)
+{
+    typeAndLeave(dialog->field(QStringLiteral("imeosa")), name);
+    typeAndLeave(dialog->field(QStringLiteral("kol")), kol);
+    typeAndLeave(dialog->field(QStringLiteral("iznos")), price);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+}
+
 void saveShot(QWidget *w, const char *name)
 {
     const QString dir = qEnvironmentVariable("OSA_SHOTS");
@@ -95,6 +105,7 @@ class TstLineScreens : public QObject
 private slots:
     void acquisitionLines();
     void acquisitionSearch();
+    void acquisitionTakesAmountsTypedTheCroatianWay();
     void acquisitionCopyAndImport();
     void lineDialogRefusesDateOutOfRange();
     void acquisitionLocations();
@@ -147,10 +158,7 @@ void TstLineScreens::acquisitionLines()
             dialogRan = true;
             QCOMPARE(dialog->field(QStringLiteral("sosa"))->text(), u("000042"));
             QVERIFY(screen->isMinimized() || !screen->isEnabled());
-            typeAndLeave(dialog->field(QStringLiteral("imeosa")), u("Ormar"));
-            typeAndLeave(dialog->field(QStringLiteral("kol")), u("1"));
-            typeAndLeave(dialog->field(QStringLiteral("iznos")), u("500"));
-            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            fillAndConfirm(dialog, u("Ormar"), u("1"), u("500"));
         });
         QTest::keyClick(grid, Qt::Key_F5);
         QTRY_VERIFY(dialogRan);
@@ -175,6 +183,60 @@ void TstLineScreens::acquisitionLines()
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT deleted FROM promet WHERE recno = %1").arg(blank)), 1);
     QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT imeosa FROM osa WHERE sosa = '000042'")), u("Ormar"));
     QVERIFY(ts->view(Table::promet).filter().isEmpty());
+}
+
+// Prices typed into the grid and into noviosa: a dot groups thousands, the keypad's decimal key
+// types the comma, a dot that could only be a decimal point is refused and the price stays.
+void TstLineScreens::acquisitionTakesAmountsTypedTheCroatianWay()
+{
+    TestSession ts;
+    ts->settings().setFlag(QStringLiteral("korotvarajlokaciju"), false);
+    ts.addAsset(QStringLiteral("000041"), u("Stolica"), QStringLiteral("02211"));
+    const QString pr = openNewDocument(ts, QStringLiteral("pr"), QDate(2026, 3, 1));
+    const qint64 line = ts.addLine(pr, QStringLiteral("000041"), QDate(2026, 3, 1), d("2"), d("100"));
+    const auto price = [&] { return ts.store().read(Table::promet, line).value(QStringLiteral("iznos")).value<Decimal>(); };
+    bool ran = false;
+    onNextModal([&](QWidget *w) {
+        auto *screen = qobject_cast<ui::AcquisitionScreen *>(w);
+        QVERIFY(screen);
+        ran = true;
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        ui::Grid *grid = screen->grid();
+        enum { Kol = 5, Iznos = 6 };
+
+        typeIntoCell(grid, 0, Iznos, u("2.500"));
+        QCOMPARE(price(), d("2500"));
+        QCOMPARE(cell(grid, 0, Iznos), u("2.500,00"));
+        QCOMPARE(screen->totalLabel()->text(), u("ukupno: 5.000,00"));
+
+        typeIntoCell(grid, 0, Iznos, u("2.5"));
+        QCOMPARE(ts.prompter().lastMessage(), u("Decimale se pišu iza zareza: 1,5"));
+        QCOMPARE(price(), d("2500"));
+
+        // From the keypad on the current cell, without opening it first.
+        grid->setCurrentIndex(grid->model()->index(0, Iznos));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_1, Qt::KeypadModifier);
+        for (Qt::Key key : {Qt::Key_Period, Qt::Key_2, Qt::Key_5, Qt::Key_Enter})
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::KeypadModifier);
+        QTRY_COMPARE(price(), d("1.25"));
+        typeIntoCell(grid, 0, Kol, u("1.000"));
+        QCOMPARE(screen->totalLabel()->text(), u("ukupno: 1.250,00"));
+
+        bool dialogRan = false;
+        onNextModal([&](QWidget *dw) {
+            auto *dialog = qobject_cast<ui::AssetDialog *>(dw);
+            QVERIFY(dialog);
+            dialogRan = true;
+            fillAndConfirm(dialog, u("Ormar"), u("1"), u("1.500"));
+        });
+        QTest::keyClick(grid, Qt::Key_F5);
+        QTRY_VERIFY(dialogRan);
+        QCOMPARE(screen->totalLabel()->text(), u("ukupno: 2.750,00"));
+        screen->closeScreen();
+    });
+    ui::openAcquisitionLines(ts.session(), nullptr);
+    QVERIFY(ran);
 }
 
 // "traži" (F3) opens trazipromet: one hit moves the grid to its line.
@@ -504,6 +566,9 @@ void TstLineScreens::valueCorrection()
         QCOMPARE(screen->totalLabel()->text(), u("ukupno:       350,00"));
         grid->setCurrentIndex(grid->model()->index(1, 2));
         QCOMPARE(cell(grid, 1, 5), u("Sanacija krova"));
+        // The total groups thousands as the pages do.
+        typeIntoCell(grid, 1, 3, u("2.000"));
+        QCOMPARE(screen->totalLabel()->text(), u("ukupno:     2.050,00"));
         saveShot(screen, "prometio");
         ran = true;
         screen->closeScreen();

@@ -1,4 +1,5 @@
 #include "common/grid.h"
+#include "common/gridmodel.h"
 #include "fixtures/modal.h"
 #include "fixtures/testsession.h"
 #include "register/assetlistscreen.h"
@@ -48,6 +49,13 @@ int tickedRows(ui::Grid *grid)
     return n;
 }
 
+// Replaces a field's text from the keyboard.
+void retype(QLineEdit *field, const QString &text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
 // 000010 STOL (5 acquired, 2 placed), 000011 STOLICA, 000020 ORMAR.
 void addThree(TestSession &ts)
 {
@@ -72,6 +80,7 @@ private slots:
     void marksByPrefixWhileTyping();
     void editsCellInPlace();
     void marksThroughDialog();
+    void escapeOnTheMarkingDialogKeepsTheMarks();
     void restoresDeletedAsset();
     void editsAssetWithF9();
     void searchesWithF3AndDeletesWithF7();
@@ -191,12 +200,57 @@ void TstAssetListScreen::marksThroughDialog()
         dialog->pages()->setCurrentIndex(1);
         QCOMPARE(dialog->method(), 2);
         dialog->firstFragment()->setText(QStringLiteral("stol"));
-        QTest::keyClick(dialog, Qt::Key_Escape); // Esc marks as "označi" does
+        QTest::keyClick(dialog->firstFragment(), Qt::Key_Return); // Enter marks as "označi" does
     });
     QTest::mouseClick(buttonWithText(&screen, QStringLiteral("označi od do")), Qt::LeftButton);
     QVERIFY(seen);
     QCOMPARE(tickedRows(screen.grid()), 2);
     QCOMPARE(ts->settings().text(QStringLiteral("korfilimeosa1")), QStringLiteral("stol"));
+}
+
+void TstAssetListScreen::escapeOnTheMarkingDialogKeepsTheMarks()
+{
+    TestSession ts;
+    addThree(ts);
+    ts->settings().setText(QStringLiteral("korsifraod"), QStringLiteral("000010"));
+    ts->settings().setText(QStringLiteral("korsifrado"), QStringLiteral("000011"));
+    ui::AssetListScreen screen(ts.session());
+    screen.resize(1024, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        QVERIFY(grid->model()->setData(grid->model()->index(r, Dali), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(tickedRows(grid), 3);
+
+    // Opens the dialog from the list, types the range 000020 … 000020 and leaves it with `key`.
+    const auto markRange = [&](Qt::Key key) {
+        bool seen = false;
+        osa::test::onNextModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<ui::MarkingDialog *>(modal);
+            QVERIFY(dialog);
+            seen = true;
+            retype(dialog->fromField(), QStringLiteral("000020"));
+            QTest::keyClick(dialog->fromField(), Qt::Key_Tab);
+            retype(dialog->toField(), QStringLiteral("000020"));
+            QTest::keyClick(dialog->toField(), key);
+        });
+        QTest::mouseClick(buttonWithText(&screen, QStringLiteral("označi od do")), Qt::LeftButton);
+        QVERIFY(seen);
+    };
+
+    // The last range would mark two after clearing; a new one is typed, then Esc.
+    markRange(Qt::Key_Escape);
+    QCOMPARE(tickedRows(grid), 3);
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE dali = 1")), qint64(3));
+    QCOMPARE(ts->settings().text(QStringLiteral("korsifraod")), QStringLiteral("000010"));
+    QCOMPARE(ts->settings().text(QStringLiteral("korsifrado")), QStringLiteral("000011"));
+
+    // Enter on the dialog marks the range typed.
+    markRange(Qt::Key_Return);
+    QCOMPARE(tickedRows(grid), 1);
+    QVERIFY(ticked(grid, grid->gridModel()->rowOf(3)));
+    QCOMPARE(ts->settings().text(QStringLiteral("korsifraod")), QStringLiteral("000020"));
 }
 
 void TstAssetListScreen::restoresDeletedAsset()
