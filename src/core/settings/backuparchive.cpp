@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "settings/backupfiles.h"
 #include "settings/serverlisting.h"
+#include "shell/settingsfiles.h"
 #include "store/arfajl.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -227,6 +228,25 @@ QString unusableDatabase(const QString &path)
     return {};
 }
 
+// Turns `restored`, the settings file `name` of an archive, into the working folder's file of that
+// name with the archive's entries written into it. Without a working file the archive's stays as
+// it is. The refusal when the working file cannot be read (what is not read cannot be kept).
+QString mergeIntoWorkingSettings(const QString &folder, const QString &name, QByteArray &restored)
+{
+    const QString working = store::findNoCase(folder, name);
+    if (working.isEmpty())
+        return {};
+    QFile file(working);
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        return refused(QStringLiteral("datoteku postavki %1 nije moguće pročitati (%2).")
+                           .arg(QDir::toNativeSeparators(working), file.errorString()));
+    restored = shell::restoredUserSettingsText(text, restored);
+    return {};
+}
+
 bool isJournal(const QString &name)
 {
     return name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal"))
@@ -342,6 +362,11 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
             out.error = out.wrongPassword ? refused(QStringLiteral("pogrešna lozinka arhive."))
                                           : refused(QStringLiteral("arhiva je oštećena."));
             return out;
+        }
+        if (name == shell::UserFile && needsDatabase) {
+            out.error = mergeIntoWorkingSettings(folder, name, data);
+            if (!out.ok())
+                return out;
         }
         const WriteResult written = writeBackupFile(unpacked.filePath(name), data);
         if (!written) {

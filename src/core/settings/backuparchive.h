@@ -53,7 +53,9 @@ enum class ArchiveCheck { WorkingDatabase, EntriesOnly };
 // Unpacks `zip` (an archive from outside) over the working folder `folder`: every entry must be one
 // plain file name of the backup list (no folder part, drive letter, "." or "..", backslash, or
 // symbolic link) and appear once; every entry is read with `password` into a temporary folder
-// inside `folder`, its size and CRC checked; with ArchiveCheck::WorkingDatabase the archive must
+// inside `folder`, its size and CRC checked. With ArchiveCheck::WorkingDatabase "KORISNIK.MEM" does
+// not replace an existing working settings file: its entries are written into it
+// (shell::restoredUserSettingsText), and the archive must
 // hold "podaci.db" ("Arhiva ne sadrži bazu podataka.") and the unpacked database is opened
 // read-only and checked; only then are the working files replaced. On any failure the working
 // folder stays as it was. Tables must be closed by the caller.

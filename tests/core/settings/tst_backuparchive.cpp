@@ -85,6 +85,8 @@ private slots:
     void packedArchiveHoldsTheBackupListEncrypted();
     void snapshotIsTheCommittedDatabase();
     void unpackReplacesTheWorkingFiles();
+    void settingsFileIsWrittenIntoTheWorkingOne_data();
+    void settingsFileIsWrittenIntoTheWorkingOne();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
     void restoreCutShortIsFinishedAtTheNextOpening_data();
@@ -179,20 +181,67 @@ void TestBackupArchive::snapshotIsTheCommittedDatabase()
 void TestBackupArchive::unpackReplacesTheWorkingFiles()
 {
     QTemporaryDir folder;
-    write(QDir(folder.path()).filePath(QStringLiteral("korisnik.mem")), "staro");
+    write(QDir(folder.path()).filePath(QStringLiteral("korisnik.mem")), "korime1 C \"Stara\"\n");
     write(QDir(folder.path()).filePath(QStringLiteral("ostalo.txt")), "ostaje");
     const QByteArray database = databaseFile(true, [](store::Database &) {});
-    const QByteArray zip = makeZip({{"KORISNIK.MEM", "novo"}, {"STIL.CSS", "css"}, {"podaci.db", database}});
+    const QByteArray zip =
+        makeZip({{"KORISNIK.MEM", "korime1 C \"Nova\"\n"}, {"STIL.CSS", "css"}, {"podaci.db", database}});
     const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(r.files, (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("STIL.CSS"), QStringLiteral("podaci.db")}));
     const QDir d(folder.path());
     // The existing file keeps its spelling; the rest of the folder is left alone; no temporary folder stays.
-    QCOMPARE(fileBytes(d.filePath(QStringLiteral("korisnik.mem"))), QByteArray("novo"));
+    QCOMPARE(fileBytes(d.filePath(QStringLiteral("korisnik.mem"))), QByteArray("korime1 C \"Nova\"\n"));
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("STIL.CSS"))), QByteArray("css"));
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("podaci.db"))), database);
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("ostalo.txt"))), QByteArray("ostaje"));
     QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+}
+
+// The settings file of an archive is written into the working folder's: each of its entries creates
+// or overwrites the variable of its name, everything else the folder's file holds stays, and so do
+// the passwords the folder has.
+void TestBackupArchive::settingsFileIsWrittenIntoTheWorkingOne_data()
+{
+    QTest::addColumn<QByteArray>("working"); // null: the folder has no settings file
+    QTest::addColumn<QByteArray>("archived");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("entries overwrite and add, the rest stays")
+        << QByteArray("# osa memory file 1\nkorime1 C \"Stara\"\nkorazpurl C \"https://127.0.0.1:8443/zastita/\"\n"
+                      "korazpdomena C \"skola.test\"\nkorazpca C \"/etc/osa/ca.pem\"\n")
+        << QByteArray("korime1 C \"Nova\"\nkorbro N 7\n")
+        << QByteArray("# osa memory file 1\nkorime1 C \"Nova\"\nkorazpurl C \"https://127.0.0.1:8443/zastita/\"\n"
+                      "korazpdomena C \"skola.test\"\nkorazpca C \"/etc/osa/ca.pem\"\nkorbro N 7\n");
+    QTest::newRow("the folder's passwords stay")
+        << QByteArray("korazplozinka C \"nova\"\nkorziplozinka C \"tombarski\"\nkorfina C \"zasticena\"\n")
+        << QByteArray("korazplozinka C \"stara\"\nKORZIPLOZINKA C \"drukcija\"\nkorfina C \"x\"\nkorime1 C \"A\"\n")
+        << QByteArray("korazplozinka C \"nova\"\nkorziplozinka C \"tombarski\"\nkorfina C \"zasticena\"\nkorime1 C \"A\"\n");
+    QTest::newRow("a password the folder leaves empty comes from the archive")
+        << QByteArray("korazplozinka C \"nova\"\nkorazplozinka C \"\"\n") << QByteArray("korazplozinka C \"stara\"\n")
+        << QByteArray("korazplozinka C \"nova\"\nkorazplozinka C \"stara\"\n");
+    QTest::newRow("a line of the folder's that does not read stays after the restored value")
+        << QByteArray("korime1 C \"A\"\nkorbro N x\n") << QByteArray("korbro N 3\n")
+        << QByteArray("korime1 C \"A\"\nkorbro N 3\nkorbro N x\n");
+    QTest::newRow("no settings file in the folder: the archive's as it is")
+        << QByteArray() << QByteArray("# komentar\nkorime1 C \"A\"\nnije postavka\n")
+        << QByteArray("# komentar\nkorime1 C \"A\"\nnije postavka\n");
+}
+
+void TestBackupArchive::settingsFileIsWrittenIntoTheWorkingOne()
+{
+    QFETCH(QByteArray, working);
+    QFETCH(QByteArray, archived);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir folder;
+    const QDir d(folder.path());
+    if (!working.isNull())
+        write(d.filePath(QStringLiteral("Korisnik.mem")), working);
+    const QByteArray zip = makeZip({{"KORISNIK.MEM", archived}, {"podaci.db", databaseFile(true, [](store::Database &) {})}});
+    const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QString name = working.isNull() ? QStringLiteral("KORISNIK.MEM") : QStringLiteral("Korisnik.mem");
+    QCOMPARE(fileBytes(d.filePath(name)), expected);
+    QCOMPARE(d.entryList({QStringLiteral("*.mem")}, QDir::Files).size(), 1);
 }
 
 void TestBackupArchive::hostileArchivesAreRefused_data()
