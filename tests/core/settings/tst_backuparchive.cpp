@@ -1,5 +1,6 @@
 // The backup archive: its names, its contents, and the checked unpacking of an archive from outside.
 #include "fixtures/files.h"
+#include "fixtures/filesizelimit.h"
 #include "fixtures/handmadezip.h"
 #include "fixtures/testsession.h"
 #include "settings/backuparchive.h"
@@ -73,6 +74,24 @@ QByteArray damagedDatabase()
     return fileBytes(path);
 }
 
+// `zip` with the uncompressed size its entry `name` declares (local header and central directory)
+// set to `declared`, as an archive made to unpack more than it says would.
+QByteArray withDeclaredSize(QByteArray zip, const QByteArray &name, quint32 declared)
+{
+    const auto patch = [&](const QByteArray &signature, int nameLengthAt, int nameAt, int sizeAt) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
+            const auto length = quint16(uchar(zip[at + nameLengthAt]) | uchar(zip[at + nameLengthAt + 1]) << 8);
+            if (zip.mid(at + nameAt, length) != name)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + sizeAt + i] = char((declared >> (8 * i)) & 0xff);
+        }
+    };
+    patch(QByteArray("PK\x03\x04", 4), 26, 30, 22);
+    patch(QByteArray("PK\x01\x02", 4), 28, 46, 24);
+    return zip;
+}
+
 } // namespace
 
 class TestBackupArchive : public QObject
@@ -89,6 +108,7 @@ private slots:
     void settingsFileIsWrittenIntoTheWorkingOne();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
+    void sizesAtTheBoundsAreUnpacked();
     void restoreCutShortIsFinishedAtTheNextOpening_data();
     void restoreCutShortIsFinishedAtTheNextOpening();
     void listing_data();
@@ -262,6 +282,13 @@ void TestBackupArchive::hostileArchivesAreRefused_data()
     QTest::newRow("symbolic link") << with({"KORISNIK.MEM", "/etc/passwd", true}) << ZipPassword
                                    << QStringLiteral("simbolička veza");
     QTest::newRow("not in the backup list") << with({"osa.exe", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("journal of the database") << with({"podaci.db-journal", ok}) << ZipPassword
+                                             << QStringLiteral("nije datoteka");
+    QTest::newRow("copy of the settings") << with({"KORISNIK_.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("listed name with a blank") << with({"KORISNIK.MEM ", ok}) << ZipPassword
+                                              << QStringLiteral("nije datoteka");
+    QTest::newRow("listed name with a dot") << with({"KORISNIK.MEM.", ok}) << ZipPassword
+                                            << QStringLiteral("nije datoteka");
     QTest::newRow("twice") << with({"stil.css", ok}) << ZipPassword << QStringLiteral("ponavlja");
     QTest::newRow("wrong password") << makeZip({{"STIL.CSS", ok}, {"KORISNIK.MEM", QByteArray(5000, 'k')}})
                                     << QStringLiteral("drukcija") << QStringLiteral("pogrešna lozinka");
@@ -273,6 +300,21 @@ void TestBackupArchive::hostileArchivesAreRefused_data()
     const qsizetype data = flipped.indexOf("KORISNIK.MEM") + 12 + 12 + 2;
     flipped[data] = char(flipped[data] ^ 0x55);
     QTest::newRow("damaged data") << flipped << ZipPassword << QStringLiteral("Arhiva nije učitana");
+
+    // What an entry may unpack is bounded before anything is written: a file that is not the database
+    // by a few megabytes, the database by the free space of the folder's disk (below). An entry that
+    // holds more than it declares is stopped where its declared size ends.
+    const QByteArray overBound((qsizetype(4) << 20) + 1, ' ');
+    QTest::newRow("stylesheet beyond the bound") << makeZip({{"STIL.CSS", overBound}}) << ZipPassword
+                                                 << QStringLiteral("stavka \"STIL.CSS\" je prevelika");
+    QTest::newRow("settings file beyond the bound") << with({"KORISNIK.MEM", overBound}) << ZipPassword
+                                                    << QStringLiteral("stavka \"KORISNIK.MEM\" je prevelika");
+    QTest::newRow("more than it declares")
+        << withDeclaredSize(makeZip({{"STIL.CSS", QByteArray(3 << 20, ' ')}}, {}), "STIL.CSS", 1000) << ZipPassword
+        << QStringLiteral("arhiva je oštećena");
+    QTest::newRow("more than it declares, encrypted")
+        << withDeclaredSize(makeZip({{"STIL.CSS", QByteArray(3 << 20, ' ')}}), "STIL.CSS", 1000) << ZipPassword
+        << QStringLiteral("Arhiva nije učitana");
 
     // The database of an archive replaces the working one only when this program can work on it: a
     // file that is no database, another program's, one from a newer program or one that fails its
@@ -314,7 +356,10 @@ void TestBackupArchive::hostileArchivesAreRefused()
     write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "staro");
     write(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
     const QMap<QString, QByteArray> before = folderState(folder.path());
+    // Nothing of a size refused may be written on the way to its refusal.
+    FileSizeLimit limit(qsizetype(1) << 20);
     const settings::UnpackResult r = settings::unpackBackup(zip, password, folder.path());
+    limit.lift();
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(reason), qPrintable(r.error));
     QVERIFY(r.files.isEmpty());
@@ -322,6 +367,32 @@ void TestBackupArchive::hostileArchivesAreRefused()
         QVERIFY(r.wrongPassword);
     QCOMPARE(folderState(folder.path()), before);
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/KORISNIK.MEM")));
+}
+
+// The bounds themselves: a file of exactly the bound unpacks, and the database fits when the
+// folder's disk keeps exactly its margin free beside everything unpacked; a byte less is refused with
+// the folder as it was.
+void TestBackupArchive::sizesAtTheBoundsAreUnpacked()
+{
+    const QByteArray css(qsizetype(4) << 20, ' ');
+    const QByteArray database = databaseFile(true, [](store::Database &) {});
+    const QByteArray zip = makeZip({{"STIL.CSS", css}, {"podaci.db", database}});
+    settings::UnpackLimits limits;
+    limits.freeSpace = limits.diskMargin + css.size() + database.size();
+
+    QTemporaryDir folder;
+    write(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS")), "staro");
+    const QMap<QString, QByteArray> before = folderState(folder.path());
+    limits.freeSpace -= 1;
+    settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path(), settings::ArchiveCheck::WorkingDatabase, limits);
+    QVERIFY2(r.error.contains(QStringLiteral("ne stanu na disk radne mape")), qPrintable(r.error));
+    QCOMPARE(folderState(folder.path()), before);
+
+    limits.freeSpace += 1;
+    r = settings::unpackBackup(zip, ZipPassword, folder.path(), settings::ArchiveCheck::WorkingDatabase, limits);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(fileBytes(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS"))), css);
+    QCOMPARE(fileBytes(QDir(folder.path()).filePath(QStringLiteral("podaci.db"))), database);
 }
 
 // A restore killed after its checks, at each of the renames that put the files in place (journal
