@@ -109,6 +109,7 @@ private slots:
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
     void sizesAtTheBoundsAreUnpacked();
+    void databaseThatCannotBeWrittenWholeChangesNothing();
     void restoreCutShortIsFinishedAtTheNextOpening_data();
     void restoreCutShortIsFinishedAtTheNextOpening();
     void listing_data();
@@ -393,6 +394,26 @@ void TestBackupArchive::sizesAtTheBoundsAreUnpacked()
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(fileBytes(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS"))), css);
     QCOMPARE(fileBytes(QDir(folder.path()).filePath(QStringLiteral("podaci.db"))), database);
+}
+
+// The disk can still refuse what the declared sizes allowed: the database, written as it is read,
+// stops at the first write that fails, and the folder stays as it was.
+void TestBackupArchive::databaseThatCannotBeWrittenWholeChangesNothing()
+{
+    const QByteArray database = damagedDatabase(); // a few hundred kilobytes, which is all this needs
+    QVERIFY(database.size() > 256 * 1024);
+    const QByteArray zip = makeZip({{"KORISNIK.MEM", "korime1 C \"Nova\"\n"}, {"podaci.db", database}});
+    QTemporaryDir folder;
+    write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "korime1 C \"Stara\"\n");
+    write(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
+    const QMap<QString, QByteArray> before = folderState(folder.path());
+    FileSizeLimit limit(128 * 1024);
+    QVERIFY(limit.isSet());
+    const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
+    limit.lift();
+    QVERIFY2(r.error.contains(QStringLiteral("nije moguće zapisati")), qPrintable(r.error));
+    QVERIFY(!r.wrongPassword);
+    QCOMPARE(folderState(folder.path()), before);
 }
 
 // A restore killed after its checks, at each of the renames that put the files in place (journal
