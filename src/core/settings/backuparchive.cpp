@@ -1,9 +1,11 @@
 #include "settings/backuparchive.h"
 
+#include "common/checkedfile.h"
 #include "common/formats.h"
 #include "session/session.h"
 #include "settings/backupfiles.h"
 #include "settings/serverlisting.h"
+#include "shell/settingsfiles.h"
 #include "store/arfajl.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -11,12 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -227,6 +232,81 @@ QString unusableDatabase(const QString &path)
     return {};
 }
 
+// A size for a message: megabytes with one decimal, a decimal comma.
+QString sizeText(zip_uint64_t bytes)
+{
+    return QString::number(double(bytes) / double(1 << 20), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))
+           + QStringLiteral(" MB");
+}
+
+enum class EntryRead { Whole, WrongPassword, Damaged, Unwritten };
+
+// Reads the entry `index` of `archive`, declared by `stat`, with `password` into `sink`: never more
+// bytes than the entry declares, and whole only when its size and CRC match what was read. A sink
+// that returns false ends the reading (Unwritten).
+EntryRead readEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, const QByteArray &password,
+                    const std::function<bool(QByteArrayView)> &sink)
+{
+    zip_file_t *file = zip_fopen_index_encrypted(archive, index, 0, password.constData());
+    if (!file) {
+        const int code = zip_error_code_zip(zip_get_error(archive));
+        return code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? EntryRead::WrongPassword : EntryRead::Damaged;
+    }
+    std::vector<char> buffer(65536);
+    zip_uint64_t total = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    EntryRead outcome = EntryRead::Whole;
+    for (;;) {
+        // One byte more than is left shows an entry that holds more than it declared.
+        const zip_uint64_t left = stat.size - total;
+        const zip_uint64_t want = left >= buffer.size() ? buffer.size() : left + 1;
+        const zip_int64_t n = zip_fread(file, buffer.data(), want);
+        if (n < 0) {
+            outcome = EntryRead::Damaged;
+            break;
+        }
+        if (n == 0)
+            break;
+        total += zip_uint64_t(n);
+        if (total > stat.size) {
+            outcome = EntryRead::Damaged;
+            break;
+        }
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(buffer.data()), uInt(n));
+        if (!sink(QByteArrayView(buffer.data(), qsizetype(n)))) {
+            outcome = EntryRead::Unwritten;
+            break;
+        }
+    }
+    const int code = zip_error_code_zip(zip_file_get_error(file));
+    zip_fclose(file);
+    if (outcome == EntryRead::Whole && (total != stat.size || crc != stat.crc))
+        outcome = EntryRead::Damaged;
+    // A wrong password that passed the one-byte check shows as a CRC mismatch.
+    if (outcome == EntryRead::Damaged && stat.encryption_method != ZIP_EM_NONE && (code == ZIP_ER_CRC || crc != stat.crc))
+        outcome = EntryRead::WrongPassword;
+    return outcome;
+}
+
+// Turns `restored`, the settings file `name` of an archive, into the working folder's file of that
+// name with the archive's entries written into it. Without a working file the archive's stays as
+// it is. The refusal when the working file cannot be read (what is not read cannot be kept).
+QString mergeIntoWorkingSettings(const QString &folder, const QString &name, QByteArray &restored)
+{
+    const QString working = store::findNoCase(folder, name);
+    if (working.isEmpty())
+        return {};
+    QFile file(working);
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        return refused(QStringLiteral("datoteku postavki %1 nije moguće pročitati (%2).")
+                           .arg(QDir::toNativeSeparators(working), file.errorString()));
+    restored = shell::restoredUserSettingsText(text, restored);
+    return {};
+}
+
 bool isJournal(const QString &name)
 {
     return name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal"))
@@ -247,7 +327,8 @@ bool opensAsArchive(const QByteArray &zip)
     return bool(archive);
 }
 
-UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder, ArchiveCheck check)
+UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder, ArchiveCheck check,
+                          const UnpackLimits &limits)
 {
     UnpackResult out;
     zip_error_t error;
@@ -265,6 +346,7 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     QStringList names;
+    QList<zip_stat_t> stats;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString entry = raw ? QString::fromUtf8(raw) : QString();
@@ -281,7 +363,34 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
             out.error = refused(QStringLiteral("stavka \"%1\" se ponavlja.").arg(entry));
             return out;
         }
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)
+            || !(stat.valid & ZIP_STAT_CRC)) {
+            out.error = refused(QStringLiteral("arhiva je oštećena."));
+            return out;
+        }
+        if (name != store::databaseFileName() && stat.size > zip_uint64_t(limits.otherFile)) {
+            out.error = refused(QStringLiteral("stavka \"%1\" je prevelika za datoteku zaštite (%2, najviše %3).")
+                                    .arg(entry, sizeText(stat.size), sizeText(zip_uint64_t(limits.otherFile))));
+            return out;
+        }
         names << name;
+        stats << stat;
+    }
+    // Everything is unpacked beside the old files, which stay until the last new one is in place.
+    zip_uint64_t declared = 0;
+    for (const zip_stat_t &stat : std::as_const(stats))
+        declared = stat.size > std::numeric_limits<zip_uint64_t>::max() - declared
+                       ? std::numeric_limits<zip_uint64_t>::max()
+                       : declared + stat.size;
+    const qint64 free = limits.freeSpace >= 0 ? limits.freeSpace : QStorageInfo(folder).bytesAvailable();
+    if (free >= 0 && (declared > zip_uint64_t(free) || zip_uint64_t(free) - declared < zip_uint64_t(limits.diskMargin))) {
+        out.error = refused(QStringLiteral("datoteke arhive (%1) ne stanu na disk radne mape (slobodno je %2, a %3 "
+                                           "mora ostati slobodno).")
+                                .arg(sizeText(declared), sizeText(zip_uint64_t(free)),
+                                     sizeText(zip_uint64_t(limits.diskMargin))));
+        return out;
     }
     // Said once the entries read well, so a wrong password is told as such.
     const bool needsDatabase = check == ArchiveCheck::WorkingDatabase;
@@ -301,50 +410,37 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
     const QByteArray passwordBytes = password.toUtf8();
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString &name = names[int(i)];
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)
-            || !(stat.valid & ZIP_STAT_CRC)) {
-            out.error = refused(QStringLiteral("arhiva je oštećena."));
-            return out;
-        }
-        zip_file_t *file = zip_fopen_index_encrypted(archive.get(), zip_uint64_t(i), 0, passwordBytes.constData());
-        if (!file) {
-            const int code = zip_error_code_zip(zip_get_error(archive.get()));
-            out.wrongPassword = code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD;
-            out.error = out.wrongPassword ? refused(QStringLiteral("pogrešna lozinka arhive."))
-                                          : refused(QStringLiteral("arhiva je oštećena."));
-            return out;
-        }
+        const zip_stat_t &stat = stats[int(i)];
+        // The database goes to its file as it is read; the small files are read whole, so that the
+        // settings file can be written into the working one.
+        const bool streamed = name == store::databaseFileName();
+        const bool settingsFile = name == shell::UserFile;
+        CheckedFile target(unpacked.filePath(name));
         QByteArray data;
-        char buffer[65536];
-        bool readFailed = false;
-        for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-            if (n < 0) {
-                readFailed = true;
-                break;
-            }
-            if (n == 0)
-                break;
-            data.append(buffer, qsizetype(n));
-            if (zip_uint64_t(data.size()) > stat.size) {
-                readFailed = true;
-                break;
-            }
+        const EntryRead read = readEntry(archive.get(), zip_uint64_t(i), stat, passwordBytes, [&](QByteArrayView bytes) {
+            if (streamed)
+                return target.write(bytes);
+            data.append(bytes);
+            return true;
+        });
+        if (read == EntryRead::Unwritten) {
+            out.error = refused(target.error());
+            return out;
         }
-        const int code = zip_error_code_zip(zip_file_get_error(file));
-        zip_fclose(file);
-        const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
-        if (readFailed || zip_uint64_t(data.size()) != stat.size || crc != stat.crc) {
-            // A wrong password that passed the one-byte check shows as a CRC mismatch.
-            out.wrongPassword = stat.encryption_method != ZIP_EM_NONE && (code == ZIP_ER_CRC || crc != stat.crc);
+        if (read != EntryRead::Whole) {
+            out.wrongPassword = read == EntryRead::WrongPassword;
             out.error = out.wrongPassword ? refused(QStringLiteral("pogrešna lozinka arhive."))
                                           : refused(QStringLiteral("arhiva je oštećena."));
             return out;
         }
-        const WriteResult written = writeBackupFile(unpacked.filePath(name), data);
-        if (!written) {
+        if (settingsFile && needsDatabase) {
+            out.error = mergeIntoWorkingSettings(folder, name, data);
+            if (!out.ok())
+                return out;
+        }
+        if (!streamed)
+            target.write(data);
+        if (const WriteResult written = target.commit(); !written) {
             out.error = refused(written.error);
             return out;
         }

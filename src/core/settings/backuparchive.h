@@ -50,17 +50,30 @@ struct UnpackResult
 // archive's files back as they are (a local copy kept with a damaged database) needs only the entries.
 enum class ArchiveCheck { WorkingDatabase, EntriesOnly };
 
+// How much an archive from outside may unpack. The database may be as large as the disk of the
+// working folder allows, keeping `diskMargin` bytes free beside everything the archive unpacks (the
+// old files stay until the new ones are in place); every other file of a backup is small.
+struct UnpackLimits
+{
+    qint64 otherFile = qint64(4) << 20;
+    qint64 diskMargin = qint64(64) << 20;
+    qint64 freeSpace = -1; // the free bytes of the folder's disk; -1: as the system tells them
+};
+
 // Unpacks `zip` (an archive from outside) over the working folder `folder`: every entry must be one
 // plain file name of the backup list (no folder part, drive letter, "." or "..", backslash, or
-// symbolic link) and appear once; every entry is read with `password` into a temporary folder
-// inside `folder`, its size and CRC checked; with ArchiveCheck::WorkingDatabase the archive must
+// symbolic link), appear once, and declare a size within `limits`; only then is every entry read
+// with `password` into a temporary folder inside `folder`, never more than it declared, its size and
+// CRC checked. With ArchiveCheck::WorkingDatabase "KORISNIK.MEM" does not replace an existing
+// working settings file: its entries are written into it (shell::restoredUserSettingsText), and the
+// archive must
 // hold "podaci.db" ("Arhiva ne sadrži bazu podataka.") and the unpacked database is opened
 // read-only and checked; only then are the working files replaced. On any failure the working
 // folder stays as it was. Tables must be closed by the caller.
 // Once every entry is checked, the list of the files to replace is written into the temporary
 // folder; a process killed after that leaves a restore that finishInterruptedRestore completes.
 UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const QString &folder,
-                          ArchiveCheck check = ArchiveCheck::WorkingDatabase);
+                          ArchiveCheck check = ArchiveCheck::WorkingDatabase, const UnpackLimits &limits = {});
 
 // Completes a restore of `folder` that a killed process left half-done: each file of the list still
 // waiting in a temporary restore folder goes in place (the old one aside, an old database journal

@@ -186,7 +186,7 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
         outcome.files = unpacked.files;
         if (unpacked.files.contains(shell::UserFile)) {
             store::Settings &settings = session.settings();
-            const store::MemReadResult r = store::restoreMemFile(QDir(folder).filePath(shell::UserFile), settings);
+            const store::MemReadResult r = store::restoreMemFile(shell::settingsFilePath(folder, shell::UserFile), settings);
             if (!r.error.isEmpty())
                 stop(session, r.error);
             const store::SettingValue stored = settings.value(QStringLiteral("korfina"));

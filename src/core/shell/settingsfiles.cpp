@@ -5,6 +5,7 @@
 #include "store/arfajl.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace osa::shell {
 
@@ -26,6 +27,31 @@ QList<store::MemEntry> userSettingsEntries(const store::Settings &settings)
             if (const QString *clear = std::get_if<QString>(&e.value))
                 e.value = protectPassword(*clear);
     return entries;
+}
+
+bool isPasswordSetting(const QString &name)
+{
+    for (const char *password : {"korfina", "korazplozinka", "korziplozinka"})
+        if (name.compare(QLatin1String(password), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QByteArray restoredUserSettingsText(const QByteArray &working, const QByteArray &restored)
+{
+    QSet<QString> kept;
+    for (const store::MemEntry &e : store::parseMemText(working)) {
+        if (!isPasswordSetting(e.name))
+            continue;
+        const QString *text = std::get_if<QString>(&e.value);
+        if (text && !text->isEmpty())
+            kept.insert(e.name);
+        else
+            kept.remove(e.name); // the last line of a name is the one that counts
+    }
+    QList<store::MemEntry> entries = store::parseMemText(restored);
+    entries.removeIf([&](const store::MemEntry &e) { return kept.contains(e.name); });
+    return store::mergeMemText(working, entries);
 }
 
 store::MemWriteResult saveUserSettings(const store::Settings &settings, const QString &folder,

@@ -24,6 +24,16 @@ QString settingsFilePath(const QString &folder, const QString &fileName);
 // start-up password only in its protected form.
 QList<store::MemEntry> userSettingsEntries(const store::Settings &settings);
 
+// Whether the setting `name` holds a password: the start-up password, the backup server's and the
+// archive's.
+bool isPasswordSetting(const QString &name);
+
+// The settings file `working` (its bytes; empty when there is none) with the entries of the settings
+// file `restored` written into it, as a restore takes them: each entry creates or overwrites the
+// variable of its name (store::mergeMemText), every other line of `working` stays as it is, and a
+// password that `working` sets (not empty) stays over the restored one.
+QByteArray restoredUserSettingsText(const QByteArray &working, const QByteArray &restored);
+
 // Saves the "kor" variables to `fileName` of the session's working folder at once, into what the
 // file holds (store::updateMemFile): lines of other names and lines that do not read stay. The
 // copy "KORISNIK_.MEM" is the settings alone (store::writeMemFile). Neither is written when its

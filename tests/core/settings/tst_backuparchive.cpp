@@ -1,5 +1,6 @@
 // The backup archive: its names, its contents, and the checked unpacking of an archive from outside.
 #include "fixtures/files.h"
+#include "fixtures/filesizelimit.h"
 #include "fixtures/handmadezip.h"
 #include "fixtures/testsession.h"
 #include "settings/backuparchive.h"
@@ -73,6 +74,24 @@ QByteArray damagedDatabase()
     return fileBytes(path);
 }
 
+// `zip` with the uncompressed size its entry `name` declares (local header and central directory)
+// set to `declared`, as an archive made to unpack more than it says would.
+QByteArray withDeclaredSize(QByteArray zip, const QByteArray &name, quint32 declared)
+{
+    const auto patch = [&](const QByteArray &signature, int nameLengthAt, int nameAt, int sizeAt) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
+            const auto length = quint16(uchar(zip[at + nameLengthAt]) | uchar(zip[at + nameLengthAt + 1]) << 8);
+            if (zip.mid(at + nameAt, length) != name)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + sizeAt + i] = char((declared >> (8 * i)) & 0xff);
+        }
+    };
+    patch(QByteArray("PK\x03\x04", 4), 26, 30, 22);
+    patch(QByteArray("PK\x01\x02", 4), 28, 46, 24);
+    return zip;
+}
+
 } // namespace
 
 class TestBackupArchive : public QObject
@@ -85,8 +104,12 @@ private slots:
     void packedArchiveHoldsTheBackupListEncrypted();
     void snapshotIsTheCommittedDatabase();
     void unpackReplacesTheWorkingFiles();
+    void settingsFileIsWrittenIntoTheWorkingOne_data();
+    void settingsFileIsWrittenIntoTheWorkingOne();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
+    void sizesAtTheBoundsAreUnpacked();
+    void databaseThatCannotBeWrittenWholeChangesNothing();
     void restoreCutShortIsFinishedAtTheNextOpening_data();
     void restoreCutShortIsFinishedAtTheNextOpening();
     void listing_data();
@@ -179,20 +202,67 @@ void TestBackupArchive::snapshotIsTheCommittedDatabase()
 void TestBackupArchive::unpackReplacesTheWorkingFiles()
 {
     QTemporaryDir folder;
-    write(QDir(folder.path()).filePath(QStringLiteral("korisnik.mem")), "staro");
+    write(QDir(folder.path()).filePath(QStringLiteral("korisnik.mem")), "korime1 C \"Stara\"\n");
     write(QDir(folder.path()).filePath(QStringLiteral("ostalo.txt")), "ostaje");
     const QByteArray database = databaseFile(true, [](store::Database &) {});
-    const QByteArray zip = makeZip({{"KORISNIK.MEM", "novo"}, {"STIL.CSS", "css"}, {"podaci.db", database}});
+    const QByteArray zip =
+        makeZip({{"KORISNIK.MEM", "korime1 C \"Nova\"\n"}, {"STIL.CSS", "css"}, {"podaci.db", database}});
     const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(r.files, (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("STIL.CSS"), QStringLiteral("podaci.db")}));
     const QDir d(folder.path());
     // The existing file keeps its spelling; the rest of the folder is left alone; no temporary folder stays.
-    QCOMPARE(fileBytes(d.filePath(QStringLiteral("korisnik.mem"))), QByteArray("novo"));
+    QCOMPARE(fileBytes(d.filePath(QStringLiteral("korisnik.mem"))), QByteArray("korime1 C \"Nova\"\n"));
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("STIL.CSS"))), QByteArray("css"));
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("podaci.db"))), database);
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("ostalo.txt"))), QByteArray("ostaje"));
     QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+}
+
+// The settings file of an archive is written into the working folder's: each of its entries creates
+// or overwrites the variable of its name, everything else the folder's file holds stays, and so do
+// the passwords the folder has.
+void TestBackupArchive::settingsFileIsWrittenIntoTheWorkingOne_data()
+{
+    QTest::addColumn<QByteArray>("working"); // null: the folder has no settings file
+    QTest::addColumn<QByteArray>("archived");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("entries overwrite and add, the rest stays")
+        << QByteArray("# osa memory file 1\nkorime1 C \"Stara\"\nkorazpurl C \"https://127.0.0.1:8443/zastita/\"\n"
+                      "korazpdomena C \"skola.test\"\nkorazpca C \"/etc/osa/ca.pem\"\n")
+        << QByteArray("korime1 C \"Nova\"\nkorbro N 7\n")
+        << QByteArray("# osa memory file 1\nkorime1 C \"Nova\"\nkorazpurl C \"https://127.0.0.1:8443/zastita/\"\n"
+                      "korazpdomena C \"skola.test\"\nkorazpca C \"/etc/osa/ca.pem\"\nkorbro N 7\n");
+    QTest::newRow("the folder's passwords stay")
+        << QByteArray("korazplozinka C \"nova\"\nkorziplozinka C \"tombarski\"\nkorfina C \"zasticena\"\n")
+        << QByteArray("korazplozinka C \"stara\"\nKORZIPLOZINKA C \"drukcija\"\nkorfina C \"x\"\nkorime1 C \"A\"\n")
+        << QByteArray("korazplozinka C \"nova\"\nkorziplozinka C \"tombarski\"\nkorfina C \"zasticena\"\nkorime1 C \"A\"\n");
+    QTest::newRow("a password the folder leaves empty comes from the archive")
+        << QByteArray("korazplozinka C \"nova\"\nkorazplozinka C \"\"\n") << QByteArray("korazplozinka C \"stara\"\n")
+        << QByteArray("korazplozinka C \"nova\"\nkorazplozinka C \"stara\"\n");
+    QTest::newRow("a line of the folder's that does not read stays after the restored value")
+        << QByteArray("korime1 C \"A\"\nkorbro N x\n") << QByteArray("korbro N 3\n")
+        << QByteArray("korime1 C \"A\"\nkorbro N 3\nkorbro N x\n");
+    QTest::newRow("no settings file in the folder: the archive's as it is")
+        << QByteArray() << QByteArray("# komentar\nkorime1 C \"A\"\nnije postavka\n")
+        << QByteArray("# komentar\nkorime1 C \"A\"\nnije postavka\n");
+}
+
+void TestBackupArchive::settingsFileIsWrittenIntoTheWorkingOne()
+{
+    QFETCH(QByteArray, working);
+    QFETCH(QByteArray, archived);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir folder;
+    const QDir d(folder.path());
+    if (!working.isNull())
+        write(d.filePath(QStringLiteral("Korisnik.mem")), working);
+    const QByteArray zip = makeZip({{"KORISNIK.MEM", archived}, {"podaci.db", databaseFile(true, [](store::Database &) {})}});
+    const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QString name = working.isNull() ? QStringLiteral("KORISNIK.MEM") : QStringLiteral("Korisnik.mem");
+    QCOMPARE(fileBytes(d.filePath(name)), expected);
+    QCOMPARE(d.entryList({QStringLiteral("*.mem")}, QDir::Files).size(), 1);
 }
 
 void TestBackupArchive::hostileArchivesAreRefused_data()
@@ -213,6 +283,13 @@ void TestBackupArchive::hostileArchivesAreRefused_data()
     QTest::newRow("symbolic link") << with({"KORISNIK.MEM", "/etc/passwd", true}) << ZipPassword
                                    << QStringLiteral("simbolička veza");
     QTest::newRow("not in the backup list") << with({"osa.exe", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("journal of the database") << with({"podaci.db-journal", ok}) << ZipPassword
+                                             << QStringLiteral("nije datoteka");
+    QTest::newRow("copy of the settings") << with({"KORISNIK_.MEM", ok}) << ZipPassword << QStringLiteral("nije datoteka");
+    QTest::newRow("listed name with a blank") << with({"KORISNIK.MEM ", ok}) << ZipPassword
+                                              << QStringLiteral("nije datoteka");
+    QTest::newRow("listed name with a dot") << with({"KORISNIK.MEM.", ok}) << ZipPassword
+                                            << QStringLiteral("nije datoteka");
     QTest::newRow("twice") << with({"stil.css", ok}) << ZipPassword << QStringLiteral("ponavlja");
     QTest::newRow("wrong password") << makeZip({{"STIL.CSS", ok}, {"KORISNIK.MEM", QByteArray(5000, 'k')}})
                                     << QStringLiteral("drukcija") << QStringLiteral("pogrešna lozinka");
@@ -224,6 +301,21 @@ void TestBackupArchive::hostileArchivesAreRefused_data()
     const qsizetype data = flipped.indexOf("KORISNIK.MEM") + 12 + 12 + 2;
     flipped[data] = char(flipped[data] ^ 0x55);
     QTest::newRow("damaged data") << flipped << ZipPassword << QStringLiteral("Arhiva nije učitana");
+
+    // What an entry may unpack is bounded before anything is written: a file that is not the database
+    // by a few megabytes, the database by the free space of the folder's disk (below). An entry that
+    // holds more than it declares is stopped where its declared size ends.
+    const QByteArray overBound((qsizetype(4) << 20) + 1, ' ');
+    QTest::newRow("stylesheet beyond the bound") << makeZip({{"STIL.CSS", overBound}}) << ZipPassword
+                                                 << QStringLiteral("stavka \"STIL.CSS\" je prevelika");
+    QTest::newRow("settings file beyond the bound") << with({"KORISNIK.MEM", overBound}) << ZipPassword
+                                                    << QStringLiteral("stavka \"KORISNIK.MEM\" je prevelika");
+    QTest::newRow("more than it declares")
+        << withDeclaredSize(makeZip({{"STIL.CSS", QByteArray(3 << 20, ' ')}}, {}), "STIL.CSS", 1000) << ZipPassword
+        << QStringLiteral("arhiva je oštećena");
+    QTest::newRow("more than it declares, encrypted")
+        << withDeclaredSize(makeZip({{"STIL.CSS", QByteArray(3 << 20, ' ')}}), "STIL.CSS", 1000) << ZipPassword
+        << QStringLiteral("Arhiva nije učitana");
 
     // The database of an archive replaces the working one only when this program can work on it: a
     // file that is no database, another program's, one from a newer program or one that fails its
@@ -265,7 +357,10 @@ void TestBackupArchive::hostileArchivesAreRefused()
     write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "staro");
     write(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
     const QMap<QString, QByteArray> before = folderState(folder.path());
+    // Nothing of a size refused may be written on the way to its refusal.
+    FileSizeLimit limit(qsizetype(1) << 20);
     const settings::UnpackResult r = settings::unpackBackup(zip, password, folder.path());
+    limit.lift();
     QVERIFY(!r.ok());
     QVERIFY2(r.error.contains(reason), qPrintable(r.error));
     QVERIFY(r.files.isEmpty());
@@ -273,6 +368,52 @@ void TestBackupArchive::hostileArchivesAreRefused()
         QVERIFY(r.wrongPassword);
     QCOMPARE(folderState(folder.path()), before);
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/KORISNIK.MEM")));
+}
+
+// The bounds themselves: a file of exactly the bound unpacks, and the database fits when the
+// folder's disk keeps exactly its margin free beside everything unpacked; a byte less is refused with
+// the folder as it was.
+void TestBackupArchive::sizesAtTheBoundsAreUnpacked()
+{
+    const QByteArray css(qsizetype(4) << 20, ' ');
+    const QByteArray database = databaseFile(true, [](store::Database &) {});
+    const QByteArray zip = makeZip({{"STIL.CSS", css}, {"podaci.db", database}});
+    settings::UnpackLimits limits;
+    limits.freeSpace = limits.diskMargin + css.size() + database.size();
+
+    QTemporaryDir folder;
+    write(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS")), "staro");
+    const QMap<QString, QByteArray> before = folderState(folder.path());
+    limits.freeSpace -= 1;
+    settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path(), settings::ArchiveCheck::WorkingDatabase, limits);
+    QVERIFY2(r.error.contains(QStringLiteral("ne stanu na disk radne mape")), qPrintable(r.error));
+    QCOMPARE(folderState(folder.path()), before);
+
+    limits.freeSpace += 1;
+    r = settings::unpackBackup(zip, ZipPassword, folder.path(), settings::ArchiveCheck::WorkingDatabase, limits);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(fileBytes(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS"))), css);
+    QCOMPARE(fileBytes(QDir(folder.path()).filePath(QStringLiteral("podaci.db"))), database);
+}
+
+// The disk can still refuse what the declared sizes allowed: the database, written as it is read,
+// stops at the first write that fails, and the folder stays as it was.
+void TestBackupArchive::databaseThatCannotBeWrittenWholeChangesNothing()
+{
+    const QByteArray database = damagedDatabase(); // a few hundred kilobytes, which is all this needs
+    QVERIFY(database.size() > 256 * 1024);
+    const QByteArray zip = makeZip({{"KORISNIK.MEM", "korime1 C \"Nova\"\n"}, {"podaci.db", database}});
+    QTemporaryDir folder;
+    write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "korime1 C \"Stara\"\n");
+    write(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
+    const QMap<QString, QByteArray> before = folderState(folder.path());
+    FileSizeLimit limit(128 * 1024);
+    QVERIFY(limit.isSet());
+    const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
+    limit.lift();
+    QVERIFY2(r.error.contains(QStringLiteral("nije moguće zapisati")), qPrintable(r.error));
+    QVERIFY(!r.wrongPassword);
+    QCOMPARE(folderState(folder.path()), before);
 }
 
 // A restore killed after its checks, at each of the renames that put the files in place (journal

@@ -75,6 +75,7 @@ private slots:
     void untrustedCertificateSendsNothing();
     void emptyPasswordIsAskedAndACancelSendsNothing();
     void restoreBringsBackTheUploadedState();
+    void restoreKeepsTheSettingsTheArchiveDoesNotHold();
     void declinedLoadLeavesTheDataAndClosesTheScreen();
     void listingWithoutOsaArchivesIsAnEmptyServer();
     void downloadCutOffHalfWayReplacesNothing();
@@ -233,6 +234,52 @@ void TestBackupServer::restoreBringsBackTheUploadedState()
     store::Database copy;
     copy.open(QDir(before.path()).filePath(QStringLiteral("podaci.db")), true);
     QCOMPARE(copy.scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE NOT deleted")), 2);
+    for (const QString &name : serverFiles(*m_server))
+        QFile::remove(QDir(m_server->folder()).filePath(name));
+}
+
+// An archive whose settings file holds a few settings (and an old server password) restored into a
+// folder whose settings file names the server, its CA and the password: the folder's file keeps
+// them, takes the archive's values, and so does the session; the next restore reaches the server.
+void TestBackupServer::restoreKeepsTheSettingsTheArchiveDoesNotHold()
+{
+    TestSession source;
+    configure(source, m_server->url(), m_server->caFile());
+    source.addAsset(QStringLiteral("000001"), QStringLiteral("Ormar"));
+    write(source.path(QStringLiteral("KORISNIK.MEM")),
+          "korime1 C \"Stara škola\"\nkorkontoizvor C \"91111\"\nkorazplozinka C \"stara-lozinka\"\n");
+    source.prompter().yesNoAnswers << true;
+    QVERIFY(settings::azp(source.session()).sent);
+
+    TestSession t;
+    configure(t, m_server->url(), m_server->caFile());
+    t->settings().setText(QStringLiteral("korkontoizvor"), QStringLiteral("9999"));
+    QVERIFY(store::writeMemFile(t.path(QStringLiteral("KORISNIK.MEM")),
+                                store::entriesWithPrefix(t->settings(), QStringLiteral("kor"))).ok);
+    const qsizetype before = store::readMemFile(t.path(QStringLiteral("KORISNIK.MEM"))).entries.size();
+    t.prompter().pickIndex(0);
+    t.prompter().yesNoAnswers << true;
+    const settings::RestoreOutcome r = settings::restoreFromServer(t.session(), {{}, {}, true, 0});
+    QVERIFY2(r.loaded, qPrintable(t.prompter().lastMessage()));
+
+    store::Settings onDisk;
+    const store::MemReadResult read = store::restoreMemFile(t.path(QStringLiteral("KORISNIK.MEM")), onDisk);
+    QCOMPARE(read.entries.size(), before);
+    for (const store::Settings *s : {&onDisk, &t->settings()}) {
+        QCOMPARE(s->text(QStringLiteral("korime1")), QStringLiteral("Stara škola"));
+        QCOMPARE(s->text(QStringLiteral("korkontoizvor")), QStringLiteral("91111"));
+        QCOMPARE(s->text(QStringLiteral("korazpurl")), m_server->url());
+        QCOMPARE(s->text(QStringLiteral("korazpdomena")), Domain);
+        QCOMPARE(s->text(QStringLiteral("korazpca")), m_server->caFile());
+        QCOMPARE(s->text(QStringLiteral("korazplozinka")), Password);
+    }
+
+    // The program started again on the folder holds what its settings file says.
+    t->settings() = onDisk;
+    t.prompter().pickIndex(0);
+    t.prompter().yesNoAnswers << true;
+    const settings::RestoreOutcome again = settings::restoreFromServer(t.session(), {{}, {}, true, 0});
+    QVERIFY2(again.loaded, qPrintable(t.prompter().lastMessage()));
     for (const QString &name : serverFiles(*m_server))
         QFile::remove(QDir(m_server->folder()).filePath(name));
 }
