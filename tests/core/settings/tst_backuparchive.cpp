@@ -85,6 +85,7 @@ private slots:
     void packedArchiveHoldsTheBackupListEncrypted();
     void snapshotIsTheCommittedDatabase();
     void unpackReplacesTheWorkingFiles();
+    void unpackReplacesALinkNeverWritesThroughIt();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
     void restoreCutShortIsFinishedAtTheNextOpening_data();
@@ -193,6 +194,24 @@ void TestBackupArchive::unpackReplacesTheWorkingFiles()
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("podaci.db"))), database);
     QCOMPARE(fileBytes(d.filePath(QStringLiteral("ostalo.txt"))), QByteArray("ostaje"));
     QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+}
+
+// A working file that is a link to a file outside the folder: the restored file takes the link's
+// place and the file outside keeps its bytes.
+void TestBackupArchive::unpackReplacesALinkNeverWritesThroughIt()
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString foreign = QDir(elsewhere.path()).filePath(QStringLiteral("tuđe.mem"));
+    write(foreign, "tuđe");
+    const QString link = QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM"));
+    QVERIFY(QFile::link(foreign, link));
+    const QByteArray zip = makeZip({{"KORISNIK.MEM", "novo"}, {"podaci.db", databaseFile(true, [](store::Database &) {})}});
+    const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(fileBytes(link), QByteArray("novo"));
+    QCOMPARE(fileBytes(foreign), QByteArray("tuđe"));
 }
 
 void TestBackupArchive::hostileArchivesAreRefused_data()
