@@ -76,6 +76,9 @@ int runAmortizacija(osa::cli::Context &c)
     c.out << QStringLiteral("stavki: %1").arg(created.run.lines) << '\n';
     c.out << QStringLiteral("ukupno: %1").arg(osa::zarez(created.run.total)) << '\n';
     c.out.flush();
+    for (const QString &skipped : created.run.skipped)
+        c.err << skipped << '\n';
+    c.err.flush();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "fixtures/files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -157,6 +158,46 @@ private slots:
         QVERIFY2(err.contains(QStringLiteral("Nema mjesta na disku za datoteku „") + mount
                               + QStringLiteral("/lokacije.html“.")),
                  qPrintable(err));
+    }
+
+    // A file of the folder that is a link to a file outside it: the writing verb replaces the link
+    // with its own file and the file outside keeps its bytes.
+    void writesNeverFollowALinkOut_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("written"); // a part of what the verb writes there
+        QTest::newRow("postavke")
+            << QStringList{QStringLiteral("postavke"), QStringLiteral("korime2"), QStringLiteral("Nova")}
+            << QStringLiteral("KORISNIK.MEM") << QByteArray("korime2 C \"Nova\"");
+        QTest::newRow("ispis lokacije") << QStringList{QStringLiteral("ispis"), QStringLiteral("lokacije")}
+                                        << QStringLiteral("lokacije.html") << QByteArray("<HTML>");
+        QTest::newRow("demo, settings") << QStringList{QStringLiteral("demo"), QStringLiteral("--prisilno")}
+                                        << QStringLiteral("KORISNIK.MEM") << QByteArray("korime");
+        QTest::newRow("demo, names") << QStringList{QStringLiteral("demo"), QStringLiteral("--prisilno")}
+                                     << QStringLiteral("unikat.dat") << QByteArray();
+    }
+    void writesNeverFollowALinkOut()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("rad"));
+        makeFolder(folder);
+        const QString entry = QDir(folder).filePath(file);
+        const QString outside = dir.filePath(QStringLiteral("tuđa-") + file);
+        QVERIFY(QFile::rename(entry, outside));
+        QVERIFY(QFile::link(outside, entry));
+        const QByteArray before = fileBytes(outside);
+
+        const Run r = cli(folder, args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(fileBytes(outside), before);
+        QVERIFY(!QFileInfo(entry).isSymLink());
+        QVERIFY(QFileInfo(entry).isFile());
+        QVERIFY(fileBytes(entry).contains(written));
+        QCOMPARE(temporaryFiles(folder), QStringList());
     }
 
     // A verb that only reads writes no settings file: the copy is written when its content changes.

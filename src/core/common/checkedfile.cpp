@@ -149,15 +149,11 @@ bool noSpace(int systemError)
     return systemError == ENOSPC;
 }
 
-QString resolvedTarget(const QString &path)
+// The entry to replace, never what a link there points to: a link in the folder to a file
+// outside it must not make a write of this program change that file.
+QString absoluteEntry(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString linked = info.symLinkTarget();
-        if (!linked.isEmpty())
-            return linked;
-    }
-    return info.absoluteFilePath();
+    return QFileInfo(path).absoluteFilePath();
 }
 
 QString randomSuffix()
@@ -171,15 +167,16 @@ QString randomSuffix()
 
 } // namespace
 
-CheckedFile::CheckedFile(const QString &target) : m_target(resolvedTarget(target))
+CheckedFile::CheckedFile(const QString &target) : m_target(absoluteEntry(target))
 {
     const QFileInfo info(m_target);
     if (const int e = injected(WriteStep::Open, m_target)) {
         fail(e);
         return;
     }
-    // A file made read-only is not to be changed, though its folder would allow replacing it.
-    if (info.exists() && !info.isWritable()) {
+    // A file made read-only is not to be changed, though its folder would allow replacing it. A
+    // link is only a name in the folder: what it points to is neither asked nor touched.
+    if (!info.isSymLink() && info.exists() && !info.isWritable()) {
         fail(info.isDir() ? EISDIR : EACCES);
         return;
     }
@@ -267,7 +264,7 @@ bool CheckedFile::settle(bool synced)
         if (closeHandleNow(h) != 0)
             fail(errno);
     }
-    if (!failed() && QFileInfo::exists(m_target))
+    if (const QFileInfo old(m_target); !failed() && !old.isSymLink() && old.exists())
         QFile::setPermissions(m_temp, QFile::permissions(m_target));
     m_settled = !failed();
     return m_settled;

@@ -19,8 +19,9 @@ namespace osa {
 // (or quota) is full, else "Datoteku … nije moguće zapisati: <reason>". A file that is never
 // committed (an action abandoned part-way) leaves the old file too.
 //
-// A target that is a symbolic link is written through the link; the permissions of an existing
-// target are kept, and a target that is read-only is refused.
+// A target that is a symbolic link is replaced by the new file, never written through: a link in
+// the folder to a file elsewhere leaves that file as it was. The permissions of an existing plain
+// target are kept, and a plain target that is read-only is refused.
 class CheckedFile
 {
 public:
@@ -51,7 +52,7 @@ private:
     void fail(int systemError);
     void closeHandle();
 
-    QString m_target; // the file to replace (a link resolved)
+    QString m_target; // the folder entry to replace (a link itself, not what it points to)
     QString m_temp;   // the temporary file beside it; empty when none exists
     int m_handle = -1;
     qint64 m_written = 0;

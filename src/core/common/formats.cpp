@@ -10,12 +10,18 @@ namespace osa {
 char *writeDecimalText(Decimal n, int decimals, bool grouped, char *dest)
 {
     // Built from the rounded digits in one buffer: every amount of every page comes through here.
+    // The rounding is done on 128 bits, halves away from zero: a stored value near the end of the
+    // range still has its text (a figure that cannot be shown stops nothing that only shows it).
     decimals = std::clamp(decimals, 0, Decimal::Scale);
-    const qint64 r = n.roundTo(decimals).raw();
-    const bool negative = r < 0;
-    const quint64 magnitude = negative ? quint64(-(r + 1)) + 1 : quint64(r);
-    quint64 whole = magnitude / quint64(Decimal::One);
-    quint64 frac = magnitude % quint64(Decimal::One);
+    const bool negative = n.isNegative();
+    unsigned __int128 unit = 1;
+    for (int i = decimals; i < Decimal::Scale; ++i)
+        unit *= 10;
+    const unsigned __int128 exact = negative ? -static_cast<unsigned __int128>(static_cast<__int128>(n.raw()))
+                                             : static_cast<unsigned __int128>(n.raw());
+    const unsigned __int128 magnitude = (exact + unit / 2) / unit * unit;
+    quint64 whole = quint64(magnitude / quint64(Decimal::One));
+    quint64 frac = quint64(magnitude % quint64(Decimal::One));
     for (int i = decimals; i < Decimal::Scale; ++i)
         frac /= 10; // the digits beyond `decimals` are zero after rounding
     char buffer[DecimalTextMaxBytes];

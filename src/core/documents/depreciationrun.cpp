@@ -6,11 +6,13 @@
 #include "documents/values.h"
 #include "store/database.h"
 #include "store/filter.h"
+#include "store/storedrange.h"
 #include "store/tableview.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -80,13 +82,15 @@ QHash<QString, QString> protukontoByAccount(Session &session)
     return out;
 }
 
-QHash<QString, Decimal> rateByGroup(Session &session)
+// The rate of every group; a group whose stored rate is out of range has none (std::nullopt).
+QHash<QString, std::optional<Decimal>> rateByGroup(Session &session)
 {
-    QHash<QString, Decimal> out;
+    QHash<QString, std::optional<Decimal>> out;
     forEachVisible(session, Table::gra, QStringLiteral("sgra, stopagra"), Filter(), [&](store::Statement &st) {
         const QString sgra = st.text(0);
+        const Decimal rate = st.decimal(1);
         if (!out.contains(sgra))
-            out.insert(sgra, st.decimal(1));
+            out.insert(sgra, store::groupRateInRange(rate) ? std::optional<Decimal>(rate) : std::nullopt);
         return true;
     });
     return out;
@@ -332,7 +336,7 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
     session.procedura = QStringLiteral("AMORTIZACIJA.1.");
     const std::vector<Asset> assets = readAssets(session, target.datum);
     const QHash<QString, QString> counterAccounts = protukontoByAccount(session);
-    const QHash<QString, Decimal> rates = rateByGroup(session);
+    const QHash<QString, std::optional<Decimal>> rates = rateByGroup(session);
     const Decimal hundred = Decimal::fromInt(100);
 
     // The lines first, then their keys in one go, then one insert statement for all of them.
@@ -361,7 +365,14 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
             written = gross;
         if (written == gross || gross.isZero())
             continue;
-        const Decimal rate = a.sgra.isEmpty() ? Decimal() : rates.value(a.sgra);
+        const std::optional<Decimal> groupRate = a.sgra.isEmpty() ? std::optional<Decimal>(Decimal()) : rates.value(a.sgra, Decimal());
+        if (!groupRate) {
+            const QString text = store::groupRateSkippedText(a.sgra);
+            if (!result.skipped.contains(text))
+                result.skipped << text;
+            continue;
+        }
+        const Decimal rate = *groupRate;
         const QString racun1 = a.racun.isEmpty() ? QString() : counterAccounts.value(a.racun);
         const size_t before = planned.size();
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace osa {
 class Session;
@@ -35,6 +36,7 @@ struct DepreciationRunResult
     int lines = 0;  // lines written (asset lines and value-correction lines)
     int assets = 0; // assets that received at least one line
     Decimal total;  // Σ kol × duguje of the lines written, each product rounded to five decimals
+    QStringList skipped; // one line per group whose assets got no line: its stored rate is out of range
 };
 
 // The straight-line depreciation of every asset in stock, written as lines of `target`:

@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/picklists.h"
 #include "store/store.h"
+#include "store/storedrange.h"
 
 #include <QDir>
 
@@ -184,6 +185,7 @@ ObazeReport obaze(Session &s, ObazeCounts counts)
         report.datdo = latestLineDate(s);
         s.procedura = QStringLiteral("OBAZE.7.");
         groups = groupRows(store);
+        report.warnings << outOfRangeGroupRates(store);
     } else {
         Transaction tx(store.db());
         s.procedura = QStringLiteral("OBAZE.2.");
@@ -210,6 +212,7 @@ ObazeReport obaze(Session &s, ObazeCounts counts)
         // Built inside the transaction but handed to the session only once everything is written.
         s.procedura = QStringLiteral("OBAZE.7.");
         groups = groupRows(store);
+        report.warnings << outOfRangeGroupRates(store);
 
         s.procedura = QStringLiteral("OBAZE.9.");
         report.linesWithoutDocumentCode = markDeletedWhere(store, Table::promet, blank(QStringLiteral("codedok")));

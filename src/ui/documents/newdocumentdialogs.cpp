@@ -151,6 +151,9 @@ std::optional<qint64> runDepreciationDialog(Session &session, QWidget *parent)
             return false;
         }
         inserted = recnoOfCode(session, created.codedok);
+        if (!created.run.skipped.isEmpty())
+            session.prompter().inform(QStringLiteral("OSA"), created.run.skipped.join(QLatin1Char('\n')),
+                                      MessageIcon::Warning);
         return true;
     });
     dialog.exec();

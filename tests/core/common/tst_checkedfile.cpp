@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -250,8 +251,8 @@ private slots:
 #endif
     }
 
-    // What stays of the old file beside its content: its permissions, and a link stays a link.
-    void keepsPermissionsAndLinks()
+    // What stays of the old file beside its content: its permissions.
+    void keepsPermissions()
     {
         TestSession ts;
         const QString path = ts.path(QStringLiteral("a.txt"));
@@ -261,12 +262,42 @@ private slots:
         QVERIFY(writeFileChecked(path, "drugi").ok());
         QCOMPARE(fileBytes(path), QByteArray("drugi"));
         QCOMPARE(QFile::permissions(path) & 0xF0FF, mode); // owner, group and others
+    }
 
-        const QString link = ts.path(QStringLiteral("veza.txt"));
-        QVERIFY(QFile::link(path, link));
-        QVERIFY(writeFileChecked(link, "treći").ok());
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(fileBytes(path), QByteArray("treći"));
+    // A link in the folder is replaced by the written file; the file it pointed to, outside the
+    // folder, keeps its bytes whether it is writable, read-only or missing.
+    void linkIsReplacedNeverFollowed_data()
+    {
+        QTest::addColumn<QByteArray>("outside"); // empty: the link points to nothing
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("writable file") << QByteArray("tuđe") << false;
+        QTest::newRow("read-only file") << QByteArray("tuđe") << true;
+        QTest::newRow("dangling link") << QByteArray() << false;
+    }
+    void linkIsReplacedNeverFollowed()
+    {
+        QFETCH(QByteArray, outside);
+        QFETCH(bool, readOnly);
+        QTemporaryDir elsewhere;
+        const QString foreign = QDir(elsewhere.path()).filePath(QStringLiteral("tuđa.txt"));
+        if (!outside.isEmpty())
+            QVERIFY(writeFileChecked(foreign, outside).ok());
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(foreign, QFile::ReadOwner | QFile::ReadUser));
+        TestSession ts;
+        const QString link = ts.path(QStringLiteral("KORISNIK.MEM"));
+        QVERIFY(QFile::link(foreign, link));
+
+        const WriteResult r = writeFileChecked(link, "naše");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(fileBytes(link), QByteArray("naše"));
+        QCOMPARE(QFileInfo::exists(foreign), !outside.isEmpty());
+        if (!outside.isEmpty())
+            QCOMPARE(fileBytes(foreign), outside);
+        QCOMPARE(QDir(ts.folder()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+        if (readOnly)
+            QFile::setPermissions(foreign, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     // A file made read-only stays as it is (root may write it anyway, so the check needs a user).

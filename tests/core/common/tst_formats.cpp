@@ -1,6 +1,7 @@
 #include "common/formats.h"
 
 #include <QTest>
+#include <limits>
 
 using osa::Decimal;
 
@@ -80,6 +81,17 @@ void TstFormats::numberFormatsBeyondLimits()
     QCOMPARE(osa::zarez(big), QStringLiteral("-12.345.678.901.234,50"));
     QCOMPARE(osa::zarez3(big), QStringLiteral("-12.345.678.901.234,500"));
     QCOMPARE(osa::zarez5(big), QStringLiteral("-12.345.678.901.234,50000"));
+
+    // At the very ends of the stored range a value rounded for its text passes the range: the text
+    // is still the value rounded, never an error that stops what only shows it.
+    const Decimal largest = Decimal::fromRaw(std::numeric_limits<qint64>::max());
+    const Decimal smallest = Decimal::fromRaw(std::numeric_limits<qint64>::min());
+    QCOMPARE(osa::decimalText(largest, 1, false), QStringLiteral("92233720368547,8"));
+    QCOMPARE(osa::decimalText(largest, 0, false), QStringLiteral("92233720368548"));
+    QCOMPARE(osa::zarez3(largest), QStringLiteral("92.233.720.368.547,758"));
+    QCOMPARE(osa::zarez5(largest), QStringLiteral("92.233.720.368.547,75807"));
+    QCOMPARE(osa::zarez(smallest), QStringLiteral("-92.233.720.368.547,76"));
+    QCOMPARE(osa::decimalText(smallest, 0, false), QStringLiteral("-92233720368548"));
 }
 
 void TstFormats::matibroj_data()

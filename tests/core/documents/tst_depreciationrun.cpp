@@ -4,9 +4,11 @@
 #include "session/lookups.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
+#include "store/storedrange.h"
 
 #include <QSet>
 #include <QTest>
+#include <limits>
 
 using osa::Decimal;
 using osa::test::TestSession;
@@ -205,6 +207,37 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines[0].imeosa, QStringLiteral("Ormar"));
         QCOMPARE(lines[0].duguje, d("200"));
+    }
+
+    // A group whose stored rate is out of range is skipped, and said so once; the other groups'
+    // assets are written off as ever.
+    void outOfRangeRateSkipsItsGroupOnly_data()
+    {
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("largest stored value") << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest stored value") << std::numeric_limits<qint64>::min();
+        QTest::newRow("just above the mask") << qint64(99'999'901);
+    }
+    void outOfRangeRateSkipsItsGroupOnly()
+    {
+        QFETCH(qint64, raw);
+        TestSession t;
+        oneAsset(t, d("20"), d("1"), d("1000"), QDate(2020, 1, 1));
+        const qint64 bad = t.addGroup(QStringLiteral("B"), QStringLiteral("Oštećena"), d("10"));
+        t.db().exec(QStringLiteral("UPDATE gra SET stopagra = %1 WHERE recno = %2").arg(raw).arg(bad));
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2020, 1, 1));
+        for (const char *code : {"8", "9"}) {
+            t.addAsset(QString::fromLatin1(code), QStringLiteral("Stol"), QStringLiteral("02211"), QStringLiteral("B"));
+            t.addLine(pr, QString::fromLatin1(code), QDate(2020, 1, 1), d("1"), d("500"));
+        }
+
+        const auto c = depreciate(t, QDate(2024, 12, 31), 2024);
+        QVERIFY(c.created);
+        const QList<RunLine> lines = linesOf(t, c.codedok);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].sosa, QStringLiteral("7"));
+        QCOMPARE(c.run.total, d("200"));
+        QCOMPARE(c.run.skipped, QStringList{store::groupRateSkippedText(QStringLiteral("B"))});
     }
 
     void fullyWrittenOffGetsNoLineNorCorrectionLines()

@@ -106,6 +106,7 @@ private slots:
     void unpackReplacesTheWorkingFiles();
     void settingsFileIsWrittenIntoTheWorkingOne_data();
     void settingsFileIsWrittenIntoTheWorkingOne();
+    void unpackReplacesALinkNeverWritesThroughIt();
     void hostileArchivesAreRefused_data();
     void hostileArchivesAreRefused();
     void sizesAtTheBoundsAreUnpacked();
@@ -263,6 +264,24 @@ void TestBackupArchive::settingsFileIsWrittenIntoTheWorkingOne()
     const QString name = working.isNull() ? QStringLiteral("KORISNIK.MEM") : QStringLiteral("Korisnik.mem");
     QCOMPARE(fileBytes(d.filePath(name)), expected);
     QCOMPARE(d.entryList({QStringLiteral("*.mem")}, QDir::Files).size(), 1);
+}
+
+// A working file that is a link to a file outside the folder: the restored file takes the link's
+// place and the file outside keeps its bytes.
+void TestBackupArchive::unpackReplacesALinkNeverWritesThroughIt()
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString foreign = QDir(elsewhere.path()).filePath(QStringLiteral("tuđe.mem"));
+    write(foreign, "korime1 C \"Stara\"\n");
+    const QString link = QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM"));
+    QVERIFY(QFile::link(foreign, link));
+    const QByteArray zip = makeZip({{"KORISNIK.MEM", "korime1 C \"Nova\"\n"}, {"podaci.db", databaseFile(true, [](store::Database &) {})}});
+    const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(fileBytes(link), QByteArray("korime1 C \"Nova\"\n"));
+    QCOMPARE(fileBytes(foreign), QByteArray("korime1 C \"Stara\"\n"));
 }
 
 void TestBackupArchive::hostileArchivesAreRefused_data()

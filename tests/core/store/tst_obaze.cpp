@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QtTest>
+#include <algorithm>
+#include <limits>
 
 using namespace osa;
 using namespace osa::store;
@@ -66,6 +68,8 @@ private slots:
     void newerDatabaseIsRefusedAndLeftUntouched_data();
     void newerDatabaseIsRefusedAndLeftUntouched();
     void reportLinesCountRecordsInCroatian();
+    void outOfRangeRateIsReportedOnceAndTheRestOpens_data();
+    void outOfRangeRateIsReportedOnceAndTheRestOpens();
 };
 
 void TestObaze::orphanLinesGetNumberedDatedHeaders()
@@ -334,6 +338,39 @@ void TestObaze::reportLinesCountRecordsInCroatian()
     QVERIFY(lines.contains(QStringLiteral("osa: 0 zapisa")));
     QVERIFY(lines.contains(S("datum zadnje stavke: 05/01/2026")));
     QVERIFY(lines.contains(S("računski plan: vlastiti")));
+}
+
+// A group rate the field cannot hold (another program's, or damaged) stops nothing: the tables
+// open, the group stays in the list, and one warning names its table, record and field.
+void TestObaze::outOfRangeRateIsReportedOnceAndTheRestOpens_data()
+{
+    QTest::addColumn<qint64>("raw");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("largest stored value") << std::numeric_limits<qint64>::max() << true;
+    QTest::newRow("smallest stored value") << std::numeric_limits<qint64>::min() << true;
+    QTest::newRow("just above the mask") << qint64(99'999'901) << true;
+    QTest::newRow("largest the mask takes") << qint64(99'999'900) << false;
+}
+
+void TestObaze::outOfRangeRateIsReportedOnceAndTheRestOpens()
+{
+    QFETCH(qint64, raw);
+    QFETCH(bool, reported);
+    TestSession ts;
+    ts.addGroup(QStringLiteral("01"), S("Namještaj"), TestSession::d("10"));
+    const qint64 bad = ts.addGroup(QStringLiteral("02"), S("Oštećena"), TestSession::d("20"));
+    ts.addGroup(QStringLiteral("03"), S("Računala"), TestSession::d("25"));
+    ts.db().exec(QStringLiteral("UPDATE gra SET stopagra = %1 WHERE recno = %2").arg(raw).arg(bad));
+
+    for (ObazeCounts counts : {ObazeCounts::Count, ObazeCounts::Skip}) {
+        const ObazeReport report = obaze(ts.session(), counts);
+        const QString expected = QStringLiteral("U tablici gra, zapis %1, polje stopagra (grupa 02): ").arg(bad);
+        const qsizetype found = std::count_if(report.warnings.cbegin(), report.warnings.cend(),
+                                              [&](const QString &w) { return w.startsWith(expected); });
+        QCOMPARE(found, reported ? 1 : 0);
+        QCOMPARE(report.warnings.size(), reported ? 1 : 0);
+        QCOMPARE(ts.session().argra.size(), 3);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestObaze)

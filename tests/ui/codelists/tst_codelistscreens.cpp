@@ -108,6 +108,7 @@ private slots:
     void emptyCodeTypedInPlaceIsRefused();
     void groups();
     void negativeRateIsRefused();
+    void outOfRangeRateIsShownAndCorrected();
     void newRecordDialogsFromOtherScreens();
 };
 
@@ -408,6 +409,25 @@ void TstCodeListScreens::negativeRateIsRefused()
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM gra WHERE deleted = 0")), qint64(1));
     QCOMPARE(rate(), TestSession::d("2.5"));
     QCOMPARE(ts.store().read(Table::gra, g).value(QStringLiteral("sgra")).toString(), QStringLiteral("1"));
+}
+
+// A stored rate the field cannot hold is shown as it is stored and is corrected in its cell.
+void TstCodeListScreens::outOfRangeRateIsShownAndCorrected()
+{
+    TestSession ts;
+    ts.addGroup(QStringLiteral("1"), QStringLiteral("Zgrade"), TestSession::d("2.5"));
+    const qint64 g = ts.addGroup(QStringLiteral("2"), QStringLiteral("Oprema"), TestSession::d("25"));
+    ts.db().exec(QStringLiteral("UPDATE gra SET stopagra = 9223372036854775807 WHERE recno = %1").arg(g));
+    ts->view(Table::gra).first();
+    ui::GroupsScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    QCOMPARE(cell(grid, 1, 2), QStringLiteral("92233720368547,758"));
+
+    typeIntoCell(grid, 1, 2, QStringLiteral("12,5"));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT stopagra FROM gra WHERE recno = %1").arg(g)), qint64(1250000));
+    QCOMPARE(cell(grid, 1, 2), QStringLiteral("12,500"));
 }
 
 void TstCodeListScreens::newRecordDialogsFromOtherScreens()
