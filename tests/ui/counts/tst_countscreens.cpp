@@ -177,6 +177,7 @@ private slots:
     void countByNumberAddAndDelete();
     void writeBackSaysChangesAndNumbersLeftOut();
     void scannedCodesOfNoAssetAreNotPlaced();
+    void reopenedCountShowsWhereNewLinesGo();
 };
 
 namespace {
@@ -314,7 +315,7 @@ void TstCountScreens::countFromRegisterTicksLocationAndReadsScanner()
 }
 
 // "otvori" of a count: the register is minimised and disabled while the count screen is open,
-// then enabled and restored; the screen opens on the first location of the list.
+// then enabled and restored; the screen opens on the first ticked location.
 void TstCountScreens::openedFromRegisterMinimisesIt()
 {
     TestSession ts;
@@ -769,6 +770,59 @@ void TstCountScreens::scannedCodesOfNoAssetAreNotPlaced()
     QCOMPARE(placeRows(ts, QStringLiteral("000001"), true), QStringList{u("000005×3")});
     QCOMPARE(ts.prompter().lastMessage(),
              u("Stavki sa šifrom koja nije osnovno sredstvo nije upisano na lokacije: 1 (999999)."));
+}
+
+// A count left with only its second location ticked opens again on that location: the header
+// names it, its lines are shown, and a scanned new line goes there.
+void TstCountScreens::reopenedCountShowsWhereNewLinesGo()
+{
+    TestSession ts;
+    twoRooms(ts);
+    const QString codedok = openCountByCode(ts);
+    {
+        ui::CountScreen screen(ts.session(), false);
+        screen.resize(1024, 768);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        ui::Grid *locations = screen.locationGrid();
+        toggle(locations, 0, 0);
+        QTRY_VERIFY(!ticked(locations, 0, 0));
+        toggle(locations, 1, 0);
+        QTRY_COMPARE(screen.currentLocationLabel()->text(), u("lokacija: 000002 Knjižnica"));
+        screen.closeScreen();
+    }
+    ts->counts.sifratec = QStringLiteral("000001");
+
+    ui::DocumentRegisterScreen reg(ts.session(), ui::lineScreenOpeners());
+    reg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&reg));
+    bool ran = false;
+    QString header;
+    QStringList before, after;
+    onModalNamed(QStringLiteral("prometinv"), [&](QWidget *s) {
+        auto *screen = qobject_cast<ui::CountScreen *>(s);
+        QVERIFY(screen);
+        ran = true;
+        screen->resize(1024, 768);
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        header = screen->currentLocationLabel()->text();
+        before = rows(screen->grid());
+        scanFromKeyboard(screen, {QStringLiteral("000007")});
+        after = rows(screen->grid());
+        screen->closeScreen();
+    });
+    QPushButton *open = buttonWithText(&reg, u("otvori"));
+    enterOn(open);
+    QTRY_VERIFY(ran);
+    QCOMPARE(header, u("lokacija: 000002 Knjižnica"));
+    QCOMPARE(before, QStringList{u("000005|Računalo|2,00|2,00")});
+    QCOMPARE(after, (QStringList{u("000005|Računalo|2,00|0,00"), u("000007|*** nepoznato ***|0,00|1,00")}));
+    QCOMPARE(promet(ts, lineAt(ts, codedok, QStringLiteral("000002")), "sosa"), QStringLiteral("000005"));
+    store::Statement st = ts.db().prepare(
+        QStringLiteral("SELECT sifratec FROM promet WHERE deleted = 0 AND codedok = ?1 AND sosa = '000007'"));
+    st.bind(1, codedok);
+    QVERIFY(st.step());
+    QCOMPARE(st.text(0), QStringLiteral("000002"));
 }
 
 QTEST_MAIN(TstCountScreens)
