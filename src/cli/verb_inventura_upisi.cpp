@@ -38,6 +38,8 @@ int runInventuraUpisi(osa::cli::Context &c)
                                        : QStringLiteral("upisano stanja na lokacije: %1"))
                  .arg(written.inserted)
           << '\n';
+    for (const QString &sosa : written.unknownCodes)
+        c.out << QStringLiteral("nije upisano, šifra nije osnovno sredstvo: ") << sosa << '\n';
     for (const QString &number : written.withoutAsset)
         c.out << QStringLiteral("nije upisan, šifra ne postoji: ") << number << '\n';
     c.out.flush();

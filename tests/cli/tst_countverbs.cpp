@@ -164,6 +164,23 @@ private slots:
         QVERIFY(wrong.err.contains(u("po-inventuri ili po-bilanci")));
     }
 
+    // inventura-upisi: a line whose code is no asset places nothing; each one left out is printed.
+    void writingBackLeavesOutCodesOfNoAsset()
+    {
+        TestSession t;
+        register_(t);
+        QCOMPARE(newCount(t).code, 0);
+        file(t, "stanje.txt", "100;5\n999;3\n");
+        QCOMPARE(readCountFile(t).code, 0);
+        const Run counted = cli(t.folder(), {QStringLiteral("inventura-upisi"), QStringLiteral("2"),
+                                             QStringLiteral("po-inventuri")});
+        QVERIFY2(counted.code == 0, qPrintable(counted.err));
+        QCOMPARE(counted.out, u("upisano stanja na lokacije: 2\nnije upisano, šifra nije osnovno sredstvo: 999\n"));
+        QCOMPARE(column(t, QStringLiteral("SELECT group_concat(sosa || '@' || sifratec || ':' || kol, ' ') FROM (SELECT * "
+                                          "FROM tkokamo WHERE deleted = 0 ORDER BY sosa, sifratec)")),
+                 u("100@A:500000 100@B:200000"));
+    }
+
     // inventura-upisi after the count was opened: the placements changed since are printed, and
     // those of an asset the count never saw stay; a counted number of no asset is printed, not
     // written.

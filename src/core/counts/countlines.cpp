@@ -461,10 +461,21 @@ WriteBackResult writeBack(Session &session, const QString &codedok, WriteBack wh
         // A line without a location is stock that no location holds: it is no assignment; nor is a
         // row begun in the grid that never got an asset code.
         const QString quantity = which == WriteBack::Counted ? QStringLiteral("kolinv") : QStringLiteral("kol");
-        store::Statement st = db.prepare(QStringLiteral("INSERT INTO %1 (sosa, sifratec, kol) SELECT sosa, sifratec, %3 "
-                                                        "FROM %2 WHERE deleted = 0 AND codedok = ?1 AND %3 <> 0 AND "
-                                                        "sifratec <> '' AND trim(sosa) <> '' ORDER BY recno")
-                                             .arg(tkokamo, prometName(session), quantity));
+        const QString placed = QStringLiteral("p.deleted = 0 AND p.codedok = ?1 AND p.%1 <> 0 AND p.sifratec <> '' AND "
+                                              "trim(p.sosa) <> ''")
+                                   .arg(quantity);
+        // A code that is no asset (a misread label, a typing slip) places nothing: its pieces would
+        // stand in the placements of an asset that does not exist.
+        const QString ofAsset = QStringLiteral("EXISTS (SELECT 1 FROM %1 o WHERE o.deleted = 0 AND o.sosa = p.sosa)")
+                                    .arg(session.store().name(Table::osa));
+        store::Statement left = db.prepare(QStringLiteral("SELECT p.sosa FROM %1 p WHERE %2 AND NOT %3 ORDER BY p.recno")
+                                               .arg(prometName(session), placed, ofAsset));
+        left.bind(1, code);
+        while (left.step())
+            out.unknownCodes << left.text(0);
+        store::Statement st = db.prepare(QStringLiteral("INSERT INTO %1 (sosa, sifratec, kol) SELECT p.sosa, p.sifratec, "
+                                                        "p.%3 FROM %2 p WHERE %4 AND %5 ORDER BY p.recno")
+                                             .arg(tkokamo, prometName(session), quantity, placed, ofAsset));
         st.bind(1, code).exec();
         out.inserted = db.changes();
     } else {
@@ -506,6 +517,11 @@ WriteBackResult writeBack(Session &session, const QString &codedok, WriteBack wh
 
 documents::UserMessage writeBackMessage(const WriteBackResult &result)
 {
+    if (!result.unknownCodes.isEmpty())
+        return {QStringLiteral("inventura"),
+                QStringLiteral("Stavki sa šifrom koja nije osnovno sredstvo nije upisano na lokacije: %1 (%2).")
+                    .arg(result.unknownCodes.size())
+                    .arg(listed(result.unknownCodes))};
     if (result.withoutAsset.isEmpty())
         return {};
     return {QStringLiteral("inventura"),

@@ -159,13 +159,15 @@ struct WriteBackResult
 {
     qint64 inserted = 0;      // records inserted
     QStringList withoutAsset; // by number: the numbers left out because their asset code is no asset
+    QStringList unknownCodes; // by code: the code of each line left out because it is no asset, in entry order
 };
 // Rebuilds the table from EVERY line of document `codedok`, shown or not, in one transaction
 // (killed half-way, the table is as before); what the count never saw (no line of it, live or
 // deleted, names it) stays:
 //  by code: the location assignments of the assets the count saw are deleted (the others, placed
 //  after the count was opened, stay) and one is inserted for each line whose counted (Counted) or
-//  book (Book) quantity is not zero, with the line's asset code, location and that quantity;
+//  book (Book) quantity is not zero, with the line's asset code, location and that quantity; a
+//  line whose code is no asset is left out and its code listed in `unknownCodes`;
 //  by number: the inventory numbers the count saw that have no disposal date are deleted
 //  (disposed numbers stay, so that disposals keep their numbers, and so do numbers made after the
 //  count was opened) and one is inserted for each line that is counted (`jeinv`, or a count in
@@ -174,7 +176,8 @@ struct WriteBackResult
 //  listed in `withoutAsset`.
 // Inventory lines and assets are not changed.
 WriteBackResult writeBack(Session &session, const QString &codedok, WriteBack which);
-// What the screen says after a write-back that left numbers out (title "inventura"); empty when none.
+// What the screen says after a write-back that left lines or numbers out, how many and which (title
+// "inventura"); empty when none.
 documents::UserMessage writeBackMessage(const WriteBackResult &result);
 // The buttons: asks writeBackQuestion (with the changes since the opening) through `stopu`; on "Da"
 // writes back the open document, says writeBackMessage and shows the lines again. The records

@@ -287,9 +287,12 @@ qint64 countRecno(Session &session, qint64 brojtem)
 
 void startCount(Session &session)
 {
+    // The ticks stay from one count to the next and choose the lines shown: the current location is
+    // among them, so that new lines go where the screen shows them.
     store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, sifratec FROM ")
                                                + session.store().name(Table::tecaj)
-                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY sifratec, recno LIMIT 1"));
+                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY printaj1 = 1 DESC, "
+                                                                "sifratec, recno LIMIT 1"));
     if (st.step()) {
         session.view(Table::tecaj).setCurrent(st.integer(0));
         session.counts.sifratec = st.text(1);

@@ -66,7 +66,7 @@ struct CountCreation
 //     from one count to the next), so that with nothing ticked the grid is empty until a location
 //     is ticked or "prikaži sve" is set;
 //  4. the document is opened as documents::openDocument opens it (session.doc.open, the current
-//     location first of the list, see startCount) and the shown lines are set (showCountLines).
+//     location the first ticked one, see startCount) and the shown lines are set (showCountLines).
 // Inventory lines never change an asset's quantity or value. A database failure propagates as
 // StoreError after the rollback, with no document and no line written.
 CountCreation createCount(Session &session, CountKind kind, const documents::NewDocumentFields &fields);
@@ -84,8 +84,9 @@ std::optional<documents::OpenDocument> openCount(Session &session, qint64 temRec
 // documents carry the number); 0 when no count document has it.
 qint64 countRecno(Session &session, qint64 brojtem);
 
-// The first location of the location list (code order; empty without locations) becomes the
-// current location, session.counts.sifratec, and the current record of the tecaj view.
+// The first location ticked for the count screens (`printaj1`, code order), or the first of the
+// location list when none is (empty without locations), becomes the current location,
+// session.counts.sifratec, and the current record of the tecaj view.
 void startCount(Session &session);
 
 // The current location of the open count (session.counts.sifratec; empty when there is none).

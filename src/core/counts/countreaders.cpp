@@ -168,9 +168,9 @@ CodeReading readCodes(const Source &source, QChar separator)
             out.unreadable.append(number);
             return;
         }
-        // The scanner's "Q" is looked for as delivered, before upper-casing, so that a lower-case
-        // "q" inside a code does not split it.
-        const qsizetype at = line.text.indexOf(separator, 0, Qt::CaseSensitive);
+        // A lower-case "q" separates the quantity as "Q" does: the line is upper-cased before it
+        // is read, and a scanner set to lower case delivers "000001q3".
+        const qsizetype at = line.text.indexOf(separator, 0, Qt::CaseInsensitive);
         CodeRecord record;
         record.line = number;
         std::optional<QString> code;

@@ -64,9 +64,9 @@ struct NumberReading
     QString refusal;
 };
 
-// The text a batch scanner delivers ("Transmit All Records"): a line holding the letter "Q" is
-// upper-cased and trimmed, its code is the trimmed text before the first "Q" and its quantity the
-// number after it; a line without "Q" is a code with quantity 1.
+// The text a batch scanner delivers ("Transmit All Records"): a line holding the letter "Q" or "q"
+// is upper-cased and trimmed, its code is the trimmed text before the first "Q" and its quantity
+// the number after it; a line without "Q" is a code with quantity 1.
 CodeReading readScannerText(QStringView text);
 
 // A count file: a line holding ";" has the code before the first ";" and the quantity after it;

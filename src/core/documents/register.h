@@ -87,10 +87,10 @@ inline constexpr int DisposalFreezeDays = 33;
 // no kind and nothing to open: LineScreen::None); on a disposal older than DisposalFreezeDays every line gets `oznaka`, and
 // a disposal left without lines gets one empty line (new key, the code, the document date); on a
 // depreciation every line with an empty `racun1` gets the counter-account of its `racun`; on a
-// count the first location in code order becomes the current one of `tecaj` (none: past the end)
-// and the count's current location (counts::startCount).
+// count the first ticked location (else the first) in code order becomes the current one of
+// `tecaj` (none: past the end) and the count's current location (counts::startCount).
 // In a folder that cannot be written (a read-only store) nothing of this is written: the document
-// opens as it stands, a count on its first location.
+// opens as it stands, a count on that location.
 // Fills session.doc.open (line date = document date) and returns it; none for a record that is
 // missing or deleted.
 std::optional<OpenDocument> openDocument(Session &session, qint64 temRecno);

@@ -92,12 +92,15 @@ WriteResult writeCountPrintout(Session &session, const documents::OpenDocument &
                  Cell(QStringLiteral("lokacija")), Cell(QStringLiteral("stanje po bilanci")),
                  Cell(QStringLiteral("utvrđeno stanje")), Cell(QStringLiteral("razlika"))});
     QString condition = QStringLiteral("deleted = 0 AND codedok = ?1");
+    // A line whose code is no asset is always a difference: the write-back places none of it.
     if (differences)
-        condition += QStringLiteral(" AND printaj1 = 1 AND kol <> kolinv");
+        condition += QStringLiteral(" AND printaj1 = 1 AND (kol <> kolinv OR (trim(sosa) <> '' AND NOT EXISTS "
+                                    "(SELECT 1 FROM %1 o WHERE o.deleted = 0 AND o.sosa = p.sosa)))")
+                         .arg(session.store().name(Table::osa));
     else if (!showAll)
         condition += QStringLiteral(" AND printaj1 = 1");
     store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol, kolinv FROM ")
-                                               + session.store().name(Table::promet) + QStringLiteral(" WHERE ")
+                                               + session.store().name(Table::promet) + QStringLiteral(" p WHERE ")
                                                + condition + QStringLiteral(" ORDER BY sosa, recno"));
     st.bind(1, codedok);
     qint64 n = 0;

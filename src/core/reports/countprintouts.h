@@ -19,7 +19,7 @@ namespace osa::reports {
 //    bilanci" (`kol`), "utvrđeno stanje" (`kolinv`), "razlika" ("/" when they are equal, else
 //    `kolinv` − `kol`), lines in the order of the asset code. All (differences false): every line
 //    of the document with "prikaži sve" on, else those with `printaj1`; differences: the lines with
-//    `printaj1` whose `kol` differs from `kolinv`.
+//    `printaj1` whose `kol` differs from `kolinv` or whose code is no asset.
 //  - The date of printing, "@" and the time of printing. No totals.
 // Written whole or not at all; the promet view keeps its filter and order.
 WriteResult writeCountPrintout(Session &session, const documents::OpenDocument &doc, bool differences);

@@ -45,10 +45,32 @@ void Grid::setCellChanged(ChangeHook hook)
     m_model->setChangeHook(std::move(hook));
 }
 
-void Grid::setAllowAppend(bool allow, NewRecord values)
+void Grid::setAllowAppend(bool allow, NewRecord values, const QString &keyField)
 {
     m_allowAppend = allow;
     m_newRecord = std::move(values);
+    m_appendKey = keyField;
+}
+
+bool Grid::appendedIsBlank()
+{
+    if (m_appended == 0 || m_appendKey.isEmpty() || m_model->rowOf(m_appended) < 0)
+        return false;
+    const QVariantMap record = m_session.store().read(m_table, m_appended);
+    return !record.isEmpty() && record.value(m_appendKey).toString().trimmed().isEmpty();
+}
+
+void Grid::discardBlankAppended()
+{
+    if (!appendedIsBlank()) {
+        m_appended = 0;
+        return;
+    }
+    const qint64 recno = std::exchange(m_appended, 0);
+    runGuarded(m_session, [this, recno] {
+        m_session.store().markDeleted(m_table, recno);
+        m_model->removeRow(recno);
+    });
 }
 
 void Grid::setMessageTitle(const QString &title)
@@ -121,6 +143,9 @@ void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previ
     tableView().setCurrent(recno);
     if (m_syncing)
         return;
+    // Rows are appended at the end, so removing the one left behind moves no row above it.
+    if (m_appended != 0 && recno != m_appended)
+        discardBlankAppended();
     if (moved)
         emit currentRecordChanged(recno);
     if (m_enterHook && (moved || previous.column() != current.column()))
@@ -132,7 +157,8 @@ void Grid::keyPressEvent(QKeyEvent *event)
     if (m_allowAppend && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier
         && state() != QAbstractItemView::EditingState
         && (m_model->rowCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)) {
-        appendRecord();
+        if (!(currentRecno() == m_appended && appendedIsBlank()))
+            appendRecord();
         return;
     }
     QTableView::keyPressEvent(event);
@@ -184,6 +210,7 @@ void Grid::appendRecord()
     runGuarded(m_session, [this] {
         const qint64 recno = m_session.store().append(m_table, m_newRecord ? m_newRecord() : QVariantMap());
         const int row = m_model->appendRow(recno);
+        m_appended = m_appendKey.isEmpty() ? 0 : recno;
         tableView().setCurrent(recno);
         setCurrentIndex(m_model->index(row, qMax(0, currentIndex().column())));
     });

@@ -55,7 +55,14 @@ public:
 
     void setCellEntered(EnterHook hook) { m_enterHook = std::move(hook); }
     void setCellChanged(ChangeHook hook);
-    void setAllowAppend(bool allow, NewRecord values = {});
+    // Down on the last row appends a record with `values` when `allow`. With `keyField` set, a row
+    // so appended is no record until that field is typed: while it is blank, the row is removed
+    // when the cursor moves to another row and by discardBlankAppended(), and Down on it appends
+    // no second one.
+    void setAllowAppend(bool allow, NewRecord values = {}, const QString &keyField = {});
+    // Removes the row appended last when its key field is still blank (the screen closing; after
+    // commitEdit, so that a value being typed counts).
+    void discardBlankAppended();
     void setMessageTitle(const QString &title);
     // `column` takes the room the window gives in place of the last one: on a small screen every
     // column still shows, a wider window shows more of this one.
@@ -78,6 +85,8 @@ protected:
 private:
     void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     void appendRecord();
+    // Whether the row appended last is still shown with its key field blank.
+    bool appendedIsBlank();
     // Whether Tab (next) or Shift+Tab from the current cell would wrap around the grid.
     bool atEnd(bool next);
 
@@ -87,6 +96,8 @@ private:
     EnterHook m_enterHook;
     bool m_allowAppend = false;
     NewRecord m_newRecord;
+    QString m_appendKey;
+    qint64 m_appended = 0; // the record appended last while it may still be blank; 0 for none
     bool m_syncing = false;
 };
 

@@ -88,6 +88,17 @@ int GridModel::appendRow(qint64 recno)
     return row;
 }
 
+void GridModel::removeRow(qint64 recno)
+{
+    const int row = rowOf(recno);
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    m_recnos.erase(m_recnos.begin() + row);
+    m_cache.remove(recno);
+    endRemoveRows();
+}
+
 int GridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_recnos.size());

@@ -40,6 +40,8 @@ public:
     QVariantMap record(int row) const;
     // Shows a record appended elsewhere as the last row, wherever the order would put it.
     int appendRow(qint64 recno);
+    // Stops showing a record deleted elsewhere; nothing when it is not shown.
+    void removeRow(qint64 recno);
     // Reads one shown record again after a rule wrote it (a hook filling its empty fields).
     void refreshRecord(qint64 recno);
 

@@ -51,7 +51,7 @@ NumbersScreen::NumbersScreen(Session &session, Kind kind, const QString &code, c
     if (kind == Kind::Asset) {
         m_grid->setAllowAppend(true, [c = m_code] {
             return QVariantMap{{QStringLiteral("sosa"), c}, {QStringLiteral("kol"), QVariant::fromValue(Decimal::fromInt(1))}};
-        });
+        }, QStringLiteral("broj"));
     }
     contentLayout()->addWidget(m_grid);
 
@@ -102,6 +102,8 @@ void NumbersScreen::activated()
 void NumbersScreen::done(int result)
 {
     m_grid->commitEdit();
+    // A row appended by Down and left without a number is no piece of the asset.
+    m_grid->discardBlankAppended();
     runGuarded(session(), [this] { reg::deleteShownNumbersWithoutAsset(session()); });
     Screen::done(result);
 }

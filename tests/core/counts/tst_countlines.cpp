@@ -84,6 +84,8 @@ private slots:
     void writeBackKeepsWhatTheCountNeverSaw();
     void writeBackByNumberLeavesOutNumbersOfNoAsset();
     void writeBackTakesDeletedLinesAsSeen();
+    void writeBackLeavesOutCodesOfNoAsset_data();
+    void writeBackLeavesOutCodesOfNoAsset();
     void deletingANumberLine();
 };
 
@@ -513,6 +515,47 @@ void TstCountLines::writeBackTakesDeletedLinesAsSeen()
     QVERIFY(counts::placementsChangedSinceOpening(ts.session(), codedok).empty());
     QCOMPARE(counts::writeBack(ts.session(), codedok, WriteBack::Book).inserted, qint64(2));
     QCOMPARE(assignments(ts), strings("100 B 2.000|100 C 3.000"));
+}
+
+void TstCountLines::writeBackLeavesOutCodesOfNoAsset_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("leftOut");
+    QTest::addColumn<QString>("message");
+    // Scanned at A: a code of no asset with 5 pieces and 100 with a lower-case q; asset 200 deleted
+    // after the count was opened (its line at A keeps its book quantity 1).
+    QTest::newRow("po inventuri") << int(WriteBack::Counted) << u("100 A 3.000|100 B 2.000|100 C 3.000")
+                                  << u("999999")
+                                  << u("Stavki sa šifrom koja nije osnovno sredstvo nije upisano na lokacije: 1 (999999).");
+    QTest::newRow("po bilanci") << int(WriteBack::Book) << u("100 A 1.000|100 B 2.000|100 C 3.000") << u("200")
+                                << u("Stavki sa šifrom koja nije osnovno sredstvo nije upisano na lokacije: 1 (200).");
+}
+
+// A line whose code is no asset places no pieces at its location; the write-back says how many
+// lines and which codes it left out.
+void TstCountLines::writeBackLeavesOutCodesOfNoAsset()
+{
+    QFETCH(int, which);
+    QFETCH(QString, expected);
+    QFETCH(QString, leftOut);
+    QFETCH(QString, message);
+    TestSession ts;
+    const QString codedok = threePlaces(ts);
+    counts::applyScannerText(ts.session(), QStringLiteral("999999Q5\n100q3"));
+    ts.db().exec(QStringLiteral("UPDATE osa SET deleted = 1 WHERE sosa = '200'"));
+
+    const counts::WriteBackResult result = counts::writeBack(ts.session(), codedok, WriteBack(which));
+    QCOMPARE(assignments(ts).join(QLatin1Char('|')), expected);
+    QCOMPARE(result.inserted, qint64(3));
+    QCOMPARE(result.unknownCodes, strings(leftOut.toUtf8().constData()));
+    QCOMPARE(counts::writeBackMessage(result).text, message);
+
+    // Through the button it is said after the write.
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QCOMPARE(counts::writeBackAsked(ts.session(), WriteBack(which)), qint64(3));
+    QCOMPARE(ts.prompter().lastMessage(), message);
+    QCOMPARE(assignments(ts).join(QLatin1Char('|')), expected);
 }
 
 void TstCountLines::deletingANumberLine()

@@ -50,6 +50,8 @@ private slots:
     void noSafetyCopyNoCount();
     void numberTakenWritesNothing();
     void openingAnExistingCount();
+    void currentLocationIsTheFirstTicked_data();
+    void currentLocationIsTheFirstTicked();
     void assetsAreNotChanged();
 };
 
@@ -283,6 +285,39 @@ void TstCountOpening::openingAnExistingCount()
     const qint64 prRecno = ts.db().scalarInt(QStringLiteral("SELECT max(recno) FROM tem"));
     QVERIFY(!pr.isEmpty());
     QVERIFY(!counts::openCount(ts.session(), prRecno));
+}
+
+void TstCountOpening::currentLocationIsTheFirstTicked_data()
+{
+    QTest::addColumn<QString>("ticked");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("none ticked: the first of the list") << QString() << QStringLiteral("A");
+    QTest::newRow("one ticked") << QStringLiteral("C") << QStringLiteral("C");
+    QTest::newRow("several ticked: the first of them") << QStringLiteral("C|B") << QStringLiteral("B");
+}
+
+// The lines shown are those of the ticked locations, so a count opens, and opens again, on the
+// first ticked one: new lines go where the screen shows them.
+void TstCountOpening::currentLocationIsTheFirstTicked()
+{
+    QFETCH(QString, ticked);
+    QFETCH(QString, current);
+    TestSession ts;
+    for (const char *loc : {"C", "A", "B"})
+        ts.addLocation(QString::fromLatin1(loc), QStringLiteral("mjesto"));
+    stockOf(ts, QStringLiteral("100"), "3");
+    for (const char *loc : {"A", "B", "C"})
+        assign(ts, QStringLiteral("100"), QString::fromLatin1(loc), "1");
+    for (const QString &loc : strings(ticked.toUtf8().constData()))
+        tick(ts, loc);
+    const counts::CountCreation made = newCount(ts, CountKind::ByCode);
+    QVERIFY(made.created);
+    QCOMPARE(ts->counts.sifratec, current);
+    ts->counts.sifratec = QStringLiteral("A");
+    QVERIFY(counts::openCount(ts.session(), made.temRecno));
+    QCOMPARE(ts->counts.sifratec, current);
+    QCOMPARE(ts->view(store::Table::tecaj).current(),
+             ts.db().scalarInt(QStringLiteral("SELECT recno FROM tecaj WHERE sifratec = '%1'").arg(current)));
 }
 
 void TstCountOpening::assetsAreNotChanged()

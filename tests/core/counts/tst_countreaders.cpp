@@ -65,7 +65,8 @@ void TstCountReaders::scanner_data()
     QTest::newRow("Q0 and an empty Q read as one") << u("100Q0\n100Q") << u("1:100;1.000 2:100;1.000 | ");
     QTest::newRow("decimal comma and point") << u("100Q1,5\n100Q2.25") << u("1:100;1.500 2:100;2.250 | ");
     QTest::newRow("the first Q splits, the rest is the quantity") << u("AQBQ3") << u(" | 1");
-    QTest::newRow("a lower-case q is part of the code") << u("aq1") << u("1:AQ1=1.000 | ");
+    QTest::newRow("a lower-case q separates the quantity like Q")
+        << u("aq1\n000001q3\n000001 q 2,5") << u("1:A;1.000 2:000001;3.000 3:000001;2.500 | ");
     QTest::newRow("empty and blank lines are skipped, still counted")
         << u("\n \t\n100\r\n\r\n200Q2\r\n") << u("3:100=1.000 5:200;2.000 | ");
     QTest::newRow("no code") << u("Q3\n100") << u("2:100=1.000 | 1");

@@ -59,6 +59,7 @@ class TstCountPrintouts : public QObject
 private slots:
     void allShownLines();
     void differencesOnly();
+    void differencesListCodesOfNoAsset();
     void showAllPrintsEveryLine();
     void noLocationTickedEmptyTables();
     void pageFrameBytes();
@@ -95,6 +96,21 @@ void TstCountPrintouts::differencesOnly()
     QCOMPARE(r.size(), 3);
     QCOMPARE(r.at(1), cells("1|100|Stol|A Učionica <1>|3|1|-2"));
     QCOMPARE(r.at(2), cells("2|999|*** nepoznato ***|A Učionica <1>|0|2|2"));
+}
+
+// A line whose code is no asset is placed nowhere by the write-back: it is a difference even where
+// its count equals its book quantity (an asset deleted after the count was opened).
+void TstCountPrintouts::differencesListCodesOfNoAsset()
+{
+    TestSession ts;
+    counted(ts);
+    ts.db().exec(QStringLiteral("UPDATE osa SET deleted = 1 WHERE sosa = '200'"));
+    QVERIFY(reports::writeCountPrintout(ts.session(), ts->doc.open, true));
+    const QList<QStringList> r = pageRows(page(ts));
+    QCOMPARE(r.size(), 4);
+    QCOMPARE(r.at(1), cells("1|100|Stol|A Učionica <1>|3|1|-2"));
+    QCOMPARE(r.at(2), cells("2|200|*** nepoznato ***|B Zbornica|1|1|/"));
+    QCOMPARE(r.at(3), cells("3|999|*** nepoznato ***|A Učionica <1>|0|2|2"));
 }
 
 void TstCountPrintouts::showAllPrintsEveryLine()

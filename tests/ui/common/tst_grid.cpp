@@ -400,6 +400,42 @@ private slots:
                  QStringLiteral("nova"));
     }
 
+    // With a key field, a row appended by Down is kept only once that field is typed; without one
+    // (the other grids) it stays as appended.
+    void appendedRowLeftWithoutItsKeyGoes_data()
+    {
+        QTest::addColumn<QString>("keyField");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("key left blank") << QStringLiteral("sifratec") << QString() << 1;
+        QTest::newRow("key typed") << QStringLiteral("sifratec") << QStringLiteral("000002") << 2;
+        QTest::newRow("no key field") << QString() << QString() << 2;
+    }
+    void appendedRowLeftWithoutItsKeyGoes()
+    {
+        QFETCH(QString, keyField);
+        QFETCH(QString, typed);
+        QFETCH(int, kept);
+        TestSession ts;
+        ts.addLocation(QStringLiteral("000001"), QStringLiteral("zbornica"));
+        Grid grid(ts.session(), Table::tecaj, locationColumns());
+        grid.setAllowAppend(true, [] { return QVariantMap{{QStringLiteral("imetec"), QStringLiteral("nova")}}; }, keyField);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(grid.model()->rowCount(), 2);
+        if (!typed.isEmpty())
+            QVERIFY(grid.model()->setData(grid.model()->index(1, 0), typed, Qt::EditRole));
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QCOMPARE(grid.currentIndex().row(), 0);
+        QCOMPARE(grid.model()->rowCount(), kept);
+        QCOMPARE(ts->view(Table::tecaj).count(), kept);
+        // Leaving again, or closing, removes nothing more.
+        grid.discardBlankAppended();
+        QCOMPARE(ts->view(Table::tecaj).count(), kept);
+    }
+
     void computedColumnShowsAFunctionOfTheRecord()
     {
         TestSession ts;

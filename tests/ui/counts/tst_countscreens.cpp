@@ -1,3 +1,4 @@
+#include "common/buttonenterkey.h"
 #include "common/grid.h"
 #include "common/pickdialog.h"
 #include "counts/countlines.h"
@@ -164,6 +165,7 @@ class TstCountScreens : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui::installButtonEnterKey(*qApp); }
     void scannerDialog();
     void countFromRegisterTicksLocationAndReadsScanner();
     void openedFromRegisterMinimisesIt();
@@ -174,7 +176,40 @@ private slots:
     void controlsAndTheirQuestions();
     void countByNumberAddAndDelete();
     void writeBackSaysChangesAndNumbersLeftOut();
+    void scannedCodesOfNoAssetAreNotPlaced();
+    void reopenedCountShowsWhereNewLinesGo();
 };
+
+namespace {
+
+// Gives `button` the focus as Tab would and presses Enter on it (its window active again after a
+// dialog).
+void enterOn(QPushButton *button)
+{
+    button->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(button->window()));
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+    QTest::keyClick(button, Qt::Key_Return);
+}
+
+// The scanner read through metrologic from the keyboard: Enter on the focused button opens it, the
+// records are typed one a line and "OK" takes them.
+void scanFromKeyboard(ui::CountScreen *screen, const QStringList &records)
+{
+    onModalNamed(QStringLiteral("metrologic"), [records](QWidget *m) {
+        auto *scanner = qobject_cast<ui::ScannerDialog *>(m);
+        QVERIFY(scanner);
+        for (const QString &record : records) {
+            QTest::keyClicks(scanner->textBox(), record);
+            QTest::keyClick(scanner->textBox(), Qt::Key_Return);
+        }
+        scanner->okButton()->click();
+    });
+    enterOn(screen->scannerButton());
+}
+
+} // namespace
 
 // metrologic: the three instructions, the box focused from the start; a scanner's Enter starts a
 // new line and never closes; "OK" hands the text on, "X" abandons it.
@@ -280,7 +315,7 @@ void TstCountScreens::countFromRegisterTicksLocationAndReadsScanner()
 }
 
 // "otvori" of a count: the register is minimised and disabled while the count screen is open,
-// then enabled and restored; the screen opens on the first location of the list.
+// then enabled and restored; the screen opens on the first ticked location.
 void TstCountScreens::openedFromRegisterMinimisesIt()
 {
     TestSession ts;
@@ -708,6 +743,86 @@ void TstCountScreens::writeBackSaysChangesAndNumbersLeftOut()
     QCOMPARE(ts.prompter().lastMessage(), u("Inventurni brojevi čija šifra ne postoji nisu upisani: XYZ/7."));
     QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT group_concat(broj, ' ') FROM brojevi WHERE deleted = 0")),
              QStringLiteral("000005/1"));
+}
+
+// prometinv at 1024×768: a scanned code of no asset and a lower-case "q" record. The code of no
+// asset is a line named "*** nepoznato ***" that the write-back places nowhere and says so; the
+// "q" record counts its asset.
+void TstCountScreens::scannedCodesOfNoAssetAreNotPlaced()
+{
+    TestSession ts;
+    twoRooms(ts);
+    openCountByCode(ts);
+    ui::CountScreen screen(ts.session(), false);
+    screen.resize(1024, 768);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+
+    scanFromKeyboard(&screen, {QStringLiteral("999999Q5"), QStringLiteral("000005q3")});
+    QCOMPARE(rows(grid), (QStringList{u("000005|Računalo|2,00|3,00"), u("999999|*** nepoznato ***|0,00|5,00")}));
+
+    ts.prompter().confirmAnswers = {QStringLiteral("Da")};
+    QPushButton *counted = buttonWithText(&screen, u("upiši na lokacije stanje po inventuri"));
+    enterOn(counted);
+    QCOMPARE(ts.prompter().questions.last(), u("upis stanja na lokacije prema inventuri?"));
+    QCOMPARE(placeRows(ts, QStringLiteral("000005")), (QStringList{u("000001×3"), u("000002×2")}));
+    QCOMPARE(placeRows(ts, QStringLiteral("000001"), true), QStringList{u("000005×3")});
+    QCOMPARE(ts.prompter().lastMessage(),
+             u("Stavki sa šifrom koja nije osnovno sredstvo nije upisano na lokacije: 1 (999999)."));
+}
+
+// A count left with only its second location ticked opens again on that location: the header
+// names it, its lines are shown, and a scanned new line goes there.
+void TstCountScreens::reopenedCountShowsWhereNewLinesGo()
+{
+    TestSession ts;
+    twoRooms(ts);
+    const QString codedok = openCountByCode(ts);
+    {
+        ui::CountScreen screen(ts.session(), false);
+        screen.resize(1024, 768);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        ui::Grid *locations = screen.locationGrid();
+        toggle(locations, 0, 0);
+        QTRY_VERIFY(!ticked(locations, 0, 0));
+        toggle(locations, 1, 0);
+        QTRY_COMPARE(screen.currentLocationLabel()->text(), u("lokacija: 000002 Knjižnica"));
+        screen.closeScreen();
+    }
+    ts->counts.sifratec = QStringLiteral("000001");
+
+    ui::DocumentRegisterScreen reg(ts.session(), ui::lineScreenOpeners());
+    reg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&reg));
+    bool ran = false;
+    QString header;
+    QStringList before, after;
+    onModalNamed(QStringLiteral("prometinv"), [&](QWidget *s) {
+        auto *screen = qobject_cast<ui::CountScreen *>(s);
+        QVERIFY(screen);
+        ran = true;
+        screen->resize(1024, 768);
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        header = screen->currentLocationLabel()->text();
+        before = rows(screen->grid());
+        scanFromKeyboard(screen, {QStringLiteral("000007")});
+        after = rows(screen->grid());
+        screen->closeScreen();
+    });
+    QPushButton *open = buttonWithText(&reg, u("otvori"));
+    enterOn(open);
+    QTRY_VERIFY(ran);
+    QCOMPARE(header, u("lokacija: 000002 Knjižnica"));
+    QCOMPARE(before, QStringList{u("000005|Računalo|2,00|2,00")});
+    QCOMPARE(after, (QStringList{u("000005|Računalo|2,00|0,00"), u("000007|*** nepoznato ***|0,00|1,00")}));
+    QCOMPARE(promet(ts, lineAt(ts, codedok, QStringLiteral("000002")), "sosa"), QStringLiteral("000005"));
+    store::Statement st = ts.db().prepare(
+        QStringLiteral("SELECT sifratec FROM promet WHERE deleted = 0 AND codedok = ?1 AND sosa = '000007'"));
+    st.bind(1, codedok);
+    QVERIFY(st.step());
+    QCOMPARE(st.text(0), QStringLiteral("000002"));
 }
 
 QTEST_MAIN(TstCountScreens)

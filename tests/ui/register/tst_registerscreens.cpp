@@ -8,6 +8,7 @@
 #include "register/locationassignment.h"
 #include "register/numbersscreen.h"
 #include "register/registerscreens.h"
+#include "settings/datatools.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -47,6 +48,15 @@ QString cell(ui::Grid *grid, int row, int column)
     return grid->model()->index(row, column).data().toString();
 }
 
+// Asset A1 "Stolica" of 3 pieces, 2 of them at L1: its numbers screen opens on A1/1 and A1/2 at L1
+// and A1/3 without location.
+void threeNumbersOfA1(TestSession &ts)
+{
+    ts.addLocation(L1, QStringLiteral("Zbornica"));
+    assetWithStock(ts, QStringLiteral("A1"), "3");
+    placeRow(ts, QStringLiteral("A1"), L1, "2");
+}
+
 void saveShot(QWidget *w, const char *name)
 {
     const QString dir = qEnvironmentVariable("OSA_SHOTS");
@@ -66,6 +76,8 @@ private slots:
     void assetLocationsStatusAndAdd();
     void assetNumbersAfterGeneration();
     void locationNumbersFromLocationsScreen();
+    void downOnTheLastNumberLeavesNoPhantom_data();
+    void downOnTheLastNumberLeavesNoPhantom();
 };
 
 void TstRegisterScreens::locationAssetsFromLocationsScreen()
@@ -230,9 +242,7 @@ void TstRegisterScreens::assetLocationsStatusAndAdd()
 void TstRegisterScreens::assetNumbersAfterGeneration()
 {
     TestSession ts;
-    ts.addLocation(L1, QStringLiteral("Zbornica"));
-    assetWithStock(ts, QStringLiteral("A1"), "3");
-    placeRow(ts, QStringLiteral("A1"), L1, "2");
+    threeNumbersOfA1(ts);
 
     QWidget parent;
     bool ran = false;
@@ -296,6 +306,72 @@ void TstRegisterScreens::locationNumbersFromLocationsScreen()
     buttonWithText(&locations, QStringLiteral("inv. brojevi"))->click();
     QVERIFY(ran);
     QCOMPARE(numberRows(ts, QStringLiteral("A1")), list({"A1/1@×1", "A1/2@000001×1"}));
+}
+
+void TstRegisterScreens::downOnTheLastNumberLeavesNoPhantom_data()
+{
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("upAfter");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList three = list({"A1/1@000001×1", "A1/2@000001×1", "A1/3@×1"});
+    QTest::newRow("Down, Up") << 1 << QString() << QString() << true << three;
+    QTest::newRow("Down, Esc") << 1 << QString() << QString() << false << three;
+    QTest::newRow("Down twice makes one row, Esc") << 2 << QString() << QString() << false << three;
+    QTest::newRow("Down, a location only, Up") << 1 << QString() << L1 << true << three;
+    QTest::newRow("Down, a number, Up") << 1 << QStringLiteral("A1/4") << QString() << true
+                                        << list({"A1/1@000001×1", "A1/2@000001×1", "A1/3@×1", "A1/4@×1"});
+    QTest::newRow("Down, a number, Esc") << 1 << QStringLiteral("A1/4") << L1 << false
+                                         << list({"A1/1@000001×1", "A1/2@000001×1", "A1/3@×1", "A1/4@000001×1"});
+}
+
+// brojevi at 1024×768: a row appended by Down on the last row and left without a number is no piece
+// of the asset; it goes when the cursor leaves it or the screen closes, so that the number check
+// finds no surplus.
+void TstRegisterScreens::downOnTheLastNumberLeavesNoPhantom()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, number);
+    QFETCH(QString, location);
+    QFETCH(bool, upAfter);
+    QFETCH(QStringList, expected);
+    TestSession ts;
+    threeNumbersOfA1(ts);
+
+    QWidget parent;
+    bool ran = false;
+    onNextModal([&](QWidget *w) {
+        ran = true;
+        auto *screen = qobject_cast<ui::NumbersScreen *>(w);
+        QVERIFY(screen);
+        screen->resize(1024, 768);
+        ui::Grid *grid = screen->grid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(2, 1));
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QCOMPARE(grid->currentIndex().row(), 3);
+        if (!number.isEmpty())
+            typeIntoCell(grid, 3, 1, number);
+        if (!location.isEmpty())
+            typeIntoCell(grid, 3, 2, location);
+        if (upAfter) {
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Up);
+            QCOMPARE(grid->currentIndex().row(), 2);
+            QCOMPARE(grid->model()->rowCount(), expected.size());
+            QCOMPARE(numberRows(ts, QStringLiteral("A1")), expected);
+        }
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Escape);
+    });
+    ui::openAssetNumbers(ts.session(), QStringLiteral("A1"), &parent);
+    QVERIFY(ran);
+    QCOMPARE(numberRows(ts, QStringLiteral("A1")), expected);
+    // Only a fourth number typed in is a fourth piece of an asset of three.
+    QCOMPARE(settings::checkNumbers(ts.session()).messages.isEmpty(), expected.size() == 3);
 }
 
 QTEST_MAIN(TstRegisterScreens)
