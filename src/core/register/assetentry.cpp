@@ -48,6 +48,22 @@ QDate dateInUse(const AssetEntry &e)
     return e.datumu == e.datum ? QDate() : e.datumu;
 }
 
+// The entry as it updates asset `recno`: an empty field the user did not clear keeps the asset's
+// value, so a line added to an asset never wipes its master data behind the user's back.
+AssetEntry keepingUnclearedValues(Session &session, qint64 recno, const AssetEntry &entry)
+{
+    AssetEntry merged = entry;
+    const QVariantMap asset = session.store().read(Table::osa, recno);
+    for (const auto &[name, value] : {std::pair{QStringLiteral("imeosa"), &merged.imeosa},
+                                      std::pair{QStringLiteral("sgra"), &merged.sgra},
+                                      std::pair{QStringLiteral("racun"), &merged.racun},
+                                      std::pair{QStringLiteral("izvor"), &merged.izvor},
+                                      std::pair{QStringLiteral("napomena"), &merged.napomena}})
+        if (value->trimmed().isEmpty() && !entry.cleared.contains(name))
+            *value = asset.value(name).toString();
+    return merged;
+}
+
 void renameIn(Session &session, Table table, const QString &oldCode, const QString &newCode)
 {
     store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(table)
@@ -118,13 +134,17 @@ Decimal perPieceAfterTotal(Decimal kol, Decimal perPiece, Decimal total)
 
 bool fillFromExistingAsset(Session &session, AssetEntry &entry)
 {
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT imeosa, sgra FROM ") + session.store().name(Table::osa)
-                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno LIMIT 1"));
-    st.bind(1, store::rightTrimmed(entry.sosa));
-    if (entry.sosa.trimmed().isEmpty() || !st.step())
+    // The asset "OK" would update, so what the user sees is what is written.
+    const qint64 asset = entry.sosa.trimmed().isEmpty() ? 0 : assetWithCode(session, entry.sosa);
+    if (asset == 0)
         return false;
-    entry.imeosa = st.text(0);
-    entry.sgra = st.text(1);
+    const QVariantMap a = session.store().read(Table::osa, asset);
+    entry.imeosa = a.value(QStringLiteral("imeosa")).toString();
+    entry.sgra = a.value(QStringLiteral("sgra")).toString();
+    entry.racun = a.value(QStringLiteral("racun")).toString();
+    entry.izvor = a.value(QStringLiteral("izvor")).toString();
+    entry.napomena = a.value(QStringLiteral("napomena")).toString();
+    entry.cleared.clear();
     return true;
 }
 
@@ -219,24 +239,26 @@ qint64 saveNewLine(Session &session, const AssetEntry &entry)
     session.sosa = entry.sosa;
     store::Store &st = session.store();
     store::Transaction tx(session.db());
+    const qint64 existing = assetWithCode(session, entry.sosa);
+    const AssetEntry merged = existing != 0 ? keepingUnclearedValues(session, existing, entry) : entry;
     st.append(Table::promet, {{QStringLiteral("codepro"), session.uniqueNames().name10()},
                               {QStringLiteral("codedok"), entry.codedok},
                               {QStringLiteral("sosa"), entry.sosa},
-                              {QStringLiteral("imeosa"), entry.imeosa},
+                              {QStringLiteral("imeosa"), merged.imeosa},
                               {QStringLiteral("kol"), money(entry.kol)},
                               {QStringLiteral("iznos"), money(entry.iznos)},
                               {QStringLiteral("duguje"), money(entry.duguje)},
                               {QStringLiteral("datum"), entry.datum},
                               {QStringLiteral("datumu"), dateInUse(entry)},
-                              {QStringLiteral("racun"), entry.racun},
-                              {QStringLiteral("izvor"), entry.izvor}});
-    qint64 asset = assetWithCode(session, entry.sosa);
+                              {QStringLiteral("racun"), merged.racun},
+                              {QStringLiteral("izvor"), merged.izvor}});
+    qint64 asset = existing;
     if (asset != 0)
-        st.update(Table::osa, asset, masterFields(entry));
+        st.update(Table::osa, asset, masterFields(merged));
     else
         asset = appendAsset(session, entry);
     tx.commit();
-    session.reg.napomenaold = entry.napomena;
+    session.reg.napomenaold = merged.napomena;
     return asset;
 }
 

@@ -31,8 +31,9 @@ Decimal totalAfterPerPiece(Decimal kol, Decimal perPiece, Decimal total);
 // per-piece value is within 0,10 of that (an empty one is replaced).
 Decimal perPieceAfterTotal(Decimal kol, Decimal perPiece, Decimal total);
 
-// Leaving the code field of noviosa: an asset not deleted with exactly this code gives its name
-// and group to the entry. False (entry unchanged) when there is none.
+// Leaving the code field of noviosa: the asset not deleted that "OK" would update (assetWithCode)
+// gives the entry every field of its record: name, group, account, funding source and note (none
+// of them counts as cleared). False (entry unchanged) when there is none.
 bool fillFromExistingAsset(Session &session, AssetEntry &entry);
 
 // The validation of the group, account and funding-source fields: whether a group (`gra`) or an
@@ -60,8 +61,10 @@ qint64 appendAsset(Session &session, const AssetEntry &entry);
 // "OK" on noviosa: "Prazna šifra." (stop icon, empty title) for an empty code. Otherwise the line
 // is added to the document entry.codedok with a fresh codepro, and the asset not deleted whose
 // trimmed code equals the trimmed entry code takes the name, group, note, account and funding
-// source; without one a new asset is appended (erbe one above the highest of all assets). The
-// note is remembered. Returns the recno of the asset, 0 when nothing was saved.
+// source, except that an empty one not in entry.cleared keeps the asset's value (and the line
+// carries what the asset then has); without one a new asset is appended (erbe one above the
+// highest of all assets). The note is remembered. Returns the recno of the asset, 0 when nothing
+// was saved.
 qint64 saveNewLine(Session &session, const AssetEntry &entry);
 
 // "OK" on editosa: the line entry.codepro takes name, quantity, amounts, dates, account and

@@ -2,6 +2,7 @@
 
 #include "codelists/codelist.h"
 #include "documents/values.h"
+#include "register/assetentry.h"
 #include "register/unplaced.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -363,13 +364,32 @@ QList<DeletedAsset> deletedAssets(Session &session)
 bool restoreAsset(Session &session, qint64 recno)
 {
     session.procedura = QStringLiteral("POVRATAKOSA.povratak.");
-    store::Transaction tx(session.db());
-    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::osa)
-                                               + QStringLiteral(" SET deleted = 0 WHERE recno = ?1 AND deleted = 1"));
-    st.bind(1, recno).exec();
-    const bool restored = session.db().changes() > 0;
-    tx.commit();
-    return restored;
+    QString code, holder;
+    {
+        // Checked under the same write lock as the restore: one code, one live asset.
+        store::Transaction tx(session.db());
+        store::Statement deleted = session.db().prepare(QStringLiteral("SELECT sosa FROM ") + session.store().name(Table::osa)
+                                                        + QStringLiteral(" WHERE recno = ?1 AND deleted = 1"));
+        deleted.bind(1, recno);
+        if (!deleted.step())
+            return false;
+        code = deleted.text(0);
+        session.sosa = code;
+        if (const qint64 live = assetWithCode(session, code)) {
+            holder = session.store().read(Table::osa, live).value(QStringLiteral("imeosa")).toString().trimmed();
+        } else {
+            store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::osa)
+                                                       + QStringLiteral(" SET deleted = 0 WHERE recno = ?1"));
+            st.bind(1, recno).exec();
+            tx.commit();
+            return true;
+        }
+    }
+    session.prompter().inform(Title,
+                              QStringLiteral("Šifru ") + code.trimmed() + QStringLiteral(" već ima ") + holder
+                                  + QStringLiteral("; promijenite jednu od njih."),
+                              MessageIcon::Information);
+    return false;
 }
 
 void leaveRestore(Session &session)

@@ -80,7 +80,9 @@ struct DeletedAsset
     QString sgra;
 };
 QList<DeletedAsset> deletedAssets(Session &session);
-// "povratak": asset `recno` is no longer deleted; its former location rows stay deleted.
+// "povratak": asset `recno` is no longer deleted; its former location rows stay deleted. Refused
+// while a live asset has its code (trimmed), with "Šifru … već ima NAME; promijenite jednu od
+// njih.": two live assets of one code would be counted twice by every balance.
 bool restoreAsset(Session &session, qint64 recno);
 // Closing `povratakosa`: the osa view in order sosa, without restriction, on its first asset.
 void leaveRestore(Session &session);

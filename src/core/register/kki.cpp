@@ -118,13 +118,11 @@ WriteResult writeKki(Session &session)
         if (printed.contains(racun))
             continue;
         printed.insert(racun);
+        // An account is listed when any of its assets is on hand: quantities of opposite signs
+        // that add up to zero must not hide the assets, or the register no longer reconciles with
+        // the asset list.
         const auto it = byAccount.constFind(racun);
         if (it == byAccount.cend())
-            continue;
-        Decimal stock;
-        for (const auto &[asset, v] : it.value())
-            stock += v.stanjedo;
-        if (stock.isZero())
             continue;
         page.totalRow({Cell(lookups::kojiracun(session, racun)).bold().span(7)});
         for (const auto &[asset, v] : it.value()) {

@@ -21,7 +21,8 @@ int normaliseAssetAccounts(Session &session);
 // The register of capital assets "KKI.html" ("knjiga kapitalne imovine", with " na dan: " and the
 // cut-off date when there is one). Sets the asset list to numeric code order (valsosa) and
 // normalises the accounts first (normaliseAssetAccounts). Then, for every account of the chart in
-// account order whose assets in the list have a quantity at the cut-off, a heading row with the
+// account order of which any asset in the list has a quantity at the cut-off (whatever the sum of
+// their quantities), a heading row with the
 // account and its name, and a row per such asset in numeric code order; the running number goes
 // on across accounts; the total of the purchase values closes the table.
 WriteResult writeKki(Session &session);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace osa::reg {
 
@@ -26,6 +27,9 @@ struct AssetEntry
     QString racun;
     QString izvor;
     QString napomena;
+    // noviosa: the asset fields ("imeosa", "sgra", "racun", "izvor", "napomena") the user emptied
+    // on purpose; any other empty one keeps what an existing asset has.
+    QStringList cleared;
 };
 
 // What the register's screens hand to each other and keep for the rest of the run.

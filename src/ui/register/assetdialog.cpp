@@ -323,8 +323,10 @@ void AssetDialog::codeLeft()
     reg::AssetEntry probe;
     probe.sosa = m_fields.value(Sosa)->text();
     if (reg::fillFromExistingAsset(m_session, probe)) {
-        m_fields.value(Imeosa)->setText(probe.imeosa);
-        m_fields.value(Sgra)->setText(probe.sgra);
+        for (const auto &[v, value] : {std::pair{Imeosa, probe.imeosa}, std::pair{Sgra, probe.sgra},
+                                       std::pair{Racun, probe.racun}, std::pair{Izvor, probe.izvor},
+                                       std::pair{Napomena, probe.napomena}})
+            m_fields.value(v)->setText(value);
         refreshNames();
     }
 }
@@ -347,6 +349,12 @@ bool AssetDialog::takeEntry()
     taken.racun = m_fields.value(Racun)->text().trimmed();
     taken.izvor = m_fields.value(Izvor)->text().trimmed();
     taken.napomena = m_fields.value(Napomena)->text();
+    // A field counts as cleared only when the user emptied it by typing (setText by the dialog
+    // itself leaves it unmodified).
+    taken.cleared.clear();
+    for (const QString &v : {Imeosa, Sgra, Racun, Izvor, Napomena})
+        if (m_fields.value(v)->isModified() && m_fields.value(v)->text().trimmed().isEmpty())
+            taken.cleared << v;
     if (m_kind != Kind::EditAsset) {
         for (const QString &v : {Kol, Iznos, Iznosuk, Duguje, Dugujeuk})
             if (!number(v))

@@ -52,6 +52,8 @@ private slots:
     void preparedLines();
     void newLineCreatesAsset();
     void newLineOnExistingCodeUpdatesAsset();
+    void newLineKeepsWhatWasNotCleared_data();
+    void newLineKeepsWhatWasNotCleared();
     void newLineWithEmptyCodeSavesNothing();
     void lineEditWritesLineAndAsset();
     void codeChangeCascades();
@@ -140,9 +142,23 @@ void TstAssetEntry::fillFromExistingAsset()
     ts.addAsset(QStringLiteral("000005"), QStringLiteral("ORMAR"), QStringLiteral("02211"), QStringLiteral("G2"));
     reg::AssetEntry e;
     e.sosa = QStringLiteral("000005");
+    ts.store().update(Table::osa, 1, {{QStringLiteral("izvor"), QStringLiteral("9112")},
+                                       {QStringLiteral("napomena"), QStringLiteral("donacija")}});
+    e.racun = QStringLiteral("01111"); // the previous entry's
+    e.cleared = QStringList{QStringLiteral("izvor")};
     QVERIFY(reg::fillFromExistingAsset(ts.session(), e));
     QCOMPARE(e.imeosa, QStringLiteral("ORMAR"));
     QCOMPARE(e.sgra, QStringLiteral("G2"));
+    // Every field of the record, the account too, and none of them counts as cleared.
+    QCOMPARE(e.racun, QStringLiteral("02211"));
+    QCOMPARE(e.izvor, QStringLiteral("9112"));
+    QCOMPARE(e.napomena, QStringLiteral("donacija"));
+    QVERIFY(e.cleared.isEmpty());
+    // The code as "OK" reads it: blanks around it do not hide the asset.
+    e = {};
+    e.sosa = QStringLiteral(" 000005 ");
+    QVERIFY(reg::fillFromExistingAsset(ts.session(), e));
+    QCOMPARE(e.izvor, QStringLiteral("9112"));
     e = {};
     e.sosa = QStringLiteral("00000");
     e.imeosa = QStringLiteral("typed");
@@ -256,6 +272,43 @@ void TstAssetEntry::newLineOnExistingCodeUpdatesAsset()
     QCOMPARE(a.value(QStringLiteral("izvor")).toString(), QStringLiteral("92211"));
     QCOMPARE(a.value(QStringLiteral("sgra")).toString(), QStringLiteral("G1"));
     QCOMPARE(count(ts, QStringLiteral("SELECT count(*) FROM promet")), 1);
+}
+
+void TstAssetEntry::newLineKeepsWhatWasNotCleared_data()
+{
+    QTest::addColumn<QStringList>("cleared");
+    QTest::addColumn<QString>("izvor");
+    QTest::addColumn<QString>("napomena");
+    QTest::newRow("empty fields keep the asset's values") << QStringList() << "9112" << "donacija";
+    QTest::newRow("a cleared source is written empty") << QStringList{QStringLiteral("izvor")} << "" << "donacija";
+    QTest::newRow("cleared source and note") << QStringList{QStringLiteral("izvor"), QStringLiteral("napomena")} << ""
+                                             << "";
+}
+
+// A new line for an existing asset with an empty source and note: what the user did not clear
+// stays on the asset, and the line carries the source the asset then has.
+void TstAssetEntry::newLineKeepsWhatWasNotCleared()
+{
+    QFETCH(QStringList, cleared);
+    QFETCH(QString, izvor);
+    QFETCH(QString, napomena);
+    TestSession ts;
+    const qint64 asset = ts.addAsset(QStringLiteral("000015"), QStringLiteral("KLUPA"), QStringLiteral("0224"),
+                                     QStringLiteral("G2"), QStringLiteral("9112"));
+    ts.store().update(Table::osa, asset, {{QStringLiteral("napomena"), QStringLiteral("donacija")}});
+    const QString doc = ts.addDocument(QStringLiteral("pr"), QDate(2026, 3, 1));
+    reg::AssetEntry e = entryFor(doc, QStringLiteral("000015"));
+    e.izvor.clear();
+    e.napomena.clear();
+    e.cleared = cleared;
+
+    QCOMPARE(reg::saveNewLine(ts.session(), e), asset);
+    const QVariantMap a = ts.store().read(Table::osa, asset);
+    QCOMPARE(a.value(QStringLiteral("izvor")).toString(), izvor);
+    QCOMPARE(a.value(QStringLiteral("napomena")).toString(), napomena);
+    QCOMPARE(a.value(QStringLiteral("racun")).toString(), QStringLiteral("02211")); // typed values are written
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT izvor FROM promet WHERE sosa = '000015'")), izvor);
+    QCOMPARE(ts->reg.napomenaold, napomena);
 }
 
 void TstAssetEntry::newLineWithEmptyCodeSavesNothing()

@@ -1,3 +1,4 @@
+#include "register/assetentry.h"
 #include "register/assetlist.h"
 #include "register/unplaced.h"
 #include "fixtures/testsession.h"
@@ -66,6 +67,7 @@ private slots:
     void deleteAllowedWhenOnlyLineDeleted();
     void deleteAnsweredXKeepsAsset();
     void restoredAssetIsWhollyUnplaced();
+    void restoreRefusedWhileCodeIsLive();
     void nerasp_data();
     void nerasp();
     void captionFollowsMode();
@@ -379,6 +381,35 @@ void TstAssetList::restoredAssetIsWhollyUnplaced()
     QVERIFY(ts->view(Table::osa).filter().isEmpty());
     QCOMPARE(ts->view(Table::osa).order(), QStringLiteral("sosa"));
     QCOMPARE(ts->view(Table::osa).current(), asset);
+}
+
+// A deleted asset whose code another asset took in the meantime stays deleted until one of the
+// two is renamed: two live assets of one code would be counted twice by every balance.
+void TstAssetList::restoreRefusedWhileCodeIsLive()
+{
+    TestSession ts;
+    const qint64 first = ts.addAsset(QStringLiteral("000901"), QStringLiteral("ORMAR"));
+    const qint64 second = ts.addAsset(QStringLiteral("000902"), QStringLiteral("STOL"));
+    ts.prompter().confirmAnswers << QStringLiteral("Da");
+    QVERIFY(reg::deleteAsset(ts.session(), second));
+    reg::AssetEntry renamed;
+    QVERIFY(reg::loadAssetEntry(ts.session(), first, renamed));
+    renamed.sosa = QStringLiteral("000902");
+    QVERIFY(reg::saveAssetEdit(ts.session(), first, renamed)); // only a deleted asset has that code
+    const QString liveWithCode = QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0 AND sosa = '000902'");
+
+    QVERIFY(!reg::restoreAsset(ts.session(), second));
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Šifru 000902 već ima ORMAR; promijenite jednu od njih."));
+    QCOMPARE(ts.db().scalarInt(liveWithCode), 1);
+    QCOMPARE(reg::deletedAssets(ts.session()).size(), 1);
+
+    renamed.sosa = QStringLiteral("000903");
+    QVERIFY(reg::saveAssetEdit(ts.session(), first, renamed));
+    const qsizetype messages = ts.prompter().messages.size();
+    QVERIFY(reg::restoreAsset(ts.session(), second));
+    QCOMPARE(ts.prompter().messages.size(), messages);
+    QCOMPARE(ts.db().scalarInt(liveWithCode), 1);
+    QVERIFY(reg::deletedAssets(ts.session()).isEmpty());
 }
 
 void TstAssetList::nerasp_data()

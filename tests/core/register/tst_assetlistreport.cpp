@@ -70,6 +70,7 @@ private slots:
     void printOpensTheChosenViewer();
     void kki();
     void kkiHeadingWithoutDate();
+    void kkiListsAnAccountWhoseQuantitiesCancel();
     void accountNormalisation_data();
     void accountNormalisation();
 };
@@ -215,6 +216,32 @@ void TstAssetListReport::kkiHeadingWithoutDate()
     QVERIFY(!text.contains(QStringLiteral("na dan")));
     // With no cut-off only undated lines count: nothing is in stock.
     QCOMPARE(pageRows(page).size(), 2);
+}
+
+// An account is in the register when any of its assets is on hand, even where its assets'
+// quantities add up to zero; the register's total is then the asset list's.
+void TstAssetListReport::kkiListsAnAccountWhoseQuantitiesCancel()
+{
+    TestSession t;
+    register4(t);
+    t.addAccount(QStringLiteral("0224"), QStringLiteral("Namještaj"));
+    asset(t, QStringLiteral("20"), QStringLiteral("Klupa"), QStringLiteral("0224"), QString(), "2", "100", dt(2022, 2, 2));
+    // One piece bought, three written out: -2 on hand, 50,00 still in its purchase value.
+    asset(t, QStringLiteral("21"), QStringLiteral("Stolac"), QStringLiteral("0224"), QString(), "1", "50", dt(2022, 2, 2));
+    dispose(t, QStringLiteral("21"), "3", "0", dt(2023, 1, 1));
+
+    QVERIFY(reg::writeKki(t.session()).ok());
+    const QList<QStringList> kki = pageRows(fileBytes(t.path(QStringLiteral("KKI.html"))));
+    const qsizetype heading = kki.indexOf(cells("0224 Namještaj"));
+    QVERIFY(heading > 0);
+    QCOMPARE(kki.value(heading + 1).mid(1, 5), cells("20|Klupa|02/02/2022|2|200,00000"));
+    QCOMPARE(kki.value(heading + 2).mid(1, 5), cells("21|Stolac|02/02/2022|-2|50,00000"));
+
+    QVERIFY(reg::writeAssetList(t.session()).ok());
+    const QList<QStringList> list = pageRows(fileBytes(t.path(QStringLiteral("osnovna_sredstva.html"))));
+    QCOMPARE(list.size() - 2, kki.size() - 2 - 3); // asset rows alike: the register adds three account headings
+    QCOMPARE(kki.last().value(1), list.last().value(1));
+    QCOMPARE(kki.last().value(1), QStringLiteral("580,75"));
 }
 
 void TstAssetListReport::accountNormalisation_data()

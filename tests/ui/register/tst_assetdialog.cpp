@@ -63,6 +63,8 @@ private slots:
     void pickFillsFieldAndMovesOn();
     void waitingScreenIsGivenBack();
     void lineEditRecomputesTotals();
+    void existingCodeFillsEveryField_data();
+    void existingCodeFillsEveryField();
 };
 
 void TstAssetDialog::couplingAsTyped()
@@ -243,6 +245,71 @@ void TstAssetDialog::lineEditRecomputesTotals()
     QCOMPARE(ts.store().read(Table::promet, doc.line).value(QStringLiteral("kol")).value<Decimal>(), d("2"));
     QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT napomena FROM osa WHERE sosa = '000001'")), QStringLiteral("popravljeno"));
     QCOMPARE(ts->reg.napomenaold, QStringLiteral("popravljeno"));
+}
+
+void TstAssetDialog::existingCodeFillsEveryField_data()
+{
+    QTest::addColumn<bool>("clearNote");
+    QTest::addColumn<QString>("storedNote");
+    QTest::newRow("untouched fields keep the asset's values") << false << QStringLiteral("donacija");
+    QTest::newRow("a note the user clears is cleared") << true << QString();
+}
+
+// At 1024×768 from the keyboard: a new line for the existing 000015 (source 9112, note "donacija")
+// after an entry of another account. Leaving the code brings every field of the asset; "OK" keeps
+// each value the user did not clear.
+void TstAssetDialog::existingCodeFillsEveryField()
+{
+    QFETCH(bool, clearNote);
+    QFETCH(QString, storedNote);
+    TestSession ts;
+    const Document doc = acquisition(ts);
+    ts.addAccount(QStringLiteral("0224"), QStringLiteral("Namještaj"));
+    ts.addAccount(QStringLiteral("9112"), QStringLiteral("Donacije"));
+    const qint64 asset = ts.addAsset(QStringLiteral("000015"), QStringLiteral("KLUPA"), QStringLiteral("0224"),
+                                     QStringLiteral("G1"), QStringLiteral("9112"));
+    ts.store().update(Table::osa, asset, {{QStringLiteral("napomena"), QStringLiteral("donacija")}});
+    ts->reg.entry.racun = QStringLiteral("02211"); // the previous entry's account
+    ts->reg.entry.napomena.clear();
+    reg::prepareNewLine(ts.session(), doc.codedok, 0); // no line under the cursor: no source
+    ui::AssetDialog dialog(ts.session(), ui::AssetDialog::Kind::NewLine);
+    dialog.setLocationOpener([](const QString &, Decimal) {});
+    dialog.resize(1024, 768);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    QLineEdit *code = dialog.field(QStringLiteral("sosa"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(code));
+    QTest::keyClicks(code, QStringLiteral("000015"));
+    QTest::keyClick(code, Qt::Key_Tab);
+    const struct
+    {
+        const char *field, *value;
+    } filled[] = {{"imeosa", "KLUPA"}, {"sgra", "G1"}, {"racun", "0224"}, {"izvor", "9112"}, {"napomena", "donacija"}};
+    for (const auto &f : filled)
+        QCOMPARE(dialog.field(QString::fromLatin1(f.field))->text(), QString::fromUtf8(f.value));
+    QCOMPARE(dialog.nameLabel(QStringLiteral("izvor"))->text(), QStringLiteral("Donacije"));
+
+    typeAndLeave(dialog.field(QStringLiteral("kol")), QStringLiteral("2"));
+    typeAndLeave(dialog.field(QStringLiteral("iznos")), QStringLiteral("50"));
+    if (clearNote) {
+        QLineEdit *note = dialog.field(QStringLiteral("napomena"));
+        note->setFocus();
+        note->selectAll();
+        QTest::keyClick(note, Qt::Key_Backspace);
+    }
+    dialog.okButton()->setFocus();
+    QTest::keyClick(dialog.okButton(), Qt::Key_Space);
+    QVERIFY(!dialog.isVisible());
+
+    QCOMPARE(dialog.savedAsset(), asset);
+    const QVariantMap a = ts.store().read(Table::osa, asset);
+    QCOMPARE(a.value(QStringLiteral("izvor")).toString(), QStringLiteral("9112"));
+    QCOMPARE(a.value(QStringLiteral("racun")).toString(), QStringLiteral("0224"));
+    QCOMPARE(a.value(QStringLiteral("imeosa")).toString(), QStringLiteral("KLUPA"));
+    QCOMPARE(a.value(QStringLiteral("napomena")).toString(), storedNote);
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT racun || '/' || izvor FROM promet WHERE sosa = '000015'")),
+             QStringLiteral("0224/9112"));
 }
 
 QTEST_MAIN(TstAssetDialog)

@@ -82,6 +82,7 @@ private slots:
     void marksThroughDialog();
     void escapeOnTheMarkingDialogKeepsTheMarks();
     void restoresDeletedAsset();
+    void restoreOfATakenCodeIsRefused();
     void editsAssetWithF9();
     void searchesWithF3AndDeletesWithF7();
     void mainMenuOpensTheList();
@@ -277,6 +278,37 @@ void TstAssetListScreen::restoresDeletedAsset()
     QTest::mouseClick(buttonWithText(&screen, QStringLiteral("povratak brisanih")), Qt::LeftButton);
     QVERIFY(seen);
     QCOMPARE(screen.grid()->model()->rowCount(), 3);
+}
+
+// At 1024×768 from the keyboard: Space on "povratak brisanih", then on "povratak".
+// The deleted 000902 stays deleted while a live asset has its code, and the message names it.
+void TstAssetListScreen::restoreOfATakenCodeIsRefused()
+{
+    TestSession ts;
+    ts.store().markDeleted(Table::osa, ts.addAsset(QStringLiteral("000902"), QStringLiteral("STOL")));
+    ts.addAsset(QStringLiteral("000902"), QStringLiteral("ORMAR"));
+    ui::AssetListScreen screen(ts.session());
+    screen.resize(1024, 768);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    bool seen = false;
+    osa::test::onNextModal([&](QWidget *modal) {
+        auto *restore = qobject_cast<ui::RestoreScreen *>(modal);
+        QVERIFY(restore);
+        seen = true;
+        restore->resize(1024, 768);
+        buttonWithText(restore, QStringLiteral("povratak"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Šifru 000902 već ima ORMAR; promijenite jednu od njih."));
+        QCOMPARE(restore->list()->rowCount(), 1);
+        QCOMPARE(restore->list()->item(0, 1)->text(), QStringLiteral("STOL"));
+        restore->closeScreen();
+    });
+    buttonWithText(&screen, QStringLiteral("povratak brisanih"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(seen);
+    QCOMPARE(screen.grid()->model()->rowCount(), 1);
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0")), qint64(1));
 }
 
 void TstAssetListScreen::editsAssetWithF9()
