@@ -6,6 +6,7 @@
 // table, so the codes are kept few to time the reading of the file, not that lookup). The file is
 // written to disk in pieces first, so that making it adds nothing to the peak; the peak is the
 // process's (ru_maxrss) after the import. Target: at most 200 MB for 1 000 000 records.
+#include "benchtagged.h"
 #include "benchtools.h"
 
 #include "documents/taggedimport.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-using osa::store::Table;
-
 // Records as a bookkeeping export writes them, with Croatian letters and grouped amounts, written
 // 10 000 at a time. False when the file cannot be written.
 bool writeTaggedFile(const QString &path, int records, int codes)
@@ -32,11 +31,7 @@ bool writeTaggedFile(const QString &path, int records, int codes)
         return false;
     QByteArray piece;
     for (int i = 1; i <= records; ++i) {
-        piece += QStringLiteral("Q01Q%1\r\nQ02QRačunalo šđžćč %1\r\nQ03Q%2\r\nQ04Q02211\r\nQ05Q9111\r\n"
-                                "Q06Q15/03/2026\r\nQ07QDonacija\r\nQ08Q1.234,56\r\nQ09Q0,00\r\nQ10Q\r\n")
-                     .arg(100000000 + i % codes)
-                     .arg(1 + i % 7)
-                     .toUtf8();
+        piece += osa::bench::taggedRecord(i, 100000000 + i % codes);
         if (i % 10000 == 0 || i == records) {
             if (f.write(piece) != piece.size())
                 return false;
@@ -63,16 +58,7 @@ int main(int argc, char **argv)
     osa::Session &s = bench.session();
     bench.open(work.path());
 
-    const QString codedok = QStringLiteral("BENCHIMPpr");
-    {
-        s.requireWriteAccess();
-        osa::store::Transaction tx(s.db());
-        s.store().append(Table::tem, {{QStringLiteral("brojtem"), s.store().nextNumber(Table::tem, QStringLiteral("brojtem"))},
-                                      {QStringLiteral("codedok"), codedok},
-                                      {QStringLiteral("datumtem"), QDate(2026, 3, 15)},
-                                      {QStringLiteral("imetem"), QStringLiteral("primka iz datoteke")}});
-        tx.commit();
-    }
+    const QString codedok = osa::bench::addImportDocument(s);
     const QString file = QDir(work.path()).filePath(QStringLiteral("primka.txt"));
     if (!writeTaggedFile(file, records, codes)) {
         out << "Datoteka nije zapisana." << Qt::endl;
