@@ -43,7 +43,7 @@ struct TaggedRecord
 
 struct TaggedFile
 {
-    int lines = 0;
+    int lines = 0; // lines read (up to the refused line, when one is)
     QList<TaggedRecord> records; // every record, zero quantities too
     QString error;               // the first line that cannot be read, with what was wrong
     bool ok() const { return error.isEmpty(); }
@@ -93,7 +93,7 @@ TaggedFile parseTaggedText(const QString &text, const std::function<void(const Q
 
 struct TaggedImport
 {
-    int lines = 0;        // lines of the file
+    int lines = 0;        // lines of the file read (up to the refused line, when one is)
     int records = 0;      // records ended by "Q10Q"
     int linesAdded = 0;   // acquisition lines the document kept
     int assetsMade = 0;   // assets the import created for codes the register lacked
