@@ -4,6 +4,7 @@
 // FOLDER holds the register made by generate_register (made there first when it has none). The
 // import runs on a copy, so the register stays as generated. Target: within 3 s.
 #include "benchregister.h"
+#include "benchtagged.h"
 #include "benchtools.h"
 
 #include "common/checkedfile.h"
@@ -18,8 +19,6 @@
 #include <QTextStream>
 
 namespace {
-
-using osa::store::Table;
 
 class SilentPrompter final : public osa::Prompter
 {
@@ -38,13 +37,8 @@ QByteArray taggedFile(int records)
 {
     QByteArray out;
     out.reserve(records * 140);
-    for (int i = 1; i <= records; ++i) {
-        const QString record = QStringLiteral("Q01Q%1\r\nQ02QRačunalo šđžćč %1\r\nQ03Q%2\r\nQ04Q02211\r\nQ05Q9111\r\n"
-                                              "Q06Q15/03/2026\r\nQ07QDonacija\r\nQ08Q1.234,56\r\nQ09Q0,00\r\nQ10Q\r\n")
-                                   .arg(900000 + i)
-                                   .arg(1 + i % 7);
-        out += record.toUtf8();
-    }
+    for (int i = 1; i <= records; ++i)
+        out += osa::bench::taggedRecord(i, 900000 + i);
     return out;
 }
 
@@ -62,16 +56,7 @@ int main(int argc, char **argv)
         return 1;
     bench.open(reg.workFolder());
 
-    const QString codedok = QStringLiteral("BENCHIMPpr");
-    {
-        s.requireWriteAccess();
-        osa::store::Transaction tx(s.db());
-        s.store().append(Table::tem, {{QStringLiteral("brojtem"), s.store().nextNumber(Table::tem, QStringLiteral("brojtem"))},
-                                      {QStringLiteral("codedok"), codedok},
-                                      {QStringLiteral("datumtem"), QDate(2026, 3, 15)},
-                                      {QStringLiteral("imetem"), QStringLiteral("primka iz datoteke")}});
-        tx.commit();
-    }
+    const QString codedok = osa::bench::addImportDocument(s);
     const int records = 10000;
     const QString file = QDir(reg.workFolder()).filePath(QStringLiteral("primka.txt"));
     if (!osa::writeFileChecked(file, taggedFile(records))) {

@@ -139,6 +139,16 @@ private slots:
         const Run notACount = cli(t.folder(), {QStringLiteral("inventura-ucitaj"), QStringLiteral("1"), good});
         QCOMPARE(notACount.code, 1);
         QVERIFY(notACount.err.contains(u("Inventura broj 1 ne postoji.")));
+        // A program chosen by mistake: some of its short lines read as codes, yet it is no text and
+        // changes nothing, not even the clearing asked for.
+        const QString binary = file(t, "program.bin", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\n100\n200\n\x01\x02\n", 22));
+        const Run notText = cli(t.folder(), {QStringLiteral("inventura-ucitaj"), QStringLiteral("2"), binary,
+                                             QStringLiteral("--obrisi-stanja")});
+        QCOMPARE(notText.code, 1);
+        QVERIFY2(notText.err.contains(u("Datoteka nije tekst: redak 1 sadrži znak NUL (bajt 0).")), qPrintable(notText.err));
+        QCOMPARE(column(t, QStringLiteral("SELECT group_concat(sosa || '@' || sifratec || ':' || kolinv, ' ') FROM "
+                                          "(SELECT * FROM promet WHERE deleted = 0 AND codedok LIKE '%in' ORDER BY recno)")),
+                 u("100@A:200000 100@B:200000 100@:100000 999@A:100000"));
     }
 
     // inventura-upisi: every line of the count goes back; po-bilanci restores the books.

@@ -1,5 +1,7 @@
 #include "counts/countreaders.h"
 
+#include "common/textrule.h"
+
 #include <QStringDecoder>
 
 namespace osa::counts {
@@ -23,12 +25,6 @@ bool isBlankOrTab(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-bool isControl(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFD;
-}
-
 // The line without the blanks and tabs around it; Unreadable when a control character is left.
 Line classify(QStringView raw)
 {
@@ -44,7 +40,7 @@ Line classify(QStringView raw)
         return {};
     const QStringView body = raw.sliced(from, to - from);
     for (QChar c : body)
-        if (isControl(c))
+        if (isControlCharacter(c))
             return {LineState::Unreadable, {}};
     return {LineState::Text, body.toString()};
 }
@@ -156,8 +152,15 @@ std::optional<QString> codeOf(QStringView text, int width)
     return code;
 }
 
+// Feeds `rule`, when there is one, every non-blank line of the text and whether it gave a record.
+void judge(TextRule *rule, int number, QStringView raw, bool readable)
+{
+    if (rule)
+        rule->line(number, raw.contains(QChar(u'\0')), readable);
+}
+
 template<typename Source>
-CodeReading readCodes(const Source &source, QChar separator)
+CodeReading readCodes(const Source &source, QChar separator, TextRule *rule = nullptr)
 {
     CodeReading out;
     forEachLine(source, [&](int number, QStringView raw) {
@@ -165,6 +168,7 @@ CodeReading readCodes(const Source &source, QChar separator)
         if (line.state == LineState::Blank)
             return;
         if (line.state == LineState::Unreadable) {
+            judge(rule, number, raw, false);
             out.unreadable.append(number);
             return;
         }
@@ -186,6 +190,7 @@ CodeReading readCodes(const Source &source, QChar separator)
                 record.quantity = *quantity;
             record.hasQuantity = true;
         }
+        judge(rule, number, raw, code.has_value());
         if (!code) {
             out.unreadable.append(number);
             return;
@@ -197,7 +202,7 @@ CodeReading readCodes(const Source &source, QChar separator)
 }
 
 template<typename Source>
-NumberReading readNumbers(const Source &source)
+NumberReading readNumbers(const Source &source, TextRule *rule = nullptr)
 {
     NumberReading out;
     forEachLine(source, [&](int number, QStringView raw) {
@@ -210,6 +215,7 @@ NumberReading readNumbers(const Source &source)
         // line it goes to or makes.
         if (broj && broj->section(QLatin1Char('/'), 0, 0).size() > AssetCodeWidth)
             broj.reset();
+        judge(rule, number, raw, broj.has_value());
         if (!broj) {
             out.unreadable.append(number);
             return;
@@ -217,6 +223,17 @@ NumberReading readNumbers(const Source &source)
         out.records.push_back({number, *broj});
     });
     return out;
+}
+
+// A file that is no text (TextRule) reads as nothing: no record of it changes the count.
+template<typename Reading>
+Reading unlessText(Reading reading, const TextRule &rule)
+{
+    if (rule.isText())
+        return reading;
+    Reading refused;
+    refused.refusal = rule.fault() + QStringLiteral(" Ništa nije promijenjeno.");
+    return refused;
 }
 
 QString tooLargeText(qint64 size)
@@ -245,7 +262,9 @@ CodeReading readCountFile(const QByteArray &bytes)
         out.refusal = tooLargeMessage(QString(), bytes.size());
         return out;
     }
-    return readCodes(bytes, QLatin1Char(';'));
+    TextRule rule;
+    CodeReading reading = readCodes(bytes, QLatin1Char(';'), &rule);
+    return unlessText(std::move(reading), rule);
 }
 
 NumberReading readInventoryNumbers(QStringView text)
@@ -265,7 +284,9 @@ NumberReading readInventoryNumbers(const QByteArray &bytes)
         out.refusal = tooLargeMessage(QString(), bytes.size());
         return out;
     }
-    return readNumbers(bytes);
+    TextRule rule;
+    NumberReading reading = readNumbers(bytes, &rule);
+    return unlessText(std::move(reading), rule);
 }
 
 QString tooLargeMessage(const QString &name, qint64 bytes)

@@ -27,7 +27,8 @@ namespace osa::counts {
 //     most 999999.999, never negative. An empty quantity, or one that reads as zero, is 1.
 //
 // A text above MaxCountTextBytes is not read at all: `refusal` says so in Croatian and there are
-// no records.
+// no records. Nor is a file that is no text (common/textrule.h: a NUL byte anywhere, or more than
+// half of its non-blank lines that cannot be read): `refusal` names its first bad line.
 
 // 16 MiB: a hundred thousand lines of a code and a quantity take about 2 MiB.
 inline constexpr qint64 MaxCountTextBytes = 16LL * 1024 * 1024;

@@ -2,16 +2,17 @@
 
 #include "common/formats.h"
 #include "documents/acquisitionlines.h"
+#include "documents/taggedlines.h"
 #include "register/assetentry.h"
 #include "session/session.h"
 #include "shell/settingsfiles.h"
 #include "store/database.h"
 #include "store/store.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace osa::documents {
@@ -54,108 +55,127 @@ QString lineError(int line, const QString &what)
 
 QString decodeTaggedText(const QByteArray &bytes)
 {
-    // Only a byte-order mark names UTF-16 or UTF-32; the decoder drops the mark.
-    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
-    if (marked && *marked != QStringConverter::Utf8) {
-        QStringDecoder wide(*marked);
-        return wide(bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QStringDecoder decoder(taggedEncoding(buffer).constData());
+    return decoder(bytes);
+}
+
+TaggedReader::TaggedReader()
+{
+    static_assert(sizeof(m_tags) / sizeof(m_tags[0]) == TagCount);
+    for (int t = 0; t < TagCount; ++t)
+        m_tags[t] = tagText(t);
+}
+
+const TaggedRecord *TaggedReader::fail(int line, const QString &what)
+{
+    m_error = lineError(line, what);
+    return nullptr;
+}
+
+const TaggedRecord *TaggedReader::line(QStringView text)
+{
+    if (!ok())
+        return nullptr;
+    const int number = ++m_lines;
+    if (text.contains(QChar(u'\0')))
+        return fail(number, QStringLiteral("sadrži znak NUL (bajt 0); datoteka nije tekst."));
+    if (!text.trimmed().isEmpty()) {
+        bool readable = true;
+        for (QChar c : text)
+            if (c != QLatin1Char('\t') && isControlCharacter(c)) {
+                readable = false;
+                break;
+            }
+        m_text.line(number, false, readable);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder cp1250("windows-1250");
-    return cp1250(bytes);
+    int tag = 0;
+    while (tag < TagCount && !text.contains(m_tags[tag]))
+        ++tag;
+    if (tag == TagCount)
+        return nullptr;
+    const QString value = text.toString().remove(m_tags[tag]).trimmed();
+    if (tag != End && m_unfinished == 0)
+        m_unfinished = number;
+    TaggedRecord &current = m_current;
+    switch (tag) {
+    case Code: current.sosa = value; break;
+    case Name: current.imeosa = value; break;
+    case Account: current.racun = value; break;
+    case Source: current.izvor = value; break;
+    case Remark: current.napomena = value; break;
+    case Quantity:
+    case Total:
+    case WrittenOff: {
+        const std::optional<Decimal> n = fileNumber(value);
+        if (!n) {
+            const QString what = tag == Quantity ? QStringLiteral("količina") : tag == Total ? QStringLiteral("nabavna vrijednost")
+                                                                                            : QStringLiteral("otpisana vrijednost");
+            return fail(number, QStringLiteral("%1 \"%2\" nije broj.").arg(what, value));
+        }
+        if (tag == Quantity) {
+            current.kol = n->roundTo(3);
+            current.quantityLine = number;
+        } else if (tag == Total)
+            current.total = *n;
+        else
+            current.writtenOff = *n;
+        break;
+    }
+    case Date: {
+        const QDate d = value.isEmpty() ? QDate() : parseDate(value);
+        if (!value.isEmpty() && !d.isValid())
+            return fail(number, QStringLiteral("datum \"%1\" nije datum (dan/mjesec/godina).").arg(value));
+        if (!isSaneDate(d))
+            return fail(number, insaneDateMessage(d));
+        current.datum = d;
+        break;
+    }
+    case End:
+        current.line = number;
+        if (current.kol.isNegative())
+            return fail(current.quantityLine, QStringLiteral("količina %1 je negativna.").arg(zarez3(current.kol)));
+        // A record without quantity adds no line, whatever values it carries.
+        if (!current.kol.isZero() && current.writtenOff > current.total)
+            return fail(number, QStringLiteral("otpisana vrijednost %1 veća je od nabavne vrijednosti %2.")
+                                    .arg(zarez(current.writtenOff), zarez(current.total)));
+        ++m_records;
+        m_unfinished = 0;
+        return &current;
+    }
+    return nullptr;
+}
+
+void TaggedReader::finish()
+{
+    if (!ok())
+        return;
+    if (!m_text.isText())
+        m_error = QStringLiteral("Datoteka nije upisana, ništa nije dodano.\n") + m_text.fault();
+    else if (m_unfinished != 0)
+        fail(m_unfinished, QStringLiteral("zapis koji počinje u ovom retku nema kraja (oznake Q10Q)."));
+    else if (m_records == 0)
+        m_error = QStringLiteral("Datoteka nije upisana, ništa nije dodano.\n"
+                                 "U datoteci nema nijednog zapisa s oznakama Q01Q … Q10Q (pročitano redaka: %1).")
+                      .arg(m_lines);
 }
 
 TaggedFile parseTaggedText(const QString &text, const std::function<void(const QString &line)> &progress)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = text.split(breaks);
+    TaggedReader reader;
     TaggedFile file;
-    // A final line break ends the last line; it does not start another.
-    file.lines = int(lines.size()) - (lines.size() > 1 && lines.last().isEmpty() ? 1 : 0);
-    QString tags[TagCount];
-    for (int t = 0; t < TagCount; ++t)
-        tags[t] = tagText(t);
-
-    TaggedRecord current;
-    int unfinished = 0; // the first tagged line after the last "Q10Q"
-    for (int i = 0; i < file.lines; ++i) {
-        QString line = lines.at(i);
+    forEachTaggedLine(QStringView(text), [&](QStringView line) {
         if (progress)
-            progress(line);
-        int tag = 0;
-        while (tag < TagCount && !line.contains(tags[tag]))
-            ++tag;
-        if (tag == TagCount)
-            continue;
-        const QString value = line.remove(tags[tag]).trimmed();
-        const int number = i + 1;
-        if (tag != End && unfinished == 0)
-            unfinished = number;
-        switch (tag) {
-        case Code: current.sosa = value; break;
-        case Name: current.imeosa = value; break;
-        case Account: current.racun = value; break;
-        case Source: current.izvor = value; break;
-        case Remark: current.napomena = value; break;
-        case Quantity:
-        case Total:
-        case WrittenOff: {
-            const std::optional<Decimal> n = fileNumber(value);
-            if (!n) {
-                const QString what = tag == Quantity ? QStringLiteral("količina") : tag == Total ? QStringLiteral("nabavna vrijednost")
-                                                                                                : QStringLiteral("otpisana vrijednost");
-                file.error = lineError(number, QStringLiteral("%1 \"%2\" nije broj.").arg(what, value));
-                return file;
-            }
-            if (tag == Quantity) {
-                current.kol = n->roundTo(3);
-                current.quantityLine = number;
-            } else if (tag == Total)
-                current.total = *n;
-            else
-                current.writtenOff = *n;
-            break;
-        }
-        case Date: {
-            const QDate d = value.isEmpty() ? QDate() : parseDate(value);
-            if (!value.isEmpty() && !d.isValid()) {
-                file.error = lineError(number, QStringLiteral("datum \"%1\" nije datum (dan/mjesec/godina).").arg(value));
-                return file;
-            }
-            if (!isSaneDate(d)) {
-                file.error = lineError(number, insaneDateMessage(d));
-                return file;
-            }
-            current.datum = d;
-            break;
-        }
-        case End:
-            current.line = number;
-            if (current.kol.isNegative()) {
-                file.error = lineError(current.quantityLine,
-                                       QStringLiteral("količina %1 je negativna.").arg(zarez3(current.kol)));
-                return file;
-            }
-            // A record without quantity adds no line, whatever values it carries.
-            if (!current.kol.isZero() && current.writtenOff > current.total) {
-                file.error = lineError(number, QStringLiteral("otpisana vrijednost %1 veća je od nabavne vrijednosti %2.")
-                                                   .arg(zarez(current.writtenOff), zarez(current.total)));
-                return file;
-            }
-            file.records.append(current);
-            unfinished = 0;
-            break;
-        }
-    }
-    if (unfinished != 0)
-        file.error = lineError(unfinished, QStringLiteral("zapis koji počinje u ovom retku nema kraja (oznake Q10Q)."));
-    else if (file.records.isEmpty())
-        file.error = QStringLiteral("Datoteka nije upisana, ništa nije dodano.\n"
-                                    "U datoteci nema nijednog zapisa s oznakama Q01Q … Q10Q (pročitano redaka: %1).")
-                         .arg(file.lines);
+            progress(line.toString());
+        if (const TaggedRecord *r = reader.line(line))
+            file.records.append(*r);
+        return reader.ok();
+    });
+    reader.finish();
+    file.lines = reader.lines();
+    file.error = reader.error();
     return file;
 }
 
@@ -172,31 +192,28 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
 {
     session.procedura = QStringLiteral("PROMETPRIMKA.upis.");
     TaggedImport result;
+    const QString name = QDir::toNativeSeparators(path);
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Datoteku %1 nije moguće pročitati: %2").arg(QDir::toNativeSeparators(path), in.errorString());
+        result.error = QStringLiteral("Datoteku %1 nije moguće pročitati: %2").arg(name, in.errorString());
         return result;
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Datoteku %1 nije moguće pročitati do kraja: %2")
-                           .arg(QDir::toNativeSeparators(path), in.errorString());
+    if (in.size() > MaxTaggedFileBytes) {
+        result.error = QStringLiteral("Datoteka nije upisana, ništa nije dodano.\n"
+                                      "Datoteka %1 je prevelika (%2 MB); upisuju se datoteke do %3 MB.")
+                           .arg(name)
+                           .arg((in.size() + 1024 * 1024 - 1) / (1024 * 1024))
+                           .arg(MaxTaggedFileBytes / (1024 * 1024));
         return result;
     }
-    in.close();
-
-    const TaggedFile file = parseTaggedText(decodeTaggedText(bytes), progress);
-    result.lines = file.lines;
-    result.records = int(file.records.size());
-    if (!file.ok()) {
-        result.error = file.error;
+    const QByteArray encoding = taggedEncoding(in);
+    const auto unreadable = [&] {
+        return QStringLiteral("Datoteku %1 nije moguće pročitati do kraja: %2").arg(name, in.errorString());
+    };
+    if (encoding.isEmpty()) {
+        result.error = unreadable();
         return result;
     }
-
-    QList<const TaggedRecord *> kept;
-    for (const TaggedRecord &r : file.records)
-        if (!r.kol.isZero())
-            kept.append(&r);
 
     session.requireWriteAccess();
     store::Store &st = session.store();
@@ -205,17 +222,27 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
                                                 + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 ORDER BY recno LIMIT 1"));
     doc.bind(1, codedok);
     const QDate documentDate = doc.step() ? doc.date(0) : QDate();
-    const QStringList keys = session.uniqueNames().names10(int(kept.size()));
+    doc = {};
+
+    // Keys are taken a block at a time: the number of records is known only at the end.
+    constexpr int KeyBlock = 4096;
+    QStringList keys;
+    qsizetype nextKey = 0;
     int withCode = 0;
     int made = 0;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        const TaggedRecord &r = *kept.at(i);
+    TaggedReader reader;
+    // Writes one record with a quantity; false (and result.error) when it cannot be written.
+    const auto write = [&](const TaggedRecord &r) {
+        if (nextKey == keys.size()) {
+            keys = session.uniqueNames().names10(KeyBlock);
+            nextKey = 0;
+        }
         session.sosa = r.sosa;
         // A value the line or its new asset cannot hold (a unit value past the field, a quotient
         // past the range) refuses the file like any record that cannot be read; the transaction
         // rolls back.
         try {
-            st.append(Table::promet, {{QStringLiteral("codepro"), keys.at(i)},
+            st.append(Table::promet, {{QStringLiteral("codepro"), keys.at(nextKey++)},
                                       {QStringLiteral("codedok"), codedok},
                                       {QStringLiteral("datum"), r.datum.isNull() ? documentDate : r.datum},
                                       {QStringLiteral("sosa"), r.sosa},
@@ -238,14 +265,37 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
             }
         } catch (const store::StoreError &e) {
             result.error = lineError(r.line, e.message());
-            return result;
+            return false;
         } catch (const DecimalOverflow &) {
             result.error = lineError(r.line, DecimalOverflow::message());
-            return result;
+            return false;
         }
         if (!r.sosa.trimmed().isEmpty())
             ++withCode;
+        return true;
+    };
+    const bool read = forEachTaggedLine(in, encoding, [&](QStringView line) {
+        if (progress)
+            progress(line.toString());
+        const TaggedRecord *r = reader.line(line);
+        if (r && !r->kol.isZero() && !write(*r))
+            return false;
+        return reader.ok();
+    });
+    result.lines = reader.lines();
+    result.records = reader.records();
+    if (!result.error.isEmpty())
+        return result;
+    if (!read) {
+        result.error = unreadable();
+        return result;
     }
+    reader.finish();
+    if (!reader.ok()) {
+        result.error = reader.error();
+        return result;
+    }
+    in.close();
     deleteLinesWithoutCode(session, codedok);
     tx.commit();
     session.sosa.clear();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "common/textrule.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 namespace osa {
@@ -41,25 +43,57 @@ struct TaggedRecord
 
 struct TaggedFile
 {
-    int lines = 0;
+    int lines = 0; // lines read (up to the refused line, when one is)
     QList<TaggedRecord> records; // every record, zero quantities too
     QString error;               // the first line that cannot be read, with what was wrong
     bool ok() const { return error.isEmpty(); }
 };
 
+// 256 MiB: a million records take about 100 MiB. A larger file is refused before it is read.
+inline constexpr qint64 MaxTaggedFileBytes = 256LL * 1024 * 1024;
+
+// The records of a text read line by line, never holding more than the record being read. It
+// stops at the first value that cannot be read (a date that is no date or lies outside 1900–2100,
+// a number that is no number), at the first line that holds a NUL (no such file is text, and no
+// field ever stores one) and at the first record whose quantity is negative or, with a quantity,
+// whose written-off value exceeds its acquisition value. finish() refuses what only the whole
+// text shows: a text whose non-blank lines mostly hold control characters (no text: its first bad
+// line is named), a last record without "Q10Q", no record at all; a file cut short or read in the
+// wrong encoding never passes for an empty one. Errors are Croatian and name the line.
+class TaggedReader
+{
+public:
+    TaggedReader();
+    // The next line, without its break. The record when the line ends one ("Q10Q"), else null;
+    // null for every line after an error.
+    const TaggedRecord *line(QStringView text);
+    void finish();
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    int lines() const { return m_lines; }     // lines read (to the error, when there is one)
+    int records() const { return m_records; } // records ended by "Q10Q"
+
+private:
+    const TaggedRecord *fail(int line, const QString &what);
+
+    QString m_tags[10];
+    TaggedRecord m_current;
+    TextRule m_text;
+    int m_lines = 0;
+    int m_records = 0;
+    int m_unfinished = 0; // the first tagged line after the last "Q10Q"
+    QString m_error;
+};
+
 // The file's text: UTF-16 or UTF-32 when it starts with their byte-order mark; UTF-8 when the
-// bytes are valid UTF-8 (a byte-order mark dropped); otherwise windows-1250.
+// bytes are valid UTF-8 (a byte-order mark dropped); otherwise windows-1250 (taggedEncoding).
 QString decodeTaggedText(const QByteArray &bytes);
-// Reads the records of a decoded text; stops at the first value that cannot be read (a date that
-// is no date or lies outside 1900–2100, a number that is no number) and at the first record whose
-// quantity is negative or, with a quantity, whose written-off value exceeds its acquisition value.
-// A text without a record, or whose last record has no "Q10Q", is refused as well: a file cut
-// short or read in the wrong encoding never passes for an empty one.
+// The records of a whole decoded text, as TaggedReader reads them.
 TaggedFile parseTaggedText(const QString &text, const std::function<void(const QString &line)> &progress = {});
 
 struct TaggedImport
 {
-    int lines = 0;        // lines of the file
+    int lines = 0;        // lines of the file read (up to the refused line, when one is)
     int records = 0;      // records ended by "Q10Q"
     int linesAdded = 0;   // acquisition lines the document kept
     int assetsMade = 0;   // assets the import created for codes the register lacked
@@ -76,9 +110,11 @@ struct TaggedImport
 // quantity, each rounded to five decimals); then the document's lines without an asset code are
 // deleted. A code the register lacks gets its asset in the same transaction, as "OK" of noviosa
 // makes one (code, name, account, funding source and remark of the record, no group); an existing
-// asset is left as it is. A file that cannot be read, or any record that cannot, adds nothing, and
-// the message names the line. On success the file's folder is kept in `korpathevdatoteka` and the
-// settings are saved. `progress` sees each line of the file as it is read.
+// asset is left as it is. The file is read in one pass, each record written as it ends, so that
+// its size costs no memory; a file above MaxTaggedFileBytes is refused unread. A file that cannot
+// be read, or any record that cannot, adds nothing (the transaction rolls back), and the message
+// names the line. On success the file's folder is kept in `korpathevdatoteka` and the settings are
+// saved. `progress` sees each line of the file as it is read.
 TaggedImport importTaggedFile(Session &session, const QString &codedok, const QString &path,
                               const std::function<void(const QString &line)> &progress = {});
 

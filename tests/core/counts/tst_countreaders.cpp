@@ -51,6 +51,8 @@ private slots:
     void numbers_data();
     void numbers();
     void fileEncodings();
+    void notTextIsRefusedWhole_data();
+    void notTextIsRefusedWhole();
     void tooLargeIsRefusedWhole();
     void manyLinesOneByOne();
     void summaryNamesTheLines();
@@ -98,8 +100,9 @@ void TstCountReaders::countFile_data()
     QTest::newRow("code alone") << QByteArray("100\n") << u("1:100=1.000 | ");
     QTest::newRow("zero or empty after ; is one") << QByteArray("100;0\n100;") << u("1:100;1.000 2:100;1.000 | ");
     QTest::newRow("a Q is part of the code in a file") << QByteArray("10Q3") << u("1:10Q3=1.000 | ");
-    QTest::newRow("second ; makes no number") << QByteArray("100;1;2\n;4\n") << u(" | 1,2");
-    QTest::newRow("NUL and stray controls") << QByteArray("100\0;1\n\x1b[2J\n300", 15) << u("3:300=1.000 | 1,2");
+    QTest::newRow("second ; makes no number") << QByteArray("100;1;2\n;4\n200\n300\n") << u("3:200=1.000 4:300=1.000 | 1,2");
+    QTest::newRow("stray controls among readable lines") << QByteArray("100;1\n\x1b[2J\n300") << u("1:100;1.000 3:300=1.000 | 2");
+    QTest::newRow("half the lines unreadable is still text") << QByteArray("100\n\x01\n") << u("1:100=1.000 | 2");
     QTest::newRow("only empty lines") << QByteArray("\n\n\r\n") << u(" | ");
     QTest::newRow("empty file") << QByteArray() << u(" | ");
     QTest::newRow("codes of QR labels in UTF-8") << u("ŠK1;2\nЖ1\n").toUtf8() << u("1:ŠK1;2.000 2:Ж1=1.000 | ");
@@ -120,11 +123,11 @@ void TstCountReaders::numbers_data()
     QTest::newRow("an asset code is read as it stands") << u("100") << u("1:100 | ");
     QTest::newRow("numbers of QR labels come back as printed") << u("ŠK1-1\nЖ1-2") << u("1:ŠK1-1 2:Ж1-2 | ");
     QTest::newRow("too long, control character")
-        << u("1234567890123456789012345678901\n100/\x02""1\n100/2") << u("3:100/2 | 1,2");
+        << u("1234567890123456789012345678901\n100/\x02""1\n100/2\n100/3\n100/4") << u("3:100/2 4:100/3 5:100/4 | 1,2");
     // The part before "/" becomes the line's asset code, which holds 20 characters.
     QTest::newRow("an asset code too long for its field")
-        << u("123456789012345678901/1\n123456789012345678901\n12345678901234567890/1")
-        << u("3:12345678901234567890/1 | 1,2");
+        << u("123456789012345678901/1\n123456789012345678901\n12345678901234567890/1\n100/3\n100/4")
+        << u("3:12345678901234567890/1 4:100/3 5:100/4 | 1,2");
 }
 
 void TstCountReaders::numbers()
@@ -143,6 +146,38 @@ void TstCountReaders::fileEncodings()
     bytes += QByteArray("\x98x\n"); // 0x98 is no character of windows-1250 and no UTF-8
     const CodeReading r = readCountFile(bytes);
     QCOMPARE(shown(r), u("1:ŠIFRA;2.000 2:ŽABA;1.000 | 3"));
+}
+
+void TstCountReaders::notTextIsRefusedWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal");
+    const QString nothing = u(" Ništa nije promijenjeno.");
+    QTest::newRow("a NUL in the last line of a good file")
+        << QByteArray("100;1\n200\n\n300\0", 15) << u("Datoteka nije tekst: redak 4 sadrži znak NUL (bajt 0).") + nothing;
+    QStringEncoder utf16(QStringEncoder::Utf16LE); // no byte-order mark: every other byte is NUL
+    QTest::newRow("UTF-16 without its mark") << QByteArray(utf16(u("100;1\n200;2\n")))
+                                            << u("Datoteka nije tekst: redak 1 sadrži znak NUL (bajt 0).") + nothing;
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20)
+                               << u("Datoteka nije tekst: redak 3 sadrži znak NUL (bajt 0).") + nothing;
+    // Without a NUL: short lines of a binary that read as codes are outnumbered by those that do not.
+    QTest::newRow("mostly unreadable lines")
+        << QByteArray("ELF\n\x01\x02\x03\n\x1b\x1b\nabc\n\x7f\x10\n\x05\n")
+        << u("Datoteka nije tekst: ne čita se većina redaka (4 od 6), prvi je redak 2.") + nothing;
+}
+
+// A file that is no text gives no record, however many of its lines happen to read: the whole
+// file is refused and the first bad line named.
+void TstCountReaders::notTextIsRefusedWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    const CodeReading codes = readCountFile(bytes);
+    QCOMPARE(codes.refusal, refusal);
+    QCOMPARE(shown(codes), u(" | "));
+    const NumberReading numbers = readInventoryNumbers(bytes);
+    QCOMPARE(numbers.refusal, refusal);
+    QCOMPARE(shown(numbers), u(" | "));
 }
 
 void TstCountReaders::tooLargeIsRefusedWhole()

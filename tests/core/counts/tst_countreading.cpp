@@ -173,15 +173,16 @@ void TstCountReading::badLinesChangeNothing()
     TestSession ts;
     const QString codedok = twoLines(ts);
     counts::clearCounts(ts.session());
-    QByteArray file("100\n  ;3\n100;x\n\x01\n100\n;2\n");
+    // Bad lines among more good ones (a file of mostly bad lines is no text and is refused whole).
+    QByteArray file("100\n  ;3\n100;x\n\x01\n100\n;2\n100\n100\n100\n");
     const counts::CountApplied applied = counts::applyCountFile(ts.session(), file);
-    QCOMPARE(countsOf(ts, codedok, "100"), u("1.000,1.000"));
-    QCOMPARE(applied.matched, qint64(2));
+    QCOMPARE(countsOf(ts, codedok, "100"), u("3.000,2.000"));
+    QCOMPARE(applied.matched, qint64(5));
     QCOMPARE(applied.added, qint64(0));
     QCOMPARE(applied.notUnderstood(), qint64(4));
     QCOMPARE(applied.notUnderstoodLines, (QList<int>{2, 3, 4, 6}));
     QCOMPARE(counts::appliedSummary(applied),
-             u("Pročitano: 2 (na postojeće stavke 2, novih stavki 0). Nepročitanih redaka: 4 (redci: 2, 3, 4, 6)."));
+             u("Pročitano: 5 (na postojeće stavke 5, novih stavki 0). Nepročitanih redaka: 4 (redci: 2, 3, 4, 6)."));
     QCOMPARE(countLines(ts, codedok).size(), 3);
 }
 
@@ -197,8 +198,14 @@ void TstCountReading::readingWithNothingReadableChangesNothing_data()
                                              << none + u(" Nepročitanih redaka: 2 (redci: 1, 3).");
     QTest::newRow("file: empty") << false << true << QByteArray() << none;
     QTest::newRow("file: blank lines only") << false << true << QByteArray("\r\n  \n\t\n") << none;
-    QTest::newRow("file: bad lines only") << false << true << QByteArray(";2\n100;-1\n")
-                                          << none + u(" Nepročitanih redaka: 2 (redci: 1, 2).");
+    const QString notText = u("Datoteka nije tekst: ne čita se većina redaka (2 od 2), prvi je redak 1. Ništa nije promijenjeno.");
+    QTest::newRow("file: bad lines only") << false << true << QByteArray(";2\n100;-1\n") << notText;
+    QTest::newRow("file: a binary whose short lines read as codes")
+        << false << true << QByteArray("\x7f" "ELF\x02\x01\n100\n\0\0\0\x3e\n200\n", 20)
+        << u("Datoteka nije tekst: redak 3 sadrži znak NUL (bajt 0). Ništa nije promijenjeno.");
+    QTest::newRow("by number, file: bad lines only") << true << true << QByteArray("100/\x02\n\x01\n") << notText;
+    QTest::newRow("by number, file: a NUL") << true << true << QByteArray("100/1\n100/2\0\n", 13)
+        << u("Datoteka nije tekst: redak 2 sadrži znak NUL (bajt 0). Ništa nije promijenjeno.");
     QTest::newRow("by number, scanner: empty") << true << false << QByteArray("\n") << none;
     QTest::newRow("by number, file: empty") << true << true << QByteArray() << none;
 }

@@ -7,6 +7,7 @@
 #include "store/database.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -272,6 +273,15 @@ private slots:
         QTest::newRow("cut inside the end tag") << good + "Q01Q2\nQ03Q1\nQ10" << u("Redak 5: zapis koji počinje");
         QTest::newRow("no record") << QByteArray("zaglavlje\npodnožje\n") << u("nema nijednog zapisa");
         QTest::newRow("empty file") << QByteArray() << u("nema nijednog zapisa");
+        // No file that holds a NUL is text, and no field stores one.
+        QTest::newRow("a NUL inside a name") << good + QByteArray("Q01Q2\nQ02QSt\0ol\nQ03Q1\nQ10Q\n", 27)
+                                             << u("Redak 6: sadrži znak NUL (bajt 0); datoteka nije tekst.");
+        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        QTest::newRow("UTF-16 without its mark") << QByteArray(utf16(QString::fromLatin1(good)))
+                                                 << u("Redak 1: sadrži znak NUL (bajt 0); datoteka nije tekst.");
+        QTest::newRow("mostly control characters")
+            << good + "\x01\x02\n\x03\n\x1b[0m\n\x1b\x1b\n\x05\n"
+            << u("Datoteka nije tekst: ne čita se većina redaka (5 od 9), prvi je redak 5.");
     }
     void badRecordAddsNothing()
     {
@@ -306,12 +316,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         const QString name = u("Računalo šđžćč ŠĐŽĆČ");
-        const QByteArray text = "Q02Q" + name.toUtf8() + "\nQ03Q1\nQ10Q\n";
+        const QByteArray text = "Q01Q7\nQ02Q" + name.toUtf8() + "\nQ03Q1\nQ10Q\n";
         QTest::newRow("utf-8") << text;
         QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF") + text;
         QStringEncoder cp1250("windows-1250");
-        QTest::newRow("windows-1250") << QByteArray(cp1250(u("Q02Q") + name + u("\r\nQ03Q1\r\nQ10Q\r\n")));
-        const QString wide = u("Q02Q") + name + u("\r\nQ03Q1\r\nQ10Q\r\n");
+        QTest::newRow("windows-1250") << QByteArray(cp1250(u("Q01Q7\r\nQ02Q") + name + u("\r\nQ03Q1\r\nQ10Q\r\n")));
+        const QString wide = u("Q01Q7\r\nQ02Q") + name + u("\r\nQ03Q1\r\nQ10Q\r\n");
         QStringEncoder le(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
         QTest::newRow("utf-16le with bom") << QByteArray(le(wide));
         QStringEncoder be(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
@@ -324,6 +334,50 @@ private slots:
         QVERIFY(file.ok());
         QCOMPARE(file.records.size(), 1);
         QCOMPARE(file.records[0].imeosa, u("Računalo šđžćč ŠĐŽĆČ"));
+        // The file read from the disk in pieces gives the same line.
+        TestSession t;
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, writeFile(t, bytes));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.lines, 4);
+        QCOMPARE(lines(t, pr).size(), 1);
+        QCOMPARE(lines(t, pr).first().imeosa, u("Računalo šđžćč ŠĐŽĆČ"));
+    }
+
+    // A file beyond the limit is refused before it is read, saying the limit; one of many records
+    // is read to its end without holding it (each record written as it ends).
+    void sizeLimit()
+    {
+        TestSession t;
+        const QString pr = osa::test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+        const QString big = t.path(QStringLiteral("velika.txt"));
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(doc::MaxTaggedFileBytes + 1)); // sparse: no time, no disk
+        }
+        const doc::TaggedImport refused = doc::importTaggedFile(t.session(), pr, big);
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.error.contains(u("je prevelika (257 MB); upisuju se datoteke do 256 MB.")), qPrintable(refused.error));
+        QCOMPARE(refused.lines, 0);
+
+        QByteArray many;
+        for (int i = 1; i <= 20000; ++i)
+            many += "Q01Q" + QByteArray::number(i) + "\r\nQ02QStol čćž\r\nQ03Q2\r\nQ08Q10,00\r\nQ10Q\r\n";
+        const doc::TaggedImport r = doc::importTaggedFile(t.session(), pr, writeFile(t, many));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.lines, 100000);
+        QCOMPARE(r.records, 20000);
+        QCOMPARE(r.linesAdded, 20000);
+        const QList<Line> got = lines(t, pr);
+        QCOMPARE(got.size(), 20000);
+        QCOMPARE(got.last().sosa, u("20000"));
+        QCOMPARE(got.last().imeosa, u("Stol čćž"));
+        QCOMPARE(got.last().iznos, d("5"));
+        QSet<QString> keys;
+        for (const Line &l : got)
+            keys.insert(l.codepro);
+        QCOMPARE(keys.size(), 20000);
     }
 
     // The file dialog opens in the remembered folder (the working folder at first); cancelling adds
