@@ -230,6 +230,10 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
     qsizetype nextKey = 0;
     int withCode = 0;
     int made = 0;
+    // The register's codes and the next erbe are read once: asking the asset table for every
+    // record made an import of many new assets quadratic.
+    QSet<QString> codes = reg::liveAssetCodes(session);
+    qint64 erbe = 0;
     TaggedReader reader;
     // Writes one record with a quantity; false (and result.error) when it cannot be written.
     const auto write = [&](const TaggedRecord &r) {
@@ -253,14 +257,16 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
                                       {QStringLiteral("napomena"), r.napomena},
                                       {QStringLiteral("iznos"), QVariant::fromValue(r.total / r.kol)},
                                       {QStringLiteral("duguje"), QVariant::fromValue(r.writtenOff / r.kol)}});
-            if (!r.sosa.trimmed().isEmpty() && reg::assetWithCode(session, r.sosa) == 0) {
+            if (const QString code = r.sosa.trimmed(); !code.isEmpty() && !codes.contains(code)) {
                 reg::AssetEntry asset;
                 asset.sosa = r.sosa;
                 asset.imeosa = r.imeosa;
                 asset.racun = r.racun;
                 asset.izvor = r.izvor;
                 asset.napomena = r.napomena;
-                reg::appendAsset(session, asset);
+                erbe = erbe == 0 ? reg::nextErbe(session) : erbe + 1;
+                reg::appendAsset(session, asset, erbe);
+                codes.insert(code);
                 ++made;
             }
         } catch (const store::StoreError &e) {

@@ -82,14 +82,28 @@ qint64 assetWithCode(Session &session, const QString &code, qint64 except)
     return st.step() ? st.integer(0) : 0;
 }
 
-qint64 appendAsset(Session &session, const AssetEntry &entry)
+QSet<QString> liveAssetCodes(Session &session)
 {
-    store::Store &st = session.store();
+    QSet<QString> codes;
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT trim(sosa) FROM ") + session.store().name(Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0"));
+    while (st.step())
+        codes.insert(st.text(0));
+    return codes;
+}
+
+qint64 nextErbe(Session &session)
+{
+    return session.db().scalarInt(QStringLiteral("SELECT coalesce(max(erbe), 0) + 1 FROM ")
+                                  + session.store().name(Table::osa));
+}
+
+qint64 appendAsset(Session &session, const AssetEntry &entry, qint64 erbe)
+{
     QVariantMap fields = masterFields(entry);
     fields.insert(QStringLiteral("sosa"), entry.sosa);
-    fields.insert(QStringLiteral("erbe"),
-                  session.db().scalarInt(QStringLiteral("SELECT coalesce(max(erbe), 0) + 1 FROM ") + st.name(Table::osa)));
-    return st.append(Table::osa, fields);
+    fields.insert(QStringLiteral("erbe"), erbe != 0 ? erbe : nextErbe(session));
+    return session.store().append(Table::osa, fields);
 }
 
 QString formatCode(const Session &session, qint64 number)

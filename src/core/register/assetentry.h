@@ -3,6 +3,7 @@
 #include "common/decimal.h"
 #include "register/registervalues.h"
 
+#include <QSet>
 #include <QString>
 
 namespace osa {
@@ -54,9 +55,14 @@ bool prepareLineEdit(Session &session, qint64 line);
 
 // The first asset not deleted, in entry order, whose trimmed code is `code` trimmed (0: none).
 qint64 assetWithCode(Session &session, const QString &code, qint64 except = 0);
-// Appends the asset the entry names: erbe one above the highest of all assets, the code, name,
-// group, note, account and funding source. Inside the caller's transaction; returns its recno.
-qint64 appendAsset(Session &session, const AssetEntry &entry);
+// The trimmed codes of the assets not deleted, read in one pass (for work that asks assetWithCode
+// for every record of a file).
+QSet<QString> liveAssetCodes(Session &session);
+// The erbe a new asset gets: one above the highest of all assets.
+qint64 nextErbe(Session &session);
+// Appends the asset the entry names: erbe `erbe`, or nextErbe when 0, the code, name, group, note,
+// account and funding source. Inside the caller's transaction; returns its recno.
+qint64 appendAsset(Session &session, const AssetEntry &entry, qint64 erbe = 0);
 
 // "OK" on noviosa: "Prazna šifra." (stop icon, empty title) for an empty code. Otherwise the line
 // is added to the document entry.codedok with a fresh codepro, and the asset not deleted whose
