@@ -149,8 +149,8 @@ void TstLabels::disposedNumberGetsNoLabel()
     TestSession ts;
     labelSettings(ts, reg::StockWithoutPictures);
     ts.addAsset(QStringLiteral("7"), QStringLiteral("Ormar"));
-    for (const char *spec : {"7/1@000001", "7/2@000001!", "7/3@"})
-        ts.store().update(Table::brojevi, numberRowOf(ts, QStringLiteral("7"), QString::fromLatin1(spec)),
+    for (const char *row : {"7/1@000001", "7/2@000001!", "7/3@"})
+        ts.store().update(Table::brojevi, numberRowOf(ts, QStringLiteral("7"), QString::fromLatin1(row)),
                           {{QStringLiteral("dali"), true}});
     showAssetNumbers(ts, QStringLiteral("7"));
     const reg::LabelJob job = reg::prepareLabels(ts.session(), LabelSource::AssetNumbers);
