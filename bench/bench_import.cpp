@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     // writing command opens it (the whole-database check included), the records imported into a
     // document made beforehand (not timed); the first import makes its 10 000 assets, and so does
     // every run.
-    std::vector<double> times;
+    std::vector<double> times, openings, imports;
     qint64 lines = 0;
     for (int run = 0; run < 3; ++run) {
         if (!reg.renew()) {
@@ -84,6 +84,8 @@ int main(int argc, char **argv)
             return 1;
         }
         times.push_back(opening + import);
+        openings.push_back(opening);
+        imports.push_back(import);
     }
     const double t = osa::bench::median(times);
     out << "registar: " << reg.folder() << ", stavki: " << lines << '\n';
@@ -91,5 +93,7 @@ int main(int argc, char **argv)
                .arg(QStringLiteral("otvaranje i upis iz datoteke, 10 000 zapisa (medijan 3)"), -60)
                .arg(t, 8, 'f', 4)
                .arg(t <= 3.0 ? QStringLiteral("da") : QStringLiteral("NE"));
+    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("  od toga otvaranje s provjerom baze (medijan)"), -60).arg(osa::bench::median(openings), 8, 'f', 4);
+    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("  od toga upis (medijan)"), -60).arg(osa::bench::median(imports), 8, 'f', 4);
     return 0;
 }

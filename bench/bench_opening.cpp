@@ -115,7 +115,7 @@ int main(int argc, char **argv)
             return 1;
         }
         out << QStringLiteral("--- %1 sredstava (%2)\n").arg(r.assets).arg(r.folder);
-        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("otvaranje i popravak tablica"), -58).arg(opened * 1000, 8, 'f', 1);
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("otvaranje kao naredba koja piše (provjera baze, popravak)"), -58).arg(opened * 1000, 8, 'f', 1);
         out << QStringLiteral("  (%1 ms više od prazne").arg(beyond * 1000, 0, 'f', 1);
         if (r.assets == osa::bench::RegisterAssets) {
             out << QStringLiteral("; cilj ≤ 30 ms: %1").arg(beyond <= 0.030 ? QStringLiteral("da") : QStringLiteral("NE"));

@@ -115,13 +115,14 @@ inline double peakMegabytes()
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// The limit: the plainest SQL that reads the rows and columns the engine reads, one GROUP BY pass
-// over promet with built-in sum() and max() only (no function of ours, no text cut per row).
+// The limit: the plainest SQL that reads the rows the engine reads, one GROUP BY pass over promet
+// (on the same covering index) with a built-in sum() of each amount column, nothing else: no
+// function of ours, no text cut or compared per row.
 // Returns the sum of the sums, so that every value is read.
 inline qint64 plainPass(osa::Session &s)
 {
     osa::store::Statement st = s.db().prepare(QStringLiteral(
-        "SELECT sosa, sum(kol), sum(iznos), sum(duguje), sum(a1r), sum(a2r), max(codedok), max(datum)"
+        "SELECT sosa, sum(kol), sum(iznos), sum(duguje), sum(a1r), sum(a2r)"
         " FROM promet WHERE deleted = 0 GROUP BY sosa"));
     qint64 total = 0;
     while (st.step())
@@ -150,7 +151,7 @@ inline qint64 referenceSums(osa::Session &s, const QDate &cut)
     return check;
 }
 
-inline QString limitText() { return QStringLiteral("granica: običan SQL prolaz GROUP BY sosa (sum, max)"); }
+inline QString limitText() { return QStringLiteral("granica: običan SQL prolaz GROUP BY sosa (sum)"); }
 
 // The lines of the figures, each its text left-aligned in `width` characters:
 // the limit itself: "WHAT    T s";
