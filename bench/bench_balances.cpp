@@ -1,9 +1,10 @@
 // Times of the three balances and of "bilanca.txt" on the benchmark register, each beside the limit
-// of one plain SQL pass over promet:
+// of the plainest SQL pass over promet:
 //   bench_balances [FOLDER]
-// FOLDER holds the register made by generate_register (made there first when it has none). The
-// balances write values back into the assets, so they run on a copy and the register stays as
-// generated. Each is run three times and its best time counts; the peak memory is the process's.
+// FOLDER holds the register made by generate_register (made there first when it has none). A
+// balance writes values back into the assets, so every run starts from a fresh copy of the register
+// opened as the program opens it: each of the three runs does the writing the user's first run
+// does, and the median counts. The peak memory is the process's.
 #include "benchregister.h"
 #include "benchtools.h"
 
@@ -23,19 +24,26 @@ int main(int argc, char **argv)
     if (!reg.ok())
         return 1;
 
-    BenchSession bench;
-    bench.open(reg.workFolder());
-    osa::Session &s = bench.session();
     const QDate cut(2025, 12, 31);
-    s.datod = osa::store::earliestLineDate(s);
-    s.datdo = cut;
-    const qint64 assets = s.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0"));
-    const qint64 lines = s.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0"));
-
-    const double limit = best(3, [&] { plainPass(s, cut); });
+    std::unique_ptr<BenchSession> bench;
     bool ok = true;
+    // A new session on a fresh copy; the previous one lets go of the copy first.
+    const auto fresh = [&] {
+        bench.reset();
+        ok = reg.renew() && ok;
+        bench = std::make_unique<BenchSession>();
+        bench->open(reg.workFolder());
+        osa::Session &s = bench->session();
+        s.datod = osa::store::earliestLineDate(s);
+        s.datdo = cut;
+    };
+    fresh();
+    const qint64 assets = bench->session().db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0"));
+    const qint64 lines = bench->session().db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0"));
+    const double limit = median(3, [&] { plainPass(bench->session()); });
+
     auto run = [&](osa::WriteResult (*write)(osa::Session &, const osa::reports::BalanceProgress &)) {
-        return best(3, [&] { ok = write(s, {}).ok() && ok; });
+        return median(3, [&] { ok = write(bench->session(), {}).ok() && ok; }, fresh);
     };
     const double byAccount = run(osa::reports::writeBalanceByAccount);
     const double text = run(osa::reports::writeBalanceText);

@@ -25,7 +25,7 @@ namespace {
 
 using osa::store::Table;
 
-using osa::bench::best;
+using osa::bench::median;
 using osa::bench::plainPass;
 using osa::bench::showRows;
 
@@ -49,10 +49,10 @@ int main(int argc, char **argv)
         out << "Temeljnica amortizacije nije napravljena: " << created.message.text << Qt::endl;
         return 1;
     }
-    const double limit = best(3, [&] { plainPass(s, QDate(2025, 12, 31)); });
+    const double limit = median(3, [&] { plainPass(s); });
 
     // "temeljnice": the pick lists prepared, the register's model and its first screen.
-    const double registerScreen = best(3, [&] {
+    const double registerScreen = median(3, [&] {
         osa::shell::prepareDocuments(s);
         s.view(Table::tem).setOrder(QStringLiteral("brojtemd"));
         osa::ui::GridModel model(s, Table::tem, osa::ui::documentRegisterColumns(s));
@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     const qint64 temRecno = s.db().scalarInt(QStringLiteral("SELECT recno FROM tem WHERE deleted = 0 AND codedok = '")
                                              + created.codedok + QStringLiteral("'"));
     qint64 lines = 0;
-    const double opening = best(3, [&] {
+    const double opening = median(3, [&] {
         osa::documents::openDocument(s, temRecno);
         osa::store::TableView &view = s.view(Table::promet);
         view.setOrder(QString());
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
         view.clearFilter();
     });
     qsizetype accounts = 0;
-    const double totals = best(3, [&] { accounts = osa::documents::totalsByAccount(s, created.codedok).size(); });
+    const double totals = median(3, [&] { accounts = osa::documents::totalsByAccount(s, created.codedok).size(); });
 
     osa::bench::printLimit(out, limit, 60);
     osa::bench::printAgainstSeconds(out, QStringLiteral("temeljnice: prvi ekran"), 60, registerScreen, 0.3);

@@ -1,5 +1,6 @@
-// Times of the accounting engine on a library-size register, each against the limit of one plain
-// SQL pass over promet that computes the same four sums per asset:
+// Times of the accounting engine on a library-size register, each against the limit of the plainest
+// SQL pass over the promet rows the engine reads (its four sums are checked against the same sums
+// written out in SQL):
 //   bench_engine [FOLDER]
 // FOLDER holds the register made by generate_register (made there first when it has none; default
 // a folder under the system's temporary folder). The depreciation run and the valuation write into
@@ -26,7 +27,7 @@ namespace {
 
 using osa::store::Table;
 
-using osa::bench::best;
+using osa::bench::median;
 using osa::bench::peakMegabytes;
 using osa::bench::plainPass;
 using osa::bench::ScreenRows;
@@ -52,7 +53,7 @@ ListTimes timeAssetList(osa::Session &s)
 {
     ListTimes t;
     osa::reg::applyListOrder(s);
-    t.firstScreen = best(3, [&] {
+    t.firstScreen = median(3, [&] {
         osa::reg::ListFigures figures(s);
         osa::ui::GridModel model(s, Table::osa, osa::ui::assetListColumns(figures));
         showRows(model, 0);
@@ -131,22 +132,22 @@ int main(int argc, char **argv)
     osa::bench::BenchSession bench;
     osa::Session &s = bench.session();
 
-    // Opening and repairing the tables, as the program starts.
+    // Opening and repairing the tables, as a writing command starts (the whole-database check included).
     const double opening = seconds([&] { bench.open(copyFolder); });
     const QDate cut(2025, 12, 31);
     s.datdo = cut;
 
-    qint64 check = 0;
-    const double limit = best(3, [&] { check = plainPass(s, cut); });
+    const double limit = median(3, [&] { plainPass(s); });
+    const qint64 check = osa::bench::referenceSums(s, cut);
     qsizetype assets = 0;
-    const double values = best(3, [&] { assets = osa::documents::allAssetValues(s).size(); });
+    const double values = median(3, [&] { assets = osa::documents::allAssetValues(s).size(); });
     // The engine must give the limit's figures, or the comparison of times means nothing.
     qint64 engineCheck = 0;
     const osa::documents::ValueTable table = osa::documents::allAssetValues(s);
     for (const osa::documents::AssetValues &v : table.all())
         engineCheck += v.stanje.raw() + v.stanjedo.raw() + v.nabavnado.raw() + v.otpisanodo.raw();
     qsizetype dated = 0;
-    const double acquisition = best(3, [&] { dated = osa::documents::AcquisitionDates(s).all().size(); });
+    const double acquisition = median(3, [&] { dated = osa::documents::AcquisitionDates(s).all().size(); });
 
     const ListTimes list = timeAssetList(s);
 
@@ -175,11 +176,11 @@ int main(int argc, char **argv)
         osa::bench::printAgainstLimit(out, QString::fromUtf8(what), 52, t, limit, target);
     };
     out << "registar: " << folder << " (" << assets << " sredstava sa stavkama)\n";
-    out << QStringLiteral("%1 %2 s").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -52).arg(limit, 7, 'f', 3)
-        << "  (kontrolni zbroj " << check << ")\n";
+    osa::bench::printLimit(out, limit, 52);
+    out << QStringLiteral("%1 %2").arg(QStringLiteral("  kontrolni zbroj (četiri zbroja napisana u SQL-u)"), -52).arg(check) << '\n';
     line("vrijednosti svih sredstava (allAssetValues)", values, 2);
     out << QStringLiteral("%1 %2").arg(QStringLiteral("  kontrolni zbroj vrijednosti"), -52).arg(engineCheck)
-        << (engineCheck == check ? "  (jednak granici)" : "  (RAZLIKUJE SE OD GRANICE)") << '\n';
+        << (engineCheck == check ? "  (jednak kontrolnom)" : "  (RAZLIKUJE SE OD KONTROLNOG)") << '\n';
     line("obračun amortizacije za 2026 (stavki " + QByteArray::number(created.run.lines) + ")", run, 3);
     line("procjena rashoda (" + QByteArray::number(valued.lines) + " stavki)", valuation, 0);
     line("datumi nabave svih sredstava (" + QByteArray::number(dated) + ")", acquisition, 0);
@@ -198,7 +199,7 @@ int main(int argc, char **argv)
     listLine(QStringLiteral("popis OSA: označi po nazivu, najsporija tipka"), list.namePrefix, 0.2);
     listLine(QStringLiteral("popis OSA: označi po nazivu, srednja tipka"), list.namePrefixMedian, 0.2);
     listLine(QStringLiteral("promjena šifre OSA u svim tablicama (najsporija od 2)"), list.codeChange, 0.2);
-    osa::bench::printAgainstSeconds(out, QStringLiteral("otvaranje i popravak tablica (obaze)"), 52, opening, 1);
+    osa::bench::printAgainstSeconds(out, QStringLiteral("otvaranje kao naredba koja piše (provjera, obaze)"), 52, opening, 1);
     osa::bench::printPeak(out, QStringLiteral("najveća zauzeta memorija (ru_maxrss)"), 52, peak);
     return 0;
 }

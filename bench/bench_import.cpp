@@ -2,7 +2,9 @@
 // an acquisition document of the benchmark's register (1 000 000 lines):
 //   bench_import [FOLDER]
 // FOLDER holds the register made by generate_register (made there first when it has none). The
-// import runs on a copy, so the register stays as generated. Target: within 3 s.
+// import runs on a fresh copy each time, so the register stays as generated and every run does the
+// same work. The figure is the median of three runs, each the opening and the import. Target:
+// within 3 s.
 #include "benchregister.h"
 #include "benchtagged.h"
 #include "benchtools.h"
@@ -15,7 +17,6 @@
 #include "store/store.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 namespace {
@@ -48,39 +49,51 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     SilentPrompter prompter;
-    osa::bench::BenchSession bench(&prompter);
-    osa::Session &s = bench.session();
     QTextStream out(stdout);
     const osa::bench::BenchRegister reg(out);
     if (!reg.ok())
         return 1;
-    bench.open(reg.workFolder());
-
-    const QString codedok = osa::bench::addImportDocument(s);
     const int records = 10000;
+    // Beside the copy, so that a fresh copy of the database leaves it in place.
     const QString file = QDir(reg.workFolder()).filePath(QStringLiteral("primka.txt"));
     if (!osa::writeFileChecked(file, taggedFile(records))) {
         out << "Datoteka nije zapisana." << Qt::endl;
         return 1;
     }
-    const qint64 lines = s.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0"));
-    out << "registar: " << reg.folder() << ", stavki: " << lines << '\n';
 
-    double fastest = 1e9;
+    // Each run as `osa-cli uvoz-primke` on the register as generated: a fresh copy, opened as a
+    // writing command opens it (the whole-database check included), the records imported into a
+    // document made beforehand (not timed); the first import makes its 10 000 assets, and so does
+    // every run.
+    std::vector<double> times, openings, imports;
+    qint64 lines = 0;
     for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const osa::documents::TaggedImport r = osa::documents::importTaggedFile(s, codedok, file);
-        const double t = double(timer.nsecsElapsed()) / 1e9;
+        if (!reg.renew()) {
+            out << "Kopija baze nije uspjela." << Qt::endl;
+            return 1;
+        }
+        osa::bench::BenchSession bench(&prompter);
+        osa::Session &s = bench.session();
+        const double opening = osa::bench::seconds([&] { bench.open(reg.workFolder()); });
+        const QString codedok = osa::bench::addImportDocument(s);
+        lines = s.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0"));
+        osa::documents::TaggedImport r;
+        const double import = osa::bench::seconds([&] { r = osa::documents::importTaggedFile(s, codedok, file); });
         if (!r.ok() || r.linesAdded != records) {
             out << "Upis nije uspio: " << r.error << Qt::endl;
             return 1;
         }
-        fastest = std::min(fastest, t);
+        times.push_back(opening + import);
+        openings.push_back(opening);
+        imports.push_back(import);
     }
+    const double t = osa::bench::median(times);
+    out << "registar: " << reg.folder() << ", stavki: " << lines << '\n';
     out << QStringLiteral("%1 %2 s  (cilj ≤ 3,00 s: %3)\n")
-               .arg(QStringLiteral("upis iz datoteke, 10 000 zapisa"), -60)
-               .arg(fastest, 8, 'f', 4)
-               .arg(fastest <= 3.0 ? QStringLiteral("da") : QStringLiteral("NE"));
+               .arg(QStringLiteral("otvaranje i upis iz datoteke, 10 000 zapisa (medijan 3)"), -60)
+               .arg(t, 8, 'f', 4)
+               .arg(t <= 3.0 ? QStringLiteral("da") : QStringLiteral("NE"));
+    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("  od toga otvaranje s provjerom baze (medijan)"), -60).arg(osa::bench::median(openings), 8, 'f', 4);
+    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("  od toga upis (medijan)"), -60).arg(osa::bench::median(imports), 8, 'f', 4);
     return 0;
 }

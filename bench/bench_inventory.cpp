@@ -40,12 +40,12 @@ int main(int argc, char **argv)
 
     // The limit is taken before and after the lists, the better of both: a busy machine slows a
     // single series, and the ratio should not flatter the lists.
-    const auto limitPass = [&] { osa::bench::plainPass(s, s.datdo); };
-    double limit = osa::bench::best(3, limitPass);
+    const auto limitPass = [&] { osa::bench::plainPass(s); };
+    double limit = osa::bench::median(3, limitPass);
     bool written = true;
     const auto lists = [&] { written = osa::reports::writeLocationLists(s).ok() && written; };
     // As the dialog opens: values of the location rows, the unassigned list, signatures under each list.
-    const double standard = osa::bench::best(3, lists);
+    const double standard = osa::bench::median(3, lists);
     qint64 rows = 0;
     {
         QFile page(s.filePath(QStringLiteral("inventura.html")));
@@ -57,16 +57,16 @@ int main(int argc, char **argv)
         s.settings().setFlag(QString::fromLatin1(name), true);
     s.settings().setInteger(QStringLiteral("korkoli"), 1);
     s.settings().setInteger(QStringLiteral("korinvpotpis"), 2);
-    const double everything = osa::bench::best(3, lists);
+    const double everything = osa::bench::median(3, lists);
     const qint64 size = QFileInfo(s.filePath(QStringLiteral("inventura.html"))).size();
 
     // Where the time goes: the engine's passes the lists read, and the page writer alone writing
     // as many rows of the first run's eight cells.
-    const double engine = osa::bench::best(3, [&] {
+    const double engine = osa::bench::median(3, [&] {
         osa::documents::allAssetValues(s);
         osa::documents::AcquisitionDates(s).all();
     });
-    const double writer = osa::bench::best(3, [&] {
+    const double writer = osa::bench::median(3, [&] {
         osa::PageWriter page(s, QStringLiteral("bench.html"));
         page.head(QStringLiteral("bench"), osa::PageWriter::Head::LinkFirst);
         page.openTable();
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
         page.commit();
     });
 
-    limit = std::min(limit, osa::bench::best(3, limitPass));
+    limit = std::min(limit, osa::bench::median(3, limitPass));
 
     const double peak = osa::bench::peakMegabytes();
     const auto line = [&](const QString &what, double t, double target) {

@@ -61,7 +61,7 @@ int main(int argc, char **argv)
     const QString pdf = QDir(folder).filePath(QStringLiteral("naljepnice.pdf"));
 
     int labels = 0;
-    const double empty = best(3, [&] { labels = printMarked(s, pdf); });
+    const double empty = median(3, [&] { labels = printMarked(s, pdf); });
     if (labels != Labels) {
         out << "Naljepnice nisu ispisane (" << labels << ")." << Qt::endl;
         return 1;
@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     const QString pictures = osa::reg::barcodeFolder(folder);
     for (int i = 0; i < OtherPictures; ++i)
         QFile::copy(sample, QDir(pictures).filePath(QStringLiteral("Z%1.bmp").arg(i, 6, 10, QLatin1Char('0'))));
-    const double full = best(3, [&] { labels = printMarked(s, pdf); });
+    const double full = median(3, [&] { labels = printMarked(s, pdf); });
 
     out << "registar: " << reg.folder() << '\n';
     printAgainstSeconds(out, QStringLiteral("%1 naljepnica u PDF, nove slike").arg(Labels), 52, empty, 1);

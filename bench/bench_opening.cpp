@@ -2,9 +2,10 @@
 //   bench_opening [FOLDER_100000 [FOLDER_300000]]
 // Each FOLDER holds a register made by generate_register (made there first when it has none;
 // defaults under the system's temporary folder). The runs work on a copy of each, so the
-// registers stay as generated. Measured, each the best of five runs (the page cache warm):
-//   the opening of the tables (store and repair, as the program starts) of an empty folder and of
-//   each register: the register may cost at most 30 ms more than the empty folder (100 000 assets);
+// registers stay as generated. Measured, each the median of five runs, the first included:
+//   the opening as a writing osa-cli command opens the folder (the one-writer lock, the settings,
+//   the whole-database check, the repair of the tables) of an empty folder and of each register:
+//   the register may cost at most 30 ms more than the empty folder (100 000 assets);
 //   one asset's values through osa-cli against `osa-cli --help`: at most 3× at both sizes.
 #include "benchtools.h"
 #include "registergenerator.h"
@@ -28,27 +29,22 @@
 
 namespace {
 
-using osa::bench::best;
-using osa::bench::SilentPrompter;
+using osa::bench::median;
 
-// The tables of `folder` opened and repaired as at start-up, in a fresh session each time.
+// `folder` opened as a writing command opens it, in a fresh session each time.
 double opening(const QString &folder)
 {
-    osa::FixedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0)));
-    SilentPrompter prompter;
-    const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
-    return best(5, [&] {
-        osa::Session s(clock, prompter, *platform);
-        s.store().open(folder);
-        osa::store::obaze(s, osa::store::ObazeCounts::Skip);
+    return median(5, [&] {
+        osa::bench::BenchSession bench;
+        bench.open(folder);
     });
 }
 
-// Best time of osa-cli with `args`; a negative time when it failed.
+// Median time of osa-cli with `args`; a negative time when it failed.
 double cliTime(const QStringList &args, QString &failure)
 {
     bool failed = false;
-    const double t = best(5, [&] {
+    const double t = median(5, [&] {
         QProcess p;
         p.start(QStringLiteral(OSA_CLI_PATH), args);
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
@@ -119,7 +115,7 @@ int main(int argc, char **argv)
             return 1;
         }
         out << QStringLiteral("--- %1 sredstava (%2)\n").arg(r.assets).arg(r.folder);
-        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("otvaranje i popravak tablica"), -58).arg(opened * 1000, 8, 'f', 1);
+        out << QStringLiteral("%1 %2 ms").arg(QStringLiteral("otvaranje kao naredba koja piše (provjera baze, popravak)"), -58).arg(opened * 1000, 8, 'f', 1);
         out << QStringLiteral("  (%1 ms više od prazne").arg(beyond * 1000, 0, 'f', 1);
         if (r.assets == osa::bench::RegisterAssets) {
             out << QStringLiteral("; cilj ≤ 30 ms: %1").arg(beyond <= 0.030 ? QStringLiteral("da") : QStringLiteral("NE"));

@@ -32,7 +32,7 @@ std::pair<qint64, qint64> largestDepreciation(osa::Session &s)
     return st.step() ? std::pair{st.integer(0), st.integer(1)} : std::pair{qint64(0), qint64(0)};
 }
 
-// One page on the copy, best of two: prints "seconds megabytes bytes".
+// One page on the copy, the median (mean) of two runs: prints "seconds megabytes bytes".
 int pageOnly(const QString &page, const QString &copyFolder)
 {
     BenchSession bench;
@@ -42,13 +42,13 @@ int pageOnly(const QString &page, const QString &copyFolder)
     osa::WriteResult result;
     double t = 0;
     if (page == QStringLiteral("pregled")) {
-        t = best(2, [&] { result = osa::reports::writeTransactionOverview(s); });
+        t = median(2, [&] { result = osa::reports::writeTransactionOverview(s); });
     } else {
         const auto [number, lines] = largestDepreciation(s);
         const std::vector<osa::documents::OpenDocument> docs = osa::reports::documentsNumbered(s, number);
         if (docs.empty())
             return 1;
-        t = best(2, [&] { result = osa::reports::writeDocumentPrintout(s, docs.front()); });
+        t = median(2, [&] { result = osa::reports::writeDocumentPrintout(s, docs.front()); });
     }
     if (!result)
         return 1;
@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     bench.open(reg.workFolder());
     osa::Session &s = bench.session();
     osa::shell::prepareReportPeriod(s);
-    const double limit = best(3, [&] { plainPass(s, s.datdo); });
+    const double limit = median(3, [&] { plainPass(s); });
     const auto [number, lines] = largestDepreciation(s);
     const QDate from = s.datod;
     const QDate to = s.datdo;
@@ -88,6 +88,8 @@ int main(int argc, char **argv)
     } pages[] = {{QStringLiteral("pregled"), QStringLiteral("promet %1-%2 (promet.html)").arg(from.toString(QStringLiteral("dd/MM/yyyy")),
                                                                                              to.toString(QStringLiteral("dd/MM/yyyy")))},
                  {QStringLiteral("amortizacija"), QStringLiteral("temeljnica amortizacije %1, %2 stavki (promet.html)").arg(number).arg(lines)}};
+    // Each page runs in a process of its own, which opens the folder as a writer.
+    bench.close();
     int code = 0;
     for (const auto &p : pages) {
         QProcess child;

@@ -23,7 +23,7 @@
 
 namespace {
 
-using osa::bench::best;
+using osa::bench::median;
 using osa::store::Table;
 
 // Confirms every question with "Da" and closes every pick without a choice: the measured actions
@@ -85,36 +85,36 @@ int main(int argc, char **argv)
     };
     out << "registar: " << folder << ", lokacija " << location << " (" << rows << " redaka), sredstvo " << asset << '\n';
 
-    line(QStringLiteral("otvaranje lokacije (oznake, pogled)"), best(3, [&] { osa::reg::prepareLocationRows(s, location); }), 0.2);
+    line(QStringLiteral("otvaranje lokacije (oznake, pogled)"), median(3, [&] { osa::reg::prepareLocationRows(s, location); }), 0.2);
     line(QStringLiteral("OZNAČI: jedna tipka na lokaciji"),
-         best(3, [&] { osa::reg::markByPrefix(s, Table::tkokamo, QStringLiteral("sosa"), QStringLiteral("1")); }), 0.2);
-    line(QStringLiteral("inventurni brojevi za 30 redaka zaslona (kojibrojevi)"), best(3, [&] {
+         median(3, [&] { osa::reg::markByPrefix(s, Table::tkokamo, QStringLiteral("sosa"), QStringLiteral("1")); }), 0.2);
+    line(QStringLiteral("inventurni brojevi za 30 redaka zaslona (kojibrojevi)"), median(3, [&] {
              const std::vector<qint64> shown = s.view(Table::tkokamo).recnos();
              for (size_t i = 0; i < std::min<size_t>(30, shown.size()); ++i)
                  osa::reg::kojibrojevi(s, s.store().read(Table::tkokamo, shown[i]).value(QStringLiteral("sosa")).toString(), location);
          }), 0.05);
     line(QStringLiteral("stranica lokacije \"lokacija.html\" (") + QString::number(rows) + QStringLiteral(" redaka)"),
-         best(3, [&] { osa::reg::writeLocationPage(s, location); }), 1.0);
+         median(3, [&] { osa::reg::writeLocationPage(s, location); }), 1.0);
     line(QStringLiteral("stranica brojeva lokacije \"invbrojevi1.html\""),
-         best(3, [&] { osa::reg::writeLocationNumbersPage(s, location); }), 1.0);
-    line(QStringLiteral("otvaranje lokacija sredstva i crta stanja"), best(3, [&] {
+         median(3, [&] { osa::reg::writeLocationNumbersPage(s, location); }), 1.0);
+    line(QStringLiteral("otvaranje lokacija sredstva i crta stanja"), median(3, [&] {
              osa::reg::prepareAssetRows(s, asset);
              osa::reg::placedQuantity(s);
          }), 0.05);
-    line(QStringLiteral("micanje sredstva s lokacije s oslobađanjem brojeva"), best(3, [&] {
+    line(QStringLiteral("micanje sredstva s lokacije s oslobađanjem brojeva"), median(3, [&] {
              osa::reg::prepareLocationRows(s, location);
              osa::reg::removeAssetFromLocation(s, s.view(Table::tkokamo).current());
          }), 0.2);
     // Once: only the first generation finds the unplaced numbers of every asset to delete.
     line(QStringLiteral("stvaranje inventurnih brojeva jednog sredstva (prvo)"),
-         best(1, [&] { osa::reg::generateNumbers(s, asset); }), 0.2);
+         median(1, [&] { osa::reg::generateNumbers(s, asset); }), 0.2);
     line(QStringLiteral("stvaranje inventurnih brojeva jednog sredstva (ponovno)"),
-         best(3, [&] { osa::reg::generateNumbers(s, asset); }), 0.2);
+         median(3, [&] { osa::reg::generateNumbers(s, asset); }), 0.2);
     line(QStringLiteral("izbor: popis sredstava sa stanjem (trazi2uni 2)"),
-         best(3, [&] { osa::reg::trazi2uni(s, osa::reg::UniList::Assets); }), 1.0);
+         median(3, [&] { osa::reg::trazi2uni(s, osa::reg::UniList::Assets); }), 1.0);
     out << QStringLiteral("  redaka u izboru: %1\n").arg(prompter.shownRows);
     line(QStringLiteral("izbor: inventurni brojevi u upotrebi (trazi2uni 4)"),
-         best(3, [&] { osa::reg::trazi2uni(s, osa::reg::UniList::InventoryNumbers); }), 1.0);
+         median(3, [&] { osa::reg::trazi2uni(s, osa::reg::UniList::InventoryNumbers); }), 1.0);
     out << QStringLiteral("  redaka u izboru: %1\n").arg(prompter.shownRows);
     return 0;
 }

@@ -64,13 +64,15 @@ int main(int argc, char **argv)
     s.datdo = cut;
     s.view(osa::store::Table::osa).setOrder(QStringLiteral("sosa"));
 
-    const double limit = best(3, [&] { plainPass(s, cut); });
-    const double list = best(3, [&] { osa::reg::writeAssetList(s); });
-    const double kki = best(3, [&] { osa::reg::writeKki(s); });
+    const double limit = median(3, [&] { plainPass(s); });
+    const double list = median(3, [&] { osa::reg::writeAssetList(s); });
+    const double kki = median(3, [&] { osa::reg::writeKki(s); });
     s.db().exec(QStringLiteral("UPDATE osa SET dali = (recno % 100 = 0)"));
     const qint64 marked = s.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE dali = 1 AND deleted = 0"));
-    const double cards = best(3, [&] { osa::reg::writeMarkedCards(s); });
+    const double cards = median(3, [&] { osa::reg::writeMarkedCards(s); });
 
+    // The export runs in a process of its own, which opens the folder as a writer.
+    bench.close();
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {ExportOnly, copyFolder});
     child.waitForFinished(-1);

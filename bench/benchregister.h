@@ -35,12 +35,21 @@ public:
             }
         }
         m_work = std::make_unique<QTemporaryDir>(QDir(m_folder).filePath(QStringLiteral("../bench-XXXXXX")));
-        const QString copy = QDir(m_work->path()).filePath(store::databaseFileName());
-        QFile::remove(copy);
-        if (!QFile::copy(database, copy)) {
+        if (!renew()) {
             out << "Kopija baze nije uspjela." << Qt::endl;
             m_work.reset();
         }
+    }
+
+    // Copies the generated database over the working copy again, so that a run that writes meets
+    // the register as the first run met it. Nothing may hold the copy open. False when it failed.
+    bool renew() const
+    {
+        if (!m_work)
+            return false;
+        const QString copy = QDir(m_work->path()).filePath(store::databaseFileName());
+        QFile::remove(copy);
+        return QFile::copy(QDir(m_folder).filePath(store::databaseFileName()), copy);
     }
 
     bool ok() const { return m_work != nullptr; }

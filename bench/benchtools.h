@@ -1,13 +1,15 @@
 #pragma once
 
-// What the benchmark programs share: a prompter that asks nothing, the session they run in, timing,
-// peak memory, the limit every figure is compared with (one plain SQL pass over promet computing
-// the four sums) and the lines that print a figure beside its target.
+// What the benchmark programs share: a prompter that asks nothing, the session they run in, opened
+// as the program opens it, timing, peak memory, the limit every figure is compared with (the
+// plainest SQL pass that reads the rows the engine reads) and the lines that print a figure beside
+// its target.
 
 #include "common/clock.h"
 #include "common/platform.h"
 #include "common/prompter.h"
 #include "session/session.h"
+#include "shell/startup.h"
 #include "store/database.h"
 #include "store/obaze.h"
 
@@ -16,7 +18,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <sys/resource.h>
+#include <vector>
 
 namespace osa::bench {
 
@@ -45,11 +49,25 @@ public:
     BenchSession &operator=(const BenchSession &) = delete;
 
     osa::Session &session() { return m_session; }
-    // Opens the register in `folder` and repairs its tables, as the program starts.
+    // Opens the register in `folder` as a writing osa-cli command opens it: the folder's one-writer
+    // lock, the settings, the whole-database check and the repair of the tables. Throws when the
+    // tables could not be opened, for a figure of an unopened register means nothing.
     void open(const QString &folder)
     {
-        m_session.store().open(folder);
-        osa::store::obaze(m_session);
+        osa::shell::StartupOptions options;
+        options.folder = folder;
+        options.instanceName.clear();
+        options.writer = true;
+        m_startup = std::make_unique<osa::shell::Startup>(m_session, options);
+        if (!m_startup->run().proceed() || !m_startup->tablesOpened() || m_session.store().isReadOnly())
+            throw std::runtime_error("the register could not be opened for writing");
+    }
+    // Closes the tables and lets go of the folder's lock, so that another process may open it.
+    void close()
+    {
+        m_session.store().close();
+        m_session.folderLock().release();
+        m_startup.reset();
     }
 
 private:
@@ -57,6 +75,7 @@ private:
     SilentPrompter m_silent;
     std::unique_ptr<osa::Platform> m_platform;
     osa::Session m_session;
+    std::unique_ptr<osa::shell::Startup> m_startup;
 };
 
 inline double seconds(const std::function<void()> &work)
@@ -67,13 +86,26 @@ inline double seconds(const std::function<void()> &work)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-// The best of `runs` (the page cache is warm after the first).
-inline double best(int runs, const std::function<void()> &work)
+// The median of `times` (0 for none).
+inline double median(std::vector<double> times)
 {
-    double b = 1e9;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, seconds(work));
-    return b;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n == 0 ? 0 : n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+// The median time of `runs` runs of `work`, the first (cold) run included: a user's command runs
+// once, so no run is dropped for being slow. `work` must leave what the next run meets as it found
+// it, or each run must be prepared by `prepare` (untimed) so that every run does the same work.
+inline double median(int runs, const std::function<void()> &work, const std::function<void()> &prepare = {})
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        times.push_back(seconds(work));
+    }
+    return median(std::move(times));
 }
 
 inline double peakMegabytes()
@@ -83,8 +115,24 @@ inline double peakMegabytes()
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// The limit: the four sums per asset in one GROUP BY pass, nothing else.
-inline qint64 plainPass(osa::Session &s, const QDate &cut)
+// The limit: the plainest SQL that reads the rows the engine reads, one GROUP BY pass over promet
+// (on the same covering index) with a built-in sum() of each amount column, nothing else: no
+// function of ours, no text cut or compared per row.
+// Returns the sum of the sums, so that every value is read.
+inline qint64 plainPass(osa::Session &s)
+{
+    osa::store::Statement st = s.db().prepare(QStringLiteral(
+        "SELECT sosa, sum(kol), sum(iznos), sum(duguje), sum(a1r), sum(a2r)"
+        " FROM promet WHERE deleted = 0 GROUP BY sosa"));
+    qint64 total = 0;
+    while (st.step())
+        total += st.integer(1) + st.integer(2) + st.integer(3) + st.integer(4) + st.integer(5);
+    return total;
+}
+
+// The engine's four sums per asset (stanje, stanjedo, nabavnado, otpisanodo) to `cut`, written out
+// in SQL, added over all assets: the check that the engine's figures are right. Not a limit.
+inline qint64 referenceSums(osa::Session &s, const QDate &cut)
 {
     osa::store::Statement st = s.db().prepare(QStringLiteral(
         "SELECT sosa,"
@@ -103,11 +151,13 @@ inline qint64 plainPass(osa::Session &s, const QDate &cut)
     return check;
 }
 
+inline QString limitText() { return QStringLiteral("granica: običan SQL prolaz GROUP BY sosa (sum)"); }
+
 // The lines of the figures, each its text left-aligned in `width` characters:
 // the limit itself: "WHAT    T s";
 inline void printLimit(QTextStream &out, double limit, int width)
 {
-    out << QStringLiteral("%1 %2 s\n").arg(QStringLiteral("granica: jedan SQL prolaz GROUP BY sosa s mul5"), -width).arg(limit, 7, 'f', 3);
+    out << QStringLiteral("%1 %2 s\n").arg(limitText(), -width).arg(limit, 7, 'f', 3);
 }
 
 // a time beside the limit: "WHAT    T s  R × granice", with "  (cilj ≤ TARGET ×: da|NE)" for a target above 0;
