@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -87,6 +88,7 @@ private slots:
     void searchesWithF3AndDeletesWithF7();
     void mainMenuOpensTheList();
     void opensLocationsAndNumbersOfTheCurrentAsset();
+    void rowButtonReachedByCtrlTabActsOnTheRowLeft();
     void printsFromTheList();
 };
 
@@ -427,6 +429,40 @@ void TstAssetListScreen::opensLocationsAndNumbersOfTheCurrentAsset()
     QCOMPARE(opened, QStringLiteral("osa::ui::NumbersScreen"));
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM brojevi WHERE deleted = 0 AND sosa = '000010'")),
              qint64(5));
+}
+
+// At 1024×768 from the keyboard: on the second asset's name, Ctrl+Tab out of the grid, Tab on to
+// "lokacije" and Space: the locations are those of the second asset, not of the first or the last.
+void TstAssetListScreen::rowButtonReachedByCtrlTabActsOnTheRowLeft()
+{
+    TestSession ts;
+    addThree(ts);
+    ui::AssetListScreen screen(ts.session());
+    screen.resize(1024, 768);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, Naziv));
+    QCOMPARE(cell(grid, 1, Sifra), QStringLiteral("000011"));
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(QApplication::focusWidget() != grid);
+    QPushButton *locations = buttonWithText(&screen, QStringLiteral("lokacije"));
+    for (int i = 0; i < 40 && QApplication::focusWidget() != locations; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(locations));
+    QString shownAsset;
+    osa::test::onNextModal([&](QWidget *modal) {
+        if (auto *placements = qobject_cast<ui::AssetLocationsScreen *>(modal))
+            shownAsset = ts.store()
+                             .read(Table::tkokamo, placements->grid()->currentRecno())
+                             .value(QStringLiteral("sosa"))
+                             .toString();
+        modal->close();
+    });
+    QTest::keyClick(locations, Qt::Key_Space);
+    QCOMPARE(shownAsset, QStringLiteral("000011"));
+    QCOMPARE(grid->currentIndex().row(), 1);
 }
 
 // F11 opens the print dialog kosa; "kartica" writes the card of the asset under the cursor.
