@@ -84,6 +84,7 @@ private slots:
     void escapeOnTheMarkingDialogKeepsTheMarks();
     void restoresDeletedAsset();
     void restoreOfATakenCodeIsRefused();
+    void restoreIsReachedFromTheListByTab();
     void editsAssetWithF9();
     void searchesWithF3AndDeletesWithF7();
     void mainMenuOpensTheList();
@@ -311,6 +312,42 @@ void TstAssetListScreen::restoreOfATakenCodeIsRefused()
     QVERIFY(seen);
     QCOMPARE(screen.grid()->model()->rowCount(), 1);
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0")), qint64(1));
+}
+
+// At 1024×768 from the keyboard: Down to the second deleted asset, Tab out of the list onto
+// "povratak", Space: that asset comes back, the other stays deleted.
+void TstAssetListScreen::restoreIsReachedFromTheListByTab()
+{
+    TestSession ts;
+    addThree(ts);
+    ts.store().markDeleted(Table::osa, 2);
+    ts.store().markDeleted(Table::osa, 3);
+    ui::AssetListScreen screen(ts.session());
+    screen.resize(1024, 768);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    bool seen = false;
+    osa::test::onNextModal([&](QWidget *modal) {
+        auto *restore = qobject_cast<ui::RestoreScreen *>(modal);
+        QVERIFY(restore);
+        seen = true;
+        restore->resize(1024, 768);
+        QCOMPARE(restore->list()->rowCount(), 2);
+        QCOMPARE(restore->list()->item(1, 1)->text(), QStringLiteral("ORMAR"));
+        restore->list()->setFocus();
+        QTest::keyClick(restore->list(), Qt::Key_Down);
+        QTest::keyClick(restore->list(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(buttonWithText(restore, QStringLiteral("povratak"))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(restore->list()->rowCount(), 1);
+        QCOMPARE(restore->list()->item(0, 1)->text(), QStringLiteral("STOLICA"));
+        restore->closeScreen();
+    });
+    buttonWithText(&screen, QStringLiteral("povratak brisanih"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(seen);
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT deleted FROM osa WHERE sosa = '000020'")), qint64(0));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT deleted FROM osa WHERE sosa = '000011'")), qint64(1));
 }
 
 void TstAssetListScreen::editsAssetWithF9()
