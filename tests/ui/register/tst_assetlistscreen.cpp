@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 using namespace osa;
 using osa::store::Table;
@@ -68,6 +69,31 @@ void addThree(TestSession &ts)
     ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("000010")},
                                        {QStringLiteral("sifratec"), QStringLiteral("000001")},
                                        {QStringLiteral("kol"), QVariant::fromValue(d("2"))}});
+}
+
+// Shows the list at 1024×768, opens "povratak brisanih" with Space and hands the restore screen,
+// also at 1024×768, to `onRestore`, then closes it. False when the restore screen did not open.
+bool restoreFromTheKeyboard(ui::AssetListScreen &screen, const std::function<void(ui::RestoreScreen *)> &onRestore)
+{
+    screen.resize(1024, 768);
+    screen.show();
+    if (!QTest::qWaitForWindowActive(&screen))
+        return false;
+    bool seen = false;
+    osa::test::onNextModal([&](QWidget *modal) {
+        auto *restore = qobject_cast<ui::RestoreScreen *>(modal);
+        if (!restore) {
+            modal->close();
+            return;
+        }
+        seen = true;
+        restore->resize(1024, 768);
+        onRestore(restore);
+        restore->closeScreen();
+    });
+    buttonWithText(&screen, QStringLiteral("povratak brisanih"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    return seen;
 }
 
 } // namespace
@@ -291,25 +317,13 @@ void TstAssetListScreen::restoreOfATakenCodeIsRefused()
     ts.store().markDeleted(Table::osa, ts.addAsset(QStringLiteral("000902"), QStringLiteral("STOL")));
     ts.addAsset(QStringLiteral("000902"), QStringLiteral("ORMAR"));
     ui::AssetListScreen screen(ts.session());
-    screen.resize(1024, 768);
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
-    bool seen = false;
-    osa::test::onNextModal([&](QWidget *modal) {
-        auto *restore = qobject_cast<ui::RestoreScreen *>(modal);
-        QVERIFY(restore);
-        seen = true;
-        restore->resize(1024, 768);
+    QVERIFY(restoreFromTheKeyboard(screen, [&](ui::RestoreScreen *restore) {
         buttonWithText(restore, QStringLiteral("povratak"))->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Šifru 000902 već ima ORMAR; promijenite jednu od njih."));
         QCOMPARE(restore->list()->rowCount(), 1);
         QCOMPARE(restore->list()->item(0, 1)->text(), QStringLiteral("STOL"));
-        restore->closeScreen();
-    });
-    buttonWithText(&screen, QStringLiteral("povratak brisanih"))->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(seen);
+    }));
     QCOMPARE(screen.grid()->model()->rowCount(), 1);
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0")), qint64(1));
 }
@@ -323,15 +337,7 @@ void TstAssetListScreen::restoreIsReachedFromTheListByTab()
     ts.store().markDeleted(Table::osa, 2);
     ts.store().markDeleted(Table::osa, 3);
     ui::AssetListScreen screen(ts.session());
-    screen.resize(1024, 768);
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
-    bool seen = false;
-    osa::test::onNextModal([&](QWidget *modal) {
-        auto *restore = qobject_cast<ui::RestoreScreen *>(modal);
-        QVERIFY(restore);
-        seen = true;
-        restore->resize(1024, 768);
+    QVERIFY(restoreFromTheKeyboard(screen, [&](ui::RestoreScreen *restore) {
         QCOMPARE(restore->list()->rowCount(), 2);
         QCOMPARE(restore->list()->item(1, 1)->text(), QStringLiteral("ORMAR"));
         restore->list()->setFocus();
@@ -341,11 +347,7 @@ void TstAssetListScreen::restoreIsReachedFromTheListByTab()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(restore->list()->rowCount(), 1);
         QCOMPARE(restore->list()->item(0, 1)->text(), QStringLiteral("STOLICA"));
-        restore->closeScreen();
-    });
-    buttonWithText(&screen, QStringLiteral("povratak brisanih"))->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(seen);
+    }));
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT deleted FROM osa WHERE sosa = '000020'")), qint64(0));
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT deleted FROM osa WHERE sosa = '000011'")), qint64(1));
 }
