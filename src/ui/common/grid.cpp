@@ -16,7 +16,9 @@ Grid::Grid(Session &session, store::Table table, QList<GridColumn> columns, QWid
 {
     m_model = new GridModel(session, table, std::move(columns), this);
     setModel(m_model);
-    setItemDelegate(new GridDelegate(this));
+    auto *delegate = new GridDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &GridDelegate::leaveRequested, this, [this](bool next) { QWidget::focusNextPrevChild(next); });
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -154,6 +156,11 @@ void Grid::onCurrentChanged(const QModelIndex &current, const QModelIndex &previ
 
 void Grid::keyPressEvent(QKeyEvent *event)
 {
+    if (const std::optional<bool> next = GridDelegate::leavingKey(*event)) {
+        commitEdit();
+        QWidget::focusNextPrevChild(*next);
+        return;
+    }
     if (m_allowAppend && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier
         && state() != QAbstractItemView::EditingState
         && (m_model->rowCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)) {

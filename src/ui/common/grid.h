@@ -24,7 +24,8 @@ class GridModel;
 // Keys typed into the grid always go into the current cell: a second click opens the cell's editor
 // at once, and there is no jump to a row by typing the start of its text. Tab and Shift+Tab move
 // from cell to cell and, on the last and the first cell, out of the grid to the next and the
-// previous control.
+// previous control. Ctrl+Tab and Ctrl+Shift+Tab leave it from any cell, keeping the current row
+// for the buttons that act on it.
 class Grid : public QTableView
 {
     Q_OBJECT

@@ -132,6 +132,10 @@ AssetDialog::AssetDialog(Session &session, Kind kind, qint64 asset, QWidget *par
         close->setObjectName(QStringLiteral("kraj"));
         buttons->addWidget(close);
         connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    }
+    // F8 picks for the code field being typed in; the button, reached by Tab, picks for the one
+    // left last.
+    if (kind != Kind::NewLine) {
         auto *f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
         connect(f8, &QShortcut::activated, this, &AssetDialog::pick);
     }

@@ -20,6 +20,8 @@ RestoreScreen::RestoreScreen(Session &session, QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are chosen with the arrows; Tab goes on to "povratak" and the other buttons.
+    m_list->setTabKeyNavigation(false);
     m_list->verticalHeader()->setVisible(false);
     m_list->horizontalHeader()->setStretchLastSection(true);
     contentLayout()->addWidget(m_list);

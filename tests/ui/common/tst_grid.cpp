@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace osa;
 using osa::store::Table;
@@ -398,6 +399,60 @@ private slots:
         QCOMPARE(grid.currentIndex().row(), 1);
         QCOMPARE(ts.store().read(Table::tecaj, grid.currentRecno()).value(QStringLiteral("imetec")).toString(),
                  QStringLiteral("nova"));
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the grid from any cell, to the next and the previous
+    // control, and the grid keeps its current row for the buttons that act on it. A cell being
+    // typed into is written first.
+    void ctrlTabLeavesFromAnyCellKeepingTheRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("typing");
+        QTest::addColumn<bool>("next");
+        const int ctrl = int(Qt::ControlModifier), ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << false << true;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << ctrlShift << false << false;
+        QTest::newRow("Ctrl+Shift+Tab as Tab") << int(Qt::Key_Tab) << ctrlShift << false << false;
+        QTest::newRow("Ctrl+Tab while typing") << int(Qt::Key_Tab) << ctrl << true << true;
+        QTest::newRow("Ctrl+Shift+Tab while typing") << int(Qt::Key_Backtab) << ctrlShift << true << false;
+    }
+    void ctrlTabLeavesFromAnyCellKeepingTheRow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, typing);
+        QFETCH(bool, next);
+        TestSession ts;
+        for (const char *code : {"000001", "000002", "000003"})
+            ts.addLocation(QString::fromLatin1(code), QStringLiteral("soba"));
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        auto *grid = new Grid(ts.session(), Table::tecaj, locationColumns(), &window);
+        auto *after = new QPushButton(QStringLiteral("kartica"), &window);
+        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(grid), static_cast<QWidget *>(after)})
+            layout->addWidget(w);
+        window.resize(1024, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        const qint64 middle = grid->currentRecno();
+        if (typing) {
+            QTest::keyClick(grid, Qt::Key_U);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("red"));
+            QVERIFY(grid->indexWidget(grid->currentIndex()));
+            QCOMPARE(QApplication::focusWidget(), grid->indexWidget(grid->currentIndex()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QApplication::focusWidget(), next ? static_cast<QWidget *>(after) : static_cast<QWidget *>(before));
+        QVERIFY(!grid->indexWidget(grid->currentIndex()));
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(grid->currentRecno(), middle);
+        QCOMPARE(ts->view(Table::tecaj).current(), middle);
+        QCOMPARE(ts.store().read(Table::tecaj, middle).value(QStringLiteral("imetec")).toString().trimmed(),
+                 typing ? QStringLiteral("ured") : QStringLiteral("soba"));
     }
 
     // With a key field, a row appended by Down is kept only once that field is typed; without one

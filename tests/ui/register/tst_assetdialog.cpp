@@ -4,6 +4,7 @@
 #include "register/assetentry.h"
 #include "store/database.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,8 @@ private slots:
     void unparsableQuantityIsRefused();
     void unknownGroupOpensNewGroupAndEmptiesField();
     void pickFillsFieldAndMovesOn();
+    void assetEditPicksWithF8ForTheFocusedField_data();
+    void assetEditPicksWithF8ForTheFocusedField();
     void waitingScreenIsGivenBack();
     void lineEditRecomputesTotals();
     void existingCodeFillsEveryField_data();
@@ -206,6 +209,56 @@ void TstAssetDialog::pickFillsFieldAndMovesOn()
     // Closing the pick without a choice keeps the field.
     QTest::keyClick(&dialog, Qt::Key_F8);
     QCOMPARE(dialog.field(QStringLiteral("izvor"))->text(), QStringLiteral("92211"));
+}
+
+// On the asset's own dialog F8 picks for the field that has the focus, reached by Tab from the
+// name; the other two code fields keep their values.
+void TstAssetDialog::assetEditPicksWithF8ForTheFocusedField_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("group") << 1 << QStringLiteral("sgra") << QStringLiteral("G1") << QStringLiteral("G2");
+    QTest::newRow("account") << 2 << QStringLiteral("racun") << QStringLiteral("02211") << QStringLiteral("92211");
+    QTest::newRow("funding source") << 3 << QStringLiteral("izvor") << QStringLiteral("02211")
+                                    << QStringLiteral("92211");
+}
+
+void TstAssetDialog::assetEditPicksWithF8ForTheFocusedField()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, field);
+    QFETCH(QString, list);
+    QFETCH(QString, chosen);
+    TestSession ts;
+    acquisition(ts);
+    ts.addGroup(QStringLiteral("G2"), QStringLiteral("Namještaj"), d("10"));
+    QVERIFY(reg::loadAssetEntry(ts.session(), 1, ts->reg.entry));
+    ui::AssetDialog dialog(ts.session(), ui::AssetDialog::Kind::EditAsset, 1);
+    dialog.resize(1024, 768);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(dialog.objectName(), QStringLiteral("editosa1"));
+    const QMap<QString, QString> before{{QStringLiteral("sgra"), QStringLiteral("G1")},
+                                        {QStringLiteral("racun"), QStringLiteral("02211")},
+                                        {QStringLiteral("izvor"), QStringLiteral("92211")}};
+    dialog.field(QStringLiteral("imeosa"))->setFocus();
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog.field(field)));
+    ts.prompter().pickAnswers << [chosen](const PickRequest &r) -> std::optional<PickResult> {
+        for (int i = 0; i < r.rows.size(); ++i)
+            if (r.rows[i].key.trimmed() == chosen)
+                return PickResult{i, r.rows[i]};
+        return std::nullopt;
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    QCOMPARE(ts.prompter().picks.size(), 1);
+    QCOMPARE(ts.prompter().picks.first().rows.value(0).key.trimmed(), list);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(dialog.field(it.key())->text(), it.key() == field ? chosen : it.value());
+    dialog.hide(); // as exec() does before the dialog goes: the field left is checked while it lives
 }
 
 void TstAssetDialog::waitingScreenIsGivenBack()

@@ -17,9 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 using namespace osa;
 using osa::store::Table;
@@ -69,6 +71,31 @@ void addThree(TestSession &ts)
                                        {QStringLiteral("kol"), QVariant::fromValue(d("2"))}});
 }
 
+// Shows the list at 1024×768, opens "povratak brisanih" with Space and hands the restore screen,
+// also at 1024×768, to `onRestore`, then closes it. False when the restore screen did not open.
+bool restoreFromTheKeyboard(ui::AssetListScreen &screen, const std::function<void(ui::RestoreScreen *)> &onRestore)
+{
+    screen.resize(1024, 768);
+    screen.show();
+    if (!QTest::qWaitForWindowActive(&screen))
+        return false;
+    bool seen = false;
+    osa::test::onNextModal([&](QWidget *modal) {
+        auto *restore = qobject_cast<ui::RestoreScreen *>(modal);
+        if (!restore) {
+            modal->close();
+            return;
+        }
+        seen = true;
+        restore->resize(1024, 768);
+        onRestore(restore);
+        restore->closeScreen();
+    });
+    buttonWithText(&screen, QStringLiteral("povratak brisanih"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    return seen;
+}
+
 } // namespace
 
 class TstAssetListScreen : public QObject
@@ -83,10 +110,12 @@ private slots:
     void escapeOnTheMarkingDialogKeepsTheMarks();
     void restoresDeletedAsset();
     void restoreOfATakenCodeIsRefused();
+    void restoreIsReachedFromTheListByTab();
     void editsAssetWithF9();
     void searchesWithF3AndDeletesWithF7();
     void mainMenuOpensTheList();
     void opensLocationsAndNumbersOfTheCurrentAsset();
+    void rowButtonReachedByCtrlTabActsOnTheRowLeft();
     void printsFromTheList();
 };
 
@@ -288,27 +317,39 @@ void TstAssetListScreen::restoreOfATakenCodeIsRefused()
     ts.store().markDeleted(Table::osa, ts.addAsset(QStringLiteral("000902"), QStringLiteral("STOL")));
     ts.addAsset(QStringLiteral("000902"), QStringLiteral("ORMAR"));
     ui::AssetListScreen screen(ts.session());
-    screen.resize(1024, 768);
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
-    bool seen = false;
-    osa::test::onNextModal([&](QWidget *modal) {
-        auto *restore = qobject_cast<ui::RestoreScreen *>(modal);
-        QVERIFY(restore);
-        seen = true;
-        restore->resize(1024, 768);
+    QVERIFY(restoreFromTheKeyboard(screen, [&](ui::RestoreScreen *restore) {
         buttonWithText(restore, QStringLiteral("povratak"))->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Šifru 000902 već ima ORMAR; promijenite jednu od njih."));
         QCOMPARE(restore->list()->rowCount(), 1);
         QCOMPARE(restore->list()->item(0, 1)->text(), QStringLiteral("STOL"));
-        restore->closeScreen();
-    });
-    buttonWithText(&screen, QStringLiteral("povratak brisanih"))->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(seen);
+    }));
     QCOMPARE(screen.grid()->model()->rowCount(), 1);
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE deleted = 0")), qint64(1));
+}
+
+// At 1024×768 from the keyboard: Down to the second deleted asset, Tab out of the list onto
+// "povratak", Space: that asset comes back, the other stays deleted.
+void TstAssetListScreen::restoreIsReachedFromTheListByTab()
+{
+    TestSession ts;
+    addThree(ts);
+    ts.store().markDeleted(Table::osa, 2);
+    ts.store().markDeleted(Table::osa, 3);
+    ui::AssetListScreen screen(ts.session());
+    QVERIFY(restoreFromTheKeyboard(screen, [&](ui::RestoreScreen *restore) {
+        QCOMPARE(restore->list()->rowCount(), 2);
+        QCOMPARE(restore->list()->item(1, 1)->text(), QStringLiteral("ORMAR"));
+        restore->list()->setFocus();
+        QTest::keyClick(restore->list(), Qt::Key_Down);
+        QTest::keyClick(restore->list(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(buttonWithText(restore, QStringLiteral("povratak"))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(restore->list()->rowCount(), 1);
+        QCOMPARE(restore->list()->item(0, 1)->text(), QStringLiteral("STOLICA"));
+    }));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT deleted FROM osa WHERE sosa = '000020'")), qint64(0));
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT deleted FROM osa WHERE sosa = '000011'")), qint64(1));
 }
 
 void TstAssetListScreen::editsAssetWithF9()
@@ -427,6 +468,40 @@ void TstAssetListScreen::opensLocationsAndNumbersOfTheCurrentAsset()
     QCOMPARE(opened, QStringLiteral("osa::ui::NumbersScreen"));
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM brojevi WHERE deleted = 0 AND sosa = '000010'")),
              qint64(5));
+}
+
+// At 1024×768 from the keyboard: on the second asset's name, Ctrl+Tab out of the grid, Tab on to
+// "lokacije" and Space: the locations are those of the second asset, not of the first or the last.
+void TstAssetListScreen::rowButtonReachedByCtrlTabActsOnTheRowLeft()
+{
+    TestSession ts;
+    addThree(ts);
+    ui::AssetListScreen screen(ts.session());
+    screen.resize(1024, 768);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, Naziv));
+    QCOMPARE(cell(grid, 1, Sifra), QStringLiteral("000011"));
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(QApplication::focusWidget() != grid);
+    QPushButton *locations = buttonWithText(&screen, QStringLiteral("lokacije"));
+    for (int i = 0; i < 40 && QApplication::focusWidget() != locations; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(locations));
+    QString shownAsset;
+    osa::test::onNextModal([&](QWidget *modal) {
+        if (auto *placements = qobject_cast<ui::AssetLocationsScreen *>(modal))
+            shownAsset = ts.store()
+                             .read(Table::tkokamo, placements->grid()->currentRecno())
+                             .value(QStringLiteral("sosa"))
+                             .toString();
+        modal->close();
+    });
+    QTest::keyClick(locations, Qt::Key_Space);
+    QCOMPARE(shownAsset, QStringLiteral("000011"));
+    QCOMPARE(grid->currentIndex().row(), 1);
 }
 
 // F11 opens the print dialog kosa; "kartica" writes the card of the asset under the cursor.
