@@ -378,6 +378,26 @@ private slots:
         }
     }
 
+    // A restore killed after the old database went aside and before the new one came in leaves the
+    // database only in its temporary folder: the folder is still a register, and the next opening
+    // finishes the restore instead of refusing the folder.
+    void restoreLeftToFinishIsNoMissingRegister()
+    {
+        const QString folder = demo();
+        const QByteArray restored = fileBytes(database(folder));
+        const QDir pending(QDir(folder).filePath(QStringLiteral(".obnova-prekid")));
+        QVERIFY(QDir().mkpath(pending.filePath(QStringLiteral("stari"))));
+        QVERIFY(QFile::rename(database(folder), pending.filePath(QStringLiteral("podaci.db"))));
+        QFile list(pending.filePath(QStringLiteral("zamjena.txt")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("podaci.db\n");
+        list.close();
+        const Run opened = cli(folder, {QStringLiteral("otvori")});
+        QVERIFY2(opened.code == 0, qPrintable(opened.err));
+        QCOMPARE(fileBytes(database(folder)), restored);
+        QVERIFY(!pending.exists());
+    }
+
     // The desktop program asks before it makes a register in a folder without one; a picture run has
     // nobody to answer, so the question is closed and the program ends with the folder as it was.
     void desktopProgramAsksBeforeMakingARegister()

@@ -516,6 +516,15 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
     return out;
 }
 
+bool restoreLeftToFinish(const QString &folder)
+{
+    const QStringList left = QDir(folder).entryList({RestoreFolderPrefix + QLatin1Char('*')},
+                                                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    return std::any_of(left.cbegin(), left.cend(), [&](const QString &entry) {
+        return QFileInfo::exists(QDir(QDir(folder).filePath(entry)).filePath(RestoreListName));
+    });
+}
+
 QString finishInterruptedRestore(const QString &folder)
 {
     QString problem;

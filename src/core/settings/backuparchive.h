@@ -82,5 +82,9 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
 // database or reads the settings. Returns the Croatian message of a file that could not be put in
 // place (its temporary folder then stays for the next try); empty when all is well.
 QString finishInterruptedRestore(const QString &folder);
+// Whether a killed restore left its list of files to put in place in `folder`: the folder is then
+// a register whose database may stand only in the temporary restore folder until the next opening
+// finishes the restore.
+bool restoreLeftToFinish(const QString &folder);
 
 } // namespace osa::settings

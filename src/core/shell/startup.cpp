@@ -92,7 +92,9 @@ KeptCopy keepUnreadableCopy(const QString &path, const QDateTime &now)
 
 bool holdsRegister(const QString &folder)
 {
-    return QFileInfo::exists(QDir(folder).filePath(store::databaseFileName()));
+    // A restore killed between putting the old database aside and the new one in place leaves no
+    // podaci.db; the opening finishes that restore, so such a folder is a register all the same.
+    return QFileInfo::exists(QDir(folder).filePath(store::databaseFileName())) || settings::restoreLeftToFinish(folder);
 }
 
 QString noRegisterText(const QString &folder)

@@ -64,7 +64,8 @@ struct KeptCopy
 };
 KeptCopy keepUnreadableCopy(const QString &path, const QDateTime &now);
 
-// Whether `folder` holds a register (its database file "podaci.db"), and what is said when it does not.
+// Whether `folder` holds a register (its database file "podaci.db", or a restore left to finish that
+// brings it), and what is said when it does not.
 bool holdsRegister(const QString &folder);
 QString noRegisterText(const QString &folder);
 
