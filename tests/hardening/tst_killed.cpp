@@ -441,7 +441,7 @@ void TestKilled::operationSurvivesEveryKill()
 
     std::mt19937_64 rng(m_seed ^ qHash(name));
     std::uniform_int_distribution<qint64> moment(0, duration);
-    int killedInside = 0, foundFinished = 0, foundNone = 0, foundAll = 0, restoresToFinish = 0;
+    int killedInside = 0, foundFinished = 0, foundNone = 0, foundAll = 0, restoresCut = 0, restoresToFinish = 0;
     copyFolder(op.base, work);
     for (int k = 0; k < op.kills; ++k) {
         const qint64 delay = moment(rng);
@@ -461,7 +461,9 @@ void TestKilled::operationSurvivesEveryKill()
         const QString at = QStringLiteral("%1, kill %2 at %3 µs of %4").arg(name).arg(k + 1).arg(delay).arg(duration);
         const QFileInfo journal(QDir(work).filePath(store::databaseFileName() + QStringLiteral("-journal")));
         killedInside += journal.exists() && journal.size() > 0 ? 1 : 0;
-        for (const QString &t : QDir(work).entryList({QStringLiteral(".obnova-*")}, QDir::Dirs | QDir::Hidden))
+        const QStringList restoring = QDir(work).entryList({QStringLiteral(".obnova-*")}, QDir::Dirs | QDir::Hidden);
+        restoresCut += restoring.isEmpty() ? 0 : 1;
+        for (const QString &t : restoring)
             restoresToFinish += QFileInfo::exists(QDir(work).filePath(t + QStringLiteral("/zamjena.txt"))) ? 1 : 0;
         const QString badSettings = unreadableSettings(work);
         QVERIFY2(badSettings.isEmpty(), qPrintable(at + QStringLiteral(": settings file does not read: ") + badSettings));
@@ -490,9 +492,12 @@ void TestKilled::operationSurvivesEveryKill()
         }
     }
     qInfo("%s: %d kills survived: %d found none of the changes, %d all (%d had finished); %d fell inside a "
-          "transaction, %d left a restore for the opening to finish; run %.3f s",
-          qPrintable(name), op.kills, foundNone, foundAll, foundFinished, killedInside, restoresToFinish,
+          "transaction, %d cut a restore short (%d left it for the opening to finish); run %.3f s",
+          qPrintable(name), op.kills, foundNone, foundAll, foundFinished, killedInside, restoresCut, restoresToFinish,
           double(duration) / 1e6);
+    // Kills that all land before or after the writing prove nothing about the writing.
+    QVERIFY2(killedInside + restoresCut > 0,
+             qPrintable(name + QStringLiteral(": no kill fell inside a transaction or a restore")));
 }
 
 QTEST_GUILESS_MAIN(TestKilled)

@@ -3,6 +3,7 @@
 #include "common/stylesheet.h"
 #include "common/uniquename.h"
 #include "fixtures/files.h"
+#include "fixtures/readonlyfolder.h"
 #include "fixtures/testsession.h"
 #include "shell/colours.h"
 #include "shell/defaults.h"
@@ -29,6 +30,7 @@
 using namespace osa;
 using osa::test::TestSession;
 using osa::test::fileBytes;
+using osa::test::ReadOnlyFile;
 
 namespace {
 
@@ -300,22 +302,22 @@ private slots:
             QFile::setPermissions(foreign, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    // A file made read-only stays as it is (root may write it anyway, so the check needs a user).
+    // A file made read-only stays as it is, though its folder would allow replacing it.
     void readOnlyTargetIsRefused()
     {
-#ifdef Q_OS_UNIX
-        if (::geteuid() == 0)
-            QSKIP("root may write a read-only file");
-#endif
         TestSession ts;
         const QString path = ts.path(QStringLiteral("KORISNIK.MEM"));
         QVERIFY(writeFileChecked(path, "staro").ok());
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
-        const WriteResult r = writeFileChecked(path, "novo");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        WriteResult r;
+        {
+            const ReadOnlyFile readOnly(path);
+            QVERIFY(readOnly.isSet());
+            r = writeFileChecked(path, "novo");
+        }
         QVERIFY(!r.ok());
         QVERIFY2(r.error.endsWith(QStringLiteral("nije moguće zapisati: nema dozvole za pisanje.")), qPrintable(r.error));
         QCOMPARE(fileBytes(path), QByteArray("staro"));
+        QCOMPARE(QDir(ts.folder()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // An empty content is a file of no bytes, not a failure.

@@ -99,6 +99,11 @@ private slots:
                                           << u("kol") << u("1234.5");
         QTest::newRow("12.345,00 over 1.234,5 is 10") << u("Q01Q7\nQ03Q1.234,5\nQ08Q12.345,00\nQ10Q\n") << 1 << 0
                                                       << u("total/kol") << u("10");
+        // A dot only groups thousands: read as a decimal point these would be a thousand times off.
+        QTest::newRow("quantity 2.500 without a comma") << u("Q01Q7\nQ03Q2.500\nQ08Q2.500\nQ10Q\n") << 1 << 0
+                                                        << u("kol") << u("2500");
+        QTest::newRow("amount 1.000 without a comma is a thousand") << u("Q01Q7\nQ03Q1\nQ08Q1.000\nQ10Q\n") << 1 << 0
+                                                                   << u("total/kol") << u("1000");
         QTest::newRow("remark carried") << u("Q01Q1\nQ03Q1\nQ07QDonacija\nQ10Q\nQ01Q2\nQ03Q1\nQ10Q\n") << 2 << 1
                                         << u("napomena") << u("Donacija");
         QTest::newRow("Q01Q twice gives an empty code") << u("Q01Q5\nQ03Q1\nQ10Q\nQ01QQ01Q\nQ10Q\n") << 2 << 1

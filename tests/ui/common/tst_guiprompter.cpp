@@ -121,7 +121,8 @@ private slots:
         prompter.inform(QStringLiteral("OSA"), QStringLiteral("nema pronađenih."), MessageIcon::Information, ms);
         const qint64 took = clock.elapsed();
         QVERIFY(seen);
-        QVERIFY2(took >= ms - 50 && took < ms + 2000, qPrintable(QString::number(took)));
+        // The margin is for a loaded machine; a box open for twice its time is well outside it.
+        QVERIFY2(took >= ms - 50 && took < ms + 500, qPrintable(QString::number(took)));
     }
 
     void messageWithoutTimeWaitsAndShowsTheIcon()
