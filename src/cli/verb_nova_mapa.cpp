@@ -8,6 +8,7 @@
 #include "store/store.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -33,8 +34,17 @@ int runNovaMapa(osa::cli::Context &c)
         if (osa::shell::holdsRegister(c.folder))
             return fail(c, QStringLiteral("U mapi %1 već postoje podaci (%2); nova evidencija nije napravljena.")
                                .arg(QDir::toNativeSeparators(c.folder), osa::store::databaseFileName()));
-        osa::store::Store made;
-        made.open(c.folder);
+        // A register that could not be made whole is not left behind: a half-made database would
+        // pass for a register at the next opening.
+        try {
+            osa::store::Store made;
+            made.open(c.folder);
+        } catch (...) {
+            const QString database = QDir(c.folder).filePath(osa::store::databaseFileName());
+            QFile::remove(database + QStringLiteral("-journal"));
+            QFile::remove(database);
+            throw;
+        }
     }
     const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(c.session, c.folder, c.err, true);
     if (opened.exitCode != 0)

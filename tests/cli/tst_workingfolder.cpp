@@ -1,6 +1,7 @@
 #include "clirun.h"
 #include "fixtures/chartdatabase.h"
 #include "fixtures/files.h"
+#include "fixtures/filesizelimit.h"
 #include "fixtures/readonlyfolder.h"
 #include "store/database.h"
 #include "store/folderlock.h"
@@ -376,6 +377,24 @@ private slots:
                      qPrintable(again.err));
             QCOMPARE(fileBytes(database(existing)), before);
         }
+    }
+
+    // A register that a full disk cuts short is not left behind half-made, where the next command
+    // would take it for a register.
+    void newRegisterOnAFullDiskLeavesNone()
+    {
+        const QString folder = QDir(m_root.path()).filePath(QStringLiteral("puni-disk"));
+        test::FileSizeLimit limit(4096);
+        QVERIFY(limit.isSet());
+        const Run made = cli(folder, {QStringLiteral("nova-mapa")});
+        limit.lift();
+        QCOMPARE(made.code, 1);
+        QVERIFY2(made.err.contains(S("Nema mjesta na disku")), qPrintable(made.err));
+        QVERIFY(!QFileInfo::exists(database(folder)));
+        const Run opened = cli(folder, {QStringLiteral("otvori")});
+        QCOMPARE(opened.code, 1);
+        QVERIFY2(opened.err.startsWith(S("U mapi %1 nema podataka").arg(QDir::toNativeSeparators(folder))),
+                 qPrintable(opened.err));
     }
 
     // A restore killed after the old database went aside and before the new one came in leaves the
