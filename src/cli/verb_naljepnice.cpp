@@ -82,6 +82,8 @@ int runNaljepnice(osa::cli::Context &c)
           << Qt::endl;
     if (!plan.job.matrixCodes.isEmpty())
         c.out << osa::reg::matrixCodesMessage(plan.job.matrixCodes) << Qt::endl;
+    if (!done.longCodes.isEmpty())
+        c.out << osa::reg::longCodesMessage(done.longCodes) << Qt::endl;
     return 0;
 }
 

@@ -131,6 +131,7 @@ LabelPrint renderLabels(QPagedPaintDevice &device, const reg::LabelLayout &layou
     const double pxPerMm = device.logicalDpiX() / 25.4;
     const double pyPerMm = device.logicalDpiY() / 25.4;
     const double pxPerDot = dotsPerMm > 0 ? pxPerMm / dotsPerMm : 1.0;
+    const double dotsAMm = dotsPerMm > 0 ? dotsPerMm : pxPerMm;
     // Codes repeated on many labels (one a piece) are encoded once.
     QHash<QString, reg::BarcodeSymbol> symbols;
     print.pages = 1;
@@ -143,10 +144,15 @@ LabelPrint renderLabels(QPagedPaintDevice &device, const reg::LabelLayout &layou
         const QRectF mm = layout.labelRect(int(i));
         const QRectF labelPx(mm.left() * pxPerMm, mm.top() * pyPerMm, mm.width() * pxPerMm, mm.height() * pyPerMm);
         if (layout.picture) {
-            auto it = symbols.find(row.sosa);
-            if (it == symbols.end())
-                it = symbols.insert(row.sosa, reg::encodeBarcode(reg::labelSymbolValue(row.sosa)));
             const QRectF box = layout.picture->rect;
+            auto it = symbols.find(row.sosa);
+            if (it == symbols.end()) {
+                const QString value = reg::labelSymbolValue(row.sosa);
+                it = symbols.insert(row.sosa, reg::symbolForBox(value, int(box.width() * dotsAMm + 1e-9),
+                                                                int(box.height() * dotsAMm + 1e-9)));
+                if (it->ok() && it->matrix && !reg::isMatrixCode(value))
+                    print.longCodes << value;
+            }
             if (it->ok())
                 drawSymbol(painter,
                            QRectF(labelPx.left() + box.left() * pxPerMm, labelPx.top() + box.top() * pyPerMm,

@@ -18,6 +18,9 @@ struct LabelPrint
 {
     int labels = 0;
     int pages = 0;
+    // Codes of printable ASCII whose bars do not fit their box with two dots a module and that got a
+    // QR Code instead (reg::symbolForBox), each once, in print order.
+    QStringList longCodes;
 };
 
 // The dot grid a PDF's symbols are drawn on: 8 dots a millimetre (203 dpi), the grid of thermal
@@ -34,7 +37,8 @@ void applyLayoutPage(QPagedPaintDevice &device, const reg::LabelLayout &layout);
 // The symbol of a row's code (reg::encodeBarcode of reg::labelSymbolValue) fills the layout's picture box as filled
 // rectangles on a grid of `dotsPerMm` dots (0: the device's own resolution, a printer's dots): a
 // module is the largest whole number of dots with which the symbol and its quiet zones fit the box,
-// at least one, and every edge falls on a dot. The pictures of the work table are not read: what a
+// at least one, and every edge falls on a dot; a code whose bars would get fewer than two dots a
+// module gets a QR Code where that fits (LabelPrint::longCodes). The pictures of the work table are not read: what a
 // label carries is always its own code. A code that does not fit its box on one line is set in a
 // smaller font first (down to six tenths of the layout's size) and only then shortened.
 LabelPrint renderLabels(QPagedPaintDevice &device, const reg::LabelLayout &layout, const QList<reg::LabelRow> &rows,

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <zint.h>
@@ -112,7 +113,9 @@ QList<std::pair<int, int>> BarcodeSymbol::runs(int row) const
     return out;
 }
 
-BarcodeSymbol encodeBarcode(const QString &value)
+namespace {
+
+BarcodeSymbol encodeSymbol(const QString &value, bool matrix)
 {
     BarcodeSymbol out;
     if (value.isEmpty()) {
@@ -124,7 +127,7 @@ BarcodeSymbol encodeBarcode(const QString &value)
         out.error = QStringLiteral("Barkod za \"%1\" nije moguće nacrtati.").arg(value);
         return out;
     }
-    out.matrix = isMatrixCode(value);
+    out.matrix = matrix;
     if (out.matrix) {
         symbol->symbology = BARCODE_QRCODE;
         symbol->input_mode = DATA_MODE; // the bytes as they are, declared UTF-8 by the ECI
@@ -149,6 +152,30 @@ BarcodeSymbol encodeBarcode(const QString &value)
         for (int c = 0; c < out.columns; ++c)
             out.modules[r * out.columns + c] = char((symbol->encoded_data[r][c >> 3] >> (c & 7)) & 1);
     return out;
+}
+
+// Dots a module of `symbol` gets in `room` dots across, quiet zones included.
+int moduleDots(const BarcodeSymbol &symbol, int room)
+{
+    return room / (symbol.columns + 2 * symbol.quiet);
+}
+
+} // namespace
+
+BarcodeSymbol encodeBarcode(const QString &value)
+{
+    return encodeSymbol(value, isMatrixCode(value));
+}
+
+BarcodeSymbol symbolForBox(const QString &value, int widthDots, int heightDots)
+{
+    BarcodeSymbol bars = encodeBarcode(value);
+    if (!bars.ok() || bars.matrix || moduleDots(bars, widthDots) >= MinModuleDots)
+        return bars;
+    BarcodeSymbol square = encodeSymbol(value, true);
+    if (square.ok() && moduleDots(square, std::min(widthDots, heightDots)) >= MinModuleDots)
+        return square;
+    return bars;
 }
 
 BarcodeImage drawBarcode(const QString &value)

@@ -30,6 +30,16 @@ struct BarcodeSymbol
 
 BarcodeSymbol encodeBarcode(const QString &value);
 
+// The fewest printer dots a module needs for a reader: at a label printer's 180 or 203 dpi one dot
+// a module does not read.
+inline constexpr int MinModuleDots = 2;
+
+// The symbol of `value` for a picture box of `widthDots` × `heightDots` printer dots: the symbol of
+// encodeBarcode when it fits with MinModuleDots a module (its quiet zones included), otherwise a QR
+// Code of the same text when that fits so, otherwise the bars as narrow as they must be. A code too
+// long for its box thus still reads; `matrix` tells which symbol it got.
+BarcodeSymbol symbolForBox(const QString &value, int widthDots, int heightDots);
+
 // Whether the symbol of `value` is a QR Code (the code holds more than printable ASCII).
 bool isMatrixCode(const QString &value);
 

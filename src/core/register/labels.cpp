@@ -137,6 +137,13 @@ QString matrixCodesMessage(const QStringList &codes)
     return QStringLiteral("Šifre sa slovima izvan barkoda Code 128 dobile su QR kod: ") + codes.join(QStringLiteral(", "));
 }
 
+QString longCodesMessage(const QStringList &codes)
+{
+    if (codes.isEmpty())
+        return {};
+    return QStringLiteral("Šifre preduge za barkod ove naljepnice dobile su QR kod: ") + codes.join(QStringLiteral(", "));
+}
+
 QString labelSymbolValue(const QString &code)
 {
     return code.trimmed().toUpper();

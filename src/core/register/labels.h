@@ -24,6 +24,8 @@ enum class LabelSource {
 
 // "Šifre sa slovima izvan barkoda Code 128 dobile su QR kod: …" for `codes`; empty for none.
 QString matrixCodesMessage(const QStringList &codes);
+// The message naming the codes whose bars were too long for their box and that got a QR Code; empty for none.
+QString longCodesMessage(const QStringList &codes);
 
 // One row of a label work table: the code printed and encoded, the asset's name (empty when there
 // is no such asset), the location and the barcode picture (empty when none is made).

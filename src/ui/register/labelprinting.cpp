@@ -35,7 +35,9 @@ void printOnPrinter(Session &session, const reg::LabelPrintPlan &plan, QWidget *
         return;
     // The dialog may have offered another paper: the labels keep the layout's page.
     print::applyLayoutPage(printer, plan.layout);
-    print::renderLabels(printer, plan.layout, plan.rows);
+    const print::LabelPrint done = print::renderLabels(printer, plan.layout, plan.rows);
+    if (!done.longCodes.isEmpty())
+        session.prompter().inform(title(), reg::longCodesMessage(done.longCodes), MessageIcon::Information);
 }
 
 void printToPdf(Session &session, const reg::LabelPrintPlan &plan)
@@ -47,11 +49,14 @@ void printToPdf(Session &session, const reg::LabelPrintPlan &plan)
         return;
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
-    const WriteResult written = print::writeLabelsPdf(path, plan.layout, plan.rows);
+    print::LabelPrint done;
+    const WriteResult written = print::writeLabelsPdf(path, plan.layout, plan.rows, &done);
     if (!written) {
         session.prompter().inform(title(), written.error, MessageIcon::Stop);
         return;
     }
+    if (!done.longCodes.isEmpty())
+        session.prompter().inform(title(), reg::longCodesMessage(done.longCodes), MessageIcon::Information);
     session.platform().openWithDefault(path);
 }
 

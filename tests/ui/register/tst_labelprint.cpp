@@ -156,6 +156,34 @@ QStringList decodedPages(const QString &pdf, int dpi, const QString &prefix)
     return read;
 }
 
+// What a hand reader makes of each of the first `count` labels of `pdf` printed in black and white
+// at `dpi`, one label at a time as it is scanned: the codes read, sorted. (A reader given a whole
+// sheet of QR Codes at once may miss one that reads on its own.)
+QStringList decodedLabels(const QString &pdf, int dpi, const reg::LabelLayout &layout, int count, const QString &prefix)
+{
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-mono"), QStringLiteral("-r"), QString::number(dpi), pdf, prefix});
+    const QDir dir = QFileInfo(prefix).absoluteDir();
+    const QStringList pages =
+        dir.entryList({QFileInfo(prefix).fileName() + QStringLiteral("-*.pbm")}, QDir::Files, QDir::Name);
+    const double px = dpi / 25.4;
+    QStringList cuts;
+    QImage page;
+    for (int i = 0; i < count; ++i) {
+        if (i % layout.perPage() == 0)
+            page = QImage(dir.filePath(pages.value(i / layout.perPage())));
+        const QRectF mm = layout.labelRect(i);
+        const QString cut = dir.filePath(QStringLiteral("naljepnica-%1.png").arg(i));
+        page.copy(QRectF(mm.left() * px, mm.top() * px, mm.width() * px, mm.height() * px).toRect()).save(cut);
+        cuts << cut;
+    }
+    QStringList read = run(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q"), QStringLiteral("--raw")} + cuts)
+                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &file : pages + cuts)
+        QFile::remove(dir.filePath(QFileInfo(file).fileName()));
+    read.sort();
+    return read;
+}
+
 // `count` rows of distinct codes `length` characters long, letters and digits alternating (Code 128
 // at its widest), ending in "-" or "/" as inventory numbers do.
 QList<reg::LabelRow> longCodeRows(int count, int length)
@@ -570,20 +598,20 @@ void TstLabelPrint::codesBeyondCode128ReadBackUnchanged()
 
 void TstLabelPrint::longestCodesReadAtPrinterResolutions_data()
 {
-    // The longest code of letters and digits (Code 128 at its widest, 11 modules a character) whose
-    // bars, at two dots of 203 dpi a module, fit the layout's picture box with their quiet zones.
+    // Per layout: the longest code of letters and digits (Code 128 at its widest, 11 modules a
+    // character) whose bars, at two dots of 203 dpi a module, fit the picture box with their quiet
+    // zones, which keeps its bars; and an inventory number of 19 characters, as long as they get,
+    // which on every layout is too long for bars that read and gets a QR Code.
     QTest::addColumn<QString>("layout");
     QTest::addColumn<int>("length");
-    QTest::newRow("Brother (v.1)") << "ptouch1" << 15;
-    QTest::newRow("Brother (v.1) bez lokacije") << "ptouch1bezlok" << 15;
-    QTest::newRow("Zebra (1)") << "ptouch1z" << 11;
-    QTest::newRow("Brother (v.2)") << "ptouch2" << 12;
-    QTest::newRow("A4 printer") << "ptoucha4" << 17;
-    QTest::newRow("Brother 24mm") << "ptouch24" << 8;
-    QTest::newRow("Zebra (2)") << "ptouch2z" << 11;
-    QTest::newRow("Avery Zweckform No. 3658") << "ptouch8" << 16;
-    QTest::newRow("list A4, 11 redova po 3") << "ptouch311" << 18;
-    QTest::newRow("Avery Zweckform No. 6009") << "ptouch412" << 10;
+    QTest::addColumn<bool>("square");
+    const QList<std::pair<const char *, int>> layouts{
+        {"ptouch1", 15}, {"ptouch1bezlok", 15}, {"ptouch1z", 11}, {"ptouch2", 12}, {"ptoucha4", 17},
+        {"ptouch24", 8}, {"ptouch2z", 11},      {"ptouch8", 16},  {"ptouch311", 18}, {"ptouch412", 10}};
+    for (const auto &[layout, bars] : layouts) {
+        QTest::addRow("%s, %d znakova", layout, bars) << QString::fromLatin1(layout) << bars << false;
+        QTest::addRow("%s, 19 znakova", layout) << QString::fromLatin1(layout) << 19 << true;
+    }
 }
 
 // A sheet (or roll) of the longest codes a layout is meant for, printed in black and white at a
@@ -592,6 +620,7 @@ void TstLabelPrint::longestCodesReadAtPrinterResolutions()
 {
     QFETCH(QString, layout);
     QFETCH(int, length);
+    QFETCH(bool, square);
     const reg::LabelLayout l = delivered(layout);
     QVERIFY(l.picture);
     QTemporaryDir dir;
@@ -599,9 +628,13 @@ void TstLabelPrint::longestCodesReadAtPrinterResolutions()
     const QList<reg::LabelRow> rows = longCodeRows(count, length);
     const QStringList expected = sortedCodes(rows);
     const QString pdf = dir.filePath(QStringLiteral("n.pdf"));
-    QVERIFY(print::writeLabelsPdf(pdf, l, rows));
+    print::LabelPrint done;
+    QVERIFY(print::writeLabelsPdf(pdf, l, rows, &done));
+    QStringList squares = done.longCodes;
+    squares.sort();
+    QCOMPARE(squares, square ? expected : QStringList());
     for (const int dpi : {203, 300})
-        QCOMPARE(decodedPages(pdf, dpi, dir.filePath(QStringLiteral("p%1").arg(dpi))), expected);
+        QCOMPARE(decodedLabels(pdf, dpi, l, count, dir.filePath(QStringLiteral("p%1").arg(dpi))), expected);
     int whole = 0;
     for (const Word &w : pdfWords(pdf))
         whole += expected.contains(w.text) ? 1 : 0;
@@ -616,6 +649,7 @@ void TstLabelPrint::printerDrawsOnItsOwnDots_data()
     QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("length");
     QTest::newRow("Brother 24mm at 180 dpi") << "ptouch24" << 180 << 6;
+    QTest::newRow("Brother 24mm at 180 dpi, 19 znakova") << "ptouch24" << 180 << 19;
     QTest::newRow("Zebra (1) at 300 dpi") << "ptouch1z" << 300 << 12;
     QTest::newRow("Avery Zweckform No. 6009 at 600 dpi") << "ptouch412" << 600 << 19;
 }
