@@ -1,4 +1,5 @@
 #include "common/buttonenterkey.h"
+#include "common/focusring.h"
 #include "common/checkedfile.h"
 #include "common/clock.h"
 #include "common/guiprompter.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("osa"));
     osa::ui::installCroatianQtStrings(app);
     osa::ui::installButtonEnterKey(app);
+    osa::ui::installFocusRing(app);
     QTextStream err(stderr);
 
     const Arguments args = readArguments(QApplication::arguments());

@@ -59,10 +59,11 @@ MarkingDialog::MarkingDialog(Session &session, QWidget *parent) : QDialog(parent
     auto *fragments = new QWidget(m_pages);
     auto *fragmentLayout = new QVBoxLayout(fragments);
     m_label = new QLabel(fragments);
+    // Made in the order they stand, which is the order Tab takes: field, options, field.
     m_first = new SelectingLineEdit(st.text(QStringLiteral("korfilimeosa1")), fragments);
-    m_second = new SelectingLineEdit(st.text(QStringLiteral("korfilimeosa2")), fragments);
     m_combine = new OptionGroup(st, QStringLiteral("korfildaliimeosa1"),
                                 {QStringLiteral("I"), QStringLiteral("ILI"), QStringLiteral("OSIM")}, fragments);
+    m_second = new SelectingLineEdit(st.text(QStringLiteral("korfilimeosa2")), fragments);
     auto *fragmentRow = new QHBoxLayout;
     fragmentRow->addWidget(m_first);
     fragmentRow->addWidget(m_combine);
