@@ -4,7 +4,7 @@
 #include "common/formats.h"
 #include "reports/balance.h"
 #include "session/session.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 
 #include <QDir>
 

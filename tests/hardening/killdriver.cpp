@@ -16,7 +16,7 @@
 #include "settings/backuparchive.h"
 #include "shell/startup.h"
 #include "store/database.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 #include "store/store.h"
 
 #include <QCoreApplication>

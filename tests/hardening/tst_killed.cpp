@@ -30,7 +30,7 @@
 #include "store/arfajl.h"
 #include "store/database.h"
 #include "store/memfile.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 #include "store/schema.h"
 #include "store/store.h"
 

@@ -1,9 +1,9 @@
 #include "codelists/codelistreports.h"
 
 #include "common/formats.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "session/session.h"
-#include "common/viewer.h"
+#include "pages/viewer.h"
 #include "store/store.h"
 
 #include <functional>

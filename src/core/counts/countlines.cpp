@@ -7,7 +7,7 @@
 #include "session/session.h"
 #include "shell/closing.h"
 #include "store/database.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 #include "store/store.h"
 #include "store/storedtext.h"
 

@@ -8,7 +8,7 @@
 #include "session/lookups.h"
 #include "session/session.h"
 #include "store/database.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 #include "store/storedtext.h"
 #include "store/store.h"
 

@@ -1,8 +1,8 @@
 #include "documents/documentlist.h"
 
 #include "common/formats.h"
-#include "common/pagewriter.h"
-#include "common/viewer.h"
+#include "pages/pagewriter.h"
+#include "pages/viewer.h"
 #include "session/session.h"
 #include "store/database.h"
 #include "store/store.h"

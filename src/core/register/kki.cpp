@@ -1,8 +1,8 @@
 #include "register/kki.h"
 
 #include "common/formats.h"
-#include "common/pagewriter.h"
-#include "common/viewer.h"
+#include "pages/pagewriter.h"
+#include "pages/viewer.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "register/reportassets.h"

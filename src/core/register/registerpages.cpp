@@ -2,8 +2,8 @@
 
 #include "common/formats.h"
 #include "common/htmlescape.h"
-#include "common/pagewriter.h"
-#include "common/viewer.h"
+#include "pages/pagewriter.h"
+#include "pages/viewer.h"
 #include "register/locationassignment.h"
 #include "session/lookups.h"
 #include "session/session.h"

@@ -1,6 +1,6 @@
 #include "register/reportassets.h"
 
-#include "common/viewer.h"
+#include "pages/viewer.h"
 #include "session/session.h"
 #include "store/database.h"
 #include "store/store.h"

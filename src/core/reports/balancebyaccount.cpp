@@ -3,7 +3,7 @@
 #include "common/checkedfile.h"
 #include "common/formats.h"
 #include "common/htmlescape.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "documents/acquisitiondate.h"
 #include "register/kki.h"
 #include "reports/balancedata.h"

@@ -1,7 +1,7 @@
 #include "reports/balancedata.h"
 
 #include "common/formats.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "documents/values.h"
 #include "register/reportassets.h"
 #include "session/session.h"

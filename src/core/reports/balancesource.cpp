@@ -1,7 +1,7 @@
 #include "reports/balance.h"
 
 #include "common/formats.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "documents/acquisitiondate.h"
 #include "reports/balancedata.h"
 #include "session/session.h"

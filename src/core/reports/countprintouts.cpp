@@ -1,7 +1,7 @@
 #include "reports/countprintouts.h"
 
 #include "common/formats.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "counts/countlines.h"
 #include "register/reportassets.h"
 #include "reports/printoutlookups.h"

@@ -1,7 +1,7 @@
 #include "reports/inventorybyaccount.h"
 
 #include "common/formats.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "documents/values.h"
 #include "session/session.h"
 #include "store/database.h"

@@ -2,7 +2,7 @@
 
 #include "common/formats.h"
 #include "common/htmlescape.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "reports/fineamount.h"

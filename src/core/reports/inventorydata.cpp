@@ -1,7 +1,7 @@
 #include "reports/inventorydata.h"
 
-#include "common/pagewriter.h"
-#include "common/viewer.h"
+#include "pages/pagewriter.h"
+#include "pages/viewer.h"
 #include "documents/linekind.h"
 #include "session/session.h"
 #include "store/database.h"

@@ -1,7 +1,7 @@
 #include "reports/inventoryonelist.h"
 
 #include "common/formats.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "reports/fineamount.h"

@@ -1,7 +1,7 @@
 #include "reports/printouts.h"
 
 #include "common/formats.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "documents/disposalvaluation.h"
 #include "documents/linekind.h"
 #include "register/reportassets.h"

@@ -4,7 +4,7 @@
 #include "common/decimal.h"
 #include "common/platform.h"
 #include "common/prompter.h"
-#include "common/uniquename.h"
+#include "session/uniquename.h"
 #include "counts/countvalues.h"
 #include "store/folderlock.h"
 #include "documents/opendocument.h"

@@ -6,7 +6,7 @@
 #include "session/session.h"
 #include "store/database.h"
 #include "store/filter.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 #include "store/storedtext.h"
 #include "store/store.h"
 

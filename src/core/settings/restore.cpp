@@ -9,7 +9,7 @@
 #include "store/arfajl.h"
 #include "store/database.h"
 #include "store/memfile.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "settings/settingchoices.h"
 
 #include "common/decimal.h"
-#include "common/pagewriter.h"
-#include "common/viewer.h"
+#include "pages/pagewriter.h"
+#include "pages/viewer.h"
 #include "register/labelstocks.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "shell/menuprep.h"
 
 #include "session/session.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 
 namespace osa::shell {
 

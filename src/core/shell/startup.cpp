@@ -12,7 +12,7 @@
 #include "common/clock.h"
 #include "store/arfajl.h"
 #include "store/memfile.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 #include "store/schema.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/obaze.h"
+#include "session/obaze.h"
 
 #include <QDateTime>
 #include <QString>

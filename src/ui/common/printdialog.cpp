@@ -4,9 +4,9 @@
 #include "common/fieldformat.h"
 #include "session/guard.h"
 #include "common/optiongroup.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "session/session.h"
-#include "common/viewer.h"
+#include "pages/viewer.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

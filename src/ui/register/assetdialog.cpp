@@ -9,7 +9,7 @@
 #include "session/guard.h"
 #include "session/lookups.h"
 #include "session/session.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 #include "store/storedtext.h"
 
 #include <QBoxLayout>

@@ -8,7 +8,7 @@
 #include "fixtures/registerrows.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 
 #include <QTest>
 

@@ -9,7 +9,7 @@
 #include "fixtures/readonlyfolder.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 #include "store/schema.h"
 
 #include <QFile>

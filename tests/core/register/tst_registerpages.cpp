@@ -2,7 +2,7 @@
 #include "fixtures/registerrows.h"
 #include "register/registerpages.h"
 
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,5 +1,5 @@
 #include "core/reports/inventoryfixture.h"
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "reports/inventoryonelist.h"
 
 #include <QTest>

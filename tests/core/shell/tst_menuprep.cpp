@@ -1,7 +1,7 @@
 #include "session/session.h"
 #include "fixtures/testsession.h"
 #include "shell/menuprep.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 #include "store/filter.h"
 
 #include <QTest>

@@ -8,7 +8,7 @@
 #include "store/chart.h"
 #include "store/failure.h"
 #include "store/folderlock.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 #include "store/schema.h"
 
 #include <QDir>

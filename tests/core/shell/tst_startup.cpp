@@ -3,7 +3,7 @@
 #include "shell/colours.h"
 #include "shell/password.h"
 #include "shell/settingsfiles.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 #include "store/store.h"
 
 #include "fixtures/files.h"

@@ -1,4 +1,4 @@
-#include "common/viewer.h"
+#include "pages/viewer.h"
 #include "fixtures/testsession.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "common/uniquename.h"
+#include "session/uniquename.h"
 
 #include "common/checkedfile.h"
 #include "common/clock.h"

@@ -1,7 +1,7 @@
 #include "fixtures/chartdatabase.h"
 #include "fixtures/files.h"
 #include "fixtures/testsession.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 
 #include <QFile>
 #include <QtTest>

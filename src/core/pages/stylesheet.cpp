@@ -1,4 +1,4 @@
-#include "common/stylesheet.h"
+#include "pages/stylesheet.h"
 
 #include "common/checkedfile.h"
 #include "store/arfajl.h"

@@ -1,4 +1,4 @@
-#include "store/picklists.h"
+#include "session/picklists.h"
 
 #include "common/formats.h"
 #include "common/picklistfilter.h"

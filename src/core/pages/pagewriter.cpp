@@ -1,8 +1,8 @@
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 
 #include "common/htmlescape.h"
 #include "session/session.h"
-#include "common/stylesheet.h"
+#include "pages/stylesheet.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "common/clock.h"
 #include "common/formats.h"
-#include "common/uniquename.h"
+#include "session/uniquename.h"
 
 #include <QDir>
 #include <QFile>

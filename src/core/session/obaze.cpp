@@ -1,10 +1,10 @@
-#include "store/obaze.h"
+#include "session/obaze.h"
 
 #include "common/formats.h"
 #include "session/session.h"
 #include "store/chart.h"
 #include "store/database.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 #include "store/store.h"
 #include "store/storedrange.h"
 

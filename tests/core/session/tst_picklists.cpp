@@ -1,8 +1,8 @@
 #include "fixtures/chartdatabase.h"
 #include "fixtures/pickrows.h"
 #include "fixtures/testsession.h"
-#include "store/obaze.h"
-#include "store/picklists.h"
+#include "session/obaze.h"
+#include "session/picklists.h"
 
 #include <QDir>
 #include <QFile>

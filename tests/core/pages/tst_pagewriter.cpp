@@ -1,5 +1,5 @@
-#include "common/pagewriter.h"
-#include "common/stylesheet.h"
+#include "pages/pagewriter.h"
+#include "pages/stylesheet.h"
 #include "fixtures/files.h"
 #include "fixtures/filesizelimit.h"
 #include "fixtures/testsession.h"

@@ -1,4 +1,4 @@
-#include "common/viewer.h"
+#include "pages/viewer.h"
 
 #include "session/session.h"
 
