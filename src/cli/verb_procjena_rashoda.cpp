@@ -3,15 +3,12 @@
 #include "common/formats.h"
 #include "session/session.h"
 #include "documents/disposalvaluation.h"
-#include "documents/linekind.h"
-#include "store/database.h"
-#include "store/store.h"
+#include "documents/documentlookup.h"
 
 namespace {
 
 namespace doc = osa::documents;
 using osa::cli::fail;
-using osa::store::Table;
 
 struct Document
 {
@@ -23,21 +20,17 @@ struct Document
 void printLines(osa::cli::Context &c, const QString &codedok)
 {
     osa::Session &s = c.session;
-    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT sosa, imeosa, kol, a1r, a2r, racun1, izvor FROM ")
-                                              + s.store().name(Table::promet)
-                                              + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 ORDER BY recno"));
-    st.bind(1, codedok);
     c.out << QStringLiteral("šifra\tnaziv\tkoličina\tnabavna vrijednost\totpisana vrijednost\tsadašnja vrijednost"
                             "\tkonto ispravka\tizvor")
           << '\n';
     osa::Decimal a1r;
     osa::Decimal a2r;
-    while (st.step()) {
-        a1r += st.decimal(3);
-        a2r += st.decimal(4);
-        c.out << st.text(0) << '\t' << st.text(1) << '\t' << osa::zarez3(st.decimal(2)) << '\t'
-              << osa::zarez5(st.decimal(3)) << '\t' << osa::zarez5(st.decimal(4)) << '\t'
-              << osa::zarez5(st.decimal(3) - st.decimal(4)) << '\t' << st.text(5) << '\t' << st.text(6) << '\n';
+    for (const doc::ValuedLine &l : doc::valuedLines(s, codedok)) {
+        a1r += l.a1r;
+        a2r += l.a2r;
+        c.out << l.sosa << '\t' << l.imeosa << '\t' << osa::zarez3(l.kol) << '\t' << osa::zarez5(l.a1r) << '\t'
+              << osa::zarez5(l.a2r) << '\t' << osa::zarez5(l.a1r - l.a2r) << '\t' << l.racun1 << '\t' << l.izvor
+              << '\n';
     }
     c.out << QStringLiteral("ukupno\t\t\t") << osa::zarez5(a1r) << '\t' << osa::zarez5(a2r) << '\t'
           << osa::zarez5(a1r - a2r) << QStringLiteral("\t\t") << '\n';
@@ -59,15 +52,8 @@ int runProcjenaRashoda(osa::cli::Context &c)
 
     osa::Session &s = c.session;
     QList<Document> documents;
-    {
-        osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT codedok, datumtem, imetem FROM ")
-                                                  + s.store().name(Table::tem)
-                                                  + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY recno"));
-        st.bind(1, broj);
-        while (st.step())
-            if (doc::lineKind(st.text(0).trimmed()) == doc::LineKind::ra)
-                documents.append({st.text(0).trimmed(), st.date(1), st.text(2)});
-    }
+    for (const doc::FoundDocument &found : doc::documentsNumbered(s, broj, doc::LineKind::ra))
+        documents.append({found.codedok, found.datumtem, found.imetem});
     if (documents.isEmpty())
         return fail(c, QStringLiteral("Temeljnica rashoda broj %1 ne postoji.").arg(broj));
 

@@ -2,9 +2,8 @@
 
 #include "common/formats.h"
 #include "documents/disposallines.h"
-#include "documents/linekind.h"
+#include "documents/documentlookup.h"
 #include "session/session.h"
-#include "store/database.h"
 #include "store/store.h"
 
 namespace {
@@ -37,17 +36,13 @@ int runRashod(osa::cli::Context &c)
     osa::Session &s = c.session;
     QString codedok;
     bool byNumber = false;
-    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT codedok FROM ") + s.store().name(Table::tem)
-                                              + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY recno"));
-    st.bind(1, broj);
-    while (st.step() && codedok.isEmpty()) {
-        const QString code = st.text(0).trimmed();
-        if (doc::lineKind(code) != doc::LineKind::ra)
-            continue;
-        if (code.size() >= 8 && code.at(7) == QLatin1Char('*'))
+    for (const doc::FoundDocument &found : doc::documentsNumbered(s, broj, doc::LineKind::ra)) {
+        if (found.codedok.size() >= 8 && found.codedok.at(7) == QLatin1Char('*')) {
             byNumber = true;
-        else
-            codedok = code;
+        } else {
+            codedok = found.codedok;
+            break;
+        }
     }
     if (codedok.isEmpty())
         return fail(c, byNumber ? QStringLiteral("Temeljnica broj %1 je rashod po inventurnim brojevima.").arg(broj)

@@ -1,10 +1,8 @@
 #include "verbs.h"
 
-#include "documents/linekind.h"
+#include "documents/documentlookup.h"
 #include "documents/taggedimport.h"
 #include "session/session.h"
-#include "store/database.h"
-#include "store/store.h"
 
 #include <QFileInfo>
 
@@ -12,7 +10,6 @@ namespace {
 
 namespace doc = osa::documents;
 using osa::cli::fail;
-using osa::store::Table;
 
 // The tagged file of acquisition lines into the acquisition document number BROJ, as "upis iz
 // datoteke" of its screen reads it.
@@ -29,13 +26,8 @@ int runUvozPrimke(osa::cli::Context &c)
         return 1;
 
     osa::Session &s = c.session;
-    QString codedok;
-    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT codedok FROM ") + s.store().name(Table::tem)
-                                              + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY recno"));
-    st.bind(1, broj);
-    while (st.step() && codedok.isEmpty())
-        if (doc::lineKind(st.text(0).trimmed()) == doc::LineKind::pr)
-            codedok = st.text(0).trimmed();
+    const QList<doc::FoundDocument> found = doc::documentsNumbered(s, broj, doc::LineKind::pr);
+    const QString codedok = found.isEmpty() ? QString() : found.first().codedok;
     if (codedok.isEmpty())
         return fail(c, QStringLiteral("Primka broj %1 ne postoji.").arg(broj));
 

@@ -3,39 +3,18 @@
 #include "common/formats.h"
 #include "session/session.h"
 #include "documents/values.h"
-#include "store/database.h"
-#include "store/store.h"
+#include "session/picklists.h"
 
 namespace {
 
 namespace doc = osa::documents;
 using osa::cli::fail;
-using osa::store::Table;
 
 QString row(const QString &code, const doc::AssetValues &v)
 {
     return code + QLatin1Char('\t') + osa::zarez3(v.stanje) + QLatin1Char('\t') + osa::zarez3(v.stanjedo)
            + QLatin1Char('\t') + osa::zarez5(v.nabavnado)
            + QLatin1Char('\t') + osa::zarez5(v.otpisanodo) + QLatin1Char('\t') + osa::zarez5(v.sadasnja());
-}
-
-// The asset codes of osa in code order, each once.
-QStringList assetCodes(osa::Session &s)
-{
-    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT DISTINCT sosa FROM ") + s.store().name(Table::osa)
-                                              + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa"));
-    QStringList out;
-    while (st.step())
-        out << st.text(0);
-    return out;
-}
-
-bool assetExists(osa::Session &s, const QString &sosa)
-{
-    osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT 1 FROM ") + s.store().name(Table::osa)
-                                              + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 LIMIT 1"));
-    st.bind(1, sosa);
-    return st.step();
 }
 
 // Quantity now and at the date, and the values at the date, of the named assets, or of all, at a date (default: the latest line date).
@@ -52,14 +31,11 @@ int runVrijednosti(osa::cli::Context &c)
         if (!date.isValid())
             return 1;
     } else {
-        osa::store::Statement st = s.db().prepare(QStringLiteral("SELECT max(datum) FROM ")
-                                                  + s.store().name(Table::promet) + QStringLiteral(" WHERE deleted = 0"));
-        if (st.step())
-            date = st.date(0);
+        date = osa::store::latestLineDate(s);
     }
     QStringList codes;
     for (const QString &code : options.positional()) {
-        if (!assetExists(s, code))
+        if (!doc::assetExists(s, code))
             return fail(c, QStringLiteral("Šifra OSA ne postoji: %1").arg(code));
         codes << code;
     }
@@ -77,7 +53,7 @@ int runVrijednosti(osa::cli::Context &c)
     };
     if (codes.isEmpty()) {
         const doc::ValueTable all = doc::allAssetValues(s);
-        for (const QString &code : assetCodes(s))
+        for (const QString &code : doc::assetCodes(s))
             print(code, all.value(code));
     } else {
         for (const QString &code : codes)

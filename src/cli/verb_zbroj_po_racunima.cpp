@@ -1,9 +1,8 @@
 #include "verbs.h"
 
 #include "documents/accounttotals.h"
+#include "documents/documentlookup.h"
 #include "session/session.h"
-#include "store/database.h"
-#include "store/store.h"
 
 #include <QDir>
 
@@ -24,15 +23,11 @@ int runZbrojPoRacunima(osa::cli::Context &c)
     const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
     if (broj == 0)
         return 1;
-    osa::store::Statement st = c.session.db().prepare(QStringLiteral("SELECT codedok, imetem FROM ")
-                                                      + c.session.store().name(osa::store::Table::tem)
-                                                      + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY "
-                                                                       "recno LIMIT 1"));
-    st.bind(1, broj);
-    if (!st.step())
+    const QList<osa::documents::FoundDocument> found = osa::documents::documentsNumbered(c.session, broj);
+    if (found.isEmpty())
         return fail(c, QStringLiteral("Temeljnica broj %1 ne postoji.").arg(broj));
-    const QString codedok = st.text(0);
-    const QString imetem = st.text(1);
+    const QString codedok = found.first().codedok;
+    const QString imetem = found.first().imetem;
     for (const osa::documents::AccountTotal &t : osa::documents::totalsByAccount(c.session, codedok))
         c.out << osa::documents::accountTotalRow(t) << '\n';
     const osa::WriteResult result = osa::documents::writeAccountTotals(c.session, codedok, imetem);

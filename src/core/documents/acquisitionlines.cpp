@@ -1,4 +1,5 @@
 #include "documents/acquisitionlines.h"
+#include "documents/registerlines.h"
 
 #include "codelists/codelist.h"
 #include "common/formats.h"
@@ -32,15 +33,6 @@ void showDocumentLines(Session &session, const QString &order)
     view.first();
 }
 
-int deleteLinesWithoutCode(Session &session, const QString &codedok)
-{
-    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::promet)
-                                               + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND codedok = ?1"
-                                                                " AND trim(sosa) = ''"));
-    st.bind(1, codedok).exec();
-    return session.db().changes();
-}
-
 void releaseDocumentLines(Session &session)
 {
     const QString codedok = session.doc.open.codedok;
@@ -48,7 +40,7 @@ void releaseDocumentLines(Session &session)
     if (!codedok.isEmpty() && !session.store().isReadOnly()) {
         session.requireWriteAccess();
         store::Transaction tx(session.db());
-        deleteLinesWithoutCode(session, codedok);
+        deleteLinesWithoutAsset(session, codedok);
         tx.commit();
     }
     session.view(Table::promet).clearFilter();

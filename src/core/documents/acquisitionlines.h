@@ -31,8 +31,6 @@ void showDocumentLines(Session &session, const QString &order);
 // What a line screen does on closing: the document's lines without an asset code are deleted (not
 // in a folder that cannot be written) and the view of promet is removed.
 void releaseDocumentLines(Session &session);
-// Deletes (marks deleted) the lines of `codedok` whose trimmed asset code is empty; the count.
-int deleteLinesWithoutCode(Session &session, const QString &codedok);
 
 // The move rule of the line screens: line `recno` gets, where empty, the open document's code, a
 // new line key and the date for new lines. True when anything was written.

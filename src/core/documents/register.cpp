@@ -1,4 +1,6 @@
 #include "documents/register.h"
+#include "documents/registerlines.h"
+#include "documents/documentlookup.h"
 
 #include "documents/disposalvaluation.h"
 
@@ -89,14 +91,6 @@ QString fresh8Code(Session &session, const QString &letters)
 QString prometName(Session &session)
 {
     return session.store().name(Table::promet);
-}
-
-void deleteLinesWithoutAsset(Session &session, const QString &codedok)
-{
-    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + prometName(session)
-                                               + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND codedok = ?1 "
-                                                                "AND sosa = ''"));
-    st.bind(1, codedok).exec();
 }
 
 } // namespace
@@ -310,16 +304,12 @@ DeletionByNumber deleteDocumentNumbered(Session &session, qint64 brojtem)
     session.procedura = QStringLiteral("TEM.brisi.");
     DeletionByNumber out;
     store::Transaction tx(session.db());
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno, codedok, datumtem, imetem FROM ")
-                                               + session.store().name(Table::tem)
-                                               + QStringLiteral(" WHERE deleted = 0 AND brojtem = ?1 ORDER BY recno"));
-    st.bind(1, brojtem);
     QString codedok;
-    while (st.step()) {
+    for (const FoundDocument &found : documentsNumbered(session, brojtem)) {
         OpenDocument doc;
-        doc.codedok = st.text(1).trimmed();
+        doc.codedok = found.codedok;
         codedok = doc.codedok;
-        out.found.append({st.integer(0), kindCaption(doc), st.date(2), st.text(3)});
+        out.found.append({found.recno, kindCaption(doc), found.datumtem, found.imetem});
     }
     if (out.found.size() != 1)
         return out;

@@ -30,6 +30,15 @@ Decimal ratePart(Decimal iznos, Decimal rate)
 
 } // namespace
 
+int deleteLinesWithoutAsset(Session &session, const QString &codedok)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::promet)
+                                               + QStringLiteral(" SET deleted = 1 WHERE deleted = 0 AND codedok = ?1"
+                                                                " AND trim(sosa) = ''"));
+    st.bind(1, codedok).exec();
+    return session.db().changes();
+}
+
 bool completeLine(Session &session, const OpenDocument &doc, qint64 prometRecno)
 {
     const QVariantMap rec = codelists::liveRecord(session, Table::promet, prometRecno);

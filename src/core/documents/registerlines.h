@@ -15,6 +15,10 @@ namespace osa::documents {
 // caller's transaction; false when the record is missing.
 bool completeLine(Session &session, const OpenDocument &doc, qint64 prometRecno);
 
+// The one sweep of a document's lines without an asset: deletes (marks deleted) the lines of
+// `codedok` whose trimmed asset code is empty, inside the caller's transaction; the count.
+int deleteLinesWithoutAsset(Session &session, const QString &codedok);
+
 // The name a line gets for a code of no asset.
 QString unknownAssetName(); // "Šifra OSA ne postoji"
 

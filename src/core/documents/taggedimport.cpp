@@ -1,4 +1,5 @@
 #include "documents/taggedimport.h"
+#include "documents/registerlines.h"
 
 #include "common/formats.h"
 #include "documents/acquisitionlines.h"
@@ -302,7 +303,7 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
         return result;
     }
     in.close();
-    deleteLinesWithoutCode(session, codedok);
+    deleteLinesWithoutAsset(session, codedok);
     tx.commit();
     session.sosa.clear();
     result.linesAdded = withCode;

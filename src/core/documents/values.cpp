@@ -4,6 +4,7 @@
 #include "store/storedtext.h"
 #include "documents/linekind.h"
 #include "store/database.h"
+#include "store/store.h"
 
 #include <sqlite3.h>
 
@@ -185,6 +186,29 @@ ValueTable allAssetValues(Session &session)
     if (any)
         table.m_values.insert(QString::fromUtf8(current), acc.take());
     return table;
+}
+
+} // namespace osa::documents
+
+namespace osa::documents {
+
+QStringList assetCodes(Session &session)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT DISTINCT sosa FROM ")
+                                               + session.store().name(store::Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa"));
+    QStringList out;
+    while (st.step())
+        out << st.text(0);
+    return out;
+}
+
+bool assetExists(Session &session, const QString &sosa)
+{
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT 1 FROM ") + session.store().name(store::Table::osa)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 LIMIT 1"));
+    st.bind(1, sosa);
+    return st.step();
 }
 
 } // namespace osa::documents

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace osa {
 class Session;
@@ -66,9 +67,15 @@ public:
 
 private:
     friend ValueTable allAssetValues(Session &session);
+
     QHash<QString, AssetValues> m_values;
 };
 
 ValueTable allAssetValues(Session &session);
+
+// The codes of the assets (not deleted), in code order, each once.
+QStringList assetCodes(Session &session);
+// Whether an asset (not deleted) has the code `sosa`, exactly.
+bool assetExists(Session &session, const QString &sosa);
 
 } // namespace osa::documents

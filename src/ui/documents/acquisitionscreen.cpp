@@ -11,7 +11,7 @@
 #include "session/guard.h"
 #include "session/lookups.h"
 #include "session/session.h"
-#include "store/database.h"
+#include "documents/documentlookup.h"
 #include "store/store.h"
 
 #include <QBoxLayout>
@@ -31,15 +31,6 @@ QString field(const QVariantMap &r, const char *name)
 Decimal number(const QVariantMap &r, const char *name)
 {
     return r.value(QString::fromLatin1(name)).value<Decimal>();
-}
-
-// The newest line of a document (the one a dialog just added).
-qint64 newestLine(Session &session, const QString &codedok)
-{
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT max(recno) FROM ") + session.store().name(Table::promet)
-                                               + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1"));
-    st.bind(1, codedok);
-    return st.step() ? st.integer(0) : 0;
 }
 
 } // namespace
@@ -140,7 +131,7 @@ void AcquisitionScreen::newLine(bool copy)
     s.reg.entry.codedok = codedok;
     // The dialog is no child of this screen, which waits minimised and disabled while it is open.
     if (openNewLineDialog(s, parentWidget(), this) != 0)
-        s.view(Table::promet).setCurrent(newestLine(s, codedok));
+        s.view(Table::promet).setCurrent(documents::newestLine(s, codedok));
 }
 
 void AcquisitionScreen::editLine()

@@ -5,7 +5,7 @@
 #include "counts/countopening.h"
 #include "documents/depreciationdocument.h"
 #include "session/session.h"
-#include "store/database.h"
+#include "documents/documentlookup.h"
 #include "store/store.h"
 
 #include <QEventLoop>
@@ -21,14 +21,6 @@ namespace osa::ui {
 namespace doc = osa::documents;
 
 namespace {
-
-qint64 recnoOfCode(Session &session, const QString &codedok)
-{
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT recno FROM ") + session.store().name(store::Table::tem)
-                                               + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1 LIMIT 1"));
-    st.bind(1, codedok);
-    return st.step() ? st.integer(0) : 0;
-}
 
 void show(Session &session, const doc::UserMessage &m)
 {
@@ -150,7 +142,7 @@ std::optional<qint64> runDepreciationDialog(Session &session, QWidget *parent)
             show(session, created.message);
             return false;
         }
-        inserted = recnoOfCode(session, created.codedok);
+        inserted = doc::documentRecno(session, created.codedok);
         if (!created.run.skipped.isEmpty())
             session.prompter().inform(QStringLiteral("OSA"), created.run.skipped.join(QLatin1Char('\n')),
                                       MessageIcon::Warning);
@@ -206,7 +198,7 @@ std::optional<qint64> runNewDocumentDialog(Session &session, doc::NewKind kind, 
             show(session, created.message);
             return false;
         }
-        inserted = recnoOfCode(session, created.codedok);
+        inserted = doc::documentRecno(session, created.codedok);
         return true;
     });
     dialog.exec();
