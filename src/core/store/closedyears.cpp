@@ -3,8 +3,8 @@
 #include "store/database.h"
 #include "store/schema.h"
 
-#include <QSet>
 #include <QStringList>
+#include <functional>
 
 namespace osa::store {
 
@@ -53,75 +53,122 @@ QString literal(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// One trigger per table and event serves every closed year: its WHEN lets through, at the cost of
+// a few comparisons of the date with the closed years, every row dated in none of them, and its
+// body raises the message of the year the row is dated in.
 struct TriggerDef
 {
     QString suffix;
     QString event; // INSERT, UPDATE or DELETE
     QString table;
-    QString when;
+    QStringList dates; // the date fields whose year decides (OLD.datum, NEW.datum, …)
+    QString rest;      // the condition besides the year
+    std::function<QString(int)> inYear; // the row concerned is dated in that year
     QString what;
 };
 
-std::vector<TriggerDef> triggersOf(int y)
+std::vector<TriggerDef> triggerDefs()
 {
     const QString deletion = QStringLiteral("(OLD.deleted = 0 AND NEW.deleted <> 0)");
-    const QString lineChange = QStringLiteral("(") + lineInYear(QStringLiteral("OLD"), y) + QStringLiteral(" OR ")
-                               + lineInYear(QStringLiteral("NEW"), y) + QStringLiteral(")");
     const QString codeOrAccount = QStringLiteral("(OLD.sosa IS NOT NEW.sosa OR OLD.racun IS NOT NEW.racun)");
-    const QString docChange = QStringLiteral("(") + documentInYear(QStringLiteral("OLD"), y) + QStringLiteral(" OR ")
-                              + documentInYear(QStringLiteral("NEW"), y) + QStringLiteral(")");
+    const QString oldLine = QStringLiteral("OLD.datum"), newLine = QStringLiteral("NEW.datum");
+    const QString oldDoc = QStringLiteral("OLD.datumtem"), newDoc = QStringLiteral("NEW.datumtem");
+    const auto lineEither = [](int y) {
+        return lineInYear(QStringLiteral("OLD"), y) + QStringLiteral(" OR ") + lineInYear(QStringLiteral("NEW"), y);
+    };
+    const auto docEither = [](int y) {
+        return documentInYear(QStringLiteral("OLD"), y) + QStringLiteral(" OR ") + documentInYear(QStringLiteral("NEW"), y);
+    };
+    const auto oldLineIn = [](int y) { return lineInYear(QStringLiteral("OLD"), y); };
+    const auto oldDocIn = [](int y) { return documentInYear(QStringLiteral("OLD"), y); };
     const QString line = QStringLiteral("stavka s datumom u toj godini ne može se ");
     const QString doc = QStringLiteral("temeljnica s datumom u toj godini ne može se ");
     return {
-        {QStringLiteral("tem_novi"), QStringLiteral("INSERT"), QStringLiteral("tem"),
-         documentInYear(QStringLiteral("NEW"), y), doc + QStringLiteral("napraviti.")},
-        {QStringLiteral("tem_promjena"), QStringLiteral("UPDATE"), QStringLiteral("tem"),
-         docChange + QStringLiteral(" AND NOT ") + deletion + QStringLiteral(" AND ")
-             + anyChanged(guardedFields(Table::tem)),
+        {QStringLiteral("tem_novi"), QStringLiteral("INSERT"), QStringLiteral("tem"), {newDoc},
+         QStringLiteral("NEW.deleted = 0"), [](int y) { return documentInYear(QStringLiteral("NEW"), y); },
+         doc + QStringLiteral("napraviti.")},
+        {QStringLiteral("tem_promjena"), QStringLiteral("UPDATE"), QStringLiteral("tem"), {oldDoc, newDoc},
+         QStringLiteral("NOT ") + deletion + QStringLiteral(" AND ") + anyChanged(guardedFields(Table::tem)), docEither,
          doc + QStringLiteral("mijenjati ni prenumerirati.")},
-        {QStringLiteral("tem_brisanje"), QStringLiteral("UPDATE"), QStringLiteral("tem"),
-         documentInYear(QStringLiteral("OLD"), y) + QStringLiteral(" AND ") + deletion, doc + QStringLiteral("brisati.")},
-        {QStringLiteral("tem_brisanje_zapisa"), QStringLiteral("DELETE"), QStringLiteral("tem"),
-         documentInYear(QStringLiteral("OLD"), y), doc + QStringLiteral("brisati.")},
-        {QStringLiteral("promet_novi"), QStringLiteral("INSERT"), QStringLiteral("promet"),
-         lineInYear(QStringLiteral("NEW"), y), line + QStringLiteral("unijeti.")},
-        {QStringLiteral("promet_sifra"), QStringLiteral("UPDATE"), QStringLiteral("promet"),
-         lineChange + QStringLiteral(" AND NOT ") + deletion + QStringLiteral(" AND ") + codeOrAccount,
+        {QStringLiteral("tem_brisanje"), QStringLiteral("UPDATE"), QStringLiteral("tem"), {oldDoc}, deletion, oldDocIn,
+         doc + QStringLiteral("brisati.")},
+        {QStringLiteral("tem_brisanje_zapisa"), QStringLiteral("DELETE"), QStringLiteral("tem"), {oldDoc},
+         QStringLiteral("OLD.deleted = 0"), oldDocIn, doc + QStringLiteral("brisati.")},
+        {QStringLiteral("promet_novi"), QStringLiteral("INSERT"), QStringLiteral("promet"), {newLine},
+         QStringLiteral("NEW.deleted = 0"), [](int y) { return lineInYear(QStringLiteral("NEW"), y); },
+         line + QStringLiteral("unijeti.")},
+        {QStringLiteral("promet_sifra"), QStringLiteral("UPDATE"), QStringLiteral("promet"), {oldLine, newLine},
+         QStringLiteral("NOT ") + deletion + QStringLiteral(" AND ") + codeOrAccount, lineEither,
          QStringLiteral("šifra i račun osnovnog sredstva ne mogu se promijeniti na stavkama s datumom u toj godini.")},
-        {QStringLiteral("promet_promjena"), QStringLiteral("UPDATE"), QStringLiteral("promet"),
-         lineChange + QStringLiteral(" AND NOT ") + deletion + QStringLiteral(" AND NOT ") + codeOrAccount
-             + QStringLiteral(" AND ") + anyChanged(guardedFields(Table::promet)),
-         line + QStringLiteral("mijenjati.")},
-        {QStringLiteral("promet_brisanje"), QStringLiteral("UPDATE"), QStringLiteral("promet"),
-         lineInYear(QStringLiteral("OLD"), y) + QStringLiteral(" AND ") + deletion, line + QStringLiteral("brisati.")},
-        {QStringLiteral("promet_brisanje_zapisa"), QStringLiteral("DELETE"), QStringLiteral("promet"),
-         lineInYear(QStringLiteral("OLD"), y), line + QStringLiteral("brisati.")},
+        {QStringLiteral("promet_promjena"), QStringLiteral("UPDATE"), QStringLiteral("promet"), {oldLine, newLine},
+         QStringLiteral("NOT ") + deletion + QStringLiteral(" AND NOT ") + codeOrAccount + QStringLiteral(" AND ")
+             + anyChanged(guardedFields(Table::promet)),
+         lineEither, line + QStringLiteral("mijenjati.")},
+        {QStringLiteral("promet_brisanje"), QStringLiteral("UPDATE"), QStringLiteral("promet"), {oldLine}, deletion,
+         oldLineIn, line + QStringLiteral("brisati.")},
+        {QStringLiteral("promet_brisanje_zapisa"), QStringLiteral("DELETE"), QStringLiteral("promet"), {oldLine},
+         QStringLiteral("OLD.deleted = 0"), oldLineIn, line + QStringLiteral("brisati.")},
     };
 }
 
-QString triggerName(int year, const QString &suffix)
+QString yearText(int year)
 {
-    return TriggerPrefix + QString::number(year) + QLatin1Char('_') + suffix;
+    return QString::number(year).rightJustified(4, QLatin1Char('0'));
 }
 
-void createTriggers(Database &db, const QString &schema, int year)
+// The trigger as SQLite keeps its text: "CREATE TRIGGER name …" without the schema.
+QString triggerSql(const TriggerDef &t, const std::vector<int> &years)
 {
-    for (const TriggerDef &t : triggersOf(year))
-        db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1.%2 BEFORE %3 ON %4 WHEN %5 BEGIN "
-                               "SELECT RAISE(ABORT, %6); END")
-                    .arg(schema, triggerName(year, t.suffix), t.event, t.table, t.when,
-                         literal(closedYearMessage(year, t.what))));
-}
-
-void dropTriggers(Database &db, const QString &schema, int year)
-{
-    for (const TriggerDef &t : triggersOf(year))
-        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, triggerName(year, t.suffix)));
+    // The gate compares the stored date ("yyyy-MM-dd", "" when empty) with runs of consecutive
+    // closed years: two text comparisons per run. (An IN list would build its lookup table again
+    // for every row the trigger sees.)
+    std::vector<std::pair<int, int>> runs;
+    for (int y : years) {
+        if (!runs.empty() && runs.back().second + 1 == y)
+            runs.back().second = y;
+        else
+            runs.push_back({y, y});
+    }
+    QStringList gate;
+    for (const QString &date : t.dates)
+        for (const auto &[first, last] : runs)
+            gate << QStringLiteral("(%1 >= '%2' AND %1 < '%3')").arg(date, yearText(first), yearText(last + 1));
+    QString sql = QStringLiteral("CREATE TRIGGER %1%2 BEFORE %3 ON %4 WHEN (%5) AND %6 BEGIN")
+                      .arg(TriggerPrefix, t.suffix, t.event, t.table, gate.join(QStringLiteral(" OR ")), t.rest);
+    for (int y : years)
+        sql += QStringLiteral(" SELECT RAISE(ABORT, %1) WHERE %2;").arg(literal(closedYearMessage(y, t.what)), t.inYear(y));
+    return sql + QStringLiteral(" END");
 }
 
 bool validYear(int year)
 {
     return year >= FirstClosableYear && year <= LastClosableYear;
+}
+
+// Makes the triggers of `schema` those of the years listed: none when no year is closed. A trigger
+// that stands as it should is left alone, so an opening with nothing to change writes nothing.
+void matchTriggers(Database &db, const QString &schema)
+{
+    std::vector<int> years;
+    {
+        Statement st = db.prepare(QStringLiteral("SELECT godina FROM %1.%2 ORDER BY godina").arg(schema, closedYearsTable()));
+        while (st.step())
+            if (validYear(int(st.integer(0))))
+                years.push_back(int(st.integer(0)));
+    }
+    for (const TriggerDef &t : triggerDefs()) {
+        const QString name = TriggerPrefix + t.suffix;
+        Statement st = db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'trigger' AND name = ?1").arg(schema));
+        st.bind(1, name);
+        const QString stored = st.step() ? st.text(0) : QString();
+        const QString wanted = years.empty() ? QString() : triggerSql(t, years);
+        if (stored == wanted)
+            continue;
+        if (!stored.isEmpty())
+            db.exec(QStringLiteral("DROP TRIGGER %1.%2").arg(schema, name));
+        if (!wanted.isEmpty())
+            db.exec(QStringLiteral("CREATE TRIGGER %1.").arg(schema) + wanted.mid(QStringLiteral("CREATE TRIGGER ").size()));
+    }
 }
 
 } // namespace
@@ -136,30 +183,7 @@ void ensureClosedYears(Database &db, const QString &schema)
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (godina INTEGER PRIMARY KEY, "
                            "kada TEXT NOT NULL DEFAULT '', tko TEXT NOT NULL DEFAULT '')")
                 .arg(schema, closedYearsTable()));
-    QSet<int> closed;
-    {
-        Statement st = db.prepare(QStringLiteral("SELECT godina FROM %1.%2").arg(schema, closedYearsTable()));
-        while (st.step())
-            closed.insert(int(st.integer(0)));
-    }
-    // Every trigger of a year carries the year in its name; the years present as triggers are
-    // compared with the years listed.
-    QSet<int> triggered;
-    {
-        Statement st = db.prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'trigger' AND "
-                                                 "substr(name, 1, %2) = ?1")
-                                      .arg(schema)
-                                      .arg(TriggerPrefix.size()));
-        st.bind(1, TriggerPrefix);
-        while (st.step())
-            triggered.insert(st.text(0).mid(TriggerPrefix.size()).section(QLatin1Char('_'), 0, 0).toInt());
-    }
-    for (int year : std::as_const(triggered))
-        if (!closed.contains(year))
-            dropTriggers(db, schema, year);
-    for (int year : std::as_const(closed))
-        if (validYear(year))
-            createTriggers(db, schema, year);
+    matchTriggers(db, schema);
 }
 
 std::vector<ClosedYear> closedYears(Database &db)
@@ -196,7 +220,7 @@ void lockYear(Database &db, const ClosedYear &year)
     Statement st = db.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (godina, kada, tko) VALUES (?1, ?2, ?3)")
                                   .arg(closedYearsTable()));
     st.bind(1, year.godina).bind(2, year.kada).bind(3, year.tko).exec();
-    createTriggers(db, QStringLiteral("main"), year.godina);
+    matchTriggers(db, QStringLiteral("main"));
     tx.commit();
 }
 
@@ -205,7 +229,7 @@ void unlockYear(Database &db, int year)
     Transaction tx(db);
     Statement st = db.prepare(QStringLiteral("DELETE FROM %1 WHERE godina = ?1").arg(closedYearsTable()));
     st.bind(1, year).exec();
-    dropTriggers(db, QStringLiteral("main"), year);
+    matchTriggers(db, QStringLiteral("main"));
     tx.commit();
 }
 

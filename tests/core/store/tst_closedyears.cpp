@@ -279,6 +279,33 @@ private slots:
         }
     }
 
+    // With several years closed, each refusal names the year its row is dated in.
+    void eachRefusalNamesItsYear_data()
+    {
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<QString>("refused"); // empty: written
+        QTest::newRow("2023") << QDate(2023, 12, 31) << "Godina 2023 je zaključana: ";
+        QTest::newRow("2024") << QDate(2024, 1, 1) << "";
+        QTest::newRow("2025") << QDate(2025, 7, 1) << "Godina 2025 je zaključana: ";
+        QTest::newRow("no date") << QDate() << "";
+    }
+    void eachRefusalNamesItsYear()
+    {
+        QFETCH(QDate, datum);
+        QFETCH(QString, refused);
+        TestSession t;
+        close(t, 2025);
+        close(t, 2023);
+        QString message;
+        try {
+            t.addDocument(QStringLiteral("pr"), datum);
+        } catch (const store::StoreError &e) {
+            message = e.message();
+        }
+        QCOMPARE(message.left(refused.size()), refused);
+        QCOMPARE(message.isEmpty(), refused.isEmpty());
+    }
+
     // A refused write inside a larger action takes the action's earlier writes back with it.
     void refusalRollsBackTheAction()
     {
@@ -313,10 +340,14 @@ private slots:
         t.store().open(folder);
         QVERIFY_THROWS_EXCEPTION(store::StoreError,
                                  t.store().update(Table::promet, r.line2025, {{QStringLiteral("kol"), v(d("2"))}}));
-        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
-                                                 "name LIKE 'zakljucano_2024%'")),
-                 qint64(0));
+        t.addDocument(QStringLiteral("pr"), QDate(2024, 4, 4));
         QCOMPARE(store::closedYears(t.db()).size(), size_t(1));
+
+        // Once no year is closed, no guard is left to pay for.
+        store::unlockYear(t.db(), 2025);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                                 "name LIKE 'zakljucano%'")),
+                 qint64(0));
     }
 
     // The opening's repairs leave a closed year's rows alone instead of stopping the opening.
