@@ -1,6 +1,8 @@
 #include "common/buttonenterkey.h"
 #include "common/grid.h"
+#include "documents/depreciationlinesscreen.h"
 #include "documents/documentregisterscreen.h"
+#include "documents/register.h"
 #include "fixtures/modal.h"
 #include "fixtures/testsession.h"
 #include "settings/settingsscreen.h"
@@ -149,6 +151,47 @@ private slots:
                  qPrintable(t.prompter().lastMessage()));
         QCOMPARE(documentRows(t), before);
         QCOMPARE(screen.grid()->model()->rowCount(), 1);
+    }
+
+    // A new document dated in a closed year, and a code typed over a line of that year, are refused
+    // where they are typed, with the year named.
+    void screensRefuseAClosedYear()
+    {
+        TestSession t;
+        t.addAsset(QStringLiteral("5"), QStringLiteral("ormar"));
+        t.addAsset(QStringLiteral("6"), QStringLiteral("stolica"));
+        const QString am = t.addDocument(QStringLiteral("am"), QDate(2025, 12, 31), QStringLiteral("amortizacija 2025"));
+        t.addLine(am, QStringLiteral("5"), QDate(2025, 12, 31), d("1"), d("100"), d("20"));
+        store::lockYear(t.db(), {2025, QStringLiteral("01/02/2026 10:00:00"), QStringLiteral("računovođa")});
+        const QString before = documentRows(t);
+        shell::prepareDocuments(t.session());
+        {
+            ui::DocumentRegisterScreen screen(t.session(), {});
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowActive(&screen));
+            osa::test::onNextModal([&](QWidget *w) {
+                QCOMPARE(w->objectName(), QStringLiteral("novitemprimka"));
+                w->findChildren<QLineEdit *>().value(1)->setText(QStringLiteral("01/06/2025"));
+                osa::test::buttonWithText(w, QStringLiteral("OK"))->click();
+                w->close();
+            });
+            screen.newButton(documents::NewKind::Acquisition)->click();
+            QTRY_VERIFY(!t.prompter().messages.isEmpty());
+            QVERIFY2(t.prompter().lastMessage().contains(
+                         QStringLiteral("Godina 2025 je zaključana: temeljnica s datumom u toj godini ne može se napraviti.")),
+                     qPrintable(t.prompter().lastMessage()));
+            QCOMPARE(documentRows(t), before);
+        }
+
+        documents::openDocument(t.session(), 1);
+        ui::DepreciationLinesScreen lines(t.session(), {});
+        lines.show();
+        QVERIFY(QTest::qWaitForWindowActive(&lines));
+        typeInto(lines.grid(), 0, 0, QStringLiteral("6"));
+        QTRY_VERIFY(t.prompter().lastMessage().contains(QStringLiteral(
+            "Godina 2025 je zaključana: šifra i račun osnovnog sredstva ne mogu se promijeniti")));
+        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT sosa FROM promet")), QStringLiteral("5"));
+        QCOMPARE(lines.grid()->model()->index(0, 0).data().toString(), QStringLiteral("5"));
     }
 };
 
