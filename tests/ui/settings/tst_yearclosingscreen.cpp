@@ -3,6 +3,7 @@
 #include "documents/depreciationlinesscreen.h"
 #include "documents/documentregisterscreen.h"
 #include "documents/register.h"
+#include "fixtures/gridtyping.h"
 #include "fixtures/modal.h"
 #include "fixtures/testsession.h"
 #include "settings/settingsscreen.h"
@@ -36,18 +37,6 @@ QString documentRows(TestSession &t)
     return out;
 }
 
-void typeInto(ui::Grid *grid, int row, int column, const QString &text)
-{
-    const QModelIndex index = grid->model()->index(row, column);
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    grid->commitEdit();
-}
 
 } // namespace
 
@@ -142,7 +131,7 @@ private slots:
             t.prompter().confirmAnswers = {QStringLiteral("Da")};
             QTest::keyClick(&screen, Qt::Key_F7);
         } else {
-            typeInto(screen.grid(), 0, column, typed);
+            osa::test::typeIntoGridCell(screen.grid(), 0, column, typed);
         }
         QTRY_VERIFY(!t.prompter().messages.isEmpty());
         QVERIFY2(t.prompter().lastMessage().contains(QStringLiteral("Godina 2025 je zaključana: temeljnica s datumom u "
@@ -187,7 +176,7 @@ private slots:
         ui::DepreciationLinesScreen lines(t.session(), {});
         lines.show();
         QVERIFY(QTest::qWaitForWindowActive(&lines));
-        typeInto(lines.grid(), 0, 0, QStringLiteral("6"));
+        osa::test::typeIntoGridCell(lines.grid(), 0, 0, QStringLiteral("6"));
         QTRY_VERIFY(t.prompter().lastMessage().contains(QStringLiteral(
             "Godina 2025 je zaključana: šifra i račun osnovnog sredstva ne mogu se promijeniti")));
         QCOMPARE(t.db().scalarText(QStringLiteral("SELECT sosa FROM promet")), QStringLiteral("5"));
