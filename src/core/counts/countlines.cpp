@@ -6,6 +6,7 @@
 #include "register/unipick.h"
 #include "session/session.h"
 #include "shell/closing.h"
+#include "store/closedyears.h"
 #include "store/database.h"
 #include "session/picklists.h"
 #include "store/store.h"
@@ -449,6 +450,14 @@ WriteBackResult writeBack(Session &session, const QString &codedok, WriteBack wh
     session.requireWriteAccess();
     store::Transaction tx(session.db());
     store::Database &db = session.db();
+    {
+        store::Statement date = db.prepare(QStringLiteral("SELECT datumtem FROM ") + session.store().name(Table::tem)
+                                           + QStringLiteral(" WHERE deleted = 0 AND codedok = ?1"));
+        date.bind(1, code);
+        if (date.step())
+            store::refuseInClosedYear(db, date.date(0), QStringLiteral("inventura s datumom u toj godini ne može se "
+                                                                       "upisati u stanja."));
+    }
     WriteBackResult out;
     if (!countsByNumber(code)) {
         const QString tkokamo = session.store().name(Table::tkokamo);

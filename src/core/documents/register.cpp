@@ -11,6 +11,7 @@
 #include "documents/disposalvaluation.h"
 #include "session/lookups.h"
 #include "session/session.h"
+#include "store/closedyears.h"
 #include "store/database.h"
 #include "store/storedtext.h"
 #include "store/store.h"
@@ -201,9 +202,9 @@ std::optional<OpenDocument> openDocument(Session &session, qint64 temRecno)
     doc.imetem = rec.value(QStringLiteral("imetem")).toString();
     doc.lineDate = doc.datumtem;
 
-    // A folder that cannot be written opens its documents as they stand: every step below is a
-    // tidy-up the line screens do without, and none of it can be written there.
-    if (session.store().isReadOnly()) {
+    // A folder that cannot be written, and a document of a closed year, open as they stand: every
+    // step below is a tidy-up the line screens do without, and none of it can be written there.
+    if (session.store().isReadOnly() || store::isYearClosed(session.db(), doc.datumtem.year())) {
         if (lineScreenOf(doc) == LineScreen::Count || lineScreenOf(doc) == LineScreen::CountByNumber)
             counts::startCount(session);
         session.doc.open = doc;

@@ -7,6 +7,7 @@
 #include "register/reportassets.h"
 #include "reports/printoutlookups.h"
 #include "session/session.h"
+#include "store/closedyears.h"
 #include "store/database.h"
 #include "store/storedtext.h"
 #include "store/store.h"
@@ -183,7 +184,9 @@ WriteResult writeDisposalPrintout(Session &session, const OpenDocument &doc)
 {
     session.procedura = QStringLiteral("KPROMETRASHOD.1.");
     session.requireWriteAccess();
-    documents::valueDisposal(session, doc.codedok);
+    // A closed year's disposal keeps the values it was closed with: the page shows them as stored.
+    if (!store::isYearClosed(session.db(), doc.datumtem.year()))
+        documents::valueDisposal(session, doc.codedok);
     const std::vector<Line> lines = documentLines(session, doc.codedok, QStringLiteral("sosa, recno"));
     const PrintoutLookups names(session);
 

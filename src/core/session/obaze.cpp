@@ -3,6 +3,7 @@
 #include "common/formats.h"
 #include "session/session.h"
 #include "store/chart.h"
+#include "store/closedyears.h"
 #include "store/database.h"
 #include "session/picklists.h"
 #include "store/store.h"
@@ -70,8 +71,10 @@ int createMissingHeaders(Store &store)
                        "AND EXISTS (SELECT 1 FROM %1 p WHERE p.deleted = 0 AND p.codedok = g.codedok) "
                        "ORDER BY g.codedok")
             .arg(promet, tem));
+    // A header dated in a closed year cannot be made; those lines wait until the year is opened.
     while (st.step())
-        orphans.push_back({st.text(0), st.date(1)});
+        if (!isYearClosed(store.db(), st.date(1).year()))
+            orphans.push_back({st.text(0), st.date(1)});
     if (orphans.empty())
         return 0;
     qint64 number = store.nextNumber(Table::tem, QStringLiteral("brojtem"));
@@ -192,9 +195,12 @@ ObazeReport obaze(Session &s, ObazeCounts counts)
         // Only the codes of lines without a quantity are read (the partial index promet_kol0), and of
         // them only the value corrections' lines.
         const QString promet = store.name(Table::promet);
-        store.db().exec(QStringLiteral("UPDATE %1 SET kol = %2 WHERE kol = 0 AND deleted = 0 AND codedok IN (")
+        // A closed year's lines stay as they were closed.
+        store.db().exec(QStringLiteral("UPDATE %1 SET kol = %2 WHERE kol = 0 AND deleted = 0 AND CAST(substr(datum, 1, 4) "
+                                       "AS INTEGER) NOT IN (SELECT godina FROM %3) AND codedok IN (")
                             .arg(promet)
                             .arg(Decimal::One)
+                            .arg(closedYearsTable())
                         + distinctCodes(promet, QStringLiteral("kol = 0"))
                         + QStringLiteral("SELECT codedok FROM codes WHERE substr(codedok, -2) = 'io')"));
         report.quantitiesSetToOne = store.db().changes();

@@ -387,6 +387,10 @@ StoreError Database::failure(const QString &sql) const
     const QString error = lastError();
     if (error == QLatin1String("integer overflow") || error == DecimalOverflow::message())
         return StoreError(DecimalOverflow::message());
+    // A trigger of our schema refuses a write with a text of its own, written for the user (a closed
+    // year): it is the whole message.
+    if (m_db && sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_TRIGGER)
+        return StoreError(error);
     QString file = m_path;
     for (auto it = m_attached.cbegin(); it != m_attached.cend(); ++it)
         if (sql.contains(it.key() + QLatin1Char('.')))

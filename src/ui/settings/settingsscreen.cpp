@@ -1,5 +1,6 @@
 #include "settings/settingsscreen.h"
 #include "settings/backupwindow.h"
+#include "settings/yearclosingscreen.h"
 
 #include "common/optiongroup.h"
 #include "session/session.h"
@@ -198,6 +199,15 @@ QWidget *SettingsScreen::buildToolsPage()
         m_tools << button;
         layout->addWidget(button);
     }
+    m_yearClosing = new QPushButton(QStringLiteral("zaključavanje godine"), page);
+    m_yearClosing->setObjectName(QStringLiteral("zakljucavanjegodine"));
+    m_yearClosing->setAutoDefault(false);
+    m_yearClosing->setEnabled(m_tablesAvailable);
+    connect(m_yearClosing, &QPushButton::clicked, this, [this] {
+        YearClosingScreen screen(session(), this);
+        screen.exec();
+    });
+    layout->addWidget(m_yearClosing);
     m_log = new QPlainTextEdit(page);
     m_log->setObjectName(QStringLiteral("tekst"));
     m_log->setReadOnly(true);

@@ -33,6 +33,7 @@ public:
     QPushButton *swatch(int index) const { return m_swatches.value(index - 1); }
     QPushButton *toolButton(int index) const { return m_tools.value(index); }
     QPushButton *restoreButton() const { return m_restore; }
+    QPushButton *yearClosingButton() const { return m_yearClosing; }
     QPlainTextEdit *log() const { return m_log; }
     QComboBox *labelStock() const { return m_labelStock; }
     OptionGroup *mode() const { return m_mode; }
@@ -75,6 +76,7 @@ private:
     QList<QPushButton *> m_swatches;
     QList<QPushButton *> m_tools;
     QPushButton *m_restore = nullptr;
+    QPushButton *m_yearClosing = nullptr;
     QPlainTextEdit *m_log = nullptr;
     QWidget *m_coloursPage = nullptr;
     qint64 m_lastProgress = 0;

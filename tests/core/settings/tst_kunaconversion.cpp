@@ -2,7 +2,10 @@
 #include "fixtures/chartdatabase.h"
 #include "fixtures/registerrows.h"
 #include "settings/kunaconversion.h"
+#include "settings/yearclosing.h"
 #include "shell/settingsfiles.h"
+#include "store/closedyears.h"
+#include "store/database.h"
 #include "store/memfile.h"
 
 #include <QDir>
@@ -103,6 +106,7 @@ private slots:
     void refusesWithoutChangingAnything_data();
     void refusesWithoutChangingAnything();
     void theButtonAsksForTheFolder();
+    void closedYearsStayWithTheWorkingData();
 };
 
 void TstKunaConversion::convertsASmallKunaFolder()
@@ -248,5 +252,32 @@ void TstKunaConversion::theButtonAsksForTheFolder()
     QCOMPARE(lines(ts).size(), 2);
 }
 
+// The conversion replaces the data, not the closed years: a closed year that holds documents stops
+// it with nothing changed, and the others stay closed over the new data.
+void TstKunaConversion::closedYearsStayWithTheWorkingData()
+{
+    TestSession kuna;
+    fillKunaFolder(kuna);
+    TestSession ts;
+    fillWorkingFolder(ts);
+    QVERIFY(settings::closeYear(ts.session(), 2026, true).done);
+    const QStringList before = column(ts, QStringLiteral("SELECT codedok FROM tem WHERE deleted = 0"));
+    QString refused;
+    try {
+        refused = settings::convertKunaFolder(ts.session(), kuna.folder()).refused;
+    } catch (const store::StoreError &e) {
+        refused = e.message();
+    }
+    QVERIFY2(refused.startsWith(QStringLiteral("Godina 2026 je zaključana: ")), qPrintable(refused));
+    QCOMPARE(column(ts, QStringLiteral("SELECT codedok FROM tem WHERE deleted = 0")), before);
+
+    QVERIFY(settings::openYear(ts.session(), 2026).done);
+    QVERIFY(settings::closeYear(ts.session(), 2021, true).done);
+    QVERIFY(settings::convertKunaFolder(ts.session(), kuna.folder()).done);
+    QVERIFY(store::isYearClosed(ts.db(), 2021));
+    QVERIFY_THROWS_EXCEPTION(store::StoreError, ts.addDocument(QStringLiteral("pr"), QDate(2021, 5, 5)));
+}
+
 QTEST_GUILESS_MAIN(TstKunaConversion)
 #include "tst_kunaconversion.moc"
+

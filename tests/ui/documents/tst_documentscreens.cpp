@@ -4,6 +4,7 @@
 #include "documents/depreciationrun.h"
 #include "documents/documentregisterscreen.h"
 #include "documents/documentscreens.h"
+#include "fixtures/gridtyping.h"
 #include "fixtures/modal.h"
 #include "fixtures/testsession.h"
 #include "shell/menuprep.h"
@@ -21,6 +22,7 @@ using namespace osa;
 using osa::store::Table;
 using osa::test::buttonWithText;
 using osa::test::d;
+using osa::test::typeIntoGridCell;
 using osa::test::TestSession;
 
 namespace {
@@ -52,18 +54,6 @@ QString cell(ui::Grid *grid, int row, int column)
     return grid->model()->index(row, column).data().toString();
 }
 
-void typeInto(ui::Grid *grid, int row, int column, const QString &text)
-{
-    const QModelIndex index = grid->model()->index(row, column);
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    grid->commitEdit(); // a screen opened from a modal one can hold the Return for its own default button
-}
 
 // Asset "5": 1 unit at 1000 from 1 January 2026, group rate 20 (200 a year), account 0221 → 0292.
 void depreciableAsset(TestSession &t)
@@ -104,7 +94,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
 
         // A new date typed in place goes into every line of the document.
-        typeInto(grid, 1, 1, QStringLiteral("05/03/2026"));
+        typeIntoGridCell(grid, 1, 1, QStringLiteral("05/03/2026"));
         QTRY_COMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE datum = '2026-03-05'")), 2);
     }
 
@@ -250,13 +240,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         ui::Grid *grid = screen.grid();
         // Row 0 is the depreciation (number 2), row 1 the count (number 1).
-        typeInto(grid, 1, 0, QStringLiteral("2"));
+        typeIntoGridCell(grid, 1, 0, QStringLiteral("2"));
         QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Broj već postoji."));
         QCOMPARE(t.prompter().messages.last().title, QStringLiteral("temeljnice"));
         QCOMPARE(cell(grid, 1, 0), QStringLiteral("1"));
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE brojtem = 2")), qint64(1));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first cell editor
-        typeInto(grid, 1, 0, QStringLiteral("7"));
+        typeIntoGridCell(grid, 1, 0, QStringLiteral("7"));
         QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT brojtem FROM tem WHERE codedok = '%1'").arg(count)), qint64(7));
         QCOMPARE(t.prompter().messages.size(), 1);
 
@@ -302,7 +292,7 @@ private slots:
                 grid->setCurrentIndex(grid->model()->index(0, 0));
                 QTest::keyClick(grid, Qt::Key_Down); // a new line at the end
                 rowsAfter = grid->model()->rowCount();
-                typeInto(grid, 1, 0, QStringLiteral("5"));
+                typeIntoGridCell(grid, 1, 0, QStringLiteral("5"));
                 named = cell(grid, 1, 1);
                 kol = cell(grid, 1, 5);
                 grid->setCurrentIndex(grid->model()->index(0, 4));
