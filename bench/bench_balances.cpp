@@ -10,7 +10,7 @@
 
 #include "reports/balance.h"
 #include "session/session.h"
-#include "store/picklists.h"
+#include "session/picklists.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -6,7 +6,7 @@
 #include "benchregister.h"
 #include "benchtools.h"
 
-#include "common/pagewriter.h"
+#include "pages/pagewriter.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "reports/inventorybylocation.h"

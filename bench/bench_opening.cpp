@@ -14,7 +14,7 @@
 #include "common/platform.h"
 #include "common/prompter.h"
 #include "session/session.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "session/session.h"
 #include "shell/startup.h"
 #include "store/database.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
