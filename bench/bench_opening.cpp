@@ -6,7 +6,12 @@
 //   the opening as a writing osa-cli command opens the folder (the one-writer lock, the settings,
 //   the whole-database check, the repair of the tables) of an empty folder and of each register:
 //   the register may cost at most 30 ms more than the empty folder (100 000 assets);
-//   one asset's values through osa-cli against `osa-cli --help`: at most 3× at both sizes.
+//   one asset's values through osa-cli against `osa-cli --help`: at most 3× at both sizes;
+//   whole processes beside `osa-cli --help` (each median with the range of its runs): the writing
+//   verbs `otvori`, `temeljnica-nova rashod` and a one-line `rashod` (at most 3× at 300 000 assets),
+//   and the desktop program to its main menu (`osa --snimka`, less the half second the picture
+//   waits; at most 0,3 s at 300 000 assets). The whole-database check is not in these figures: the
+//   window runs it in the background and a writer only after one that did not close cleanly.
 #include "benchtools.h"
 #include "registergenerator.h"
 
@@ -15,6 +20,7 @@
 #include "common/prompter.h"
 #include "session/session.h"
 #include "session/obaze.h"
+#include "store/database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,6 +59,55 @@ double cliTime(const QStringList &args, QString &failure)
         }
     });
     return failed ? -1 : t;
+}
+
+// Times of whole runs of a program: the median and the range of `runs` runs, the first included.
+struct Runs
+{
+    double median = -1;
+    double fastest = 0;
+    double slowest = 0;
+    QString failure;
+    bool ok() const { return median >= 0; }
+    QString text(double less = 0) const
+    {
+        return QStringLiteral("%1 ms (%2–%3)")
+            .arg((median - less) * 1000, 8, 'f', 1)
+            .arg((fastest - less) * 1000, 0, 'f', 0)
+            .arg((slowest - less) * 1000, 0, 'f', 0);
+    }
+};
+
+Runs processRuns(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    Runs r;
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        p.start(program, args);
+        if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            r.failure = QString::fromUtf8(p.readAllStandardError());
+            return r;
+        }
+        times.push_back(double(t.nsecsElapsed()) / 1e9);
+    }
+    r.fastest = *std::min_element(times.begin(), times.end());
+    r.slowest = *std::max_element(times.begin(), times.end());
+    r.median = median(std::move(times));
+    return r;
+}
+
+// The number of the disposal document the generator leaves for measuring.
+qint64 measuredDisposal(const QString &folder)
+{
+    osa::store::Database db;
+    db.open(QDir(folder).filePath(osa::store::databaseFileName()), true);
+    osa::store::Statement st = db.prepare(QStringLiteral("SELECT brojtem FROM tem WHERE deleted = 0 AND imetem = ?1"));
+    st.bind(1, osa::bench::MeasuredDisposalText);
+    return st.step() ? st.integer(0) : 0;
 }
 
 // A working copy of the register in `folder` (generated first when missing) under `work`.
@@ -128,6 +183,62 @@ int main(int argc, char **argv)
                    .arg(values / help, 0, 'f', 2)
                    .arg(values / help <= 3 ? QStringLiteral("da") : QStringLiteral("NE"));
         allMet = allMet && values / help <= 3;
+
+        // Whole processes, each beside a fresh run of --help (the machine's pace changes).
+        const bool large = r.assets >= 300000;
+        const QString number = QString::number(measuredDisposal(copy));
+        const QStringList folderArgs{QStringLiteral("--folder"), copy};
+        const struct
+        {
+            QString label;
+            QStringList args;
+        } verbs[] = {
+            {QStringLiteral("osa-cli otvori"), folderArgs + QStringList{QStringLiteral("otvori")}},
+            {QStringLiteral("osa-cli temeljnica-nova rashod"),
+             folderArgs + QStringList{QStringLiteral("temeljnica-nova"), QStringLiteral("rashod"), QStringLiteral("--datum"),
+                                      QStringLiteral("31/12/2026")}},
+            {QStringLiteral("osa-cli rashod (jedna stavka)"),
+             folderArgs + QStringList{QStringLiteral("rashod"), number, QStringLiteral("000001"), QStringLiteral("0,001")}},
+        };
+        for (const auto &v : verbs) {
+            const Runs helpRuns = processRuns(QStringLiteral(OSA_CLI_PATH), {QStringLiteral("--help")});
+            const Runs verb = processRuns(QStringLiteral(OSA_CLI_PATH), v.args);
+            if (!verb.ok() || !helpRuns.ok()) {
+                out << v.label << " nije uspio: " << verb.failure << helpRuns.failure << Qt::endl;
+                return 1;
+            }
+            const double ratio = verb.median / helpRuns.median;
+            out << QStringLiteral("%1 %2  %3 × --help %4").arg(v.label, -36).arg(verb.text()).arg(ratio, 0, 'f', 2).arg(helpRuns.text());
+            if (large) {
+                out << QStringLiteral("  (cilj ≤ 3 ×: %1)").arg(ratio <= 3 ? QStringLiteral("da") : QStringLiteral("NE"));
+                allMet = allMet && ratio <= 3;
+            }
+            out << "\n";
+        }
+
+        // The desktop program offscreen, with a runtime and settings folder of its own (the
+        // single-copy lock and the last folder are per user).
+        QTemporaryDir user(QDir(work.path()).filePath(QStringLiteral("user-XXXXXX")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), user.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.path());
+        const double pictureWait = 0.5;
+        const Runs window = processRuns(QStringLiteral(OSA_PATH),
+                                        {QStringLiteral("--folder"), copy, QStringLiteral("--snimka"),
+                                         QDir(user.path()).filePath(QStringLiteral("izbornik.png"))},
+                                        env);
+        if (!window.ok()) {
+            out << "osa --snimka nije uspio: " << window.failure << Qt::endl;
+            return 1;
+        }
+        const double toMenu = window.median - pictureWait;
+        out << QStringLiteral("%1 %2").arg(QStringLiteral("osa do glavnog izbornika (--snimka − 0,5 s)"), -36).arg(window.text(pictureWait));
+        if (large) {
+            out << QStringLiteral("  (cilj ≤ 300 ms: %1)").arg(toMenu <= 0.3 ? QStringLiteral("da") : QStringLiteral("NE"));
+            allMet = allMet && toMenu <= 0.3;
+        }
+        out << "\n";
         QFile::remove(QDir(copy).filePath(osa::store::databaseFileName()));
     }
     out.flush();

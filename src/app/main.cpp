@@ -8,6 +8,7 @@
 #include "common/translations.h"
 #include "settings/backupwindow.h"
 #include "shell/lastfolder.h"
+#include "shell/databasecheck.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 
@@ -112,6 +113,7 @@ int main(int argc, char **argv)
     osa::shell::StartupOptions options;
     options.folder = folder;
     options.askBeforeCreating = true;
+    options.checkInBackground = true;
     options.offerBackup = [](osa::Session &s) { osa::ui::offerBackup(s); };
     osa::shell::Startup startup(session, options);
     const osa::shell::StartupResult started = startup.run();
@@ -131,6 +133,9 @@ int main(int argc, char **argv)
     osa::ui::MainMenu menu(session);
     menu.setTablesAvailable(startup.tablesOpened());
     menu.setOfferBackup([&menu](osa::Session &s) { osa::ui::offerBackup(s, &menu); });
+    // The whole-database check runs once the menu is shown, on a worker; the menu does not wait for it.
+    osa::ui::BackgroundDatabaseCheck check(session);
+    QTimer::singleShot(0, &menu, [&check] { check.start(); });
     int result = 0;
     if (!picture.isEmpty()) {
         // Runs inside exec(): only what outlives this block may be taken by reference.

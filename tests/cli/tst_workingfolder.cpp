@@ -234,8 +234,9 @@ private slots:
     }
 
     // Hostile files met by both programs: a settings file of garbage is kept aside and said on
-    // the error stream, the run goes on with defaults; a database with one page overwritten is
-    // opened read-only with the reason, a writing verb is refused with it, and nothing is written.
+    // the error stream, the run goes on with defaults; a database with one page overwritten, met by a
+    // writer after one that was killed, is opened read-only with the reason, a writing verb is
+    // refused with it, and nothing is written; the desktop program finds it in the background.
     void hostileFilesAreToldAndChangeNothing()
     {
         QTemporaryDir dir;
@@ -254,6 +255,8 @@ private slots:
         QCOMPARE(fileBytes(settings + QStringLiteral(".neispravno")), garbage);
 
         QVERIFY(osa::test::overwriteIndexPage(database(dir.path()), QStringLiteral("osa_imeosa")));
+        // A writer checks the database whole after one that did not close cleanly.
+        osa::test::leaveWriterMarker(dir.path());
         const QByteArray damaged = fileBytes(database(dir.path()));
         const QString told = S("Baza podataka %1 nije ispravna").arg(QDir::toNativeSeparators(database(dir.path())));
         r = cli(dir.path(), {QStringLiteral("amortizacija"), QStringLiteral("--datum"), QStringLiteral("31/12/2026")});

@@ -32,17 +32,11 @@ WriteResult writeAccountLists(Session &s)
     s.procedura = QStringLiteral("INVENTURNELISTE3.ispis.start.");
     const AccountListOptions o = AccountListOptions::fromSettings(s.settings());
     const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"));
-    const documents::ValueTable values = documents::allAssetValues(s);
-    const QHash<QString, LineFacts> facts = o.acquisitionValues ? allLineFacts(s) : QHash<QString, LineFacts>();
-    QHash<QString, QString> accountNames;
-    {
-        store::Statement st = s.db().prepare(QStringLiteral("SELECT racun, imerac FROM ") + s.store().name(Table::kpl)
-                                             + QStringLiteral(" WHERE deleted = 0 ORDER BY recno DESC"));
-        while (st.step()) // the last written is the first record of its account
-            accountNames.insert(st.text(0), st.text(1));
-    }
 
-    // The accounts of the range and, for each, its assets on hand in the chosen order.
+    // The accounts of the range and, for each, its assets in the chosen order; which of them are on
+    // hand is known only from the lines. A range that holds no account is answered from the assets
+    // alone, before the pass over every line, which is then made only when the page lists an asset
+    // (one without an account).
     QHash<QString, std::vector<const AssetRecord *>> byAccount;
     QStringList accounts;
     for (const AssetRecord &a : assets.inOrder()) {
@@ -54,8 +48,7 @@ WriteResult writeAccountLists(Session &s)
             it = byAccount.insert(racun, {});
             accounts << racun;
         }
-        if (!values.value(a.sosa).stanje.isZero())
-            it->push_back(&a);
+        it->push_back(&a);
     }
     if (accounts.isEmpty()) {
         s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijednog konta")),
@@ -63,8 +56,22 @@ WriteResult writeAccountLists(Session &s)
         accounts << QString();
         std::vector<const AssetRecord *> &unassigned = byAccount[QString()];
         for (const AssetRecord &a : assets.inOrder())
-            if (a.racun.trimmed().isEmpty() && !values.value(a.sosa).stanje.isZero())
+            if (a.racun.trimmed().isEmpty())
                 unassigned.push_back(&a);
+    }
+    const bool anyAsset = std::any_of(byAccount.cbegin(), byAccount.cend(), [](const auto &l) { return !l.empty(); });
+    const documents::ValueTable values = anyAsset ? documents::allAssetValues(s) : documents::ValueTable();
+    const QHash<QString, LineFacts> facts =
+        anyAsset && o.acquisitionValues ? allLineFacts(s) : QHash<QString, LineFacts>();
+    for (std::vector<const AssetRecord *> &list : byAccount)
+        std::erase_if(list, [&values](const AssetRecord *a) { return values.value(a->sosa).stanje.isZero(); });
+
+    QHash<QString, QString> accountNames;
+    {
+        store::Statement st = s.db().prepare(QStringLiteral("SELECT racun, imerac FROM ") + s.store().name(Table::kpl)
+                                             + QStringLiteral(" WHERE deleted = 0 ORDER BY recno DESC"));
+        while (st.step()) // the last written is the first record of its account
+            accountNames.insert(st.text(0), st.text(1));
     }
     std::sort(accounts.begin(), accounts.end());
 

@@ -2,6 +2,7 @@
 
 #include "store/failure.h"
 #include "store/schema.h"
+#include "store/store.h"
 
 #include <QDir>
 
@@ -41,6 +42,7 @@ void Session::requireWriteAccess()
     if (m_store.isReadOnly())
         throw store::StoreError(store::FailureKind::ReadOnly, database, {});
     const QString marker = procedura;
+    const bool held = m_folderLock.isHeld() && m_folderLock.folder() == QDir(folder()).absolutePath();
     const auto outcome = m_folderLock.acquire(folder(), lockWait, [this] {
         procedura = QStringLiteral("čekam da drugi program oslobodi radnu mapu...");
     });
@@ -49,6 +51,21 @@ void Session::requireWriteAccess()
         throw store::StoreError(store::FolderLock::busyText(folder()));
     if (outcome == store::FolderLock::Outcome::ReadOnly)
         throw store::StoreError(store::FailureKind::ReadOnly, database, {});
+    // Opened as a reader, this session meets the marker of a writer that did not close cleanly only
+    // now: the database is checked whole before its first write.
+    if (!held && m_folderLock.leftOpen()) {
+        const QString found = store::integrityProblem(m_store.db());
+        if (!found.isEmpty()) {
+            databaseFoundDamaged(found);
+            throw store::StoreError(m_store.damage());
+        }
+    }
+}
+
+void Session::databaseFoundDamaged(const QString &found)
+{
+    m_store.refuseWrites(found);
+    m_folderLock.keepMarker();
 }
 
 } // namespace osa

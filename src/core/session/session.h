@@ -59,6 +59,10 @@ public:
     // is read-only or another program keeps the folder.
     void requireWriteAccess();
 
+    // The open database was found damaged (`found`: what its check says): every write is refused
+    // from now on, and the folder's marker stays, so that the next writer checks it whole again.
+    void databaseFoundDamaged(const QString &found);
+
     // Report dates: start of a period and the cut-off of every computation at a date.
     QDate datod;
     QDate datdo;

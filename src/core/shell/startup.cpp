@@ -375,11 +375,13 @@ void Startup::openTables()
     m_tablesOpened = runGuarded(m_session, [this] {
         try {
             m_session.procedura = QStringLiteral("OBAZE.otvori.");
-            // A program that is to write the tables checks them whole first: a damaged database is
-            // opened read-only rather than written further.
+            // A writer after one that did not close cleanly checks the tables whole first: a damaged
+            // database is opened read-only rather than written further.
+            const bool wholeCheck = m_options.writer && !m_options.checkInBackground && m_session.folderLock().leftOpen();
             if (!m_session.store().isOpen() || m_session.folder() != m_folder)
-                m_session.store().open(m_folder, m_options.writer ? store::Store::Check::Integrity
-                                                                  : store::Store::Check::Skip);
+                m_session.store().open(m_folder, wholeCheck ? store::Store::Check::Integrity : store::Store::Check::Skip);
+            if (!m_session.store().damage().isEmpty())
+                m_session.folderLock().keepMarker();
             // Counting every table reads the whole register; the opening itself does not need it.
             m_tablesReport = store::obaze(m_session, store::ObazeCounts::Skip);
         } catch (const store::StoreError &e) {

@@ -40,6 +40,11 @@ struct StartupOptions
     // Hold the working folder's one-writer lock from before the settings are read (the desktop
     // program and a writing command); a folder that cannot be written is opened read-only instead.
     bool writer = true;
+    // The whole-database check. A writer opens the database with the cheap checks only and checks it
+    // whole at the opening when the writer before did not close cleanly (the folder lock's marker).
+    // The desktop program instead checks it whole once per start, on a worker after its main menu is
+    // shown (Store::checkInBackground), so that it opens at once at any size of register.
+    bool checkInBackground = false;
     // Look for the viewer programs in the Windows program folders rather than on the PATH.
 #ifdef Q_OS_WIN
     bool windowsViewerSearch = true;

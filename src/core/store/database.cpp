@@ -1,7 +1,12 @@
 #include "store/database.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
+#include <vector>
 
 namespace osa::store {
 
@@ -79,6 +84,40 @@ void sqlMul5(sqlite3_context *ctx, int, sqlite3_value **argv)
 void sqlRnd5(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     resultRounded(ctx, sqlite3_value_int64(argv[0]));
+}
+
+// Outermost write transactions open in the process; a connection that gives way to writers stops
+// its statement while there is one.
+std::atomic<int> g_writers{0};
+
+int giveWay(void *stop)
+{
+    return g_writers.load() > 0 || (stop && static_cast<const std::atomic<bool> *>(stop)->load()) ? 1 : 0;
+}
+
+// The connections that give way. The progress handler is not called inside the page walk of
+// PRAGMA quick_check, so a writer also interrupts them: when its transaction begins, and again each
+// time it finds its file locked (the check may have begun just after the first interrupt).
+std::mutex g_givingWayMutex;
+std::vector<sqlite3 *> g_givingWay;
+
+void interruptGivingWay(sqlite3 *except)
+{
+    std::lock_guard lock(g_givingWayMutex);
+    for (sqlite3 *db : g_givingWay)
+        if (db != except)
+            sqlite3_interrupt(db);
+}
+
+// sqlite3_busy_timeout in steps of a millisecond, interrupting the connections that give way.
+int busyWait(void *context, int count)
+{
+    const auto *db = static_cast<const Database *>(context);
+    if (count >= db->busyTimeout())
+        return 0;
+    interruptGivingWay(db->handle());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
 }
 
 } // namespace
@@ -282,7 +321,7 @@ void Database::open(const QString &path, bool readOnly)
     m_path = path;
     m_readOnly = readOnly;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, m_busyTimeout);
+    sqlite3_busy_handler(m_db, busyWait, this);
     const int fn = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(m_db, "leadnum", 1, fn, nullptr, sqlLeadnum, nullptr, nullptr);
     sqlite3_create_function(m_db, "ucase", 1, fn, nullptr, sqlUcase, nullptr, nullptr);
@@ -306,6 +345,10 @@ void Database::open(const QString &path, bool readOnly)
 void Database::close()
 {
     if (m_db) {
+        {
+            std::lock_guard lock(g_givingWayMutex);
+            g_givingWay.erase(std::remove(g_givingWay.begin(), g_givingWay.end(), m_db), g_givingWay.end());
+        }
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -315,11 +358,39 @@ void Database::close()
     m_attached.clear();
 }
 
+void Database::refuseWrites(const QString &reason)
+{
+    // query_only refuses every change of every file of the connection (the attached chart too)
+    // with SQLITE_READONLY, which failure() words as `reason`.
+    exec(QStringLiteral("PRAGMA query_only = 1"));
+    m_readOnly = true;
+    m_readOnlyReason = reason;
+}
+
+void Database::giveWayToWriters(const std::atomic<bool> *stop)
+{
+    m_stop = stop;
+    {
+        std::lock_guard lock(g_givingWayMutex);
+        g_givingWay.push_back(m_db);
+    }
+    // Called between steps of the virtual machine, PRAGMA quick_check's long page walk included.
+    sqlite3_progress_handler(m_db, 1000, giveWay, const_cast<std::atomic<bool> *>(stop));
+}
+
+bool Database::wasInterrupted() const
+{
+    return m_db && sqlite3_errcode(m_db) == SQLITE_INTERRUPT;
+}
+
+int Database::writersActive()
+{
+    return g_writers.load();
+}
+
 void Database::setBusyTimeout(int milliseconds)
 {
     m_busyTimeout = milliseconds;
-    if (m_db)
-        sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 void Database::exec(const QString &sql)
@@ -418,14 +489,23 @@ Transaction::Transaction(Database &db) : m_db(db), m_level(db.m_depth)
     if (m_level > 0) {
         m_db.exec(QStringLiteral("SAVEPOINT sp%1").arg(m_level));
     } else if (m_db.m_attached.isEmpty()) {
-        m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        ++g_writers;
+        interruptGivingWay(m_db.handle());
+        try {
+            m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (...) {
+            --g_writers;
+            throw;
+        }
     } else {
+        ++g_writers;
+        interruptGivingWay(m_db.handle());
         // BEGIN IMMEDIATE would take the write lock of every attached file as well, and committing
         // would then wait for every reader of those files (the bookkeeping program reading its chart)
         // even when nothing was written there. A write statement that changes nothing takes the lock
         // of our own file alone.
-        m_db.exec(QStringLiteral("BEGIN"));
         try {
+            m_db.exec(QStringLiteral("BEGIN"));
             const QString table = m_db.scalarText(
                 QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' LIMIT 1"));
             if (!table.isEmpty())
@@ -435,6 +515,7 @@ Transaction::Transaction(Database &db) : m_db(db), m_level(db.m_depth)
                 m_db.exec(QStringLiteral("ROLLBACK"));
             } catch (...) {
             }
+            --g_writers;
             throw;
         }
     }
@@ -452,6 +533,8 @@ Transaction::~Transaction()
         } catch (...) {
         }
         --m_db.m_depth;
+        if (m_level == 0)
+            --g_writers;
     }
 }
 
@@ -462,6 +545,8 @@ void Transaction::commit()
     m_db.exec(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level));
     m_done = true;
     --m_db.m_depth;
+    if (m_level == 0)
+        --g_writers;
 }
 
 } // namespace osa::store

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMap>
 #include <QString>
+#include <atomic>
 #include <stdexcept>
 #include <string_view>
 
@@ -107,6 +108,19 @@ public:
     void setReadOnlyReason(const QString &reason) { m_readOnlyReason = reason; }
     QString readOnlyReason() const { return m_readOnlyReason; }
 
+    // Refuses every write on this open connection from now on (its database was found damaged while
+    // it was open): each write then fails with `reason`, and isReadOnly() is true.
+    void refuseWrites(const QString &reason);
+
+    // A connection for long reads that must not keep this program's writers waiting: while a write
+    // transaction is open on any connection of the process (or once `stop` is set), a statement
+    // running here stops as interrupted; wasInterrupted() then says so and the owner tries again
+    // once writersActive() is 0.
+    void giveWayToWriters(const std::atomic<bool> *stop = nullptr);
+    bool wasInterrupted() const;
+    // The write transactions open in this process (outermost ones, on any connection).
+    static int writersActive();
+
     // How long a statement waits for a lock another connection holds before it fails as locked.
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeout; }
@@ -137,6 +151,7 @@ private:
     bool m_readOnly = false;
     QString m_readOnlyReason;
     int m_busyTimeout = 1000;
+    const std::atomic<bool> *m_stop = nullptr;
     QMap<QString, QString> m_attached; // schema name -> file
     friend class Transaction;
     int m_depth = 0;

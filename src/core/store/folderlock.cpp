@@ -41,6 +41,22 @@ void unlock(int fd)
 {
     _close(fd);
 }
+
+QByteArray readAll(int fd)
+{
+    char buffer[64];
+    _lseek(fd, 0, SEEK_SET);
+    const int n = _read(fd, buffer, sizeof buffer);
+    return n > 0 ? QByteArray(buffer, n) : QByteArray();
+}
+
+void replaceContent(int fd, const QByteArray &bytes)
+{
+    _chsize(fd, 0);
+    _lseek(fd, 0, SEEK_SET);
+    if (!bytes.isEmpty() && _write(fd, bytes.constData(), unsigned(bytes.size())) == bytes.size())
+        _commit(fd);
+}
 #else
 Try tryLock(const QString &path, int &fd)
 {
@@ -61,6 +77,23 @@ Try tryLock(const QString &path, int &fd)
 void unlock(int fd)
 {
     ::close(fd); // releases the flock
+}
+
+QByteArray readAll(int fd)
+{
+    char buffer[64];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
+}
+
+// A marker that could not be written costs only the whole check after a crash; the lock holds all
+// the same.
+void replaceContent(int fd, const QByteArray &bytes)
+{
+    if (::ftruncate(fd, 0) != 0)
+        return;
+    if (!bytes.isEmpty() && ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size())
+        ::fdatasync(fd); // on the disk before the first write to the database
 }
 #endif
 
@@ -87,6 +120,9 @@ FolderLock::Outcome FolderLock::acquire(const QString &folder, std::chrono::mill
         case Try::Taken:
             m_fd = fd;
             m_folder = absolute;
+            m_leftOpen = !readAll(fd).isEmpty();
+            m_keepMarker = false;
+            replaceContent(fd, marker());
             return Outcome::Acquired;
         case Try::ReadOnly:
             return Outcome::ReadOnly;
@@ -106,9 +142,12 @@ FolderLock::Outcome FolderLock::acquire(const QString &folder, std::chrono::mill
 void FolderLock::release()
 {
     if (m_fd >= 0) {
+        if (!m_keepMarker)
+            replaceContent(m_fd, {});
         unlock(m_fd);
         m_fd = -1;
     }
+    m_keepMarker = false;
     m_folder.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -10,6 +11,9 @@ namespace osa::store {
 // folder, so a lock left by a process that was killed is released with it and never blocks a later
 // run. The desktop program holds it while it has the folder open, a writing command for its run.
 // Reading needs no lock.
+// While it holds the lock, a writer leaves a marker in the lock file and clears it when it lets go;
+// a marker found when the lock is taken means the writer before did not close cleanly (it was
+// killed, or it found the database damaged), and the new writer checks the database whole.
 class FolderLock
 {
 public:
@@ -31,16 +35,25 @@ public:
                     const std::function<void()> &waiting = {});
     void release();
     bool isHeld() const { return m_fd >= 0; }
+    // The writer before this one left its marker: it did not close cleanly.
+    bool leftOpen() const { return m_leftOpen; }
+    // Leaves the marker in place at release (the database was found damaged), so that the next
+    // writer checks the database whole again.
+    void keepMarker() { m_keepMarker = true; }
     // The folder whose lock is held (absolute); empty when none is.
     QString folder() const { return m_folder; }
 
     static QString fileName() { return QStringLiteral("osa.lck"); }
+    // What the lock file holds while a writer has the folder open.
+    static QByteArray marker() { return QByteArrayLiteral("otvoreno\n"); }
     // "Radna mapa je zauzeta: …": the message of a folder another program holds.
     static QString busyText(const QString &folder);
 
 private:
     int m_fd = -1;
     QString m_folder;
+    bool m_leftOpen = false;
+    bool m_keepMarker = false;
 };
 
 } // namespace osa::store

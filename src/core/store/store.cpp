@@ -16,6 +16,12 @@ const QString ChartSchema = QStringLiteral("knj");
 
 QString integrityProblem(Database &db, Integrity depth)
 {
+    const std::optional<QString> found = finishedIntegrityCheck(db, depth);
+    return found ? *found : QStringLiteral("provjera cjelovitosti nije dovršena");
+}
+
+std::optional<QString> finishedIntegrityCheck(Database &db, Integrity depth)
+{
     QStringList found;
     try {
         Statement st = db.prepare(depth == Integrity::Full ? QStringLiteral("PRAGMA integrity_check")
@@ -23,10 +29,12 @@ QString integrityProblem(Database &db, Integrity depth)
         while (st.step())
             found << st.text(0);
     } catch (const StoreError &e) {
+        if (db.wasInterrupted() || e.kind() == FailureKind::Locked)
+            return std::nullopt;
         return e.message();
     }
     if (found == QStringList{QStringLiteral("ok")})
-        return {};
+        return QString();
     // The first few findings are enough for a support call.
     if (found.size() > 5)
         found = found.mid(0, 5) << QStringLiteral("…");
@@ -52,6 +60,7 @@ Store::~Store() = default;
 void Store::open(const QString &folder, Check check)
 {
     close();
+    ++m_generation;
     m_folder = QDir(folder).absolutePath();
     bool readOnly = !canWrite(m_folder);
     const QString path = QDir(m_folder).filePath(databaseFileName());
@@ -86,8 +95,29 @@ bool Store::canWrite(const QString &folder)
     return dir.isWritable() && (!file.exists() || file.isWritable());
 }
 
+void Store::checkInBackground(std::function<void(const QString &found)> done)
+{
+    if (!m_check)
+        m_check = std::make_unique<BackgroundCheck>();
+    m_check->start(m_db.path(), std::move(done));
+}
+
+void Store::stopBackgroundCheck()
+{
+    if (m_check)
+        m_check->stop();
+}
+
+void Store::refuseWrites(const QString &found)
+{
+    if (m_db.isOpen() && m_db.readOnlyReason().isEmpty())
+        m_db.refuseWrites(damagedDatabaseText(m_db.path(), found));
+}
+
 void Store::close()
 {
+    // The check reads the file this store is about to let go of (a restore may replace it).
+    stopBackgroundCheck();
     m_chartAttached = false;
     m_chartPath.clear();
     m_db.close();

@@ -22,6 +22,7 @@ private slots:
     void rangeComparedAsText_data();
     void rangeComparedAsText();
     void rowsAndTotals();
+    void emptyRangeIsAnsweredBeforeTheLinesAreRead();
     void pagePerList();
 };
 
@@ -82,6 +83,30 @@ void TstInventoryByAccount::rangeComparedAsText()
     for (const QString &racun : all)
         if (!listed.contains(racun))
             QVERIFY2(!text.contains(QStringLiteral("stvar ") + racun + QLatin1Char('<')), qPrintable(racun));
+}
+
+// A library's register takes seconds to read line by line; a range without an account, and no
+// asset without one, needs no line at all: here the lines cannot be read.
+void TstInventoryByAccount::emptyRangeIsAnsweredBeforeTheLinesAreRead()
+{
+    InventoryFixture f;
+    f.ts.addAccount(QStringLiteral("022"), QStringLiteral("oprema"));
+    f.asset(QStringLiteral("1"), QStringLiteral("stol"), "2", "10", QStringLiteral("022"));
+    f.set("korracunod", QString());
+    f.set("korracundo", QString());
+    f.ts.store().db().exec(QStringLiteral("ALTER TABLE promet RENAME TO promet_nedostupan"));
+
+    WriteResult written;
+    try {
+        written = reports::writeAccountLists(f.ts.session());
+    } catch (const store::StoreError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QVERIFY2(written.ok(), qPrintable(written.error));
+    QCOMPARE(f.ts.prompter().lastMessage(), QStringLiteral("U zadanom rasponu nema nijednog konta."));
+    const QList<HtmlTable> tables = f.dataTables(Page);
+    QCOMPARE(tables.size(), 1);
+    QVERIFY(!f.text(Page).contains(QStringLiteral("stol")));
 }
 
 void TstInventoryByAccount::rowsAndTotals()

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <functional>
 
 using namespace osa;
 using namespace osa::store;
@@ -65,7 +66,10 @@ private slots:
     void bookkeepingChartReaderDoesNotBlockOpening();
     void damagedDatabaseKeepsStartupGoingAndFileUntouched_data();
     void damagedDatabaseKeepsStartupGoingAndFileUntouched();
+    void writerMarkerTellsAnUncleanEnd();
+    void databaseFailingItsIntegrityCheckIsOpenedReadOnly_data();
     void databaseFailingItsIntegrityCheckIsOpenedReadOnly();
+    void readerMeetingTheMarkerChecksBeforeItsFirstWrite();
 };
 
 void TestOpening::failureMessagesAreCroatianFirst_data()
@@ -391,48 +395,133 @@ void TestOpening::damagedDatabaseKeepsStartupGoingAndFileUntouched()
     QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
 }
 
-// A database that still opens but has one page overwritten: the start-up of a writer opens it
-// read-only and says why; every write is refused with that message and the file stays as it was.
-void TestOpening::databaseFailingItsIntegrityCheckIsOpenedReadOnly()
+// The marker a writer leaves while it holds the folder: a clean release clears it, a writer that is
+// killed (or that found the database damaged) leaves it for the next one to find.
+void TestOpening::writerMarkerTellsAnUncleanEnd()
 {
-    StartupFolder f;
-    const QString path = QDir(f.work).filePath(databaseFileName());
+    TestSession ts;
+    const QString lockFile = ts.path(FolderLock::fileName());
+    {
+        FolderLock first;
+        QCOMPARE(first.acquire(ts.folder(), std::chrono::milliseconds(0)), FolderLock::Outcome::Acquired);
+        QVERIFY(!first.leftOpen());
+        QCOMPARE(fileBytes(lockFile), FolderLock::marker());
+    }
+    QCOMPARE(fileBytes(lockFile), QByteArray());
+
+    osa::test::leaveWriterMarker(ts.folder());
+    FolderLock second;
+    QCOMPARE(second.acquire(ts.folder(), std::chrono::milliseconds(0)), FolderLock::Outcome::Acquired);
+    QVERIFY(second.leftOpen());
+    second.keepMarker();
+    second.release();
+    QCOMPARE(fileBytes(lockFile), FolderLock::marker());
+
+    FolderLock third;
+    QCOMPARE(third.acquire(ts.folder(), std::chrono::milliseconds(0)), FolderLock::Outcome::Acquired);
+    QVERIFY(third.leftOpen());
+    third.release();
+    QCOMPARE(third.acquire(ts.folder(), std::chrono::milliseconds(0)), FolderLock::Outcome::Acquired);
+    QVERIFY(!third.leftOpen());
+}
+
+namespace {
+
+// A register of 3000 assets whose index by name, which the opening does not read, is overwritten.
+QByteArray damagedRegister(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(databaseFileName());
     {
         Store store;
-        store.open(f.work);
+        store.open(folder);
         Transaction tx(store.db());
         for (int i = 0; i < 3000; ++i)
             store.append(Table::osa, {{QStringLiteral("sosa"), QString::number(i)},
                                       {QStringLiteral("imeosa"), S("Računalo broj %1 u učionici").arg(i)}});
         tx.commit();
     }
-    // The index by name, which the opening does not read.
-    QVERIFY(osa::test::overwriteIndexPage(path, QStringLiteral("osa_imeosa")));
-    const QByteArray damaged = fileBytes(path);
+    if (!osa::test::overwriteIndexPage(path, QStringLiteral("osa_imeosa")))
+        return {};
+    return fileBytes(path);
+}
+
+QString refusal(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const StoreError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+void TestOpening::databaseFailingItsIntegrityCheckIsOpenedReadOnly_data()
+{
+    QTest::addColumn<bool>("leftOpen");
+    // The whole check reads every page, seconds on a library's register: a writer after one that
+    // closed cleanly opens with the cheap checks alone (the desktop program checks in the background).
+    QTest::newRow("the writer before closed cleanly: cheap opening") << false;
+    QTest::newRow("the writer before was killed: checked whole") << true;
+}
+
+// A damaged database is opened read-only and says why; every write is refused with that message
+// and the file stays as it was.
+void TestOpening::databaseFailingItsIntegrityCheckIsOpenedReadOnly()
+{
+    QFETCH(bool, leftOpen);
+    StartupFolder f;
+    const QString path = QDir(f.work).filePath(databaseFileName());
+    const QByteArray damaged = damagedRegister(f.work);
+    QVERIFY(!damaged.isEmpty());
+    if (leftOpen)
+        osa::test::leaveWriterMarker(f.work);
 
     shell::Startup startup(f.ts.session(), f.options());
     QVERIFY(startup.run().proceed());
     QVERIFY(startup.tablesOpened());
-    QVERIFY(f.ts.store().isReadOnly());
+    QCOMPARE(f.ts.store().isReadOnly(), leftOpen);
+    QCOMPARE(startup.tablesReport().readOnly, leftOpen);
+    if (!leftOpen) {
+        QVERIFY(f.ts.prompter().messages.isEmpty());
+        return;
+    }
     const QString told = S("Baza podataka %1 nije ispravna").arg(QDir::toNativeSeparators(path));
     QVERIFY2(f.ts.prompter().lastMessage().startsWith(told), qPrintable(f.ts.prompter().lastMessage()));
-    QVERIFY(startup.tablesReport().readOnly);
 
-    QString refused;
-    try {
-        f.ts->requireWriteAccess();
-    } catch (const StoreError &e) {
-        refused = e.message();
-    }
+    const QString refused = refusal([&] { f.ts->requireWriteAccess(); });
     QVERIFY2(refused.startsWith(told), qPrintable(refused));
     // A write that does not ask first meets the same words.
-    refused.clear();
-    try {
-        f.ts.store().append(Table::gra, {{QStringLiteral("sgra"), QStringLiteral("1")}});
-    } catch (const StoreError &e) {
-        refused = e.message();
-    }
+    const QString appended =
+        refusal([&] { f.ts.store().append(Table::gra, {{QStringLiteral("sgra"), QStringLiteral("1")}}); });
+    QVERIFY2(appended.startsWith(told), qPrintable(appended));
+    f.ts.store().close();
+    QCOMPARE(fileBytes(path), damaged);
+    // The marker stays for the next writer, which is to check again.
+    f.ts->folderLock().release();
+    QCOMPARE(fileBytes(QDir(f.work).filePath(FolderLock::fileName())), FolderLock::marker());
+}
+
+// A session opened to read takes the folder's lock at its first write; meeting the marker of a
+// killed writer there, it checks the database whole before it writes.
+void TestOpening::readerMeetingTheMarkerChecksBeforeItsFirstWrite()
+{
+    StartupFolder f;
+    const QString path = QDir(f.work).filePath(databaseFileName());
+    const QByteArray damaged = damagedRegister(f.work);
+    QVERIFY(!damaged.isEmpty());
+    osa::test::leaveWriterMarker(f.work);
+
+    shell::StartupOptions reader = f.options();
+    reader.writer = false;
+    shell::Startup startup(f.ts.session(), reader);
+    QVERIFY(startup.run().proceed());
+    QVERIFY(!f.ts.store().isReadOnly());
+    const QString told = S("Baza podataka %1 nije ispravna").arg(QDir::toNativeSeparators(path));
+    const QString refused = refusal([&] { f.ts->requireWriteAccess(); });
     QVERIFY2(refused.startsWith(told), qPrintable(refused));
+    QVERIFY(f.ts.store().isReadOnly());
     f.ts.store().close();
     QCOMPARE(fileBytes(path), damaged);
 }

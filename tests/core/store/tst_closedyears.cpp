@@ -6,7 +6,7 @@
 #include "register/assetentry.h"
 #include "store/closedyears.h"
 #include "store/database.h"
-#include "store/obaze.h"
+#include "session/obaze.h"
 #include "store/schema.h"
 #include "store/store.h"
 
