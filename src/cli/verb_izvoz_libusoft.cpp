@@ -20,8 +20,9 @@ int runExport(osa::cli::Context &c)
 const bool registered = osa::cli::registerVerb({
     QStringLiteral("izvoz-libusoft"),
     QStringLiteral("izvoz-libusoft"),
-    QStringLiteral("Puni predložak \"libusoft_osa.xlsx\" radne mape u kopiju \"osa_NAZIVSKOLE.xlsx\" (stanje na "
-                   "današnji dan, po lokacijama i neraspoređeno); ispisuje put do kopije."),
+    QStringLiteral("Puni predložak \"libusoft_osa.xlsx\" radne mape (bez njega predložak programa) u kopiju "
+                   "\"osa_NAZIVSKOLE.xlsx\" (stanje na današnji dan, po lokacijama i neraspoređeno); ispisuje put "
+                   "do kopije."),
     true,
     runExport,
     osa::cli::onlyReads, // writes the filled copy beside the tables, never the tables
