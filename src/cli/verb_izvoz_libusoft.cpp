@@ -7,9 +7,6 @@ namespace {
 
 int runExport(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    if (!options.positional().isEmpty() || !options.firstUnknown({}).isEmpty())
-        return osa::cli::fail(c, QStringLiteral("Naredba izvoz-libusoft nema opcija."));
     const osa::reg::LibusoftExport result = osa::reg::writeLibusoftExport(c.session);
     if (!result.ok())
         return osa::cli::fail(c, result.message);
@@ -26,6 +23,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runExport,
     osa::cli::onlyReads, // writes the filled copy beside the tables, never the tables
-});
+}, osa::cli::Syntax());
 
 } // namespace

@@ -161,6 +161,10 @@ private slots:
             p.waitForFinished(60000);
             return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
         };
+        const QString version = run({QStringLiteral("--version")}).second;
+        QVERIFY2(version.startsWith(QStringLiteral("osa-cli "))
+                     && version.contains(QStringLiteral("podaci programa (share/osa) nisu pronađeni")),
+                 qPrintable(version));
         QCOMPARE(run({QStringLiteral("nova-mapa")}).first, 0);
         const auto [code, text] = run({QStringLiteral("izvoz-libusoft")});
         QCOMPARE(code, 1);
