@@ -9,7 +9,8 @@ OSA_PACKAGES=(g++ cmake pkg-config qt6-base-dev qt6-translations-l10n libsqlite3
               libxml2-dev libzint-dev fonts-dejavu-core xvfb xauth
               libreoffice-calc-nogui python3-openpyxl poppler-utils zbar-tools
               lighttpd lighttpd-mod-webdav lighttpd-mod-openssl openssl python3
-              clang-14 libclang-rt-14-dev)
+              clang-14 libclang-rt-14-dev
+              dpkg-dev desktop-file-utils appstream groff-base)
 
 # Installs the named packages that dpkg does not report as installed; nothing when all are there.
 osa_install() {
