@@ -4,9 +4,9 @@
 # --version and find their data files, a verb that needs a label layout and one that needs the
 # spreadsheet template work from there, and the menu entry, metainfo and man pages pass their
 # validators.
-#   checkpackage.sh BUILD_FOLDER VERSION APP_ID
+#   checkpackage.sh BUILD_FOLDER VERSION APP_ID [CPACK]
 set -euo pipefail
-build=$1 version=$2 id=$3
+build=$1 version=$2 id=$3 cpack=${4:-cpack}
 
 scratch=$(mktemp -d /tmp/osa-package-check.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -15,7 +15,7 @@ fail() { echo "PAKET: $*" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
 deb="$build/package/osa_${version}_${arch}.deb"
 rm -f "$deb"
-(cd "$build" && cpack -G DEB -B "$build/package" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log" >&2; fail "cpack"; }
+(cd "$build" && "$cpack" -G DEB -B "$build/package" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log" >&2; fail "cpack"; }
 rm -rf "$build/package/_CPack_Packages"
 [ -s "$deb" ] || fail "nema $deb"
 

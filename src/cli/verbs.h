@@ -71,7 +71,8 @@ inline bool onlyReads(const QStringList &)
 }
 
 // Verbs register themselves from their own file, with what they accept:
-//   static const bool registered = osa::cli::registerVerb({...}, {.options = {QStringLiteral("datum")}});
+//   static const bool registered = osa::cli::registerVerb({...}, osa::cli::Syntax({QStringLiteral("datum")}));
+// A verb registered without a Syntax gets its words unchecked and reads them itself (c.options).
 bool registerVerb(Verb verb, Syntax syntax);
 bool registerVerb(Verb verb);
 // What the verb `name` accepts; null for a verb that reads its arguments itself.
