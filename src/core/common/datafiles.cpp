@@ -8,6 +8,9 @@ namespace osa {
 
 QStringList shippedDataFolders(const QString &programFolder)
 {
+    // Without a program folder (no application object yet) there is nothing to look beside.
+    if (programFolder.isEmpty())
+        return {};
     QStringList folders;
     QDir dir(programFolder);
     for (int up = 0; up < 3; ++up) {

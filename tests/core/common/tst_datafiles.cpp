@@ -63,6 +63,19 @@ private slots:
         QCOMPARE(shippedDataFolder(dir.filePath(program)), found.isEmpty() ? QString() : dir.filePath(found));
     }
 
+    // A program that does not know its folder yet looks nowhere, not in the current folder.
+    void noProgramFolderLooksNowhere()
+    {
+        QTemporaryDir root;
+        makeFolder(QDir(root.path()).filePath(QStringLiteral("share/osa")));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root.path()));
+        const QString found = shippedDataFolder(QString());
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(found, QString());
+        QVERIFY(shippedDataFolders(QString()).isEmpty());
+    }
+
     // The running test program is in build/tests: the build's data folder is its own, with every
     // layout and the template; a name that climbs out of it finds nothing.
     void shippedFilesOfThisBuild_data()
