@@ -2,6 +2,7 @@
 #include "common/focusring.h"
 #include "common/checkedfile.h"
 #include "common/clock.h"
+#include "common/commandline.h"
 #include "common/guiprompter.h"
 #include "common/platform.h"
 #include "session/session.h"
@@ -23,35 +24,61 @@
 
 namespace {
 
+const QString Usage = QStringLiteral("Uporaba: osa [--folder MAPA] [--snimka DATOTEKA.png]");
+
+QString helpText()
+{
+    return Usage + QStringLiteral(
+               "\n"
+               "Registar osnovnih sredstava škole ili knjižnice, program s prozorima.\n"
+               "Drugi način rada vodi knjige knjižnice. Iste radnje bez prozora: osa-cli --help\n"
+               "\n"
+               "Opcije:\n"
+               "  --folder MAPA\n"
+               "      Radna mapa; bez nje mapa u kojoj je program zadnji put radio, inače trenutna mapa. U mapi "
+               "bez podataka (podaci.db) program pita: nova evidencija, druga mapa ili kraj.\n"
+               "  --snimka DATOTEKA.png\n"
+               "      Sprema sliku glavnog izbornika čim se pokaže i završava.\n"
+               "  --help\n"
+               "      Ovaj opis.\n"
+               "  --version\n"
+               "      Inačica programa i mapa njegovih podataka.\n");
+}
+
 struct Arguments
 {
     QString folder;   // the working folder named; empty: the last one opened, else the current one
     QString snapshot; // --snimka: save a picture of the main menu there and end
+    bool help = false;
+    bool version = false;
     QString error;
 };
 
-Arguments readArguments(const QStringList &args)
+Arguments readArguments(const QStringList &words)
 {
+    const osa::CommandLine line(words, {QStringLiteral("help"), QStringLiteral("version")});
     Arguments a;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        auto value = [&](const QString &name) -> QString {
-            if (arg.startsWith(name + QLatin1Char('=')))
-                return arg.mid(name.size() + 1);
-            if (i + 1 < args.size())
-                return args[++i];
-            a.error = QStringLiteral("Iza %1 nedostaje vrijednost.").arg(name);
-            return {};
-        };
-        if (arg == QLatin1String("--folder") || arg.startsWith(QLatin1String("--folder=")))
-            a.folder = value(QStringLiteral("--folder"));
-        else if (arg == QLatin1String("--snimka") || arg.startsWith(QLatin1String("--snimka=")))
-            a.snapshot = value(QStringLiteral("--snimka"));
-        else
-            a.error = QStringLiteral("Nepoznata opcija %1. Uporaba: osa [--folder MAPA] [--snimka DATOTEKA.png]").arg(arg);
-        if (!a.error.isEmpty())
-            break;
+    a.help = line.has(QStringLiteral("help")) || words.contains(QStringLiteral("-h"));
+    a.version = line.has(QStringLiteral("version"));
+    if (a.help || a.version)
+        return a;
+    const QString unknown = line.firstUnknown({QStringLiteral("folder"), QStringLiteral("snimka")});
+    if (!unknown.isEmpty()) {
+        a.error = QStringLiteral("Nepoznata opcija --%1. %2").arg(unknown, Usage);
+        return a;
     }
+    if (!line.positional().isEmpty()) {
+        a.error = QStringLiteral("Program ne prima argument %1. %2").arg(line.positional().first(), Usage);
+        return a;
+    }
+    for (const QString &name : {QStringLiteral("folder"), QStringLiteral("snimka")}) {
+        if (line.has(name) && line.value(name).isEmpty()) {
+            a.error = QStringLiteral("Iza --%1 nedostaje vrijednost.").arg(name);
+            return a;
+        }
+    }
+    a.folder = line.value(QStringLiteral("folder"));
+    a.snapshot = line.value(QStringLiteral("snimka"));
     return a;
 }
 
@@ -60,18 +87,28 @@ Arguments readArguments(const QStringList &args)
 int main(int argc, char **argv)
 {
     osa::ignoreFileSizeSignal();
+    // Read before any window exists, so --help, --version and a mistyped option answer without a
+    // display.
+    QStringList words;
+    for (int k = 1; k < argc; ++k)
+        words << QString::fromLocal8Bit(argv[k]);
+    const Arguments args = readArguments(words);
+    if (args.help || args.version) {
+        const QCoreApplication noWindows(argc, argv);
+        QTextStream out(stdout);
+        out << (args.help ? helpText() : osa::versionText(QStringLiteral("osa")) + QLatin1Char('\n'));
+        return 0;
+    }
+    if (!args.error.isEmpty()) {
+        QTextStream(stderr) << args.error << Qt::endl;
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("osa"));
     osa::ui::installCroatianQtStrings(app);
     osa::ui::installButtonEnterKey(app);
     osa::ui::installFocusRing(app);
     QTextStream err(stderr);
-
-    const Arguments args = readArguments(QApplication::arguments());
-    if (!args.error.isEmpty()) {
-        err << args.error << Qt::endl;
-        return 1;
-    }
     QString folder = args.folder;
     if (folder.isEmpty()) {
         const QString last = osa::shell::lastWorkingFolder();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/commandline.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -12,7 +14,7 @@ class Session;
 namespace osa::cli {
 
 struct Context;
-class Options;
+using Options = CommandLine;
 
 // One option of a report verb, standing for one control of the report's dialog. A verb's options
 // set the settings the dialog would set (in this run only: nothing is saved) before the report is

@@ -17,10 +17,7 @@ const QString Usage = QStringLiteral("alati provjera-lokacija|generiranje-brojev
 // warnings) go to the error stream through the prompter, as the screen shows them.
 int runAlati(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba alati ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     const QStringList args = options.positional();
     const QString tool = args.value(0);
     const bool conversion = tool == QLatin1String("kune-u-eure");
@@ -64,6 +61,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runAlati,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, -1));
 
 } // namespace

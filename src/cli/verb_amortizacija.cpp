@@ -14,16 +14,7 @@ using osa::cli::fail;
 // from the year).
 int runAmortizacija(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    if (!options.positional().isEmpty())
-        return fail(c, QStringLiteral("Naredba amortizacija ne prima argument %1.").arg(options.positional().first()));
-    // A mistyped option must not leave its field to the proposal: the document would be written
-    // for a date or year nobody asked for.
-    const QString unknown = options.firstUnknown(
-        {QStringLiteral("datum"), QStringLiteral("godina"), QStringLiteral("broj"), QStringLiteral("opis"),
-         QStringLiteral("ponovo")});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba amortizacija ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     const QDate today = c.session.clock().today();
     doc::DepreciationFields f = doc::proposeDepreciationDocument(c.session);
     // Without --broj the number is the next free one when the document is written, not the one
@@ -91,6 +82,9 @@ const bool registered = osa::cli::registerVerb({
     true,
     runAmortizacija,
     osa::cli::alwaysWrites,
-});
+    // A mistyped option is refused rather than left to the proposal: the document would be written
+    // for a date or year nobody asked for.
+}, osa::cli::Syntax({QStringLiteral("datum"), QStringLiteral("godina"), QStringLiteral("broj"),
+                 QStringLiteral("opis"), QStringLiteral("ponovo")}, 0));
 
 } // namespace

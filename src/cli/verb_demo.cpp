@@ -10,17 +10,7 @@ namespace {
 
 int runDemo(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    if (!options.positional().isEmpty()) {
-        c.err << QStringLiteral("Naredba demo ne prima argument %1.").arg(options.positional().first()) << Qt::endl;
-        return 1;
-    }
-    // A mistyped option (or "--folder" after the verb) must not leave the demo in another folder.
-    const QString unknown = options.firstUnknown({QStringLiteral("prisilno")});
-    if (!unknown.isEmpty()) {
-        c.err << QStringLiteral("Naredba demo ne poznaje opciju --%1.").arg(unknown) << Qt::endl;
-        return 1;
-    }
+    const osa::cli::Options &options = c.options;
     // A desktop program or a writing command on the folder keeps its database; the demo waits for
     // it as every writer does, and refuses when it does not let go.
     osa::store::FolderLock lock;
@@ -69,6 +59,6 @@ const bool registered = osa::cli::registerVerb({
     false,
     runDemo,
     {}, // makes a working folder rather than opening one
-});
+}, osa::cli::Syntax({QStringLiteral("prisilno")}));
 
 } // namespace

@@ -12,10 +12,7 @@ using osa::cli::fail;
 // The generation of one asset's inventory numbers, as opening its numbers from the asset list does.
 int runInvBrojevi(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba inv-brojevi ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 1 || options.positional().first().trimmed().isEmpty())
         return fail(c, QStringLiteral("Naredba inv-brojevi traži jednu šifru OSA."));
     const QString code = options.positional().first();
@@ -39,6 +36,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runInvBrojevi,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, -1));
 
 } // namespace

@@ -15,11 +15,7 @@ using osa::cli::fail;
 // inv.brojevima" does: safety copy, header and lines in one go. Prints the number and the lines.
 int runInventuraNova(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown(
-        {QStringLiteral("po-brojevima"), QStringLiteral("datum"), QStringLiteral("broj"), QStringLiteral("opis")});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba inventura-nova ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (!options.positional().isEmpty() || options.value(QStringLiteral("po-brojevima")) != QString())
         return fail(c, QStringLiteral("Uporaba: osa-cli inventura-nova [--po-brojevima] --datum D [--broj N] [--opis TEKST]"));
     if (!options.has(QStringLiteral("datum")))
@@ -55,6 +51,7 @@ const bool registered = osa::cli::registerVerb({
     true,
     runInventuraNova,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({QStringLiteral("po-brojevima"), QStringLiteral("datum"), QStringLiteral("broj"),
+                 QStringLiteral("opis")}, -1));
 
 } // namespace

@@ -16,10 +16,7 @@ using osa::cli::fail;
 // settings. Either everything is read and written or, when the file is refused, nothing changes.
 int runInventuraUcitaj(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({QStringLiteral("obrisi-stanja")});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba inventura-ucitaj ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 2 || options.value(QStringLiteral("obrisi-stanja")) != QString())
         return fail(c, QStringLiteral("Uporaba: osa-cli inventura-ucitaj BROJ DATOTEKA [--obrisi-stanja]"));
     const qint64 broj = osa::cli::documentNumberArg(c, options.positional().at(0));
@@ -63,6 +60,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runInventuraUcitaj,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({QStringLiteral("obrisi-stanja")}, -1));
 
 } // namespace

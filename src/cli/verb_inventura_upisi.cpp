@@ -12,10 +12,7 @@ using osa::cli::fail;
 // "upiši na lokacije stanje po inventuri" / "… po bilanci" of the count BROJ (the "Da" of its question).
 int runInventuraUpisi(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba inventura-upisi ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 2)
         return fail(c, QStringLiteral("Uporaba: osa-cli inventura-upisi BROJ po-inventuri|po-bilanci"));
     const qint64 broj = osa::cli::documentNumberArg(c, options.positional().at(0));
@@ -54,6 +51,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runInventuraUpisi,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, -1));
 
 } // namespace

@@ -7,9 +7,6 @@ namespace {
 
 int runExport(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    if (!options.positional().isEmpty() || !options.firstUnknown({}).isEmpty())
-        return osa::cli::fail(c, QStringLiteral("Naredba izvoz-libusoft nema opcija."));
     const osa::reg::LibusoftExport result = osa::reg::writeLibusoftExport(c.session);
     if (!result.ok())
         return osa::cli::fail(c, result.message);
@@ -20,11 +17,12 @@ int runExport(osa::cli::Context &c)
 const bool registered = osa::cli::registerVerb({
     QStringLiteral("izvoz-libusoft"),
     QStringLiteral("izvoz-libusoft"),
-    QStringLiteral("Puni predložak \"libusoft_osa.xlsx\" radne mape u kopiju \"osa_NAZIVSKOLE.xlsx\" (stanje na "
-                   "današnji dan, po lokacijama i neraspoređeno); ispisuje put do kopije."),
+    QStringLiteral("Puni predložak \"libusoft_osa.xlsx\" radne mape (bez njega predložak programa) u kopiju "
+                   "\"osa_NAZIVSKOLE.xlsx\" (stanje na današnji dan, po lokacijama i neraspoređeno); ispisuje put "
+                   "do kopije."),
     true,
     runExport,
     osa::cli::onlyReads, // writes the filled copy beside the tables, never the tables
-});
+}, osa::cli::Syntax());
 
 } // namespace

@@ -28,10 +28,7 @@ bool exists(osa::Session &s, Table table, const QString &code)
 // are in the tables.
 int runNaljepnice(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({QStringLiteral("pdf")});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba naljepnice ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     const QString pdf = options.value(QStringLiteral("pdf")).trimmed();
     if (pdf.isEmpty())
         return fail(c, QStringLiteral("Naredba naljepnice traži --pdf DATOTEKA."));
@@ -97,6 +94,6 @@ const bool registered = osa::cli::registerVerb({
     runNaljepnice,
     osa::cli::alwaysWrites,
     true,
-});
+}, osa::cli::Syntax({QStringLiteral("pdf")}, -1));
 
 } // namespace

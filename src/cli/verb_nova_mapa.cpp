@@ -18,11 +18,6 @@ using osa::cli::fail;
 // folder. A folder that holds one keeps it.
 int runNovaMapa(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    if (!options.positional().isEmpty())
-        return fail(c, QStringLiteral("Naredba nova-mapa ne prima argument %1.").arg(options.positional().first()));
-    if (const QString unknown = options.firstUnknown({}); !unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba nova-mapa ne poznaje opciju --%1.").arg(unknown));
     if (!QDir().mkpath(c.folder))
         return fail(c, QStringLiteral("Mapu %1 nije moguće napraviti.").arg(QDir::toNativeSeparators(c.folder)));
     // Made under the folder's writer lock, so two runs, or a desktop program opening it, never meet
@@ -60,6 +55,6 @@ const bool registered = osa::cli::registerVerb({
     false,
     runNovaMapa,
     {}, // makes a working folder rather than opening one
-});
+}, osa::cli::Syntax({}, 0));
 
 } // namespace

@@ -9,16 +9,6 @@ namespace {
 
 int runOtvori(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    if (!options.positional().isEmpty()) {
-        c.err << QStringLiteral("Naredba otvori ne prima argument %1.").arg(options.positional().first()) << Qt::endl;
-        return 1;
-    }
-    const QString unknown = options.firstUnknown({});
-    if (!unknown.isEmpty()) {
-        c.err << QStringLiteral("Naredba otvori ne poznaje opciju --%1.").arg(unknown) << Qt::endl;
-        return 1;
-    }
     osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(c.session, c.folder, c.err, true);
     if (opened.exitCode != 0)
         return opened.exitCode;
@@ -37,6 +27,6 @@ const bool registered = osa::cli::registerVerb({
     false,
     runOtvori,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax());
 
 } // namespace

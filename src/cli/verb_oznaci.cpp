@@ -10,15 +10,8 @@ using osa::cli::fail;
 // Marks assets as the asset list does, so a later print can work on the marked ones.
 int runOznaci(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
+    const osa::cli::Options &options = c.options;
     osa::Session &s = c.session;
-    const QStringList known{QStringLiteral("sifra"), QStringLiteral("naziv"), QStringLiteral("od"),
-                            QStringLiteral("do"),    QStringLiteral("sve"),   QStringLiteral("nista")};
-    const QString unknown = options.firstUnknown(known);
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba oznaci ne poznaje opciju --%1.").arg(unknown));
-    if (!options.positional().isEmpty())
-        return fail(c, QStringLiteral("Naredba oznaci ne prima argument %1.").arg(options.positional().first()));
     const bool range = options.has(QStringLiteral("od")) || options.has(QStringLiteral("do"));
     const int chosen = int(options.has(QStringLiteral("sifra"))) + int(options.has(QStringLiteral("naziv"))) + int(range)
                        + int(options.has(QStringLiteral("sve"))) + int(options.has(QStringLiteral("nista")));
@@ -53,6 +46,7 @@ const bool registered = osa::cli::registerVerb({
     true,
     runOznaci,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({QStringLiteral("sifra"), QStringLiteral("naziv"), QStringLiteral("od"), QStringLiteral("do"),
+                     QStringLiteral("sve"), QStringLiteral("nista")}));
 
 } // namespace

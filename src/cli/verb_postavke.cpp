@@ -139,6 +139,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runPostavke,
     [](const QStringList &args) { return args.size() > 1; },
-});
+}); // no Syntax: a value is free text and may begin with "--"
 
 } // namespace

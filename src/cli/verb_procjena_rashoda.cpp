@@ -40,10 +40,7 @@ void printLines(osa::cli::Context &c, const QString &codedok)
 // and prints its lines.
 int runProcjenaRashoda(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba procjena-rashoda ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 1)
         return fail(c, QStringLiteral("Upišite broj temeljnice rashoda: procjena-rashoda BROJ"));
     const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
@@ -80,6 +77,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runProcjenaRashoda,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, -1));
 
 } // namespace

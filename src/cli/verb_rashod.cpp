@@ -16,10 +16,7 @@ using osa::store::Table;
 // its screen: a quantity above the stock is refused and nothing is written.
 int runRashod(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba rashod ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 3)
         return fail(c, QStringLiteral("Upišite broj temeljnice, šifru i količinu: rashod BROJ SIFRA KOLICINA"));
     const qint64 broj = osa::cli::documentNumberArg(c, options.positional().at(0));
@@ -70,6 +67,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runRashod,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, -1));
 
 } // namespace

@@ -13,10 +13,7 @@ using osa::cli::fail;
 // that several documents share (older data) deletes none of them: they are listed instead.
 int runTemeljnicaBrisi(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba temeljnica-brisi ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 1)
         return fail(c, QStringLiteral("Upišite broj temeljnice: temeljnica-brisi BROJ"));
     const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
@@ -49,6 +46,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runTemeljnicaBrisi,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, -1));
 
 } // namespace

@@ -25,11 +25,7 @@ const KindWord Kinds[] = {
 // rashoda"); what the options leave out is proposed as the dialog proposes it. Prints the number.
 int runTemeljnicaNova(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown =
-        options.firstUnknown({QStringLiteral("datum"), QStringLiteral("broj"), QStringLiteral("opis")});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba temeljnica-nova ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 1)
         return fail(c, QStringLiteral("Naredba temeljnica-nova traži vrstu: primka, rashod, rashod-brojevi ili ispravak."));
     const QString word = options.positional().first();
@@ -72,6 +68,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runTemeljnicaNova,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({QStringLiteral("datum"), QStringLiteral("broj"), QStringLiteral("opis")}, -1));
 
 } // namespace

@@ -15,10 +15,7 @@ using osa::cli::fail;
 // datoteke" of its screen reads it.
 int runUvozPrimke(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba uvoz-primke ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 2)
         return fail(c, QStringLiteral("Upišite broj primke i datoteku: uvoz-primke BROJ DATOTEKA"));
     const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
@@ -55,6 +52,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runUvozPrimke,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, -1));
 
 } // namespace

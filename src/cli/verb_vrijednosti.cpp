@@ -20,11 +20,8 @@ QString row(const QString &code, const doc::AssetValues &v)
 // Quantity now and at the date, and the values at the date, of the named assets, or of all, at a date (default: the latest line date).
 int runVrijednosti(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
+    const osa::cli::Options &options = c.options;
     osa::Session &s = c.session;
-    const QString unknown = options.firstUnknown({QStringLiteral("na-dan")});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba vrijednosti ne poznaje opciju --%1.").arg(unknown));
     QDate date;
     if (options.has(QStringLiteral("na-dan"))) {
         date = osa::cli::dateArg(c, options.value(QStringLiteral("na-dan")));
@@ -72,6 +69,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runVrijednosti,
     osa::cli::onlyReads,
-});
+}, osa::cli::Syntax({QStringLiteral("na-dan")}, -1));
 
 } // namespace

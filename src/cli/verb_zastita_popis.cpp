@@ -11,11 +11,6 @@ using osa::cli::fail;
 // The archives of this program on the backup server, newest first, as the pick dialog shows them.
 int runZastitaPopis(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    if (const QString unknown = options.firstUnknown({}); !unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba zastita-popis ne poznaje opciju --%1.").arg(unknown));
-    if (!options.positional().isEmpty())
-        return fail(c, QStringLiteral("Naredba zastita-popis nema argumenata."));
     if (const int refused = osa::cli::requireUploadPassword(c))
         return refused;
     const QString address = c.session.settings().text(QStringLiteral("korazpurl"));
@@ -44,6 +39,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runZastitaPopis,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, 0));
 
 } // namespace

@@ -10,11 +10,6 @@ using osa::cli::fail;
 // The upload `azp`: the verb is the "Da" to its question.
 int runZastitaPosalji(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    if (const QString unknown = options.firstUnknown({}); !unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba zastita-posalji ne poznaje opciju --%1.").arg(unknown));
-    if (!options.positional().isEmpty())
-        return fail(c, QStringLiteral("Naredba zastita-posalji nema argumenata."));
     if (const int refused = osa::cli::requireUploadPassword(c))
         return refused;
     const osa::settings::BackupOutcome outcome = osa::settings::azp(c.session, {{}, false});
@@ -32,6 +27,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runZastitaPosalji,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, 0));
 
 } // namespace

@@ -12,9 +12,7 @@ using osa::cli::fail;
 // to the load question. A folder whose database is damaged is opened without tables for it.
 int runZastitaUcitaj(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    if (const QString unknown = options.firstUnknown({}); !unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba zastita-ucitaj ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 1 || options.positional().first().trimmed().isEmpty())
         return fail(c, QStringLiteral("Naredba zastita-ucitaj traži ime jedne arhive (osa-cli zastita-popis)."));
     const osa::cli::OpenedFolder opened = osa::cli::openWorkingFolder(c.session, c.folder, c.err, true, true);
@@ -47,6 +45,6 @@ const bool registered = osa::cli::registerVerb({
     false,
     runZastitaUcitaj,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, -1));
 
 } // namespace

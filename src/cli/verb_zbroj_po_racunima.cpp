@@ -14,10 +14,7 @@ using osa::cli::fail;
 // rows are printed and the page "analitika.html" written as "ispis" of that dialog writes it.
 int runZbrojPoRacunima(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const QString unknown = options.firstUnknown({});
-    if (!unknown.isEmpty())
-        return fail(c, QStringLiteral("Naredba zbroj-po-racunima ne poznaje opciju --%1.").arg(unknown));
+    const osa::cli::Options &options = c.options;
     if (options.positional().size() != 1)
         return fail(c, QStringLiteral("Upišite broj temeljnice: zbroj-po-racunima BROJ"));
     const qint64 broj = osa::cli::documentNumberArg(c, options.positional().first());
@@ -46,6 +43,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runZbrojPoRacunima,
     osa::cli::onlyReads,
-});
+}, osa::cli::Syntax({}, -1));
 
 } // namespace

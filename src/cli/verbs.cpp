@@ -11,6 +11,11 @@ std::map<QString, Verb> &registry()
     static std::map<QString, Verb> all;
     return all;
 }
+std::map<QString, Syntax> &syntaxRegistry()
+{
+    static std::map<QString, Syntax> all;
+    return all;
+}
 std::map<QString, Report> &reportRegistry()
 {
     static std::map<QString, Report> all;
@@ -35,6 +40,18 @@ bool registerVerb(Verb verb)
     const QString name = verb.name;
     registry()[name] = std::move(verb);
     return true;
+}
+
+bool registerVerb(Verb verb, Syntax syntax)
+{
+    syntaxRegistry().insert_or_assign(verb.name, std::move(syntax));
+    return registerVerb(std::move(verb));
+}
+
+const Syntax *syntaxOf(const QString &name)
+{
+    const auto found = syntaxRegistry().find(name);
+    return found == syntaxRegistry().end() ? nullptr : &found->second;
 }
 
 const std::map<QString, Verb> &verbs()
@@ -79,25 +96,6 @@ QDate dateArg(Context &c, const QString &text)
     if (!date.isValid())
         fail(c, QStringLiteral("Neispravan datum: %1 (upišite dan/mjesec/godinu)").arg(text));
     return date;
-}
-
-Options::Options(const QStringList &args)
-{
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a.startsWith(QStringLiteral("--"))) {
-            const QString name = a.mid(2);
-            const int eq = int(name.indexOf(QLatin1Char('=')));
-            if (eq >= 0)
-                m_values.insert(name.left(eq), name.mid(eq + 1));
-            else if (i + 1 < args.size() && !args[i + 1].startsWith(QStringLiteral("--")))
-                m_values.insert(name, args[++i]);
-            else
-                m_values.insert(name, QString());
-        } else {
-            m_positional << a;
-        }
-    }
 }
 
 } // namespace osa::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/commandline.h"
+
 #include <QDate>
 #include <QMap>
 #include <QString>
@@ -14,6 +16,9 @@ class Session;
 
 namespace osa::cli {
 
+// A verb's options and arguments, read once by the program before the verb runs.
+using Options = CommandLine;
+
 // What a verb gets: the session on the working folder (tables opened and repaired unless the verb
 // opens the folder itself), its own arguments after the verb, and the two output streams.
 struct Context
@@ -23,6 +28,20 @@ struct Context
     QTextStream &out;
     QTextStream &err;
     QString folder; // the working folder, absolute (also for verbs that open it themselves)
+    Options options; // `args` read; for a verb with a Syntax they fit it
+};
+
+// What a verb accepts after its name. The program refuses anything else before the folder is
+// opened, in the same words for every verb: "Naredba NAME ne poznaje opciju --x." or "Naredba NAME
+// ne prima argument y.". What the options and arguments mean the verb checks itself.
+struct Syntax
+{
+    explicit Syntax(QStringList optionNames = {}, int maxArguments = 0)
+        : options(std::move(optionNames)), arguments(maxArguments)
+    {
+    }
+    QStringList options; // option names without "--"
+    int arguments;       // at most this many arguments; -1: any number (the verb reads them)
 };
 
 struct Verb
@@ -51,9 +70,13 @@ inline bool onlyReads(const QStringList &)
     return false;
 }
 
-// Verbs register themselves from their own file:
-//   static const bool registered = osa::cli::registerVerb({...});
+// Verbs register themselves from their own file, with what they accept:
+//   static const bool registered = osa::cli::registerVerb({...}, osa::cli::Syntax({QStringLiteral("datum")}));
+// A verb registered without a Syntax gets its words unchecked and reads them itself (c.options).
+bool registerVerb(Verb verb, Syntax syntax);
 bool registerVerb(Verb verb);
+// What the verb `name` accepts; null for a verb that reads its arguments itself.
+const Syntax *syntaxOf(const QString &name);
 const std::map<QString, Verb> &verbs();
 
 // Writes `text` as a line to the verb's error stream; returns the exit code 1.
@@ -62,8 +85,6 @@ int fail(Context &c, const QString &text);
 // A document number as typed on the command line (a whole number above 0); 0 after saying
 // "Neispravan broj temeljnice: …" on the error stream.
 qint64 documentNumberArg(Context &c, const QString &text);
-
-class Options;
 
 // The option "--broj N" of a verb that makes a document, into `broj` (left as it is without the
 // option). False after saying on the error stream why the number is refused: not a whole number
@@ -87,28 +108,5 @@ struct Report
 };
 bool registerReport(Report report);
 const std::map<QString, Report> &reports();
-
-// Reads "--name value" options and positional arguments of a verb.
-class Options
-{
-public:
-    explicit Options(const QStringList &args);
-    bool has(const QString &name) const { return m_values.contains(name); }
-    QString value(const QString &name, const QString &fallback = {}) const { return m_values.value(name, fallback); }
-    const QStringList &positional() const { return m_positional; }
-    // An option given that is not among `known` (names without "--"; the first in name order);
-    // empty when every option is known.
-    QString firstUnknown(const QStringList &known) const
-    {
-        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-            if (!known.contains(it.key()))
-                return it.key();
-        return {};
-    }
-
-private:
-    QMap<QString, QString> m_values;
-    QStringList m_positional;
-};
 
 } // namespace osa::cli

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -232,6 +233,22 @@ private slots:
             << "ne poznaje opciju --folder";
         QTest::newRow("otvori") << QStringList{QStringLiteral("otvori"), QStringLiteral("--popravi")}
                                 << "ne poznaje opciju --popravi";
+        // Every verb is refused in the same words, before the folder is touched.
+        QTest::newRow("otvori, an argument") << QStringList{QStringLiteral("otvori"), QStringLiteral("sve")}
+                                             << "Naredba otvori ne prima argument sve.";
+        QTest::newRow("izvoz-libusoft, an option")
+            << QStringList{QStringLiteral("izvoz-libusoft"), QStringLiteral("--na-dan"), QStringLiteral("1/1/2024")}
+            << "Naredba izvoz-libusoft ne poznaje opciju --na-dan.";
+        QTest::newRow("zastita-popis, an argument")
+            << QStringList{QStringLiteral("zastita-popis"), QStringLiteral("x.zip")}
+            << "Naredba zastita-popis ne prima argument x.zip.";
+        QTest::newRow("amortizacija, an argument after a flag")
+            << QStringList{QStringLiteral("amortizacija"), QStringLiteral("--ponovo"), QStringLiteral("--opis"),
+                           QStringLiteral("a"), QStringLiteral("b")}
+            << "Naredba amortizacija ne prima argument b.";
+        QTest::newRow("the program's own option, mistyped")
+            << QStringList{QStringLiteral("--fodler"), QStringLiteral("x"), QStringLiteral("otvori")}
+            << "Nepoznata opcija --fodler.";
     }
     void verbsRefuseAnOptionTheyDoNotKnow()
     {
@@ -242,6 +259,64 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // Both programs answer --help and --version with exit 0, also with no display and no platform
+    // chosen (a terminal over ssh, the build making the man pages); the version names the data
+    // folder the program found.
+    void bothProgramsAnswerHelpAndVersion_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("starts");
+        const QString app = QStringLiteral(OSA_APP_PATH), tool = QStringLiteral(OSA_CLI_PATH);
+        QTest::newRow("osa --help") << app << "--help" << "Uporaba: osa [--folder MAPA]";
+        QTest::newRow("osa -h") << app << "-h" << "Uporaba: osa [--folder MAPA]";
+        QTest::newRow("osa --version") << app << "--version" << "osa 0.";
+        QTest::newRow("osa-cli --help") << tool << "--help" << "Uporaba: osa-cli [--folder MAPA]";
+        QTest::newRow("osa-cli -h") << tool << "-h" << "Uporaba: osa-cli [--folder MAPA]";
+        QTest::newRow("osa-cli --version") << tool << "--version" << "osa-cli 0.";
+    }
+    void bothProgramsAnswerHelpAndVersion()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, option);
+        QFETCH(QString, starts);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        p.setProcessEnvironment(env);
+        p.start(program, {option});
+        QVERIFY(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        QVERIFY2(out.startsWith(starts), qPrintable(out));
+        if (option == QLatin1String("--version"))
+            QVERIFY2(out.contains(QStringLiteral("podaci programa: /")), qPrintable(out));
+    }
+
+    void desktopProgramRefusesWhatItDoesNotKnow_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--mapa"), QStringLiteral("/tmp")}
+                                        << "Nepoznata opcija --mapa. Uporaba: osa [--folder MAPA]";
+        QTest::newRow("an argument") << QStringList{QStringLiteral("/tmp")} << "Program ne prima argument /tmp.";
+        QTest::newRow("no folder after --folder") << QStringList{QStringLiteral("--folder")}
+                                                  << "Iza --folder nedostaje vrijednost.";
+    }
+    void desktopProgramRefusesWhatItDoesNotKnow()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QProcess p;
+        p.start(QStringLiteral(OSA_APP_PATH), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(message), qPrintable(err));
     }
 
     void missingFolderIsAnError()

@@ -8,6 +8,10 @@
 #include "store/store.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using osa::store::Table;
@@ -102,8 +106,6 @@ private slots:
         QTest::newRow("a card of an asset that does not exist")
             << QStringList{QStringLiteral("ispis"), QStringLiteral("kartica"), QStringLiteral("12")}
             << QStringLiteral("Osnovno sredstvo 12 ne postoji.");
-        QTest::newRow("no template for the export") << QStringList{QStringLiteral("izvoz-libusoft")}
-                                                    << QStringLiteral(" ne postoji");
     }
 
     void badInput()
@@ -128,6 +130,47 @@ private slots:
         QVERIFY2(run.code == 0, qPrintable(run.err));
         QCOMPARE(run.out, path(t, "osa_SKOLA.xlsx"));
         QVERIFY(fileBytes(t.path(QStringLiteral("osa_SKOLA.xlsx"))).startsWith("PK"));
+    }
+
+    // A folder just made has no template of its own: the export fills the one the program ships.
+    void spreadsheetExportOnANewFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("nova"));
+        const Run made = cli(folder, {QStringLiteral("nova-mapa")});
+        QVERIFY2(made.code == 0, qPrintable(made.err));
+        const Run run = cli(folder, {QStringLiteral("izvoz-libusoft")});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QString copy = run.out.trimmed();
+        QCOMPARE(QFileInfo(copy).absolutePath(), folder);
+        QVERIFY(fileBytes(copy).startsWith("PK"));
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("libusoft_osa.xlsx"))));
+    }
+
+    // A program without its data folder (copied away from it) says which template is missing.
+    void spreadsheetExportWithoutAnyTemplate()
+    {
+        QTemporaryDir dir;
+        const QString program = QDir(dir.path()).filePath(QStringLiteral("bin/osa-cli"));
+        QVERIFY(QDir().mkpath(QFileInfo(program).absolutePath()));
+        QVERIFY(QFile::copy(QStringLiteral(OSA_CLI_PATH), program));
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("nova"));
+        auto run = [&](const QStringList &args) {
+            QProcess p;
+            p.start(program, QStringList{QStringLiteral("--folder"), folder} + args);
+            p.waitForFinished(60000);
+            return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+        };
+        const QString version = run({QStringLiteral("--version")}).second;
+        QVERIFY2(version.startsWith(QStringLiteral("osa-cli "))
+                     && version.contains(QStringLiteral("podaci programa (share/osa) nisu pronađeni")),
+                 qPrintable(version));
+        QCOMPARE(run({QStringLiteral("nova-mapa")}).first, 0);
+        const auto [code, text] = run({QStringLiteral("izvoz-libusoft")});
+        QCOMPARE(code, 1);
+        QVERIFY2(text.contains(QStringLiteral("datoteka ") + QDir::toNativeSeparators(QDir(folder).filePath(
+                                   QStringLiteral("libusoft_osa.xlsx"))) + QStringLiteral(" ne postoji")),
+                 qPrintable(text));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "register/labellayout.h"
 
+#include "common/datafiles.h"
 #include "store/arfajl.h"
 
 #include <QDir>
@@ -9,15 +10,6 @@
 #include <QMap>
 #include <QStringList>
 #include <cmath>
-
-static void registerLabelResources()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(labels);
-        return true;
-    }();
-    (void)registered;
-}
 
 namespace osa::reg {
 
@@ -233,8 +225,10 @@ LayoutResult parseLayout(const QString &name, const QString &text, const QString
 
 QString deliveredLayoutText(const QString &name)
 {
-    registerLabelResources();
-    QFile file(QStringLiteral(":/osa/labels/") + layoutFileName(name));
+    const QString shipped = shippedDataFile(QStringLiteral("labels/") + layoutFileName(name));
+    if (shipped.isEmpty())
+        return {};
+    QFile file(shipped);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());

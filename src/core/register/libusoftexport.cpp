@@ -1,6 +1,7 @@
 #include "register/libusoftexport.h"
 #include "store/arfajl.h"
 
+#include "common/datafiles.h"
 #include "common/formats.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
@@ -136,7 +137,11 @@ LibusoftExport writeLibusoftExport(Session &session)
     store::TableView &placements = session.view(Table::tkokamo);
     placements.clearFilter();
 
-    const QString templatePath = findIgnoringCase(session.folder(), libusoftTemplateName());
+    // The folder's own template wins; without one the program's is filled, so a new folder exports
+    // too. Either way only the copy is written.
+    QString templatePath = findIgnoringCase(session.folder(), libusoftTemplateName());
+    if (templatePath.isEmpty())
+        templatePath = shippedDataFile(libusoftTemplateName());
     if (templatePath.isEmpty()) {
         result.status = LibusoftExport::Status::NoTemplate;
         result.path = QDir::toNativeSeparators(session.filePath(libusoftTemplateName()));

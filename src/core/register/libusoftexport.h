@@ -10,7 +10,7 @@ class Session;
 namespace osa::reg {
 
 // The spreadsheet for the Libusoft accounting program: its import template "libusoft_osa.xlsx" of
-// the working folder, copied to "osa_" + folde(korime1) + ".xlsx" and filled on its first sheet from
+// the working folder (without one, the template shipped with the program), copied to "osa_" + folde(korime1) + ".xlsx" and filled on its first sheet from
 // row 2 on, one row per placed quantity and one per unplaced quantity of every asset in stock.
 //
 // Columns A–U of a row: A running number; B, C "1"; D location code (text); E group code (text);
@@ -30,7 +30,7 @@ struct LibusoftExport
 {
     enum class Status { Written, NoTemplate, Failed };
     Status status = Status::Failed;
-    QString path;    // the filled copy (full path), or the missing template
+    QString path;    // the filled copy (full path), or the working folder's missing template
     QString message; // why not (Croatian); empty when written
     int rows = 0;
     bool ok() const { return status == Status::Written; }

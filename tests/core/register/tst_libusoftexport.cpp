@@ -148,7 +148,7 @@ class TstLibusoftExport : public QObject
 private slots:
     void rowsReadBackWithOpenpyxl();
     void leadingZerosInLibreOffice();
-    void missingTemplate();
+    void folderWithoutTemplateFillsTheProgramsOwn();
     void hostileTemplate_data();
     void hostileTemplate();
     void templateRowsFromRowTwoAreReplaced();
@@ -218,27 +218,30 @@ void TstLibusoftExport::leadingZerosInLibreOffice()
     QVERIFY(!fileBytes(r.path).contains("'0007"));
 }
 
-void TstLibusoftExport::missingTemplate()
+// A new folder has no template of its own: the program's is filled, and the folder gets only the
+// copy. A template of the folder, in any case of its name, still wins.
+void TstLibusoftExport::folderWithoutTemplateFillsTheProgramsOwn()
 {
     TestSession t;
     fill(t);
     QVERIFY(QFile::remove(t.path(QStringLiteral("libusoft_osa.xlsx"))));
-    t->datdo = dt(2024, 1, 1);
     const reg::LibusoftExport r = reg::exportLibusoft(t.session());
-    QCOMPARE(r.status, reg::LibusoftExport::Status::NoTemplate);
-    const QString expected = QStringLiteral("datoteka ") + QDir::toNativeSeparators(t.path(QStringLiteral("libusoft_osa.xlsx")))
-                             + QStringLiteral(" ne postoji");
-    QCOMPARE(t.prompter().messages.size(), 1);
-    QCOMPARE(t.prompter().messages.first().text, expected);
-    QCOMPARE(t.prompter().messages.first().icon, MessageIcon::Information);
-    QCOMPARE(t.prompter().messages.first().autoCloseMs, 1500);
-    QVERIFY(t.platform().launches.isEmpty());
-    QCOMPARE(t->datdo, dt(2024, 1, 1));
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QVERIFY(t.prompter().messages.isEmpty());
+    QCOMPARE(t.platform().launches.size(), 1);
+    QCOMPARE(r.rows, 5);
+    QVERIFY(!QFileInfo::exists(t.path(QStringLiteral("libusoft_osa.xlsx"))));
+    QList<QStringList> rows = readWithOpenpyxl(r.path);
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows.value(0).value(0), QStringLiteral("str:redni broj"));
+    QCOMPARE(rows.value(1).value(20), QStringLiteral("str:0007"));
 
-    // The template's name in another case is found.
     QString error;
-    QVERIFY(reg::writeTemplateWorkbook(t.path(QStringLiteral("LIBUSOFT_OSA.XLSX")), {QStringLiteral("a")}, &error));
+    QVERIFY(reg::writeTemplateWorkbook(t.path(QStringLiteral("LIBUSOFT_OSA.XLSX")), {QStringLiteral("vlastiti")}, &error));
     QVERIFY(reg::writeLibusoftExport(t.session()).ok());
+    rows = readWithOpenpyxl(r.path);
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows.value(0).value(0), QStringLiteral("str:vlastiti"));
 }
 
 void TstLibusoftExport::hostileTemplate_data()
