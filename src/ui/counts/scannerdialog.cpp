@@ -1,4 +1,5 @@
 #include "counts/scannerdialog.h"
+#include "common/plainlabel.h"
 
 #include "common/colours.h"
 #include "common/dialogbuttons.h"
@@ -33,7 +34,7 @@ ScannerDialog::ScannerDialog(const store::Settings *settings, QWidget *parent) :
         QStringLiteral("ako nisu dignite čitač iz postolja i kliknite na X"),
     };
     for (const QString &line : instructions)
-        root->addWidget(new QLabel(line, this));
+        root->addWidget(plainLabel(line, this));
 
     const DialogButtons buttons = addDialogButtons(this, root);
     m_ok = buttons.confirm;

@@ -1,4 +1,5 @@
 #include "documents/acquisitionscreen.h"
+#include "common/plainlabel.h"
 
 #include "codelists/codelist.h"
 #include "common/formats.h"
@@ -79,9 +80,9 @@ AcquisitionScreen::AcquisitionScreen(Session &session, QWidget *parent)
     connect(grid->gridModel(), &QAbstractItemModel::modelReset, this, [this] { updateLabels(); });
 
     auto *labels = new QHBoxLayout;
-    m_name = new QLabel(this);
+    m_name = plainLabel({}, this);
     m_name->setObjectName(QStringLiteral("nazivosa"));
-    m_total = new QLabel(this);
+    m_total = plainLabel({}, this);
     m_total->setObjectName(QStringLiteral("ukupno"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labels->addWidget(m_name, 1);

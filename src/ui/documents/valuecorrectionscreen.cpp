@@ -1,4 +1,5 @@
 #include "documents/valuecorrectionscreen.h"
+#include "common/plainlabel.h"
 
 #include "codelists/codelist.h"
 #include "common/entrydialog.h"
@@ -53,7 +54,7 @@ ValueCorrectionScreen::ValueCorrectionScreen(Session &session, QWidget *parent)
     connect(grid->gridModel(), &QAbstractItemModel::dataChanged, this, [this] { updateTotal(); });
     connect(grid->gridModel(), &QAbstractItemModel::modelReset, this, [this] { updateTotal(); });
 
-    m_total = new QLabel(this);
+    m_total = plainLabel({}, this);
     m_total->setObjectName(QStringLiteral("ukupno"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     contentLayout()->insertWidget(1, m_total);

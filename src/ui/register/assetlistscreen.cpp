@@ -1,4 +1,5 @@
 #include "register/assetlistscreen.h"
+#include "common/plainlabel.h"
 #include "register/assetlabels.h"
 #include "register/assetprint.h"
 #include "register/registerscreens.h"
@@ -50,7 +51,7 @@ protected:
 
 QLabel *smallLabel(const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = plainLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }

@@ -1,4 +1,5 @@
 #include "register/markingdialog.h"
+#include "common/plainlabel.h"
 
 #include "common/colours.h"
 #include "common/optiongroup.h"
@@ -58,7 +59,7 @@ MarkingDialog::MarkingDialog(Session &session, QWidget *parent) : QDialog(parent
 
     auto *fragments = new QWidget(m_pages);
     auto *fragmentLayout = new QVBoxLayout(fragments);
-    m_label = new QLabel(fragments);
+    m_label = plainLabel({}, fragments);
     m_first = new SelectingLineEdit(st.text(QStringLiteral("korfilimeosa1")), fragments);
     m_second = new SelectingLineEdit(st.text(QStringLiteral("korfilimeosa2")), fragments);
     m_combine = new OptionGroup(st, QStringLiteral("korfildaliimeosa1"),

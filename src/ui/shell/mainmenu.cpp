@@ -1,4 +1,5 @@
 #include "shell/mainmenu.h"
+#include "common/plainlabel.h"
 
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
@@ -40,7 +41,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
     outer->setContentsMargins(18, 14, 18, 12);
     outer->setSpacing(10);
 
-    auto *organisation = new QLabel(this);
+    auto *organisation = plainLabel({}, this);
     organisation->setObjectName(QStringLiteral("organisation"));
     organisation->setAlignment(Qt::AlignCenter);
     QFont big = organisation->font();
@@ -104,7 +105,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
                                 [this](Session &s, QWidget *owner) { openSettingsScreen(s, owner, m_tablesAvailable); },
                                 nullptr, false}));
     bottom->addStretch(1);
-    m_maker = new QLabel(QStringLiteral("ORVELANT"), this);
+    m_maker = plainLabel(QStringLiteral("ORVELANT"), this);
     m_maker->setObjectName(QStringLiteral("orvelant"));
     QFont makerFont = m_maker->font();
     makerFont.setBold(true);

@@ -150,7 +150,7 @@ void TstCodeListScreens::locations()
     ts->sifratec = QStringLiteral("000003");
     ts->imetec = QStringLiteral("Učionica");
     const auto ran = whenOpen(QStringLiteral("novitecaj"), [](QWidget *dialog) {
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("tipovi dokumenata"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("nova lokacija"));
         QCOMPARE(field(dialog, "šifra")->text(), QStringLiteral("000003"));
         QCOMPARE(field(dialog, "naziv")->text(), QStringLiteral("Učionica"));
         field(dialog, "naziv")->setText(QStringLiteral("Učionica 3"));
