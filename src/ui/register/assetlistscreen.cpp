@@ -108,6 +108,7 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
 
     m_grid = new AssetGrid(session, store::Table::osa, columns, this);
     m_grid->setMessageTitle(QStringLiteral("OSA"));
+    m_grid->setUndoable(true);
     m_grid->setStretchColumn(2);
     contentLayout()->addWidget(m_grid, 1);
 
