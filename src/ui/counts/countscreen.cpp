@@ -229,8 +229,8 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
         controls->addWidget(b, row, column, 1, span);
         return b;
     };
-    place(0, 0, byNumber ? QStringLiteral("dodaj") : QStringLiteral("dodaj osa"), [this] { dodaj(); });
-    place(0, 1, QStringLiteral("briši"), [this] { brisi(); });
+    QPushButton *add = place(0, 0, byNumber ? QStringLiteral("dodaj") : QStringLiteral("dodaj osa"), [this] { dodaj(); });
+    QPushButton *remove = place(0, 1, QStringLiteral("briši"), [this] { brisi(); });
     place(0, 2, QStringLiteral("označi sve"), [this] { oznaci(true); });
     place(0, 3, QStringLiteral("odznači sve"), [this] { oznaci(false); });
     place(0, 4, QStringLiteral("preseli označene"), [this] { preseli(); });
@@ -243,8 +243,8 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
     place(1, 3, QStringLiteral("upiši na lokacije stanje po inventuri"), [this] { upisi(true); }, 2);
     place(1, 5, QStringLiteral("upiši na lokacije stanje po bilanci"), [this] { upisi(false); }, 2);
 
-    addKey(Qt::Key_F7, [this] { brisi(); });
-    addKey(Qt::Key_F8, [this] { dodaj(); });
+    addKey(Qt::Key_F7, [this] { brisi(); }, remove);
+    addKey(Qt::Key_F8, [this] { dodaj(); }, add);
     addButton(QStringLiteral("piši"), [this] { pisi(false); }, Qt::Key_F11);
     addButton(QStringLiteral("ispiši razlike"), [this] { pisi(true); });
     addCloseButton();

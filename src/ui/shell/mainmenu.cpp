@@ -1,5 +1,6 @@
 #include "shell/mainmenu.h"
 #include "common/plainlabel.h"
+#include "common/standardkeys.h"
 
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
@@ -32,6 +33,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_programFile(QCoreApplication::applicationFilePath())
 {
     setObjectName(QStringLiteral("navirosa"));
+    addHelpKey(this, session);
     setWindowTitle(QStringLiteral("OSA"));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
