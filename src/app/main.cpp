@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "session/session.h"
 #include "common/translations.h"
+#include "common/windowmemory.h"
 #include "settings/backupwindow.h"
 #include "shell/lastfolder.h"
 #include "shell/mainmenu.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("osa"));
     osa::ui::installCroatianQtStrings(app);
     osa::ui::installButtonEnterKey(app);
+    osa::ui::setWindowMemory(true);
     QTextStream err(stderr);
 
     const Arguments args = readArguments(QApplication::arguments());

@@ -4,6 +4,7 @@
 #include "common/standardkeys.h"
 #include "session/guard.h"
 #include "session/session.h"
+#include "common/windowmemory.h"
 #include "common/windowplace.h"
 
 #include <QAbstractButton>
@@ -170,11 +171,23 @@ bool Screen::event(QEvent *event)
 void Screen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Where the user left the screen last, else where it opens; on the screen it is shown on either way.
+    const bool restored = !m_shownBefore && restoreWindow(this);
+    m_shownBefore = true;
     fitOnScreen(this);
+    if (restored)
+        return;
     if (m_placement == Placement::RightEdge)
         placeAtRightEdge(this);
     else if (m_placement == Placement::Centred)
         centreOnScreen(this);
+}
+
+void Screen::done(int result)
+{
+    if (isVisible())
+        rememberWindow(this);
+    QDialog::done(result);
 }
 
 void Screen::refreshGrids()

@@ -78,6 +78,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Remembers the screen's size, place and column widths for the user (windowmemory.h).
+    void done(int result) override;
     void reject() override;
     // The screen became active (its keys are bound again); screens refresh what may have changed.
     virtual void activated() {}
@@ -103,6 +105,7 @@ private:
     Placement m_placement = Placement::Default;
     int m_actionDepth = 0;
     bool m_closeAdded = false;
+    bool m_shownBefore = false;
 };
 
 } // namespace osa::ui
