@@ -1,4 +1,5 @@
 #include "common/ownframe.h"
+
 #include "common/plainlabel.h"
 
 #include <QBoxLayout>

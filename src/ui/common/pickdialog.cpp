@@ -1,8 +1,8 @@
 #include "common/pickdialog.h"
-#include "common/plainlabel.h"
 
 #include "common/colours.h"
 #include "common/picklistmodel.h"
+#include "common/plainlabel.h"
 #include "common/windowplace.h"
 
 #include <QBoxLayout>

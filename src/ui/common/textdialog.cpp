@@ -1,8 +1,8 @@
 #include "common/textdialog.h"
-#include "common/plainlabel.h"
 
 #include "common/dialogbuttons.h"
 #include "common/ownframe.h"
+#include "common/plainlabel.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "counts/countscreen.h"
-#include "common/plainlabel.h"
 
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "counts/countlines.h"
 #include "counts/countreading.h"
 #include "counts/countscreens.h"

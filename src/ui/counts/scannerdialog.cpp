@@ -1,8 +1,8 @@
 #include "counts/scannerdialog.h"
-#include "common/plainlabel.h"
 
 #include "common/colours.h"
 #include "common/dialogbuttons.h"
+#include "common/plainlabel.h"
 
 #include <QBoxLayout>
 #include <QLabel>

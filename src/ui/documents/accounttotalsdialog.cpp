@@ -1,8 +1,8 @@
 #include "documents/accounttotalsdialog.h"
-#include "common/plainlabel.h"
 
 #include "common/colours.h"
 #include "common/optiongroup.h"
+#include "common/plainlabel.h"
 #include "documents/accounttotals.h"
 #include "session/guard.h"
 #include "session/session.h"

@@ -1,10 +1,10 @@
 #include "documents/acquisitionscreen.h"
-#include "common/plainlabel.h"
 
 #include "codelists/codelist.h"
 #include "common/formats.h"
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "documents/taggedimport.h"
 #include "register/assetdialog.h"
 #include "register/assetentry.h"

@@ -1,7 +1,7 @@
 #include "documents/documentregisterscreen.h"
-#include "common/plainlabel.h"
 
 #include "common/grid.h"
+#include "common/plainlabel.h"
 #include "common/printdialog.h"
 #include "common/searchdialog.h"
 #include "common/formats.h"

@@ -1,11 +1,11 @@
 #include "documents/valuecorrectionscreen.h"
-#include "common/plainlabel.h"
 
 #include "codelists/codelist.h"
 #include "common/entrydialog.h"
 #include "common/formats.h"
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "documents/valuecorrectionlines.h"
 #include "register/assetdialog.h"
 #include "register/assetentry.h"

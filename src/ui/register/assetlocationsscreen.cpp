@@ -1,8 +1,8 @@
 #include "register/assetlocationsscreen.h"
-#include "common/plainlabel.h"
 
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "register/locationassignment.h"
 #include "register/registerpages.h"
 #include "register/registerwidgets.h"

@@ -1,8 +1,8 @@
 #include "register/markingdialog.h"
-#include "common/plainlabel.h"
 
 #include "common/colours.h"
 #include "common/optiongroup.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "register/assetlist.h"
 #include "session/guard.h"

@@ -1,7 +1,7 @@
 #include "register/registerwidgets.h"
-#include "common/plainlabel.h"
 
 #include "common/grid.h"
+#include "common/plainlabel.h"
 #include "common/screen.h"
 
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #include "reports/balancedialog.h"
-#include "common/plainlabel.h"
 
 #include "common/fieldformat.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "reports/balance.h"
 #include "session/session.h"

@@ -1,8 +1,8 @@
 #include "reports/inventorydialogs.h"
-#include "common/plainlabel.h"
 
 #include "common/formats.h"
 #include "common/optiongroup.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "reports/inventorybyaccount.h"
 #include "reports/inventorybylocation.h"

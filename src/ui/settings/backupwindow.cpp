@@ -1,7 +1,7 @@
 #include "settings/backupwindow.h"
-#include "common/plainlabel.h"
 
 #include "common/colours.h"
+#include "common/plainlabel.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/backup.h"

@@ -1,9 +1,9 @@
 #include "shell/mainmenu.h"
-#include "common/plainlabel.h"
-#include "common/standardkeys.h"
 
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
+#include "common/plainlabel.h"
+#include "common/standardkeys.h"
 #include "documents/documentscreens.h"
 #include "register/assetlistscreen.h"
 #include "reports/inventorydialogs.h"

@@ -463,6 +463,17 @@ void TstCodeListScreens::newRecordDialogsFromOtherScreens()
 
 namespace {
 
+// The locations screen over the locations of `ts`, shown and active; null when it did not become active.
+std::unique_ptr<ui::LocationsScreen> shownLocations(TestSession &ts)
+{
+    ts->view(Table::tecaj).first();
+    auto screen = std::make_unique<ui::LocationsScreen>(ts.session());
+    screen->show();
+    if (!QTest::qWaitForWindowActive(screen.get()))
+        return {};
+    return screen;
+}
+
 void pressUndo(ui::Grid *grid)
 {
     grid->setFocus();
@@ -484,11 +495,9 @@ void TstCodeListScreens::undoPutsBackTheLastEditsOneByOne()
     TestSession ts;
     ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"), QStringLiteral("Ana"));
     ts.addLocation(QStringLiteral("000002"), QStringLiteral("Knjižnica"));
-    ts->view(Table::tecaj).first();
-    ui::LocationsScreen screen(ts.session());
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
-    ui::Grid *grid = screen.grid();
+    const auto screen = shownLocations(ts);
+    QVERIFY(screen);
+    ui::Grid *grid = screen->grid();
 
     typeIntoCell(grid, 0, 1, QStringLiteral("Zbornica 2"));
     typeIntoCell(grid, 0, 2, QStringLiteral("Marko"));
@@ -531,11 +540,9 @@ void TstCodeListScreens::undoOfACodeGoesThroughItsRule()
     TestSession ts;
     ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
     ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("A1")}, {QStringLiteral("sifratec"), QStringLiteral("000001")}});
-    ts->view(Table::tecaj).first();
-    ui::LocationsScreen screen(ts.session());
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
-    ui::Grid *grid = screen.grid();
+    const auto screen = shownLocations(ts);
+    QVERIFY(screen);
+    ui::Grid *grid = screen->grid();
     ts.prompter().yesNoAnswers << true;
     typeIntoCell(grid, 0, 0, QStringLiteral("000007"));
     QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT sifratec FROM tkokamo")), QStringLiteral("000007"));
@@ -574,11 +581,9 @@ void TstCodeListScreens::undoIsRefused()
     const QString first = ts.addDocument(QStringLiteral("pr"), QDate(2026, 1, 5));
     if (since == QLatin1String("before"))
         ts.addLine(first, QStringLiteral("A1"), QDate(2026, 1, 5), d("1"), d("1"), {}, {{QStringLiteral("sifratec"), QStringLiteral("000001")}});
-    ts->view(Table::tecaj).first();
-    ui::LocationsScreen screen(ts.session());
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
-    ui::Grid *grid = screen.grid();
+    const auto screen = shownLocations(ts);
+    QVERIFY(screen);
+    ui::Grid *grid = screen->grid();
     typeIntoCell(grid, 0, 1, QStringLiteral("Zbornica 2"));
 
     const qint64 recno = grid->currentRecno();

@@ -183,6 +183,8 @@ private slots:
         QString shown;
         onModalNamed(QStringLiteral("novitemprimka"), [&](QWidget *w) {
             QCOMPARE(fieldAt(w, 2)->text(), QStringLiteral("primka 22/12/2026"));
+            // Leaving the date is a focus change: the dialog must hold the focus first.
+            QVERIFY(QTest::qWaitForWindowActive(w));
             QLineEdit *date = fieldAt(w, 1);
             date->setFocus();
             date->selectAll();

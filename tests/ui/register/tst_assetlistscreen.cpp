@@ -1,5 +1,6 @@
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "fixtures/gridtyping.h"
 #include "fixtures/modal.h"
 #include "fixtures/testsession.h"
 #include "register/assetlistscreen.h"
@@ -27,6 +28,7 @@ using namespace osa;
 using osa::store::Table;
 using osa::test::buttonWithText;
 using osa::test::d;
+using osa::test::typeIntoCell;
 using osa::test::TestSession;
 
 namespace {
@@ -196,14 +198,7 @@ void TstAssetListScreen::editsCellInPlace()
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     ui::Grid *grid = screen.grid();
-    const QModelIndex name = grid->model()->index(1, Naziv);
-    grid->setCurrentIndex(name);
-    grid->edit(name);
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("STOLICA PLAVA"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    typeIntoCell(grid, 1, Naziv, QStringLiteral("STOLICA PLAVA"));
     QTRY_COMPARE(ts.store().read(Table::osa, 2).value(QStringLiteral("imeosa")).toString(), QStringLiteral("STOLICA PLAVA"));
     QCOMPARE(cell(grid, 1, Naziv), QStringLiteral("STOLICA PLAVA"));
 
@@ -544,14 +539,7 @@ void TstAssetListScreen::undoOfTypedValues()
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     ui::Grid *grid = screen.grid();
-    const QModelIndex group = grid->model()->index(0, Grupa);
-    grid->setCurrentIndex(group);
-    grid->edit(group);
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("G2"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    typeIntoCell(grid, 0, Grupa, QStringLiteral("G2"));
     QTRY_COMPARE(ts.db().scalarText(QStringLiteral("SELECT sgra FROM osa WHERE sosa = '000010'")), QStringLiteral("G2"));
 
     QTest::mouseClick(buttonWithText(&screen, QStringLiteral("označi sve")), Qt::LeftButton);
