@@ -1,9 +1,9 @@
 #include "documents/depreciationlinesscreen.h"
-#include "common/plainlabel.h"
 #include "reports/printoutdialogs.h"
 
 #include "common/formats.h"
 #include "common/grid.h"
+#include "common/plainlabel.h"
 #include "documents/accounttotalsdialog.h"
 #include "documents/acquisitionlines.h"
 #include "documents/depreciationrun.h"

@@ -1,9 +1,9 @@
 #include "documents/linescreen.h"
-#include "common/plainlabel.h"
 #include "reports/printoutdialogs.h"
 
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "documents/linescreens.h"
 #include "session/guard.h"
 #include "session/session.h"

@@ -1,9 +1,9 @@
 #include "register/assetdialog.h"
-#include "common/plainlabel.h"
 #include "register/registerscreens.h"
 
 #include "codelists/codelistdialogs.h"
 #include "common/colours.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "documents/acquisitionlines.h"
 #include "register/assetentry.h"

@@ -1,10 +1,10 @@
 #include "register/assetlistscreen.h"
-#include "common/plainlabel.h"
 #include "register/assetlabels.h"
 #include "register/assetprint.h"
 #include "register/registerscreens.h"
 
 #include "common/grid.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "register/assetdialog.h"
 #include "register/markingdialog.h"

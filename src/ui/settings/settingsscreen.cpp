@@ -1,8 +1,8 @@
 #include "settings/settingsscreen.h"
-#include "common/plainlabel.h"
 #include "settings/backupwindow.h"
 
 #include "common/optiongroup.h"
+#include "common/plainlabel.h"
 #include "session/session.h"
 #include "settings/datatools.h"
 #include "settings/kunaconversion.h"
