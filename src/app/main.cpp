@@ -7,6 +7,7 @@
 #include "common/platform.h"
 #include "session/session.h"
 #include "common/translations.h"
+#include "common/windowmemory.h"
 #include "settings/backupwindow.h"
 #include "shell/lastfolder.h"
 #include "shell/databasecheck.h"
@@ -108,6 +109,7 @@ int main(int argc, char **argv)
     osa::ui::installCroatianQtStrings(app);
     osa::ui::installButtonEnterKey(app);
     osa::ui::installFocusRing(app);
+    osa::ui::setWindowMemory(true);
     QTextStream err(stderr);
     QString folder = args.folder;
     if (folder.isEmpty()) {

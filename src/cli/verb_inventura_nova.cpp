@@ -27,7 +27,7 @@ int runInventuraNova(osa::cli::Context &c)
     const counts::CountKind kind =
         options.has(QStringLiteral("po-brojevima")) ? counts::CountKind::ByNumber : counts::CountKind::ByCode;
     doc::NewDocumentFields f = doc::proposeDocument(c.session, counts::newKindOf(kind));
-    f.datum = datum;
+    doc::redateDocument(f, counts::newKindOf(kind), datum);
     f.proposeNumber = !options.has(QStringLiteral("broj"));
     if (!osa::cli::readDocumentNumber(c, options, f.broj))
         return 1;

@@ -46,7 +46,7 @@ int runTemeljnicaNova(osa::cli::Context &c)
         const QDate datum = osa::cli::dateArg(c, options.value(QStringLiteral("datum")));
         if (!datum.isValid())
             return 1;
-        f.datum = datum;
+        doc::redateDocument(f, kind->kind, datum);
     }
     if (options.has(QStringLiteral("opis")))
         f.opis = options.value(QStringLiteral("opis"));

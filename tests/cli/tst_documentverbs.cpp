@@ -40,8 +40,8 @@ private slots:
         QVERIFY(st.step());
         QVERIFY2(st.text(0).endsWith(suffix) && st.text(0).size() == 10, qPrintable(st.text(0)));
         QCOMPARE(st.date(1), QDate(2026, 4, 3));
-        // The description proposed names today, not the date given.
-        QVERIFY(st.text(2).startsWith(description.section(QLatin1Char(' '), 0, -2)));
+        // The description proposed names the date given, not today.
+        QCOMPARE(st.text(2), description);
     }
 
     void newDocumentRefusals_data()

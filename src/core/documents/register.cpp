@@ -131,9 +131,21 @@ NewDocumentFields proposeDocument(Session &session, NewKind kind)
     NewDocumentFields f;
     f.broj = nextDocumentNumber(session);
     f.datum = today;
-    f.opis = kindWord(kind) + QLatin1Char(' ') + today.toString(QStringLiteral("d/M/yyyy"));
+    f.opis = proposedDescription(kind, today);
     f.codedok = newDocumentCode(session, kind);
     return f;
+}
+
+QString proposedDescription(NewKind kind, const QDate &date)
+{
+    return kindWord(kind) + QLatin1Char(' ') + date.toString(QStringLiteral("d/M/yyyy"));
+}
+
+void redateDocument(NewDocumentFields &fields, NewKind kind, const QDate &date)
+{
+    if (fields.opis == proposedDescription(kind, fields.datum))
+        fields.opis = proposedDescription(kind, date);
+    fields.datum = date;
 }
 
 bool isDocumentDate(const QDate &date)

@@ -45,6 +45,12 @@ struct NewDocumentFields
 // What such a dialog shows when it opens: the next free number (0 past MaxDocumentNumber), today,
 // the kind's word, a blank and today as day/month/year, and a new code.
 NewDocumentFields proposeDocument(Session &session, NewKind kind);
+// The description proposed for a document of `kind` dated `date`: the kind's word, a blank and the
+// date as day/month/year.
+QString proposedDescription(NewKind kind, const QDate &date);
+// Gives the document the date `date`. A description still as proposed for the date it had follows
+// the new date; one the user wrote stays as it is.
+void redateDocument(NewDocumentFields &fields, NewKind kind, const QDate &date);
 
 // A date a document may carry: from 1900 to 2100.
 bool isDocumentDate(const QDate &date);

@@ -1,7 +1,8 @@
 #include "shell/lastfolder.h"
 
+#include "shell/usersettings.h"
+
 #include <QDir>
-#include <QSettings>
 
 namespace osa::shell {
 
@@ -9,23 +10,18 @@ namespace {
 
 const QString Key = QStringLiteral("zadnjaRadnaMapa");
 
-QSettings userSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("osa"), QStringLiteral("osa"));
-}
-
 } // namespace
 
 QString lastWorkingFolder()
 {
-    return userSettings().value(Key).toString();
+    return userSettings()->value(Key).toString();
 }
 
 void rememberWorkingFolder(const QString &folder)
 {
-    QSettings settings = userSettings();
-    settings.setValue(Key, QDir(folder).absolutePath());
-    settings.sync();
+    const std::unique_ptr<QSettings> settings = userSettings();
+    settings->setValue(Key, QDir(folder).absolutePath());
+    settings->sync();
 }
 
 } // namespace osa::shell

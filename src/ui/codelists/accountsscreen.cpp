@@ -21,6 +21,7 @@ AccountsScreen::AccountsScreen(Session &session, QWidget *parent)
     };
     m_grid = new Grid(session, store::Table::kpl, columns, this);
     m_grid->setMessageTitle(QStringLiteral("računski plan"));
+    m_grid->setUndoable(true);
     m_grid->setCellChanged([&session](const CellChange &change) {
         if (change.field != QLatin1String("racun"))
             return true;

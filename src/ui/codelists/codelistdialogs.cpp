@@ -61,7 +61,7 @@ bool run(Session &session, EntryDialog &dialog)
 
 bool openNewLocationDialog(Session &session, QWidget *parent)
 {
-    EntryDialog dialog(session, QStringLiteral("novitecaj"), QStringLiteral("tipovi dokumenata"), parent);
+    EntryDialog dialog(session, QStringLiteral("novitecaj"), QStringLiteral("nova lokacija"), parent);
     QLineEdit *code = addField(dialog, QStringLiteral("šifra:"), session.sifratec, FieldFormat::text(6));
     QLineEdit *name = addField(dialog, QStringLiteral("naziv:"), session.imetec, FieldFormat::text(80));
     dialog.onAccept([&] {

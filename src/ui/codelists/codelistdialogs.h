@@ -14,7 +14,7 @@ namespace osa::ui {
 // record variables, runs the rule of osa::codelists on "OK" and tells whether a record was added
 // or changed (the flag `okej`, which the dialog clears before it opens).
 
-// `novitecaj` ("tipovi dokumenata"): code and name as sifratec/imetec last held them.
+// `novitecaj` ("nova lokacija"): code and name as sifratec/imetec last held them.
 bool openNewLocationDialog(Session &session, QWidget *parent);
 
 // `novikpl` ("novi račun"): number and name as racun/imerac last held them.

@@ -24,6 +24,7 @@ GroupsScreen::GroupsScreen(Session &session, QWidget *parent)
     };
     m_grid = new Grid(session, store::Table::gra, columns, this);
     m_grid->setMessageTitle(QStringLiteral("grupe amortizacije"));
+    m_grid->setUndoable(true);
     m_grid->setCellChanged([&session](const CellChange &change) {
         return change.field != QLatin1String("stopagra") || codelists::rateAccepted(session, change.newValue.value<Decimal>());
     });

@@ -24,6 +24,7 @@ LocationsScreen::LocationsScreen(Session &session, QWidget *parent)
     };
     m_grid = new Grid(session, store::Table::tecaj, columns, this);
     m_grid->setMessageTitle(QStringLiteral("usluge"));
+    m_grid->setUndoable(true);
     m_grid->setCellChanged([&session](const CellChange &change) {
         if (change.field != QLatin1String("sifratec"))
             return true;

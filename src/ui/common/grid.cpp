@@ -80,6 +80,23 @@ void Grid::setMessageTitle(const QString &title)
     m_model->setMessageTitle(title);
 }
 
+void Grid::setUndoable(bool on)
+{
+    m_model->setUndoable(on);
+}
+
+void Grid::undoLast()
+{
+    const GridModel::Undone undone = m_model->undoLast();
+    if (undone.recno == 0)
+        return;
+    // A code put back may move the row in the view's order.
+    tableView().setCurrent(undone.recno);
+    refresh();
+    if (currentIndex().isValid())
+        setCurrentIndex(m_model->index(currentIndex().row(), undone.column));
+}
+
 void Grid::setStretchColumn(int column)
 {
     horizontalHeader()->setStretchLastSection(false);
@@ -159,6 +176,10 @@ void Grid::keyPressEvent(QKeyEvent *event)
     if (const std::optional<bool> next = GridDelegate::leavingKey(*event)) {
         commitEdit();
         QWidget::focusNextPrevChild(*next);
+        return;
+    }
+    if (m_model->undoable() && event->matches(QKeySequence::Undo) && state() != QAbstractItemView::EditingState) {
+        undoLast();
         return;
     }
     if (m_allowAppend && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier

@@ -65,6 +65,9 @@ public:
     // commitEdit, so that a value being typed counts).
     void discardBlankAppended();
     void setMessageTitle(const QString &title);
+    // Ctrl+Z, outside a cell being typed into, undoes the values typed into this grid one by one,
+    // the last first (GridModel::setUndoable); the row undone becomes current.
+    void setUndoable(bool on);
     // `column` takes the room the window gives in place of the last one: on a small screen every
     // column still shows, a wider window shows more of this one.
     void setStretchColumn(int column);
@@ -86,6 +89,7 @@ protected:
 private:
     void onCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     void appendRecord();
+    void undoLast();
     // Whether the row appended last is still shown with its key field blank.
     bool appendedIsBlank();
     // Whether Tab (next) or Shift+Tab from the current cell would wrap around the grid.

@@ -184,24 +184,63 @@ bool GridModel::write(int row, int c, const QVariant &newValue)
     const qint64 r = recno(row);
     if (r == 0)
         return false;
+    const store::FieldDef &def = *store::tableDef(m_table).field(m_columns[c].field);
+    QVariant stored, before;
+    const bool read = runGuarded(m_session, [&] {
+        stored = store::normaliseForField(def, newValue);
+        before = m_session.store().read(m_table, r).value(m_columns[c].field);
+    });
+    if (!read || stored == before) {
+        refreshRecord(r);
+        return false;
+    }
+    return writeCell(r, c, before, stored);
+}
+
+bool GridModel::writeCell(qint64 recno, int c, const QVariant &before, const QVariant &stored,
+                          const std::function<QString()> &refusal)
+{
     const GridColumn &col = m_columns[c];
-    const store::FieldDef &def = *store::tableDef(m_table).field(col.field);
     bool kept = false;
+    QString refused;
     runGuarded(m_session, [&] {
-        const QVariant stored = store::normaliseForField(def, newValue);
-        const QVariant before = m_session.store().read(m_table, r).value(col.field);
-        if (stored == before)
-            return;
         store::Transaction tx(m_session.db());
-        m_session.store().update(m_table, r, {{col.field, stored}});
-        if (m_changeHook && !m_changeHook(CellChange{r, c, col.field, before, stored}))
+        if (refusal && !(refused = refusal()).isEmpty())
+            return;
+        const QVariant current = m_session.store().read(m_table, recno).value(col.field);
+        m_session.store().update(m_table, recno, {{col.field, stored}});
+        if (m_changeHook && !m_changeHook(CellChange{recno, c, col.field, current, stored}))
             return; // the transaction rolls back: the old value stays
+        const undo::CellWrite done = undo::takeDown(m_session, m_table, recno, col.field, before);
         tx.commit();
         kept = true;
+        if (m_undoable && !refusal)
+            m_undo.push_back(done);
     });
-    m_cache.remove(r);
-    emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+    if (!refused.isEmpty())
+        m_session.prompter().inform(m_messageTitle, refused, MessageIcon::Stop);
+    refreshRecord(recno);
     return kept;
+}
+
+GridModel::Undone GridModel::undoLast()
+{
+    if (m_undo.empty()) {
+        m_session.prompter().inform(m_messageTitle, QStringLiteral("Nema promjena za poništavanje."));
+        return {};
+    }
+    const undo::CellWrite last = m_undo.back();
+    m_undo.pop_back();
+    const int c = columnOf(last.field);
+    bool refused = false;
+    const bool kept = c >= 0 && writeCell(last.recno, c, last.left.value(last.field), last.before, [&] {
+        const QString why = undo::undoRefusal(m_session, last);
+        refused = !why.isEmpty();
+        return why;
+    });
+    if (!kept && !refused && c >= 0)
+        m_undo.push_back(last);
+    return kept ? Undone{last.recno, c} : Undone{};
 }
 
 } // namespace osa::ui

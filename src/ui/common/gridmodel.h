@@ -3,6 +3,8 @@
 #include "common/gridcolumn.h"
 #include "store/schema.h"
 
+#include "session/cellundo.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -46,6 +48,21 @@ public:
     void refreshRecord(qint64 recno);
 
     void setChangeHook(ChangeHook hook) { m_changeHook = std::move(hook); }
+
+    // With `on`, every value typed and kept is remembered, so that undoLast() can put the old value
+    // back. An undo writes the old value as typing it would, through the change hook, in its own
+    // transaction; it is refused with a message when the record has changed since or a document
+    // line written since refers to it (undo::undoRefusal), and "Nema promjena za poništavanje."
+    // when nothing is left to undo. An undo the change hook turns down (the user answered "Ne")
+    // stays for the next try.
+    void setUndoable(bool on) { m_undoable = on; }
+    bool undoable() const { return m_undoable; }
+    struct Undone
+    {
+        qint64 recno = 0; // the record written back; 0 when nothing was
+        int column = -1;  // the column of its field
+    };
+    Undone undoLast();
     // Title of the messages that refuse a typed value.
     void setMessageTitle(const QString &title) { m_messageTitle = title; }
 
@@ -59,6 +76,11 @@ public:
 private:
     QVariant value(int row, int c) const;
     bool write(int row, int c, const QVariant &newValue);
+    // Writes `stored` into column `c` of `recno`, whose field holds `before`, in one transaction
+    // with the change hook; `refusal` (when set) is asked first inside that transaction and its
+    // message stops the write. True when the write was kept; the record is shown again.
+    bool writeCell(qint64 recno, int c, const QVariant &before, const QVariant &stored,
+                   const std::function<QString()> &refusal = {});
 
     Session &m_session;
     store::Table m_table;
@@ -67,6 +89,8 @@ private:
     std::vector<qint64> m_recnos;
     mutable QHash<qint64, QVariantMap> m_cache;
     ChangeHook m_changeHook;
+    bool m_undoable = false;
+    std::vector<undo::CellWrite> m_undo;
     QString m_messageTitle = QStringLiteral("OSA");
 };
 

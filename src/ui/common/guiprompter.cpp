@@ -43,6 +43,7 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 bool GuiPrompter::askYesNo(const QString &title, const QString &text, bool defaultYes)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Da"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
@@ -58,6 +59,8 @@ QString GuiPrompter::confirm(const QString &question)
 void GuiPrompter::inform(const QString &title, const QString &text, MessageIcon icon, int autoCloseMs)
 {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, dialogParent());
+    // Messages carry the user's names and codes: shown as they stand, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     if (autoCloseMs > 0)
         QTimer::singleShot(autoCloseMs, &box, [&box] { box.done(QMessageBox::Ok); });
     box.exec();
@@ -91,6 +94,7 @@ QString GuiPrompter::pickFolder(const QString &title, const QString &folder)
 int GuiPrompter::choose(const QString &title, const QString &text, const QStringList &choices)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, dialogParent());
+    box.setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> buttons;
     for (const QString &choice : choices)
         buttons << box.addButton(choice, QMessageBox::ActionRole);

@@ -1,5 +1,7 @@
 #include "common/ownframe.h"
 
+#include "common/plainlabel.h"
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QFrame>
@@ -18,7 +20,7 @@ QVBoxLayout *useOwnFrame(QDialog *dialog, const QString &caption)
     outer->addWidget(frame);
     auto *inner = new QVBoxLayout(frame);
     if (!caption.isEmpty()) {
-        auto *title = new QLabel(caption, frame);
+        auto *title = plainLabel(caption, frame);
         title->setObjectName(QStringLiteral("caption"));
         QFont bold = title->font();
         bold.setBold(true);

@@ -2,6 +2,7 @@
 
 #include "common/colours.h"
 #include "common/picklistmodel.h"
+#include "common/plainlabel.h"
 #include "common/windowplace.h"
 
 #include <QBoxLayout>
@@ -28,7 +29,7 @@ PickDialog::PickDialog(const PickRequest &request, const store::Settings *settin
     auto *root = new QVBoxLayout(this);
     if (m_request.filter) {
         auto *row = new QHBoxLayout;
-        auto *label = new QLabel(QStringLiteral("PRONADI:"), this);
+        auto *label = plainLabel(QStringLiteral("PRONADI:"), this);
         m_filter = new QLineEdit(m_request.filterText, this);
         label->setBuddy(m_filter);
         row->addWidget(label);

@@ -5,6 +5,7 @@
 #include "session/guard.h"
 #include "common/optiongroup.h"
 #include "pages/pagewriter.h"
+#include "common/standardkeys.h"
 #include "session/session.h"
 #include "pages/viewer.h"
 
@@ -37,6 +38,7 @@ PrintDialog::PrintDialog(Session &session, const QString &name, const QString &c
     root->addLayout(groups);
     root->addLayout(m_options);
     root->addLayout(m_buttons);
+    addHelpKey(this, session);
 }
 
 std::unique_ptr<PrintDialog> PrintDialog::forCodeList(Session &session, const QString &name,
@@ -74,6 +76,7 @@ QPushButton *PrintDialog::addReportButton(const QString &caption, std::function<
     connect(button, &QPushButton::clicked, this,
             [this, report = std::move(report)] { runGuarded(m_session, report); });
     m_buttons->addWidget(button);
+    giveStandardKey(button);
     return button;
 }
 

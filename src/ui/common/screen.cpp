@@ -1,8 +1,10 @@
 #include "common/screen.h"
 
 #include "common/grid.h"
+#include "common/standardkeys.h"
 #include "session/guard.h"
 #include "session/session.h"
+#include "common/windowmemory.h"
 #include "common/windowplace.h"
 
 #include <QAbstractButton>
@@ -27,6 +29,7 @@ Screen::Screen(Session &session, const QString &name, const QString &caption, QW
     root->addLayout(m_content, 1);
     root->addLayout(m_buttons);
     paintBackground(this, m_session.settings(), m_shade);
+    addHelpKey(this, m_session);
 }
 
 Screen::~Screen() = default;
@@ -41,16 +44,25 @@ QPushButton *Screen::makeButton(const QString &caption, std::function<void()> ac
 
 QPushButton *Screen::addButton(const QString &caption, std::function<void()> action, int key)
 {
+    QList<int> keys;
     if (key != 0)
-        addKey(key, action);
+        keys << key;
+    if (const int standard = standardKey(caption))
+        keys << standard;
+    for (int k : std::as_const(keys))
+        addKey(k, action);
     QPushButton *button = makeButton(caption, std::move(action));
+    if (!keys.isEmpty())
+        button->setToolTip(keysTooltip(caption, keys));
     // Buttons stay left of the "X" once it is there.
     m_buttons->insertWidget(m_closeAdded ? m_buttons->count() - 2 : m_buttons->count(), button);
     return button;
 }
 
-void Screen::addKey(int key, std::function<void()> action)
+void Screen::addKey(int key, std::function<void()> action, QPushButton *shownOn)
 {
+    if (shownOn)
+        shownOn->setToolTip(keysTooltip(shownOn->text(), {key}));
     m_keys << KeyAction{key, std::move(action)};
     if (keysBound()) {
         clearKeys();
@@ -159,11 +171,23 @@ bool Screen::event(QEvent *event)
 void Screen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Where the user left the screen last, else where it opens; on the screen it is shown on either way.
+    const bool restored = !m_shownBefore && restoreWindow(this);
+    m_shownBefore = true;
     fitOnScreen(this);
+    if (restored)
+        return;
     if (m_placement == Placement::RightEdge)
         placeAtRightEdge(this);
     else if (m_placement == Placement::Centred)
         centreOnScreen(this);
+}
+
+void Screen::done(int result)
+{
+    if (isVisible())
+        rememberWindow(this);
+    QDialog::done(result);
 }
 
 void Screen::refreshGrids()

@@ -22,7 +22,7 @@ class Grid;
 // its keys (F2–F12) are bound whenever the screen becomes active; every action first clears them,
 // runs under the action guard, refreshes the screen's grids, and the keys come back when the
 // screen is active again. After an action the focus is on the screen's grid again. "X" (tooltip
-// "Kraj"), Esc and the close box clear the keys and close.
+// "Kraj"), Esc and the close box clear the keys and close. F1 opens the help page.
 //
 //   class GraScreen : public Screen {
 //       GraScreen(Session &s, QWidget *parent) : Screen(s, QStringLiteral("gra"), QStringLiteral("grupe"), parent) {
@@ -48,11 +48,14 @@ public:
 
     // A button at the end of the button row that runs `action` as one user action; with a key
     // (Qt::Key_F2 … Qt::Key_F12) the same action is bound to that key while the screen is active.
+    // "piši" and "traži" also take their standard keys, Ctrl+P and Ctrl+F; the tooltip names the
+    // button's keys.
     QPushButton *addButton(const QString &caption, std::function<void()> action, int key = 0);
     // A button for `action` that the screen lays out itself (no key).
     QPushButton *makeButton(const QString &caption, std::function<void()> action);
-    // A function key without a button.
-    void addKey(int key, std::function<void()> action);
+    // A function key without a button of its own; `shownOn`, a button doing the same, names the
+    // key in its tooltip.
+    void addKey(int key, std::function<void()> action, QPushButton *shownOn = nullptr);
     // The "X" button (tooltip "Kraj") at the right end of the button row.
     QPushButton *addCloseButton();
 
@@ -75,6 +78,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Remembers the screen's size, place and column widths for the user (windowmemory.h).
+    void done(int result) override;
     void reject() override;
     // The screen became active (its keys are bound again); screens refresh what may have changed.
     virtual void activated() {}
@@ -100,6 +105,7 @@ private:
     Placement m_placement = Placement::Default;
     int m_actionDepth = 0;
     bool m_closeAdded = false;
+    bool m_shownBefore = false;
 };
 
 } // namespace osa::ui

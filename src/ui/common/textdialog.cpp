@@ -2,6 +2,7 @@
 
 #include "common/dialogbuttons.h"
 #include "common/ownframe.h"
+#include "common/plainlabel.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ TextDialog::TextDialog(const QString &caption, const QString &label, bool echo, 
     setModal(true);
     QVBoxLayout *root = useOwnFrame(this, caption);
     if (!label.isEmpty())
-        root->addWidget(new QLabel(label, this));
+        root->addWidget(plainLabel(label, this));
     m_field = new QLineEdit(this);
     if (!echo) {
         m_field->setEchoMode(QLineEdit::Password);

@@ -2,6 +2,7 @@
 
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "counts/countlines.h"
 #include "counts/countreading.h"
 #include "counts/countscreens.h"
@@ -33,6 +34,13 @@ namespace {
 
 const QString CountTitle = QStringLiteral("inventura");
 
+// The last column of the lines: where a line stands. Shown with "prikaži sve", when the lines
+// of every location are in the grid.
+GridColumn locationColumn()
+{
+    return GridColumn::of(QStringLiteral("lokacija"), QStringLiteral("sifratec")).width(8);
+}
+
 QList<GridColumn> codeColumns(Session &session)
 {
     return {
@@ -50,6 +58,7 @@ QList<GridColumn> codeColumns(Session &session)
             .as(FieldFormat::mask(QStringLiteral("999,999.99")))
             .editable()
             .width(11),
+        locationColumn(),
     };
 }
 
@@ -65,6 +74,7 @@ QList<GridColumn> numberColumns(Session &session)
             .width(36),
         GridColumn::of(QStringLiteral("po bilanci"), QStringLiteral("je")).as(FieldFormat::logical()).width(9),
         GridColumn::of(QStringLiteral("po inventuri"), QStringLiteral("jeinv")).as(FieldFormat::logical()).editable().width(9),
+        locationColumn(),
     };
 }
 
@@ -143,7 +153,7 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
       m_byNumber(byNumber)
 {
     setShade(Shade::Boja2);
-    m_heading = new QLabel(session.doc.open.heading(), this);
+    m_heading = plainLabel(session.doc.open.heading(), this);
     m_heading->setObjectName(QStringLiteral("naslov"));
     QFont bold = m_heading->font();
     bold.setBold(true);
@@ -181,7 +191,7 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
     auto *side = new QVBoxLayout;
     grids->addLayout(side, 1);
     // The location new lines take and "preseli označene" moves from.
-    m_current = new QLabel(this);
+    m_current = plainLabel({}, this);
     m_current->setObjectName(QStringLiteral("tekucalokacija"));
     side->addWidget(m_current);
     showCurrentLocation();
@@ -206,8 +216,10 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
         // A change that failed leaves the box as the setting is.
         const QSignalBlocker quiet(m_showAll);
         m_showAll->setChecked(counts::showAllLines(this->session()));
+        showLocationColumn();
     });
     side->addWidget(m_showAll);
+    showLocationColumn();
 
     // The controls in two rows under the grids, in the order the Tab key visits them.
     auto *controls = new QGridLayout;
@@ -217,8 +229,8 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
         controls->addWidget(b, row, column, 1, span);
         return b;
     };
-    place(0, 0, byNumber ? QStringLiteral("dodaj") : QStringLiteral("dodaj osa"), [this] { dodaj(); });
-    place(0, 1, QStringLiteral("briši"), [this] { brisi(); });
+    QPushButton *add = place(0, 0, byNumber ? QStringLiteral("dodaj") : QStringLiteral("dodaj osa"), [this] { dodaj(); });
+    QPushButton *remove = place(0, 1, QStringLiteral("briši"), [this] { brisi(); });
     place(0, 2, QStringLiteral("označi sve"), [this] { oznaci(true); });
     place(0, 3, QStringLiteral("odznači sve"), [this] { oznaci(false); });
     place(0, 4, QStringLiteral("preseli označene"), [this] { preseli(); });
@@ -231,8 +243,8 @@ CountScreen::CountScreen(Session &session, bool byNumber, QWidget *parent)
     place(1, 3, QStringLiteral("upiši na lokacije stanje po inventuri"), [this] { upisi(true); }, 2);
     place(1, 5, QStringLiteral("upiši na lokacije stanje po bilanci"), [this] { upisi(false); }, 2);
 
-    addKey(Qt::Key_F7, [this] { brisi(); });
-    addKey(Qt::Key_F8, [this] { dodaj(); });
+    addKey(Qt::Key_F7, [this] { brisi(); }, remove);
+    addKey(Qt::Key_F8, [this] { dodaj(); }, add);
     addButton(QStringLiteral("piši"), [this] { pisi(false); }, Qt::Key_F11);
     addButton(QStringLiteral("ispiši razlike"), [this] { pisi(true); });
     addCloseButton();
@@ -256,6 +268,11 @@ void CountScreen::locationTicked()
 {
     showCurrentLocation();
     m_lines->refresh();
+}
+
+void CountScreen::showLocationColumn()
+{
+    m_lines->setColumnHidden(m_lines->gridModel()->columnCount() - 1, !m_showAll->isChecked());
 }
 
 void CountScreen::showCurrentLocation()

@@ -55,6 +55,8 @@ private:
     // What a reading could not take, said over the lines as it left them.
     void tellReading(const counts::CountApplied &applied);
     void showCurrentLocation();
+    // The location column of the lines, shown while "prikaži sve" is ticked.
+    void showLocationColumn();
 
     bool m_byNumber = false;
     QLabel *m_heading = nullptr;

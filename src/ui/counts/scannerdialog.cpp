@@ -2,6 +2,7 @@
 
 #include "common/colours.h"
 #include "common/dialogbuttons.h"
+#include "common/plainlabel.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ ScannerDialog::ScannerDialog(const store::Settings *settings, QWidget *parent) :
         QStringLiteral("ako nisu dignite čitač iz postolja i kliknite na X"),
     };
     for (const QString &line : instructions)
-        root->addWidget(new QLabel(line, this));
+        root->addWidget(plainLabel(line, this));
 
     const DialogButtons buttons = addDialogButtons(this, root);
     m_ok = buttons.confirm;

@@ -2,6 +2,7 @@
 
 #include "common/colours.h"
 #include "common/optiongroup.h"
+#include "common/plainlabel.h"
 #include "documents/accounttotals.h"
 #include "session/guard.h"
 #include "session/session.h"
@@ -23,7 +24,7 @@ AccountTotalsDialog::AccountTotalsDialog(Session &session, const QString &codedo
     setWindowTitle(QStringLiteral("zbroj po računima"));
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto *layout = new QVBoxLayout(this);
-    auto *header = new QLabel(QStringLiteral("     račun                 iznos"), this);
+    auto *header = plainLabel(QStringLiteral("     račun                 iznos"), this);
     header->setFont(fixed);
     layout->addWidget(header);
     m_list = new QListWidget(this);

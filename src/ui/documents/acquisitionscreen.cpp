@@ -4,6 +4,7 @@
 #include "common/formats.h"
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "documents/taggedimport.h"
 #include "register/assetdialog.h"
 #include "register/assetentry.h"
@@ -70,9 +71,9 @@ AcquisitionScreen::AcquisitionScreen(Session &session, QWidget *parent)
     connect(grid->gridModel(), &QAbstractItemModel::modelReset, this, [this] { updateLabels(); });
 
     auto *labels = new QHBoxLayout;
-    m_name = new QLabel(this);
+    m_name = plainLabel({}, this);
     m_name->setObjectName(QStringLiteral("nazivosa"));
-    m_total = new QLabel(this);
+    m_total = plainLabel({}, this);
     m_total->setObjectName(QStringLiteral("ukupno"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labels->addWidget(m_name, 1);

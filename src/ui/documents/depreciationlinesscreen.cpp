@@ -3,6 +3,7 @@
 
 #include "common/formats.h"
 #include "common/grid.h"
+#include "common/plainlabel.h"
 #include "documents/accounttotalsdialog.h"
 #include "documents/acquisitionlines.h"
 #include "documents/depreciationrun.h"
@@ -62,12 +63,12 @@ DepreciationLinesScreen::DepreciationLinesScreen(Session &session, LineScreenOpe
     view.setFilter(store::Filter::equals(QStringLiteral("codedok"), open.codedok));
     view.first();
 
-    m_heading = new QLabel(open.heading(), this);
+    m_heading = plainLabel(open.heading(), this);
     m_heading->setObjectName(QStringLiteral("naslov"));
     QFont bold = m_heading->font();
     bold.setBold(true);
     m_heading->setFont(bold);
-    m_total = new QLabel(this);
+    m_total = plainLabel({}, this);
     m_total->setObjectName(QStringLiteral("ukupno"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *labels = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "documents/documentregisterscreen.h"
 
 #include "common/grid.h"
+#include "common/plainlabel.h"
 #include "common/printdialog.h"
 #include "common/searchdialog.h"
 #include "common/formats.h"
@@ -65,7 +66,7 @@ DocumentRegisterScreen::DocumentRegisterScreen(Session &session, LineScreenOpene
     contentLayout()->addWidget(m_grid, 1);
 
     auto *newRow = new QHBoxLayout;
-    newRow->addWidget(new QLabel(QStringLiteral("nova:"), this));
+    newRow->addWidget(plainLabel(QStringLiteral("nova:"), this));
     for (const doc::NewKind kind : {doc::NewKind::Depreciation, doc::NewKind::Disposal, doc::NewKind::DisposalByNumber,
                                     doc::NewKind::Acquisition, doc::NewKind::Count, doc::NewKind::CountByNumber,
                                     doc::NewKind::ValueCorrection}) {

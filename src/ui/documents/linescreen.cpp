@@ -3,6 +3,7 @@
 
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "documents/linescreens.h"
 #include "session/guard.h"
 #include "session/session.h"
@@ -18,7 +19,7 @@ LineScreen::LineScreen(Session &session, const QString &name, const QString &cap
                        QWidget *parent)
     : Screen(session, name, caption, parent), m_key(key)
 {
-    m_heading = new QLabel(session.doc.open.heading(), this);
+    m_heading = plainLabel(session.doc.open.heading(), this);
     m_heading->setObjectName(QStringLiteral("naslov"));
     QFont f = m_heading->font();
     f.setBold(true);

@@ -167,6 +167,8 @@ std::optional<qint64> runNewDocumentDialog(Session &session, doc::NewKind kind, 
     } else if (kind == doc::NewKind::Count || kind == doc::NewKind::CountByNumber) {
         name = QStringLiteral("noviteminv");
         caption = QStringLiteral("nova inventura");
+    } else if (kind == doc::NewKind::ValueCorrection) {
+        caption = QStringLiteral("nova promjena vrijednosti");
     }
     doc::NewDocumentFields f = doc::proposeDocument(session, kind);
     EntryDialog dialog(session, name, caption, parent);
@@ -174,6 +176,17 @@ std::optional<qint64> runNewDocumentDialog(Session &session, doc::NewKind kind, 
                                       FieldFormat::integer(10));
     QLineEdit *datum = dialog.addField(QStringLiteral("datum:"), f.datum, FieldFormat::date());
     QLineEdit *opis = dialog.addField(QStringLiteral("opis:"), f.opis, FieldFormat::text(80));
+    // The proposed description names the document's date, also once another date is typed.
+    const auto followDate = [&](const QDate &date) {
+        f.opis = dialog.text(opis);
+        doc::redateDocument(f, kind, date);
+        opis->setText(f.opis);
+    };
+    QObject::connect(datum, &QLineEdit::editingFinished, &dialog, [&] {
+        const FieldFormat::Parsed typed = FieldFormat::date().parse(datum->text());
+        if (typed.ok() && typed.value.toDate().isValid())
+            followDate(typed.value.toDate());
+    });
     qint64 inserted = 0;
     dialog.onAccept([&] {
         f.broj = dialog.text(broj).trimmed().toLongLong();
@@ -182,8 +195,7 @@ std::optional<qint64> runNewDocumentDialog(Session &session, doc::NewKind kind, 
         const std::optional<QVariant> date = dialog.value(datum);
         if (!date)
             return false;
-        f.datum = date->toDate();
-        f.opis = dialog.text(opis);
+        followDate(date->toDate());
         if (kind == doc::NewKind::Count || kind == doc::NewKind::CountByNumber) {
             const counts::CountCreation created = createCountWithProgress(session, kind, f, &dialog);
             if (!created.created) {

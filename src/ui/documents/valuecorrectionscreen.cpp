@@ -5,6 +5,7 @@
 #include "common/formats.h"
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "documents/valuecorrectionlines.h"
 #include "register/assetdialog.h"
 #include "register/assetentry.h"
@@ -53,7 +54,7 @@ ValueCorrectionScreen::ValueCorrectionScreen(Session &session, QWidget *parent)
     connect(grid->gridModel(), &QAbstractItemModel::dataChanged, this, [this] { updateTotal(); });
     connect(grid->gridModel(), &QAbstractItemModel::modelReset, this, [this] { updateTotal(); });
 
-    m_total = new QLabel(this);
+    m_total = plainLabel({}, this);
     m_total->setObjectName(QStringLiteral("ukupno"));
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     contentLayout()->insertWidget(1, m_total);

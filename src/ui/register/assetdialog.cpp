@@ -3,6 +3,7 @@
 
 #include "codelists/codelistdialogs.h"
 #include "common/colours.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "documents/acquisitionlines.h"
 #include "register/assetentry.h"
@@ -99,7 +100,7 @@ AssetDialog::AssetDialog(Session &session, Kind kind, qint64 asset, QWidget *par
                  {newLine ? QStringLiteral("konto izvora financiranja:") : QStringLiteral("konto izvora:"), Izvor}};
     for (const auto &c : codes) {
         QLineEdit *f = addField(row, c.label, c.variable, FieldFormat::text(10));
-        auto *label = new QLabel(this);
+        auto *label = plainLabel({}, this);
         label->setObjectName(c.variable + QStringLiteral("_naziv"));
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
         m_names.insert(c.variable, label);
@@ -156,7 +157,7 @@ QLineEdit *AssetDialog::addField(int row, const QString &label, const QString &v
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars);
     field->installEventFilter(this);
     if (!label.isEmpty())
-        m_grid->addWidget(new QLabel(label, this), row, 0);
+        m_grid->addWidget(plainLabel(label, this), row, 0);
     m_grid->addWidget(field, row, column, 1, span);
     m_fields.insert(variable, field);
     m_formats.insert(variable, format);
@@ -166,8 +167,8 @@ QLineEdit *AssetDialog::addField(int row, const QString &label, const QString &v
 void AssetDialog::buildAmountRows(int &row)
 {
     addField(row++, QStringLiteral("količina:"), Kol, FieldFormat::mask(QStringLiteral("999,999.999")));
-    m_grid->addWidget(new QLabel(QStringLiteral("pojedinačno"), this), row, 1, Qt::AlignHCenter);
-    m_grid->addWidget(new QLabel(QStringLiteral("ukupno"), this), row, 2, Qt::AlignHCenter);
+    m_grid->addWidget(plainLabel(QStringLiteral("pojedinačno"), this), row, 1, Qt::AlignHCenter);
+    m_grid->addWidget(plainLabel(QStringLiteral("ukupno"), this), row, 2, Qt::AlignHCenter);
     ++row;
     const FieldFormat perPiece = FieldFormat::mask(QStringLiteral("999,999,999.99999"));
     const FieldFormat total = FieldFormat::mask(QStringLiteral("999,999,999.99"));
@@ -178,7 +179,7 @@ void AssetDialog::buildAmountRows(int &row)
     for (const auto &a : amounts) {
         addField(row, a.label, a.perPiece, perPiece, 1);
         addField(row, QString(), a.total, total, 2);
-        m_grid->addWidget(new QLabel(QStringLiteral("€"), this), row, 3);
+        m_grid->addWidget(plainLabel(QStringLiteral("€"), this), row, 3);
         const QString p = a.perPiece, t = a.total;
         connect(m_fields.value(p), &QLineEdit::editingFinished, this, [this, p, t] { couple(p, t, false); });
         connect(m_fields.value(t), &QLineEdit::editingFinished, this, [this, p, t] { couple(p, t, true); });
@@ -186,7 +187,7 @@ void AssetDialog::buildAmountRows(int &row)
     }
     addField(row++, QStringLiteral("datum:"), Datum, FieldFormat::date());
     addField(row, QStringLiteral("datum početka upotrebe OSA:"), Datumu, FieldFormat::date());
-    m_grid->addWidget(new QLabel(QStringLiteral("*upisuje se ako je različit od gornjeg datuma"), this), row, 2, 1, 2);
+    m_grid->addWidget(plainLabel(QStringLiteral("*upisuje se ako je različit od gornjeg datuma"), this), row, 2, 1, 2);
     ++row;
 }
 

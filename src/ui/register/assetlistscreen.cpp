@@ -4,6 +4,7 @@
 #include "register/registerscreens.h"
 
 #include "common/grid.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "register/assetdialog.h"
 #include "register/markingdialog.h"
@@ -50,7 +51,7 @@ protected:
 
 QLabel *smallLabel(const QString &text, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = plainLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -107,6 +108,7 @@ AssetListScreen::AssetListScreen(Session &session, QWidget *parent)
 
     m_grid = new AssetGrid(session, store::Table::osa, columns, this);
     m_grid->setMessageTitle(QStringLiteral("OSA"));
+    m_grid->setUndoable(true);
     m_grid->setStretchColumn(2);
     contentLayout()->addWidget(m_grid, 1);
 

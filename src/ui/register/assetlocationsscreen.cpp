@@ -2,6 +2,7 @@
 
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/plainlabel.h"
 #include "register/locationassignment.h"
 #include "register/registerpages.h"
 #include "register/registerwidgets.h"
@@ -22,6 +23,13 @@ AssetLocationsScreen::AssetLocationsScreen(Session &session, const QString &sosa
       m_sosa(sosa), m_compareWith(compareWith), m_given(given)
 {
     setShade(Shade::Boja2);
+    // The asset whose pieces are placed here, also when the window opens right after a new asset.
+    auto *asset = plainLabel(sosa.trimmed() + QStringLiteral("  ") + lookups::kojiosa1(session, sosa).trimmed(), this);
+    asset->setObjectName(QStringLiteral("sredstvo"));
+    QFont bold = asset->font();
+    bold.setBold(true);
+    asset->setFont(bold);
+    contentLayout()->addWidget(asset);
     const QList<GridColumn> columns{
         GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sifratec")).as(FieldFormat::digits(6)).editable().width(8),
         GridColumn::computed(QStringLiteral("naziv"),
@@ -54,7 +62,7 @@ AssetLocationsScreen::AssetLocationsScreen(Session &session, const QString &sosa
     connect(m_grid->gridModel(), &QAbstractItemModel::modelReset, this, [this] { updateStatus(); });
     contentLayout()->addWidget(m_grid);
 
-    m_status = new QLabel(this);
+    m_status = plainLabel({}, this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setMinimumHeight(fontMetrics().height() * 2);

@@ -2,6 +2,7 @@
 
 #include "common/colours.h"
 #include "common/optiongroup.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "register/assetlist.h"
 #include "session/guard.h"
@@ -58,7 +59,7 @@ MarkingDialog::MarkingDialog(Session &session, QWidget *parent) : QDialog(parent
 
     auto *fragments = new QWidget(m_pages);
     auto *fragmentLayout = new QVBoxLayout(fragments);
-    m_label = new QLabel(fragments);
+    m_label = plainLabel({}, fragments);
     // Made in the order they stand, which is the order Tab takes: field, options, field.
     m_first = new SelectingLineEdit(st.text(QStringLiteral("korfilimeosa1")), fragments);
     m_combine = new OptionGroup(st, QStringLiteral("korfildaliimeosa1"),

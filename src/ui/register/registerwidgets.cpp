@@ -1,6 +1,7 @@
 #include "register/registerwidgets.h"
 
 #include "common/grid.h"
+#include "common/plainlabel.h"
 #include "common/screen.h"
 
 #include <QBoxLayout>
@@ -11,7 +12,7 @@ namespace osa::ui {
 
 QLineEdit *addMarkBox(QBoxLayout *layout, QWidget *parent, std::function<void(const QString &)> typed)
 {
-    auto *label = new QLabel(QStringLiteral("OZNAČI:"), parent);
+    auto *label = plainLabel(QStringLiteral("OZNAČI:"), parent);
     auto *box = new QLineEdit(parent);
     box->setObjectName(QStringLiteral("prenos3"));
     box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 22);

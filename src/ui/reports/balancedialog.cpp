@@ -1,6 +1,7 @@
 #include "reports/balancedialog.h"
 
 #include "common/fieldformat.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "reports/balance.h"
 #include "session/session.h"
@@ -52,7 +53,7 @@ BalanceDialog::BalanceDialog(Session &session, Kind kind, QWidget *parent)
     m_ownPages = addFlag(QStringLiteral("svaki konto na posebnu stranicu"),
                          kind == Kind::ByDepreciationAccount ? QStringLiteral("korbilamstr")
                                                              : QStringLiteral("korbilracstr"));
-    m_label = new QLabel(QStringLiteral(" "), this);
+    m_label = plainLabel(QStringLiteral(" "), this);
     m_label->setObjectName(QStringLiteral("napredak"));
     optionsLayout()->addWidget(m_label);
     m_bar = new QProgressBar(this);

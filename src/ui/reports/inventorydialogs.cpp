@@ -2,6 +2,7 @@
 
 #include "common/formats.h"
 #include "common/optiongroup.h"
+#include "common/plainlabel.h"
 #include "common/selectinglineedit.h"
 #include "reports/inventorybyaccount.h"
 #include "reports/inventorybylocation.h"
@@ -73,7 +74,7 @@ QLineEdit *InventoryDialog::addText(const QString &settingName)
 
 SelectingLineEdit *InventoryDialog::addDateField(int row, int column)
 {
-    auto *label = new QLabel(QStringLiteral("datum ispisa:"), this);
+    auto *label = plainLabel(QStringLiteral("datum ispisa:"), this);
     m_date = new SelectingLineEdit(dateText(m_session.datdo), this);
     m_date->setObjectName(QStringLiteral("datdo"));
     m_date->setMaxLength(10);
@@ -140,8 +141,8 @@ LocationListsDialog::LocationListsDialog(Session &session, QWidget *parent)
     auto *range = new QWidget(this);
     auto *rangeLayout = new QHBoxLayout(range);
     rangeLayout->setContentsMargins(0, 0, 0, 0);
-    auto *fromLabel = new QLabel(books ? QStringLiteral("šifre pisaca od") : QStringLiteral("šifre lokacija od"), range);
-    auto *toLabel = new QLabel(QStringLiteral("do:"), range);
+    auto *fromLabel = plainLabel(books ? QStringLiteral("šifre pisaca od") : QStringLiteral("šifre lokacija od"), range);
+    auto *toLabel = plainLabel(QStringLiteral("do:"), range);
     fromLabel->setBuddy(m_from);
     toLabel->setBuddy(m_to);
     rangeLayout->addWidget(fromLabel);
@@ -171,7 +172,7 @@ LocationListsDialog::LocationListsDialog(Session &session, QWidget *parent)
         1, 1, 3);
 
     addDateField(4, 0);
-    m_progress = new QLabel(QStringLiteral(" "), this);
+    m_progress = plainLabel(QStringLiteral(" "), this);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_grid->addWidget(m_progress, 5, 0, 1, 2);
 
@@ -225,7 +226,7 @@ OneListDialog::OneListDialog(Session &session, QWidget *parent)
     auto *filter = new QWidget(this);
     auto *filterLayout = new QGridLayout(filter);
     filterLayout->setContentsMargins(0, 0, 0, 0);
-    auto *filterLabel = new QLabel(QStringLiteral("ispiši samo OSA koje imaju u nazivu:"), filter);
+    auto *filterLabel = plainLabel(QStringLiteral("ispiši samo OSA koje imaju u nazivu:"), filter);
     QLineEdit *first = addText(QStringLiteral("korfilimeosa1"));
     QLineEdit *second = addText(QStringLiteral("korfilimeosa2"));
     first->setMaxLength(80);
@@ -268,8 +269,8 @@ AccountListsDialog::AccountListsDialog(Session &session, QWidget *parent)
     QLineEdit *to = addText(QStringLiteral("korracundo"));
     from->setMaxLength(10);
     to->setMaxLength(10);
-    auto *fromLabel = new QLabel(QStringLiteral("konta od:"), range);
-    auto *toLabel = new QLabel(QStringLiteral("do:"), range);
+    auto *fromLabel = plainLabel(QStringLiteral("konta od:"), range);
+    auto *toLabel = plainLabel(QStringLiteral("do:"), range);
     fromLabel->setBuddy(from);
     toLabel->setBuddy(to);
     rangeLayout->addWidget(fromLabel);

@@ -8,7 +8,6 @@
 #include "session/session.h"
 
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -95,15 +94,6 @@ OverviewDialog::OverviewDialog(Session &session, QWidget *parent)
     addCloseButton();
     m_from->setFocus();
     m_from->selectAll();
-}
-
-void OverviewDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_print->click();
-        return;
-    }
-    PrintDialog::keyPressEvent(event);
 }
 
 void OverviewDialog::showDates()

@@ -34,7 +34,7 @@ private:
 };
 
 // The dialog `proomet` of the transaction overview: "od:" (datod) and "do:" (datdo), table style,
-// viewer korpr_bilr and "piši", which Esc also presses; "X" closes it.
+// viewer korpr_bilr and "piši"; "X" and Esc close it.
 class OverviewDialog : public PrintDialog
 {
     Q_OBJECT
@@ -44,9 +44,6 @@ public:
     QLineEdit *fromField() const { return m_from; }
     QLineEdit *toField() const { return m_to; }
     QPushButton *printButton() const { return m_print; }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Takes both typed dates into datod and datdo; false, after its message, when one is not a date.

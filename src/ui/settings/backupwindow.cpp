@@ -1,6 +1,7 @@
 #include "settings/backupwindow.h"
 
 #include "common/colours.h"
+#include "common/plainlabel.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/backup.h"
@@ -41,7 +42,7 @@ public:
         setObjectName(QStringLiteral("azp"));
         setWindowTitle(QStringLiteral("OSA"));
         paintBackground(this, settings, Shade::Boja1);
-        m_text = new QLabel(this);
+        m_text = plainLabel({}, this);
         m_text->setMinimumSize(360, 60);
         m_text->setAlignment(Qt::AlignCenter);
         auto *layout = new QVBoxLayout(this);

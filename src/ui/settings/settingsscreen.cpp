@@ -3,6 +3,7 @@
 #include "settings/yearclosingscreen.h"
 
 #include "common/optiongroup.h"
+#include "common/plainlabel.h"
 #include "session/session.h"
 #include "settings/datatools.h"
 #include "settings/kunaconversion.h"
@@ -144,7 +145,7 @@ QWidget *SettingsScreen::buildLinksPage()
     for (const PathField &p : PathFields) {
         const QString setting = QString::fromLatin1(p.setting);
         const QString caption = QString::fromUtf8(p.caption);
-        grid->addWidget(new QLabel(caption, page), row, 0);
+        grid->addWidget(plainLabel(caption, page), row, 0);
         grid->addWidget(addTextField(setting), row, 1);
         auto *button = makeButton(QStringLiteral("browse"), [this, setting, folder = p.folder, caption] {
             browse(setting, folder, caption);
@@ -258,7 +259,7 @@ QWidget *SettingsScreen::buildColoursPage()
     auto *grid = new QGridLayout;
     const char *captions[] = {"podloga 1:", "podloga 2:", "podloga 3:", "sjenčanje:"};
     for (int i = 1; i <= 4; ++i) {
-        grid->addWidget(new QLabel(QString::fromUtf8(captions[i - 1]), page), i - 1, 0);
+        grid->addWidget(plainLabel(QString::fromUtf8(captions[i - 1]), page), i - 1, 0);
         auto *swatch = new QPushButton(page);
         swatch->setObjectName(shell::colourName(i));
         swatch->setAutoDefault(false);

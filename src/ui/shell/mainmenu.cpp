@@ -2,6 +2,8 @@
 
 #include "codelists/codelistscreens.h"
 #include "common/colours.h"
+#include "common/plainlabel.h"
+#include "common/standardkeys.h"
 #include "documents/documentscreens.h"
 #include "register/assetlistscreen.h"
 #include "reports/inventorydialogs.h"
@@ -31,6 +33,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_programFile(QCoreApplication::applicationFilePath())
 {
     setObjectName(QStringLiteral("navirosa"));
+    addHelpKey(this, session);
     setWindowTitle(QStringLiteral("OSA"));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -40,7 +43,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
     outer->setContentsMargins(18, 14, 18, 12);
     outer->setSpacing(10);
 
-    auto *organisation = new QLabel(this);
+    auto *organisation = plainLabel({}, this);
     organisation->setObjectName(QStringLiteral("organisation"));
     organisation->setAlignment(Qt::AlignCenter);
     QFont big = organisation->font();
@@ -104,7 +107,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
                                 [this](Session &s, QWidget *owner) { openSettingsScreen(s, owner, m_tablesAvailable); },
                                 nullptr, false}));
     bottom->addStretch(1);
-    m_maker = new QLabel(QStringLiteral("ORVELANT"), this);
+    m_maker = plainLabel(QStringLiteral("ORVELANT"), this);
     m_maker->setObjectName(QStringLiteral("orvelant"));
     QFont makerFont = m_maker->font();
     makerFont.setBold(true);

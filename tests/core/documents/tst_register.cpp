@@ -87,6 +87,37 @@ private slots:
         QCOMPARE(byNumber.mid(7), QStringLiteral("*ra"));
     }
 
+    // A document dated other than today is described with its own date, unless the user wrote the
+    // description; the second date counts from the first one, not from today.
+    void descriptionFollowsTheDocumentDate_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("described");
+        QTest::newRow("primka") << int(doc::NewKind::Acquisition) << QString() << "primka 15/3/2026";
+        QTest::newRow("inventura") << int(doc::NewKind::CountByNumber) << QString() << "inventura 15/3/2026";
+        QTest::newRow("promjena vrijednosti")
+            << int(doc::NewKind::ValueCorrection) << QString() << "investicijsko održavanje 15/3/2026";
+        QTest::newRow("own description stays") << int(doc::NewKind::Disposal) << "rashod stolica" << "rashod stolica";
+        QTest::newRow("own description with today's date stays")
+            << int(doc::NewKind::Disposal) << "rashod 22/12/2026 popravak" << "rashod 22/12/2026 popravak";
+    }
+    void descriptionFollowsTheDocumentDate()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, described);
+        TestSession t;
+        const auto k = doc::NewKind(kind);
+        doc::NewDocumentFields f = doc::proposeDocument(t.session(), k);
+        if (!typed.isEmpty())
+            f.opis = typed;
+        doc::redateDocument(f, k, QDate(2026, 1, 31));
+        doc::redateDocument(f, k, QDate(2026, 3, 15));
+        QCOMPARE(f.datum, QDate(2026, 3, 15));
+        QCOMPARE(f.opis, described);
+    }
+
     void creationRefusals_data()
     {
         QTest::addColumn<qint64>("broj");

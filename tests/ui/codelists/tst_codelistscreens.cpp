@@ -18,6 +18,7 @@
 
 using namespace osa;
 using osa::store::Table;
+using osa::test::d;
 using osa::test::TestSession;
 
 namespace {
@@ -110,6 +111,10 @@ private slots:
     void negativeRateIsRefused();
     void outOfRangeRateIsShownAndCorrected();
     void newRecordDialogsFromOtherScreens();
+    void undoPutsBackTheLastEditsOneByOne();
+    void undoOfACodeGoesThroughItsRule();
+    void undoIsRefused_data();
+    void undoIsRefused();
 };
 
 void TstCodeListScreens::locations()
@@ -150,7 +155,7 @@ void TstCodeListScreens::locations()
     ts->sifratec = QStringLiteral("000003");
     ts->imetec = QStringLiteral("Učionica");
     const auto ran = whenOpen(QStringLiteral("novitecaj"), [](QWidget *dialog) {
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("tipovi dokumenata"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("nova lokacija"));
         QCOMPARE(field(dialog, "šifra")->text(), QStringLiteral("000003"));
         QCOMPARE(field(dialog, "naziv")->text(), QStringLiteral("Učionica"));
         field(dialog, "naziv")->setText(QStringLiteral("Učionica 3"));
@@ -453,6 +458,160 @@ void TstCodeListScreens::newRecordDialogsFromOtherScreens()
     QVERIFY(*ran);
     QVERIFY(ts->okej);
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT stopagra FROM gra WHERE sgra = '7'")), qint64(1250000));
+}
+
+
+namespace {
+
+// The locations screen over the locations of `ts`, shown and active; null when it did not become active.
+std::unique_ptr<ui::LocationsScreen> shownLocations(TestSession &ts)
+{
+    ts->view(Table::tecaj).first();
+    auto screen = std::make_unique<ui::LocationsScreen>(ts.session());
+    screen->show();
+    if (!QTest::qWaitForWindowActive(screen.get()))
+        return {};
+    return screen;
+}
+
+void pressUndo(ui::Grid *grid)
+{
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+}
+
+QString locationField(TestSession &ts, const char *code, const char *field)
+{
+    return ts.db().scalarText(QStringLiteral("SELECT %1 FROM tecaj WHERE sifratec = '%2' AND deleted = 0")
+                                  .arg(QString::fromLatin1(field), QString::fromLatin1(code)));
+}
+
+} // namespace
+
+// Ctrl+Z on the grid puts back the values typed, the last first, one per press, each in its own
+// transaction; with nothing left it says so. Marks and names of other rows stay as they are.
+void TstCodeListScreens::undoPutsBackTheLastEditsOneByOne()
+{
+    TestSession ts;
+    ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"), QStringLiteral("Ana"));
+    ts.addLocation(QStringLiteral("000002"), QStringLiteral("Knjižnica"));
+    const auto screen = shownLocations(ts);
+    QVERIFY(screen);
+    ui::Grid *grid = screen->grid();
+
+    typeIntoCell(grid, 0, 1, QStringLiteral("Zbornica 2"));
+    typeIntoCell(grid, 0, 2, QStringLiteral("Marko"));
+    typeIntoCell(grid, 1, 1, QStringLiteral("Čitaonica"));
+    QCOMPARE(locationField(ts, "000002", "imetec"), QStringLiteral("Čitaonica"));
+
+    pressUndo(grid);
+    QCOMPARE(locationField(ts, "000002", "imetec"), QStringLiteral("Knjižnica"));
+    QCOMPARE(locationField(ts, "000001", "zaduzen"), QStringLiteral("Marko"));
+    QCOMPARE(cell(grid, 1, 1), QStringLiteral("Knjižnica"));
+    QCOMPARE(grid->currentIndex().row(), 1);
+    pressUndo(grid);
+    QCOMPARE(locationField(ts, "000001", "zaduzen"), QStringLiteral("Ana"));
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 2));
+    pressUndo(grid);
+    QCOMPARE(locationField(ts, "000001", "imetec"), QStringLiteral("Zbornica"));
+    QVERIFY(ts.prompter().messages.isEmpty());
+    pressUndo(grid);
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Nema promjena za poništavanje."));
+    QCOMPARE(locationField(ts, "000001", "imetec"), QStringLiteral("Zbornica"));
+
+    // Ctrl+Z while a cell is typed into is the editor's own undo: the table does not change.
+    typeIntoCell(grid, 0, 1, QStringLiteral("Zbornica 3"));
+    const QModelIndex name = grid->model()->index(1, 1);
+    grid->setCurrentIndex(name);
+    grid->edit(name);
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(locationField(ts, "000001", "imetec"), QStringLiteral("Zbornica 3"));
+}
+
+// A code typed in place is put back through the rule that took it: the question again, the
+// quantities and inventory numbers at the location along with it; on "Ne" nothing changes and
+// the undo stays for the next Ctrl+Z.
+void TstCodeListScreens::undoOfACodeGoesThroughItsRule()
+{
+    TestSession ts;
+    ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
+    ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("A1")}, {QStringLiteral("sifratec"), QStringLiteral("000001")}});
+    const auto screen = shownLocations(ts);
+    QVERIFY(screen);
+    ui::Grid *grid = screen->grid();
+    ts.prompter().yesNoAnswers << true;
+    typeIntoCell(grid, 0, 0, QStringLiteral("000007"));
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT sifratec FROM tkokamo")), QStringLiteral("000007"));
+
+    ts.prompter().yesNoAnswers << false;
+    pressUndo(grid);
+    QCOMPARE(ts.prompter().questions.last(), QStringLiteral("Želite li stvarno promijeniti šifru 000007 u 000001?"));
+    QCOMPARE(locationField(ts, "000007", "imetec"), QStringLiteral("Zbornica"));
+    ts.prompter().yesNoAnswers << true;
+    pressUndo(grid);
+    QCOMPARE(locationField(ts, "000001", "imetec"), QStringLiteral("Zbornica"));
+    QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT sifratec FROM tkokamo")), QStringLiteral("000001"));
+    QCOMPARE(cell(grid, 0, 0), QStringLiteral("000001"));
+}
+
+// What stops an undo, with its message, on each code list: the record changed or deleted since,
+// or a document line written since that names it. A mark set since, or a line written before the
+// edit, stops nothing.
+void TstCodeListScreens::undoIsRefused_data()
+{
+    QTest::addColumn<QString>("since");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("changed since") << "change" << "Promjena se ne može poništiti: zapis je u međuvremenu promijenjen.";
+    QTest::newRow("deleted since") << "delete" << "Promjena se ne može poništiti: zapis je u međuvremenu obrisan.";
+    QTest::newRow("count line at the location since") << "line" << "Promjena se ne može poništiti: zapis od tada koristi temeljnica 2.";
+    QTest::newRow("line moved from the location since") << "moved" << "Promjena se ne može poništiti: zapis od tada koristi temeljnica 2.";
+    QTest::newRow("marked since") << "mark" << "";
+    QTest::newRow("line written before the edit") << "before" << "";
+}
+void TstCodeListScreens::undoIsRefused()
+{
+    QFETCH(QString, since);
+    QFETCH(QString, message);
+    TestSession ts;
+    ts.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
+    const QString first = ts.addDocument(QStringLiteral("pr"), QDate(2026, 1, 5));
+    if (since == QLatin1String("before"))
+        ts.addLine(first, QStringLiteral("A1"), QDate(2026, 1, 5), d("1"), d("1"), {}, {{QStringLiteral("sifratec"), QStringLiteral("000001")}});
+    const auto screen = shownLocations(ts);
+    QVERIFY(screen);
+    ui::Grid *grid = screen->grid();
+    typeIntoCell(grid, 0, 1, QStringLiteral("Zbornica 2"));
+
+    const qint64 recno = grid->currentRecno();
+    const QString count = ts.addDocument(QStringLiteral("in"), QDate(2026, 12, 20));
+    if (since == QLatin1String("change"))
+        ts.store().update(Table::tecaj, recno, {{QStringLiteral("zaduzen"), QStringLiteral("Ivan")}});
+    else if (since == QLatin1String("delete"))
+        ts.store().markDeleted(Table::tecaj, recno);
+    else if (since == QLatin1String("line"))
+        ts.addLine(count, QStringLiteral("A1"), QDate(2026, 12, 20), d("1"), d("0"), {}, {{QStringLiteral("sifratec"), QStringLiteral("000001")}});
+    else if (since == QLatin1String("moved"))
+        ts.addLine(count, QStringLiteral("A1"), QDate(2026, 12, 20), d("1"), d("0"), {},
+                   {{QStringLiteral("sifratec"), QStringLiteral("000009")}, {QStringLiteral("sifratecol"), QStringLiteral("000001")}});
+    else if (since == QLatin1String("mark"))
+        ts.store().update(Table::tecaj, recno, {{QStringLiteral("printaj1"), true}});
+
+    pressUndo(grid);
+    const QString name = ts.store().read(Table::tecaj, recno).value(QStringLiteral("imetec")).toString();
+    if (message.isEmpty()) {
+        QVERIFY(ts.prompter().messages.isEmpty());
+        QCOMPARE(name, QStringLiteral("Zbornica"));
+        return;
+    }
+    QCOMPARE(ts.prompter().lastMessage(), message);
+    QCOMPARE(name, QStringLiteral("Zbornica 2"));
+    // A refused undo is gone: the next Ctrl+Z has nothing left.
+    pressUndo(grid);
+    QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Nema promjena za poništavanje."));
 }
 
 QTEST_MAIN(TstCodeListScreens)

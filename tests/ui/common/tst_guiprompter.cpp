@@ -32,6 +32,30 @@ private slots:
         QCOMPARE(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Odustani"));
     }
 
+    // A message names the user's data (an organisation, an asset): markup in it is shown as typed.
+    void messagesShowMarkupAsTyped()
+    {
+        GuiPrompter prompter;
+        const QString text = QStringLiteral("Obrisati <font color=red size=7>Školu</font>?");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        for (int kind = 0; kind < 2; ++kind) {
+            onNextModal([&](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                QVERIFY(box);
+                shown = box->text();
+                format = box->textFormat();
+                box->done(0);
+            });
+            if (kind == 0)
+                prompter.inform(QStringLiteral("OSA"), text);
+            else
+                prompter.askYesNo(QStringLiteral("OSA"), text, false);
+            QCOMPARE(shown, text);
+            QCOMPARE(format, Qt::PlainText);
+        }
+    }
+
     void confirmationAnswersWithTheButtonPressed_data()
     {
         QTest::addColumn<QString>("press");

@@ -61,6 +61,25 @@ private slots:
         QVERIFY(!dialog->isVisible());
     }
 
+    // Ctrl+P presses "piši" of a print dialog, and its tooltip says so; "Ispis" has no such key.
+    void ctrlPPressesPisi()
+    {
+        TestSession ts;
+        int written = 0, listed = 0;
+        PrintDialog dialog(ts.session(), QStringLiteral("kpromet"), QStringLiteral("ispis"), QStringLiteral("korpr_prom"));
+        QPushButton *write = dialog.addReportButton(QStringLiteral("piši"), [&] { ++written; });
+        QPushButton *list = dialog.addReportButton(QStringLiteral("Ispis"), [&] { ++listed; });
+        dialog.addCloseButton();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(write->toolTip(), QStringLiteral("piši (Ctrl+P)"));
+        QCOMPARE(list->toolTip(), QString());
+        QTest::keyClick(&dialog, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(written, 1);
+        QCOMPARE(listed, 0);
+        QVERIFY(dialog.isVisible());
+    }
+
     void failingReportIsReportedAndTheDialogStays()
     {
         TestSession ts;

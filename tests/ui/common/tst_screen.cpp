@@ -5,6 +5,9 @@
 #include "store/database.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -297,6 +300,44 @@ private slots:
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         QTRY_COMPARE(QApplication::focusWidget(), grid);
+    }
+
+    // "piši" and "traži" take Ctrl+P and Ctrl+F besides their function keys, also over a grid
+    // cell; every button's tooltip names its keys; F1 opens the help page through the viewer.
+    void standardKeysTooltipsAndHelp()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        TestSession ts;
+        ts.addGroup(QStringLiteral("G1"), QStringLiteral("Namještaj"), test::d("10"));
+        Screen screen(ts.session(), QStringLiteral("gra"), QStringLiteral("grupe"));
+        auto *grid = new ui::Grid(ts.session(), Table::gra,
+                                  {ui::GridColumn::of(QStringLiteral("naziv"), QStringLiteral("imegra")).editable()}, &screen);
+        screen.contentLayout()->addWidget(grid);
+        QStringList ran;
+        QPushButton *print = screen.addButton(QStringLiteral("piši"), [&] { ran << QStringLiteral("piši"); }, Qt::Key_F11);
+        QPushButton *search = screen.addButton(QStringLiteral("traži (F3)"), [&] { ran << QStringLiteral("traži"); }, Qt::Key_F3);
+        QPushButton *add = screen.addButton(QStringLiteral("novi"), [&] { ran << QStringLiteral("novi"); }, Qt::Key_F5);
+        QPushButton *top = screen.addButton(QStringLiteral("vrh"), [] {});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QCOMPARE(print->toolTip(), QStringLiteral("piši (F11, Ctrl+P)"));
+        QCOMPARE(search->toolTip(), QStringLiteral("traži (F3, Ctrl+F)"));
+        QCOMPARE(add->toolTip(), QStringLiteral("novi (F5)"));
+        QCOMPARE(top->toolTip(), QString());
+
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_F11);
+        QCOMPARE(ran, (QStringList{QStringLiteral("piši"), QStringLiteral("traži"), QStringLiteral("piši")}));
+        QCOMPARE(ts.db().scalarText(QStringLiteral("SELECT imegra FROM gra")), QStringLiteral("Namještaj"));
+
+        QTest::keyClick(grid, Qt::Key_F1);
+        QCOMPARE(ts.platform().launches.size(), 1);
+        QCOMPARE(QDir::cleanPath(ts.platform().launches.first().arguments.value(0)),
+                 data.path() + QStringLiteral("/osa/pomoc.html"));
+        qunsetenv("XDG_DATA_HOME");
     }
 
     void buttonsStayLeftOfTheCloseButton()

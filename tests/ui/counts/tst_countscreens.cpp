@@ -67,14 +67,15 @@ bool ticked(ui::Grid *grid, int row, int column)
     return grid->model()->index(row, column).data(Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
-// The rows of the grid as "column1|column2|…" from column `from` on.
+// The rows of the grid as "column1|column2|…" from column `from` on, the columns shown only.
 QStringList rows(ui::Grid *grid, int from = 1)
 {
     QStringList out;
     for (int r = 0; r < grid->model()->rowCount(); ++r) {
         QStringList cells;
         for (int c = from; c < grid->model()->columnCount(); ++c)
-            cells << cell(grid, r, c);
+            if (!grid->isColumnHidden(c))
+                cells << cell(grid, r, c);
         out << cells.join(QLatin1Char('|'));
     }
     return out;
@@ -270,7 +271,8 @@ void TstCountScreens::countFromRegisterTicksLocationAndReadsScanner()
             heading = screen->headingLabel()->text();
             ui::Grid *grid = screen->grid();
             for (int c = 0; c < grid->model()->columnCount(); ++c)
-                headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+                if (!grid->isColumnHidden(c))
+                    headers << grid->model()->headerData(c, Qt::Horizontal).toString();
             before = rows(grid);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
 
@@ -466,7 +468,7 @@ void TstCountScreens::typingACount()
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     ui::Grid *grid = screen.grid();
-    QCOMPARE(grid->model()->columnCount(), 5);
+    QCOMPARE(grid->model()->columnCount(), 6);
     QCOMPARE(grid->model()->flags(grid->model()->index(0, 3)) & Qt::ItemIsEditable, Qt::NoItemFlags);
 
     // F2 opens the editor with the count selected; a typed count replaces it.
@@ -557,12 +559,22 @@ void TstCountScreens::controlsAndTheirQuestions()
     ui::Grid *grid = screen.grid();
     QCOMPARE(grid->model()->rowCount(), 1);
 
-    // "prikaži sve": every line of the document, the unassigned one too; the setting is kept.
+    // "prikaži sve": every line of the document, the unassigned one too, each with its location;
+    // the setting is kept.
+    QCOMPARE(rows(grid), (QStringList{u("000005|Računalo|2,00|2,00")}));
     screen.showAllBox()->setFocus();
     QTest::keyClick(screen.showAllBox(), Qt::Key_Space);
     QCOMPARE(grid->model()->rowCount(), 3);
     QVERIFY(ts->settings().flag(QStringLiteral("korprikazisve")));
     QCOMPARE(screen.focusWidget(), static_cast<QWidget *>(grid));
+    QCOMPARE(grid->model()->headerData(5, Qt::Horizontal).toString(), u("lokacija"));
+    QStringList shownAll = rows(grid, 5);
+    shownAll.sort();
+    QCOMPARE(shownAll, (QStringList{QString(), u("000001"), u("000002")}));
+    QTest::keyClick(screen.showAllBox(), Qt::Key_Space);
+    QCOMPARE(rows(grid), (QStringList{u("000005|Računalo|2,00|2,00")}));
+    QTest::keyClick(screen.showAllBox(), Qt::Key_Space);
+    QCOMPARE(grid->model()->rowCount(), 3);
 
     QTest::mouseClick(buttonWithText(&screen, u("redoslijed unosa")), Qt::LeftButton);
     QCOMPARE(ts->settings().number(QStringLiteral("kororderinv")), d("0"));
@@ -658,7 +670,8 @@ void TstCountScreens::countByNumberAddAndDelete()
     QVERIFY(!buttonWithText(&screen, u("dodaj osa")));
     ui::Grid *grid = screen.grid();
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), u("inv. broj"));
-    QCOMPARE(rows(grid, 1), (QStringList{u("000005/1|Računalo||"), u("000005/2|Računalo||")}));
+    // "prikaži sve" is on: the lines of both rooms, each with its location.
+    QCOMPARE(rows(grid, 1), (QStringList{u("000005/1|Računalo|||000001"), u("000005/2|Računalo|||000002")}));
     QVERIFY(ticked(grid, 0, 3));
     QVERIFY(!ticked(grid, 0, 4));
     const auto flags = [&](int c) { return grid->model()->flags(grid->model()->index(0, c)); };

@@ -104,16 +104,21 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("primka") << int(documents::NewKind::Acquisition) << "novitemprimka" << "pr";
-        QTest::newRow("rashod") << int(documents::NewKind::Disposal) << "novitemrashod" << "ra";
-        QTest::newRow("rashod po brojevima") << int(documents::NewKind::DisposalByNumber) << "novitemrashod" << "*ra";
-        QTest::newRow("promjena vrijednosti") << int(documents::NewKind::ValueCorrection) << "novitemprimka" << "io";
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("primka") << int(documents::NewKind::Acquisition) << "novitemprimka" << "pr" << "nova primka";
+        QTest::newRow("rashod") << int(documents::NewKind::Disposal) << "novitemrashod" << "ra"
+                                << "nova temeljnica rashoda";
+        QTest::newRow("rashod po brojevima") << int(documents::NewKind::DisposalByNumber) << "novitemrashod" << "*ra"
+                                             << "nova temeljnica rashoda";
+        QTest::newRow("promjena vrijednosti") << int(documents::NewKind::ValueCorrection) << "novitemprimka" << "io"
+                                              << "nova promjena vrijednosti";
     }
     void createsEachKindAndOpensIt()
     {
         QFETCH(int, kind);
         QFETCH(QString, dialog);
         QFETCH(QString, suffix);
+        QFETCH(QString, caption);
         TestSession t;
         t.addDocument(QStringLiteral("pr"), QDate(2026, 1, 1));
         QString opened;
@@ -133,9 +138,9 @@ private slots:
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
 
-        QString caption;
+        QString shownCaption;
         onModalNamed(dialog, [&](QWidget *w) {
-            caption = w->windowTitle();
+            shownCaption = w->windowTitle();
             QCOMPARE(fieldAt(w, 0)->text(), QStringLiteral("2"));
             fieldAt(w, 2)->setText(QStringLiteral("moj opis"));
             buttonWithText(w, QStringLiteral("OK"))->click();
@@ -144,12 +149,47 @@ private slots:
         QTRY_VERIFY(!opened.isEmpty());
         QVERIFY(opened.endsWith(suffix));
         QVERIFY(!registerMinimised); // a new document opens without minimising the register
-        QCOMPARE(caption, dialog == QLatin1String("novitemrashod") ? QStringLiteral("nova temeljnica rashoda")
-                                                                  : QStringLiteral("nova primka"));
+        QCOMPARE(shownCaption, caption);
         QCOMPARE(t.db().scalarText(QStringLiteral("SELECT imetem FROM tem WHERE brojtem = 2")), QStringLiteral("moj opis"));
         QCOMPARE(t->view(Table::tem).current(), t.db().scalarInt(QStringLiteral("SELECT recno FROM tem WHERE brojtem = 2")));
         if (suffix.endsWith(QLatin1String("ra")))
             QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet WHERE deleted = 0")), 1);
+    }
+
+    // The proposed description names the date typed in the dialog, on leaving the date and on "OK".
+    void proposedDescriptionTakesTypedDate_data()
+    {
+        QTest::addColumn<bool>("leaveDate");
+        QTest::newRow("date left with Tab") << true;
+        QTest::newRow("OK straight from the date") << false;
+    }
+    void proposedDescriptionTakesTypedDate()
+    {
+        QFETCH(bool, leaveDate);
+        TestSession t;
+        ui::DocumentRegisterScreen screen(t.session(), {});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QString shown;
+        onModalNamed(QStringLiteral("novitemprimka"), [&](QWidget *w) {
+            QCOMPARE(fieldAt(w, 2)->text(), QStringLiteral("primka 22/12/2026"));
+            // Leaving the date is a focus change: the dialog must hold the focus first.
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QLineEdit *date = fieldAt(w, 1);
+            date->setFocus();
+            date->selectAll();
+            QTest::keyClicks(date, QStringLiteral("05/11/2026"));
+            if (leaveDate) {
+                QTest::keyClick(date, Qt::Key_Tab);
+                shown = fieldAt(w, 2)->text();
+            }
+            buttonWithText(w, QStringLiteral("OK"))->click();
+        });
+        screen.newButton(documents::NewKind::Acquisition)->click();
+        QTRY_COMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM tem WHERE deleted = 0")), 1);
+        if (leaveDate)
+            QCOMPARE(shown, QStringLiteral("primka 5/11/2026"));
+        QCOMPARE(t.db().scalarText(QStringLiteral("SELECT imetem FROM tem")), QStringLiteral("primka 5/11/2026"));
     }
 
     void numberTakenKeepsDialogOpen()

@@ -1,5 +1,6 @@
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "fixtures/gridtyping.h"
 #include "fixtures/modal.h"
 #include "fixtures/testsession.h"
 #include "register/assetlistscreen.h"
@@ -27,6 +28,7 @@ using namespace osa;
 using osa::store::Table;
 using osa::test::buttonWithText;
 using osa::test::d;
+using osa::test::typeIntoCell;
 using osa::test::TestSession;
 
 namespace {
@@ -117,6 +119,8 @@ private slots:
     void opensLocationsAndNumbersOfTheCurrentAsset();
     void rowButtonReachedByCtrlTabActsOnTheRowLeft();
     void printsFromTheList();
+    void undoOfTypedValues_data();
+    void undoOfTypedValues();
 };
 
 void TstAssetListScreen::showsColumnsAndCaption()
@@ -194,14 +198,7 @@ void TstAssetListScreen::editsCellInPlace()
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     ui::Grid *grid = screen.grid();
-    const QModelIndex name = grid->model()->index(1, Naziv);
-    grid->setCurrentIndex(name);
-    grid->edit(name);
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("STOLICA PLAVA"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    typeIntoCell(grid, 1, Naziv, QStringLiteral("STOLICA PLAVA"));
     QTRY_COMPARE(ts.store().read(Table::osa, 2).value(QStringLiteral("imeosa")).toString(), QStringLiteral("STOLICA PLAVA"));
     QCOMPARE(cell(grid, 1, Naziv), QStringLiteral("STOLICA PLAVA"));
 
@@ -523,6 +520,46 @@ void TstAssetListScreen::printsFromTheList()
 
     buttonWithText(&screen, QStringLiteral("kartica"))->click();
     QVERIFY(QFileInfo::exists(QDir(ts.folder()).filePath(QStringLiteral("000010.html"))));
+}
+
+// Ctrl+Z on the list puts back the group typed for an asset; "označi sve" since stops nothing,
+// while a document line written since for the asset (a disposal, a depreciation run) does.
+void TstAssetListScreen::undoOfTypedValues_data()
+{
+    QTest::addColumn<bool>("lineSince");
+    QTest::newRow("marked since") << false;
+    QTest::newRow("disposal line since") << true;
+}
+void TstAssetListScreen::undoOfTypedValues()
+{
+    QFETCH(bool, lineSince);
+    TestSession ts;
+    addThree(ts);
+    ui::AssetListScreen screen(ts.session());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    ui::Grid *grid = screen.grid();
+    typeIntoCell(grid, 0, Grupa, QStringLiteral("G2"));
+    QTRY_COMPARE(ts.db().scalarText(QStringLiteral("SELECT sgra FROM osa WHERE sosa = '000010'")), QStringLiteral("G2"));
+
+    QTest::mouseClick(buttonWithText(&screen, QStringLiteral("označi sve")), Qt::LeftButton);
+    QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE dali = 1")), qint64(3));
+    if (lineSince) {
+        const QString disposal = ts.addDocument(QStringLiteral("ra"), QDate(2026, 12, 20));
+        ts.addLine(disposal, QStringLiteral("000010"), QDate(2026, 12, 20), d("1"), d("2"));
+    }
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    const QString now = ts.db().scalarText(QStringLiteral("SELECT sgra FROM osa WHERE sosa = '000010'"));
+    if (lineSince) {
+        QCOMPARE(ts.prompter().lastMessage(), QStringLiteral("Promjena se ne može poništiti: zapis od tada koristi temeljnica 2."));
+        QCOMPARE(now, QStringLiteral("G2"));
+    } else {
+        QVERIFY(ts.prompter().messages.isEmpty());
+        QCOMPARE(now, QStringLiteral("G1"));
+        QCOMPARE(cell(grid, 0, Grupa), QStringLiteral("G1"));
+        QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE dali = 1")), qint64(3));
+    }
 }
 
 QTEST_MAIN(TstAssetListScreen)

@@ -74,6 +74,7 @@ private slots:
     void locationAssetsFromLocationsScreen();
     void locationAssetsActionsAndPrintDialog();
     void assetLocationsStatusAndAdd();
+    void placementWindowNamesItsAsset();
     void assetNumbersAfterGeneration();
     void locationNumbersFromLocationsScreen();
     void downOnTheLastNumberLeavesNoPhantom_data();
@@ -237,6 +238,27 @@ void TstRegisterScreens::assetLocationsStatusAndAdd()
     });
     ui::openAssetLocations(ts.session(), QStringLiteral("A1"), &parent);
     QVERIFY(ran);
+}
+
+// The window a new asset's quantity is placed in (the quantity of its line given) says which
+// asset it places: its code and name.
+void TstRegisterScreens::placementWindowNamesItsAsset()
+{
+    TestSession ts;
+    ts.addLocation(L1, QStringLiteral("Zbornica"));
+    assetWithStock(ts, QStringLiteral("000123"), "2", QStringLiteral("Računalo <b>Đ</b>"));
+    QWidget parent;
+    QString shown;
+    onNextModal([&](QWidget *w) {
+        auto *label = w->findChild<QLabel *>(QStringLiteral("sredstvo"));
+        QVERIFY(label);
+        QVERIFY(label->isVisible());
+        shown = label->text();
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        buttonWithText(w, QStringLiteral("X"))->click();
+    });
+    ui::openAssetLocations(ts.session(), QStringLiteral("000123"), d("2"), d("2"), &parent);
+    QCOMPARE(shown, QStringLiteral("000123  Računalo <b>Đ</b>"));
 }
 
 void TstRegisterScreens::assetNumbersAfterGeneration()

@@ -69,13 +69,23 @@ private slots:
         QCOMPARE(t.platform().launches.size(), 1);
         QVERIFY(dialog.isVisible());
 
-        // Esc writes the page as well; the dialog stays until "X".
-        QFile::remove(t.path(QStringLiteral("promet.html")));
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(QFile::exists(t.path(QStringLiteral("promet.html"))));
-        QVERIFY(dialog.isVisible());
         buttonWithText(&dialog, QStringLiteral("X"))->click();
         QVERIFY(!dialog.isVisible());
+    }
+
+    // Esc closes the dialog, from a date field too, and writes nothing.
+    void overviewEscapeCloses()
+    {
+        TestSession t;
+        register_(t);
+        ui::OverviewDialog dialog(t.session());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(dialog.fromField(), Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(t.path(QStringLiteral("promet.html"))));
+        QVERIFY(t.platform().launches.isEmpty());
     }
 
     void overviewRefusesABadPeriod_data()

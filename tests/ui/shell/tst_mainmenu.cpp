@@ -209,6 +209,24 @@ private slots:
         menu.hide();
     }
 
+    // The organisation's name is the user's text: markup in it shows as typed, at the label's size.
+    void organisationNameShownAsTyped()
+    {
+        TestSession t;
+        const QString name = QStringLiteral("<font color=red size=7>OŠ</font> <i>Ivana</i>");
+        t->settings().setText(QStringLiteral("korime1"), name);
+        ui::MainMenu menu(t.session());
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        auto *label = menu.findChild<QLabel *>(QStringLiteral("organisation"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), name);
+        // Read as markup, the tags would take no room and size 7 would double the line's height.
+        QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(name));
+        QVERIFY(label->sizeHint().height() < 2 * label->fontMetrics().height());
+        menu.hide();
+    }
+
     void closingSavesSettingsOnlyForANamedOrganisation_data()
     {
         QTest::addColumn<QString>("name");
