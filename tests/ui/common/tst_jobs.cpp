@@ -1,6 +1,13 @@
 #include "common/jobcontrol.h"
 #include "common/jobrunner.h"
+#include "common/entrydialog.h"
+#include "counts/countopening.h"
+#include "counts/countscreen.h"
+#include "documents/acquisitionscreen.h"
+#include "documents/linescreens.h"
+#include "documents/newdocumentdialogs.h"
 #include "documents/register.h"
+#include "fixtures/documentlines.h"
 #include "fixtures/files.h"
 #include "fixtures/heldjob.h"
 #include "fixtures/modal.h"
@@ -11,10 +18,12 @@
 #include "reports/inventorydialogs.h"
 #include "reports/printoutdialogs.h"
 #include "shell/defaults.h"
+#include "shell/closing.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,16 +72,32 @@ void smallRegister(TestSession &t)
     t->datdo = QDate(2026, 12, 31);
 }
 
-// Every file of the working folder with its bytes; the unique-name reservation is left out, as
-// reserving names changes nothing the user sees.
+// Every file of the working folder with its bytes; left out are the unique-name reservation, as
+// reserving names changes nothing the user sees, and the lock the running program holds.
 QMap<QString, QByteArray> folderState(const TestSession &t)
 {
     QMap<QString, QByteArray> files;
     const QDir dir(t.folder());
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-        if (name != QLatin1String("unikat.dat"))
+        if (name != QLatin1String("unikat.dat") && name != QLatin1String("osa.lck"))
             files.insert(name, test::fileBytes(dir.filePath(name)));
     return files;
+}
+
+// What differs between two states of the folder: the files added, removed or changed; empty when
+// it is as it was.
+QString folderChange(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after)
+{
+    QStringList changed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            changed << QStringLiteral("%1 removed").arg(it.key());
+        else if (after.value(it.key()) != it.value())
+            changed << QStringLiteral("%1 changed").arg(it.key());
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()))
+            changed << QStringLiteral("%1 added").arg(it.key());
+    return changed.join(QStringLiteral(", "));
 }
 
 // A report dialog of the window with the button that writes its page.
@@ -171,6 +196,109 @@ Seen clickHeld(QPushButton *button, qint64 at, bool stop, bool counted)
     return seen;
 }
 
+// Work started from a screen that is no print dialog: `prepare` readies the register (after
+// smallRegister), `start` does what the user does and returns once the work has ended.
+struct ScreenCase
+{
+    const char *name;
+    std::function<void(TestSession &)> prepare;
+    std::function<void(TestSession &)> start;
+};
+
+// The entry dialog of a new document, confirmed as proposed; left open by a stopped run, it is closed.
+std::function<void(TestSession &)> newDocument(documents::NewKind kind)
+{
+    return [kind](TestSession &t) {
+        test::onNextModal([](QWidget *modal) {
+            auto *dialog = qobject_cast<ui::EntryDialog *>(modal);
+            QVERIFY(dialog);
+            dialog->okButton()->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        ui::runNewDocumentDialog(t.session(), kind, nullptr);
+    };
+}
+
+void openCount(TestSession &t)
+{
+    const documents::NewDocumentFields f = documents::proposeDocument(t.session(), documents::NewKind::Count);
+    QVERIFY(counts::createCount(t.session(), counts::CountKind::ByCode, f).created);
+}
+
+// A button of the count screen, pressed.
+std::function<void(TestSession &)> countButton(std::function<QPushButton *(ui::CountScreen &)> button)
+{
+    return [button](TestSession &t) {
+        ui::CountScreen screen(t.session(), false);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        button(screen)->click();
+    };
+}
+
+const std::vector<ScreenCase> &screenCases()
+{
+    static const std::vector<ScreenCase> cases = {
+        {"obračun amortizacije", [](TestSession &) {}, newDocument(documents::NewKind::Depreciation)},
+        {"otvaranje inventure", [](TestSession &) {}, newDocument(documents::NewKind::Count)},
+        {"upis stanja po bilanci na lokacije",
+         [](TestSession &t) {
+             openCount(t);
+             test::placeRow(t, QStringLiteral("1"), QStringLiteral("000002"), "1"); // a row the write-back changes
+             t.prompter().confirmAnswers = {QStringLiteral("Da"), QStringLiteral("Da")};
+         },
+         countButton([](ui::CountScreen &screen) {
+             return test::buttonWithText(&screen, QStringLiteral("upiši na lokacije stanje po bilanci"));
+         })},
+        {"učitavanje stanja iz datoteke",
+         [](TestSession &t) {
+             openCount(t);
+             QFile file(t.path(QStringLiteral("brojanje.txt")));
+             QVERIFY(file.open(QIODevice::WriteOnly));
+             file.write("1;1\n2;3\n4;2\n");
+             // The folder of the file is remembered already, as an earlier reading left it.
+             t->settings().setText(QStringLiteral("korpathizvodi"), QDir::toNativeSeparators(t.folder()));
+             shell::saveSettingsNow(t.session());
+             t.prompter().fileAnswers = {file.fileName(), file.fileName()};
+         },
+         countButton([](ui::CountScreen &screen) { return screen.fileButton(); })},
+        {"uvoz primke iz datoteke",
+         [](TestSession &t) {
+             t->settings().setFlag(QStringLiteral("korotvarajlokaciju"), false);
+             test::openNewDocument(t, QStringLiteral("pr"), QDate(2026, 3, 1));
+             QFile file(t.path(QStringLiteral("stavke.txt")));
+             QVERIFY(file.open(QIODevice::WriteOnly));
+             file.write(QStringLiteral("Q01Q000050\r\nQ02QKnjižnica\r\nQ03Q3\r\nQ08Q30,00\r\nQ10Q\r\n"
+                                       "Q01Q000051\r\nQ02QPolica\r\nQ03Q1\r\nQ08Q10,00\r\nQ10Q\r\n")
+                            .toUtf8());
+             t.prompter().fileAnswers = {file.fileName()};
+         },
+         [](TestSession &t) {
+             test::onNextModal([](QWidget *modal) {
+                 auto *screen = qobject_cast<ui::AcquisitionScreen *>(modal);
+                 QVERIFY(screen);
+                 test::buttonWithText(screen, QStringLiteral("upis iz datoteke"))->click();
+                 screen->closeScreen();
+             });
+             ui::openAcquisitionLines(t.session(), nullptr);
+         }},
+    };
+    return cases;
+}
+
+// The rows of a table of cases: each case held on its first and on its last checkpoint.
+template <typename Case>
+void firstAndLast(const std::vector<Case> &cases)
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("last");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        QTest::addRow("%s, first", cases[i].name) << int(i) << false;
+        QTest::addRow("%s, last", cases[i].name) << int(i) << true;
+    }
+}
+
 } // namespace
 
 class TestJobs : public QObject
@@ -184,12 +312,7 @@ private slots:
     // not yet in place, every value written back).
     void stoppedReportLeavesTheFolderAsItWas_data()
     {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<bool>("last");
-        for (size_t i = 0; i < reportCases().size(); ++i) {
-            QTest::addRow("%s, first", reportCases()[i].name) << int(i) << false;
-            QTest::addRow("%s, last", reportCases()[i].name) << int(i) << true;
-        }
+        firstAndLast(reportCases());
     }
     void stoppedReportLeavesTheFolderAsItWas()
     {
@@ -234,15 +357,67 @@ private slots:
             QCOMPARE(seen.barMaximum, 0);
         QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Prekinuto: ništa nije promijenjeno."));
         QCOMPARE(int(t.platform().launches.size()), launches); // nothing opened
-        const QMap<QString, QByteArray> after = folderState(t);
-        QCOMPARE(after.keys(), before.keys());
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(folderChange(before, folderState(t)), QString());
         QVERIFY(dialog->isVisible()); // the dialog stays for another run
 
         // Run again without a stop, it writes its page as before.
         button->click();
         QCOMPARE(int(t.platform().launches.size()), launches + (launches ? 1 : 0));
+    }
+
+    // The long work of the other screens runs as a job in the same way: held on its first or its
+    // last checkpoint where it may still stop, "prekini" leaves the folder as it was. The count of
+    // checkpoints comes from a run to its end in a twin folder made the same way.
+    void stoppedScreenWorkLeavesTheFolderAsItWas_data()
+    {
+        firstAndLast(screenCases());
+    }
+    void stoppedScreenWorkLeavesTheFolderAsItWas()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, last);
+        const ScreenCase &c = screenCases()[size_t(index)];
+        qint64 checkpoints = 0;
+        QMap<QString, QByteArray> twinAfter;
+        {
+            TestSession twin;
+            smallRegister(twin);
+            c.prepare(twin);
+            const QMap<QString, QByteArray> twinBefore = folderState(twin);
+            test::HeldJob counting([](JobControl &, qint64) { return false; });
+            c.start(twin);
+            checkpoints = counting.checkpoints();
+            QVERIFY2(folderState(twin) != twinBefore, "the work changed nothing: its stop would prove nothing");
+        }
+        QVERIFY(checkpoints > 0);
+
+        TestSession t;
+        smallRegister(t);
+        c.prepare(t);
+        const QMap<QString, QByteArray> before = folderState(t);
+        test::HeldJob held([&](JobControl &, qint64 n) { return n == (last ? checkpoints : 1); });
+        bool stopped = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *window = QApplication::activeModalWidget();
+            if (!held.held() || !window || !window->objectName().endsWith(QLatin1String("posao"))
+                && !window->objectName().endsWith(QLatin1String("progres")))
+                return;
+            QPushButton *prekini = test::buttonWithText(window, QStringLiteral("prekini"));
+            QVERIFY(prekini && prekini->isEnabled());
+            QVERIFY(!window->findChild<QLabel *>()->text().trimmed().isEmpty());
+            prekini->click();
+            stopped = true;
+            poll.stop();
+            held.release();
+        });
+        poll.start();
+        c.start(t);
+        QVERIFY2(stopped, "the job's window did not show while the work was held");
+        QVERIFY(t.prompter().messages.size() > 0);
+        QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Prekinuto: ništa nije promijenjeno."));
+        QCOMPARE(folderChange(before, folderState(t)), QString());
     }
 
     // Work that fails throws its failure again on the interface thread; the window is gone.
