@@ -1,5 +1,6 @@
 #include "common/jobcontrol.h"
 #include "common/jobrunner.h"
+#include "common/stylesheet.h"
 #include "common/entrydialog.h"
 #include "counts/countopening.h"
 #include "counts/countscreen.h"
@@ -14,10 +15,12 @@
 #include "fixtures/registerrows.h"
 #include "fixtures/testsession.h"
 #include "register/assetlistprintdialog.h"
+#include "register/assetprint.h"
 #include "reports/balancedialog.h"
 #include "reports/inventorydialogs.h"
 #include "reports/printoutdialogs.h"
 #include "shell/defaults.h"
+#include "settings/settingsscreen.h"
 #include "shell/closing.h"
 
 #include <QApplication>
@@ -70,6 +73,8 @@ void smallRegister(TestSession &t)
     t.addLine(ra, QStringLiteral("3"), QDate(2026, 6, 1), d("1"), d("100"));
     t->datod = QDate(2024, 1, 1);
     t->datdo = QDate(2026, 12, 31);
+    // The stylesheet the first page of a folder puts there (a stopped page may put it there too).
+    QVERIFY(installStylesheet(t.folder()).ok());
 }
 
 // Every file of the working folder with its bytes; left out are the unique-name reservation, as
@@ -237,6 +242,17 @@ std::function<void(TestSession &)> countButton(std::function<QPushButton *(ui::C
     };
 }
 
+// Tool `index` of the settings screen's page "alati", pressed.
+std::function<void(TestSession &)> settingsTool(int index)
+{
+    return [index](TestSession &t) {
+        ui::SettingsScreen screen(t.session(), true);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.toolButton(index)->click();
+    };
+}
+
 const std::vector<ScreenCase> &screenCases()
 {
     static const std::vector<ScreenCase> cases = {
@@ -263,6 +279,16 @@ const std::vector<ScreenCase> &screenCases()
              t.prompter().fileAnswers = {file.fileName(), file.fileName()};
          },
          countButton([](ui::CountScreen &screen) { return screen.fileButton(); })},
+        {"kartice označenih sredstava",
+         [](TestSession &t) {
+             t.db().exec(QStringLiteral("UPDATE osa SET dali = 1"));
+             t->settings().setInteger(QStringLiteral("korpr_kartica"), 1);
+         },
+         [](TestSession &t) { ui::openMarkedCards(t.session(), nullptr); }},
+        {"provjera stanja po lokacijama",
+         [](TestSession &t) { test::placeRow(t, QStringLiteral("1"), QStringLiteral("000002"), "5"); },
+         settingsTool(0)},
+        {"generiranje inventurnih brojeva", [](TestSession &) {}, settingsTool(1)},
         {"uvoz primke iz datoteke",
          [](TestSession &t) {
              t->settings().setFlag(QStringLiteral("korotvarajlokaciju"), false);
