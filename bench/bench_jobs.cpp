@@ -8,6 +8,7 @@
 // runs three times; the figures are the range of the runs. The window is offscreen unless
 // QT_QPA_PLATFORM names another platform. No viewer is opened (every korpr_ setting is 0).
 #include "benchregister.h"
+#include "benchtagged.h"
 #include "registergenerator.h"
 #include "benchtools.h"
 
@@ -16,6 +17,7 @@
 #include "counts/countopening.h"
 #include "documents/depreciationdocument.h"
 #include "documents/register.h"
+#include "documents/taggedimport.h"
 #include "register/assetlistprintdialog.h"
 #include "register/libusoftexport.h"
 #include "reports/balancedialog.h"
@@ -25,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -133,6 +136,19 @@ std::vector<Job> jobs()
              documents::DepreciationFields f = documents::proposeDepreciationDocument(s);
              f.again = true;
              documents::createDepreciationDocument(s, f);
+         })},
+        {QStringLiteral("uvoz primke iz datoteke (10 000 zapisa)"), true,
+         asJob(QStringLiteral("uvoz primke"), [](Session &s) {
+             const QString codedok = addImportDocument(s);
+             const QString path = s.filePath(QStringLiteral("uvoz.txt"));
+             QFile file(path);
+             if (!file.open(QIODevice::WriteOnly))
+                 return;
+             const qint64 first = s.db().scalarInt(QStringLiteral("SELECT max(leadnum(sosa)) FROM osa")) + 1;
+             for (int i = 0; i < 10000; ++i)
+                 file.write(taggedRecord(i, first + i));
+             file.close();
+             documents::importTaggedFile(s, codedok, path, [](const QString &line) { JobControl::progress(line); });
          })},
         {QStringLiteral("otvaranje inventure s upisom na lokacije"), true,
          asJob(QStringLiteral("inventura"), [](Session &s) {
