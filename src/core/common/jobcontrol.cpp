@@ -9,6 +9,7 @@ namespace {
 thread_local JobControl *currentJob = nullptr;
 thread_local int ownCleanups = 0;
 JobControl::CheckpointHook checkpointHook;
+std::atomic<int> scopes{0};
 } // namespace
 
 void JobControl::report(const QString &label, qint64 done, qint64 total)
@@ -28,6 +29,11 @@ JobControl::State JobControl::state() const
 JobControl *JobControl::current()
 {
     return currentJob;
+}
+
+bool JobControl::running()
+{
+    return scopes.load() > 0;
 }
 
 void JobControl::checkpoint()
@@ -79,10 +85,12 @@ void JobControl::setCheckpointHook(CheckpointHook hook)
 JobControl::Scope::Scope(JobControl &job) : m_previous(currentJob)
 {
     currentJob = &job;
+    ++scopes;
 }
 
 JobControl::Scope::~Scope()
 {
+    --scopes;
     currentJob = m_previous;
 }
 

@@ -49,6 +49,8 @@ public:
 
     // The job whose work runs on this thread; null outside a job.
     static JobControl *current();
+    // Whether the work of a job runs on any thread now.
+    static bool running();
     // Throws JobStopped when the current job was asked to stop and may still stop. Nothing happens
     // outside a job, nor while an exception is unwinding (a destructor that steps a statement).
     static void checkpoint();

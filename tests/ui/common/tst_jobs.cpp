@@ -1,4 +1,5 @@
 #include "common/jobcontrol.h"
+#include "common/gridmodel.h"
 #include "common/jobrunner.h"
 #include "common/stylesheet.h"
 #include "common/entrydialog.h"
@@ -444,6 +445,35 @@ private slots:
         QVERIFY(t.prompter().messages.size() > 0);
         QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Prekinuto: ništa nije promijenjeno."));
         QCOMPARE(folderChange(before, folderState(t)), QString());
+    }
+
+    // While the work of a job holds the database a grid reads nothing from it: a row not read yet
+    // is drawn empty, and read once the work has ended.
+    void aGridReadsNothingWhileAJobRuns()
+    {
+        TestSession t;
+        t.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
+        ui::GridModel model(t.session(), store::Table::tecaj, {ui::GridColumn::of(QStringLiteral("šifra"), QStringLiteral("sifratec"))});
+        std::atomic<bool> drawn{false};
+        QString during = QStringLiteral("?");
+        QTimer draw;
+        draw.setInterval(5);
+        QObject::connect(&draw, &QTimer::timeout, [&] {
+            if (drawn)
+                return;
+            during = model.data(model.index(0, 0), Qt::DisplayRole).toString();
+            drawn = true;
+        });
+        draw.start();
+        ui::runJob({QStringLiteral("probaposao"), QStringLiteral("proba"), true, {}}, nullptr, [&] {
+            QElapsedTimer waited;
+            waited.start();
+            while (!drawn && waited.elapsed() < 10000)
+                QThread::msleep(2);
+        });
+        QVERIFY(drawn);
+        QCOMPARE(during, QString());
+        QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("000001"));
     }
 
     // Work that fails throws its failure again on the interface thread; the window is gone.
