@@ -1,20 +1,45 @@
 #include "common/platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
+#include <functional>
 
 namespace osa {
 
 namespace {
 
+// A viewer is started from the program's main thread: work running on a worker thread hands the
+// start over and waits for it.
+bool onMainThread(const std::function<bool()> &start)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return start();
+    bool started = false;
+    QMetaObject::invokeMethod(app, [&] { started = start(); }, Qt::BlockingQueuedConnection);
+    return started;
+}
+
 class SystemPlatform final : public Platform
 {
 public:
     bool openWithDefault(const QString &path) override
+    {
+        return onMainThread([&] { return openHere(path); });
+    }
+
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        return onMainThread([&] { return QProcess::startDetached(program, arguments); });
+    }
+
+    bool openHere(const QString &path) const
     {
         // QDesktopServices lives in QtGui; the core asks the desktop's opener instead.
 #ifdef Q_OS_WIN
@@ -27,11 +52,6 @@ public:
         const QString opener = findProgram(QStringLiteral("xdg-open"));
         return !opener.isEmpty() && QProcess::startDetached(opener, {path});
 #endif
-    }
-
-    bool startDetached(const QString &program, const QStringList &arguments) override
-    {
-        return QProcess::startDetached(program, arguments);
     }
 
     QString programFilesFolder() const override

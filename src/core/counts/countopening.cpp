@@ -1,6 +1,7 @@
 #include "counts/countopening.h"
 
 #include "common/checkedfile.h"
+#include "common/jobcontrol.h"
 #include "counts/countlines.h"
 #include "documents/values.h"
 #include "session/session.h"
@@ -151,6 +152,8 @@ SafetyCopy makeSafetyCopy(Session &session, CountKind kind)
     store::Database &db = session.db();
     const QString schema = QString::fromLatin1(CopySchema);
     qint64 rows = 0;
+    // The copy is written into a file of its own, removed again should the work stop or fail.
+    const JobControl::OwnCleanup own;
     try {
         db.attach(temp, schema);
         try {
@@ -169,6 +172,9 @@ SafetyCopy makeSafetyCopy(Session &session, CountKind kind)
         db.detach(schema);
     } catch (const store::StoreError &e) {
         return failed(e.message());
+    } catch (...) {
+        failed(QString());
+        throw;
     }
     const qint64 copied = rowsInCopy(temp, table);
     if (copied < 0)
@@ -214,9 +220,9 @@ CountCreation createCount(Session &session, CountKind kind, const documents::New
         return out;
     }
     const documents::NewKind newKind = newKindOf(kind);
-    const QString codedok = fields.codedok.trimmed().isEmpty() ? documents::newDocumentCode(session, newKind)
-                                                               : fields.codedok.trimmed();
     try {
+        const QString codedok = fields.codedok.trimmed().isEmpty() ? documents::newDocumentCode(session, newKind)
+                                                                   : fields.codedok.trimmed();
         store::Transaction tx(session.db());
         const documents::InsertedHeader header = documents::insertDocumentHeader(
             session, {fields.proposeNumber ? 0 : fields.broj, codedok, fields.datum, fields.opis, 0,

@@ -1,6 +1,7 @@
 #include "pages/pagewriter.h"
 
 #include "common/htmlescape.h"
+#include "common/jobcontrol.h"
 #include "session/session.h"
 #include "pages/stylesheet.h"
 
@@ -155,6 +156,7 @@ char *PageWriter::room(qsizetype bytes)
 
 void PageWriter::flush()
 {
+    JobControl::checkpoint();
     if (m_used == 0 || !m_error.isEmpty())
         return;
     m_file.write(QByteArrayView(m_buffer.get(), m_used));
@@ -462,6 +464,8 @@ WriteResult PageWriter::commit()
 {
     if (m_committed)
         return m_error.isEmpty() ? WriteResult::success() : WriteResult::failure(m_error);
+    // The page goes in place now: a job that got here runs to its end.
+    JobControl::settleCurrent();
     if (m_inTable)
         closeTable();
     if (m_headWritten && !m_bodyClosed) {

@@ -1,5 +1,7 @@
 #include "store/database.h"
 
+#include "common/jobcontrol.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <chrono>
@@ -202,11 +204,15 @@ Statement &Statement::bindNull(int index)
 
 bool Statement::step()
 {
+    // A job asked to stop sees it here, before the next row: the unwinding rolls its transaction back.
+    JobControl::checkpoint();
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        // A write outside a transaction is committed at once: a job that made one runs to its end.
+        if (!sqlite3_stmt_readonly(m_stmt) && sqlite3_get_autocommit(m_db->handle()))
+            JobControl::committedWrite();
+        return rc == SQLITE_ROW;
+    }
     const char *sql = sqlite3_sql(m_stmt);
     const StoreError err = m_db->failure(QString::fromUtf8(sql ? sql : ""));
     sqlite3_reset(m_stmt);
@@ -396,10 +402,13 @@ void Database::setBusyTimeout(int milliseconds)
 void Database::exec(const QString &sql)
 {
     char *err = nullptr;
+    const sqlite3_int64 changedBefore = sqlite3_total_changes64(m_db);
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         sqlite3_free(err);
         throw failure(sql);
     }
+    if (sqlite3_get_autocommit(m_db) && sqlite3_total_changes64(m_db) != changedBefore)
+        JobControl::committedWrite();
 }
 
 qint64 Database::scalarInt(const QString &sql)
@@ -543,6 +552,9 @@ void Transaction::commit()
     if (m_done)
         return;
     m_db.exec(m_level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_level));
+    // What is committed stays: a job that got here runs to its end.
+    if (m_level == 0)
+        JobControl::settleCurrent();
     m_done = true;
     --m_db.m_depth;
     if (m_level == 0)

@@ -1,6 +1,7 @@
 #include "common/gridmodel.h"
 
 #include "common/colours.h"
+#include "common/jobcontrol.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -64,6 +65,10 @@ QVariantMap GridModel::record(int row) const
         return {};
     auto it = m_cache.find(r);
     if (it == m_cache.end()) {
+        // The work of a job holds the database (and its uncommitted rows): a row not read yet is
+        // drawn empty meanwhile, and read when the window is drawn again after the work.
+        if (JobControl::running())
+            return {};
         if (m_cache.size() >= CacheLimit)
             m_cache.clear();
         it = m_cache.insert(r, m_session.store().read(m_table, r));

@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <type_traits>
 
 namespace osa::ui {
 
@@ -38,9 +40,92 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A question asked by work on a worker thread is shown on the interface thread, the work waiting
+// for the answer; the wait cursor of the running job gives way to the arrow meanwhile.
+template <typename Ask>
+auto onInterfaceThread(Ask &&ask) -> decltype(ask())
+{
+    using Answer = decltype(ask());
+    auto shown = [&ask]() -> Answer {
+        const bool waiting = QApplication::overrideCursor() != nullptr;
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        struct Restore
+        {
+            bool on;
+            ~Restore()
+            {
+                if (on)
+                    QApplication::restoreOverrideCursor();
+            }
+        } restore{waiting};
+        return ask();
+    };
+    if (QThread::currentThread() == qApp->thread())
+        return shown();
+    if constexpr (std::is_void_v<Answer>) {
+        QMetaObject::invokeMethod(qApp, shown, Qt::BlockingQueuedConnection);
+    } else {
+        Answer answer{};
+        QMetaObject::invokeMethod(qApp, [&] { answer = shown(); }, Qt::BlockingQueuedConnection);
+        return answer;
+    }
+}
+
 } // namespace
 
 bool GuiPrompter::askYesNo(const QString &title, const QString &text, bool defaultYes)
+{
+    return onInterfaceThread([&] { return askYesNoHere(title, text, defaultYes); });
+}
+
+QString GuiPrompter::confirm(const QString &question)
+{
+    return onInterfaceThread([&] { return ConfirmDialog::ask(question, dialogParent()); });
+}
+
+void GuiPrompter::inform(const QString &title, const QString &text, MessageIcon icon, int autoCloseMs)
+{
+    onInterfaceThread([&] { informHere(title, text, icon, autoCloseMs); });
+}
+
+std::optional<PickResult> GuiPrompter::pick(const PickRequest &request)
+{
+    return onInterfaceThread([&] {
+        PickDialog dialog(request, m_settings, dialogParent());
+        dialog.exec();
+        return dialog.result();
+    });
+}
+
+std::optional<QString> GuiPrompter::askText(const QString &title, const QString &label, bool echo)
+{
+    return onInterfaceThread([&] {
+        TextDialog dialog(title, label, echo, dialogParent());
+        dialog.exec();
+        return dialog.value();
+    });
+}
+
+QString GuiPrompter::pickFile(const QString &title, const QString &folder, const QString &filter, bool save)
+{
+    return onInterfaceThread([&] {
+        return save ? QFileDialog::getSaveFileName(dialogParent(), title, folder, filter)
+                    : QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
+    });
+}
+
+QString GuiPrompter::pickFolder(const QString &title, const QString &folder)
+{
+    return onInterfaceThread([&] { return QFileDialog::getExistingDirectory(dialogParent(), title, folder); });
+}
+
+int GuiPrompter::choose(const QString &title, const QString &text, const QStringList &choices)
+{
+    return onInterfaceThread([&] { return chooseHere(title, text, choices); });
+}
+
+bool GuiPrompter::askYesNoHere(const QString &title, const QString &text, bool defaultYes)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setTextFormat(Qt::PlainText);
@@ -51,12 +136,7 @@ bool GuiPrompter::askYesNo(const QString &title, const QString &text, bool defau
     return box.exec() == QMessageBox::Yes;
 }
 
-QString GuiPrompter::confirm(const QString &question)
-{
-    return ConfirmDialog::ask(question, dialogParent());
-}
-
-void GuiPrompter::inform(const QString &title, const QString &text, MessageIcon icon, int autoCloseMs)
+void GuiPrompter::informHere(const QString &title, const QString &text, MessageIcon icon, int autoCloseMs)
 {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, dialogParent());
     // Messages carry the user's names and codes: shown as they stand, never read as markup.
@@ -66,32 +146,7 @@ void GuiPrompter::inform(const QString &title, const QString &text, MessageIcon 
     box.exec();
 }
 
-std::optional<PickResult> GuiPrompter::pick(const PickRequest &request)
-{
-    PickDialog dialog(request, m_settings, dialogParent());
-    dialog.exec();
-    return dialog.result();
-}
-
-std::optional<QString> GuiPrompter::askText(const QString &title, const QString &label, bool echo)
-{
-    TextDialog dialog(title, label, echo, dialogParent());
-    dialog.exec();
-    return dialog.value();
-}
-
-QString GuiPrompter::pickFile(const QString &title, const QString &folder, const QString &filter, bool save)
-{
-    return save ? QFileDialog::getSaveFileName(dialogParent(), title, folder, filter)
-                : QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
-}
-
-QString GuiPrompter::pickFolder(const QString &title, const QString &folder)
-{
-    return QFileDialog::getExistingDirectory(dialogParent(), title, folder);
-}
-
-int GuiPrompter::choose(const QString &title, const QString &text, const QStringList &choices)
+int GuiPrompter::chooseHere(const QString &title, const QString &text, const QStringList &choices)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, dialogParent());
     box.setTextFormat(Qt::PlainText);

@@ -9,7 +9,8 @@ class Settings;
 namespace osa::ui {
 
 // The Prompter of the desktop program: every question and message a rule asks for becomes a real
-// modal dialog over the active window. Messages closing by themselves do so after the given time
+// modal dialog over the active window. Asked from work on a worker thread, the dialog is shown on
+// the interface thread and the work waits for the answer. Messages closing by themselves do so after the given time
 // (1000, 1500 or 3000 ms); Yes/No questions answer "Ne" by default unless asked otherwise.
 class GuiPrompter final : public Prompter
 {
@@ -31,6 +32,10 @@ public:
     int choose(const QString &title, const QString &text, const QStringList &choices) override;
 
 private:
+    bool askYesNoHere(const QString &title, const QString &text, bool defaultYes);
+    void informHere(const QString &title, const QString &text, MessageIcon icon, int autoCloseMs);
+    int chooseHere(const QString &title, const QString &text, const QStringList &choices);
+
     const store::Settings *m_settings = nullptr;
 };
 

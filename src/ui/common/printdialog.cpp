@@ -2,6 +2,7 @@
 
 #include "common/colours.h"
 #include "common/fieldformat.h"
+#include "common/jobrunner.h"
 #include "session/guard.h"
 #include "common/optiongroup.h"
 #include "pages/pagewriter.h"
@@ -69,12 +70,26 @@ QCheckBox *PrintDialog::addFlag(const QString &caption, const QString &settingNa
     return box;
 }
 
-QPushButton *PrintDialog::addReportButton(const QString &caption, std::function<void()> report)
+QPushButton *PrintDialog::addReportButton(const QString &caption, std::function<void()> report,
+                                          std::function<bool()> ready, std::function<void()> after)
 {
     auto *button = new QPushButton(caption, this);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this,
-            [this, report = std::move(report)] { runGuarded(m_session, report); });
+            [this, report = std::move(report), ready = std::move(ready), after = std::move(after)] {
+                bool ran = false;
+                runGuarded(m_session, [&] {
+                    if (ready && !ready())
+                        return;
+                    JobDisplay display;
+                    display.name = objectName() + QStringLiteral("posao");
+                    display.label = QStringLiteral("izrada ispisa, pričekajte...");
+                    display.follow = m_follow;
+                    ran = runJob(m_session, display, this, report);
+                });
+                if (ran && after)
+                    after();
+            });
     m_buttons->addWidget(button);
     giveStandardKey(button);
     return button;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/jobcontrol.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -24,7 +26,8 @@ class OptionGroup;
 // "vodoravne crte", "okomite crte", "bez crta", "stisnuto") and the viewer of the report family (a
 // `korpr_…` setting: "default browser", "word", "excel", "k-meleon", "firefox"), both written into
 // the settings as soon as they are chosen. Reports add their own options and buttons; a report
-// button runs its report under the action guard and leaves the dialog open, so the report can be
+// button runs its report as a job (off the interface thread, with its progress window and
+// "prekini", see runJob) under the action guard and leaves the dialog open, so the report can be
 // written again with other choices. Background boja3.
 //
 //   PrintDialog dialog(session, QStringLiteral("ktecaj"), QStringLiteral("ispis"), QStringLiteral("korpr_tecaj"));
@@ -51,7 +54,13 @@ public:
     QCheckBox *addFlag(const QString &caption, const QString &settingName);
     QVBoxLayout *optionsLayout() const { return m_options; }
 
-    QPushButton *addReportButton(const QString &caption, std::function<void()> report);
+    // `ready`, when given, runs first on the interface thread (it takes the dialog's fields) and the
+    // report runs only when it returns true; `report` runs as a job and must not touch a widget;
+    // `after` runs on the interface thread once the report has run to its end.
+    QPushButton *addReportButton(const QString &caption, std::function<void()> report,
+                                 std::function<bool()> ready = {}, std::function<void()> after = {});
+    // What the dialog shows of a running report besides the progress window (its own label and bar).
+    void followReports(std::function<void(const JobControl::State &)> follow) { m_follow = std::move(follow); }
     QPushButton *addCloseButton();
 
 protected:
@@ -66,6 +75,7 @@ private:
     QHBoxLayout *m_buttons = nullptr;
     OptionGroup *m_tableStyle = nullptr;
     OptionGroup *m_viewer = nullptr;
+    std::function<void(const JobControl::State &)> m_follow;
 };
 
 } // namespace osa::ui

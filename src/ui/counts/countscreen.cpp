@@ -1,6 +1,7 @@
 #include "counts/countscreen.h"
 
 #include "common/grid.h"
+#include "common/jobrunner.h"
 #include "common/gridmodel.h"
 #include "common/plainlabel.h"
 #include "counts/countlines.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -87,52 +87,34 @@ QList<GridColumn> locationColumns()
     };
 }
 
-// Shows the line being read on `button` a few times a second, and its own caption again when the
-// reading ends (also when it fails). The user's input waits until the reading is done.
-class ButtonProgress
+// A reading as a job: the line being read shows on `button` while it runs, and the button's own
+// caption comes back at the end (also when the reading fails or stops).
+counts::CountApplied readAsJob(Session &session, QPushButton *button, const QString &name,
+                               const std::function<counts::CountApplied(const counts::ReadProgress &)> &read)
 {
-public:
-    explicit ButtonProgress(QPushButton *button) : m_button(button), m_caption(button->text())
+    const QPointer<QPushButton> shown(button);
+    const QString caption = button->text();
+    struct CaptionBack
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_shown.start();
-    }
-    ~ButtonProgress()
-    {
-        if (m_button)
-            m_button->setText(m_caption);
-        QApplication::restoreOverrideCursor();
-    }
-    ButtonProgress(const ButtonProgress &) = delete;
-    ButtonProgress &operator=(const ButtonProgress &) = delete;
-
-    void show(int line)
-    {
-        // The first line at once, then a few a second.
-        if (!m_button || (m_painted && m_shown.elapsed() < 100))
-            return;
-        m_painted = true;
-        m_shown.restart();
-        m_button->setText(QString::number(line));
-        m_button->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-
-private:
-    QPointer<QPushButton> m_button;
-    QString m_caption;
-    QElapsedTimer m_shown;
-    bool m_painted = false;
-};
-
-// A wait cursor while a long rule runs.
-struct Busy
-{
-    Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy() { QApplication::restoreOverrideCursor(); }
-    Busy(const Busy &) = delete;
-    Busy &operator=(const Busy &) = delete;
-};
+        const QPointer<QPushButton> &button;
+        const QString &caption;
+        ~CaptionBack()
+        {
+            if (button)
+                button->setText(caption);
+        }
+    } back{shown, caption};
+    JobDisplay display{name, QStringLiteral("učitavanje stanja, pričekajte..."), true, {}};
+    display.follow = [&shown](const JobControl::State &state) {
+        if (shown && !state.label.isEmpty())
+            shown->setText(state.label);
+    };
+    counts::CountApplied applied;
+    runJob(session, display, button->window(), [&] {
+        applied = read([](int line) { JobControl::progress(QString::number(line)); });
+    });
+    return applied;
+}
 
 void tell(Session &session, const documents::UserMessage &m)
 {
@@ -327,11 +309,11 @@ void CountScreen::citac()
     const std::optional<QString> text = ScannerDialog::capture(&session().settings(), this);
     if (!text)
         return;
-    counts::CountApplied applied;
-    {
-        ButtonProgress progress(m_scanner);
-        applied = counts::applyScannerText(session(), *text, [&progress](int line) { progress.show(line); });
-    }
+    const QString scanned = *text;
+    const counts::CountApplied applied =
+        readAsJob(session(), m_scanner, QStringLiteral("citacposao"), [this, &scanned](const counts::ReadProgress &progress) {
+            return counts::applyScannerText(session(), scanned, progress);
+        });
     tellReading(applied);
 }
 
@@ -341,11 +323,10 @@ void CountScreen::datoteka()
                                                        QStringLiteral("TXT (*.txt *.TXT)"), false);
     if (path.isEmpty())
         return;
-    counts::CountApplied applied;
-    {
-        ButtonProgress progress(m_file);
-        applied = counts::applyCountFileAt(session(), path, [&progress](int line) { progress.show(line); });
-    }
+    const counts::CountApplied applied =
+        readAsJob(session(), m_file, QStringLiteral("datotekaposao"), [this, &path](const counts::ReadProgress &progress) {
+            return counts::applyCountFileAt(session(), path, progress);
+        });
     tellReading(applied);
 }
 
@@ -361,10 +342,9 @@ void CountScreen::upisi(bool counted)
     if (session().prompter().confirm(counts::writeBackQuestion(session(), codedok, which)) != QLatin1String("Da"))
         return;
     counts::WriteBackResult written;
-    {
-        const Busy busy;
-        written = counts::writeBack(session(), codedok, which);
-    }
+    if (!runJob(session(), {QStringLiteral("upisiposao"), QStringLiteral("upis na lokacije, pričekajte..."), true, {}}, this,
+                [&] { written = counts::writeBack(session(), codedok, which); }))
+        return;
     counts::showCountLines(session());
     if (const documents::UserMessage said = counts::writeBackMessage(written); !said.isEmpty())
         session().prompter().inform(said.title, said.text);

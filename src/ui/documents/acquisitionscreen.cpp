@@ -4,6 +4,7 @@
 #include "common/formats.h"
 #include "common/grid.h"
 #include "common/gridmodel.h"
+#include "common/jobrunner.h"
 #include "common/plainlabel.h"
 #include "documents/taggedimport.h"
 #include "register/assetdialog.h"
@@ -155,14 +156,14 @@ void AcquisitionScreen::locations(bool withQuantity)
 
 void AcquisitionScreen::importFile()
 {
-    int shown = 0;
-    documents::chooseAndImportTaggedFile(session(), [this, &shown](const QString &line) {
-        // Each line in the name label while the file is read; painted now and then, so a long
-        // file is not slowed down by its own progress.
-        if (shown++ % 200 == 0) {
-            m_name->setText(line);
-            m_name->repaint();
-        }
+    // The file is chosen, read and imported as one job; each line shows in the name label meanwhile.
+    JobDisplay display{QStringLiteral("uvozposao"), QStringLiteral("uvoz primke, pričekajte..."), true, {}};
+    display.follow = [this](const JobControl::State &state) {
+        if (!state.label.isEmpty())
+            m_name->setText(state.label);
+    };
+    runJob(session(), display, this, [this] {
+        documents::chooseAndImportTaggedFile(session(), [](const QString &line) { JobControl::progress(line); });
     });
     documents::showDocumentLines(session(), QStringLiteral("sosa"));
 }

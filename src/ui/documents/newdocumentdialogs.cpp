@@ -2,18 +2,15 @@
 
 #include "common/entrydialog.h"
 #include "common/formats.h"
+#include "common/jobrunner.h"
 #include "counts/countopening.h"
 #include "documents/depreciationdocument.h"
 #include "session/session.h"
 #include "documents/documentlookup.h"
 #include "store/store.h"
 
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
-#include <exception>
 #include <functional>
 
 namespace osa::ui {
@@ -28,37 +25,14 @@ void show(Session &session, const doc::UserMessage &m)
         session.prompter().inform(m.title, m.text);
 }
 
-// `work` on a worker thread while a busy progress bar (`label`) keeps the window painted; what it
-// writes is still its own one transaction. Nothing else uses the database meanwhile: the progress
-// dialog is modal. A failure is raised again here.
+// `work` as a job of the window (see runJob); what it writes is its own one transaction, so
+// "prekini" leaves the register as it was. A stopped job gives the default result: nothing created.
 template <typename Result>
-Result withProgress(const QString &name, const QString &label, QWidget *parent, const std::function<Result()> &work)
+Result withProgress(Session &session, const QString &name, const QString &label, QWidget *parent,
+                    const std::function<Result()> &work)
 {
-    Result result;
-    std::exception_ptr failure;
-    QProgressDialog progress(label, QString(), 0, 0, parent);
-    progress.setObjectName(name);
-    progress.setWindowTitle(QStringLiteral("OSA"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(0);
-    QThread *worker = QThread::create([&] {
-        try {
-            result = work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    progress.show();
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
-    progress.close();
-    if (failure)
-        std::rethrow_exception(failure);
+    Result result{};
+    runJob(session, {name, label, true, {}}, parent, [&] { result = work(); });
     return result;
 }
 
@@ -66,7 +40,7 @@ Result withProgress(const QString &name, const QString &label, QWidget *parent, 
 doc::DepreciationCreation createWithProgress(Session &session, const doc::DepreciationFields &fields, QWidget *parent)
 {
     return withProgress<doc::DepreciationCreation>(
-        QStringLiteral("amortizacijaprogres"), QStringLiteral("obračun amortizacije, pričekajte..."), parent,
+        session, QStringLiteral("amortizacijaprogres"), QStringLiteral("obračun amortizacije, pričekajte..."), parent,
         [&] { return doc::createDepreciationDocument(session, fields); });
 }
 
@@ -76,7 +50,7 @@ counts::CountCreation createCountWithProgress(Session &session, doc::NewKind kin
 {
     const counts::CountKind countKind =
         kind == doc::NewKind::CountByNumber ? counts::CountKind::ByNumber : counts::CountKind::ByCode;
-    return withProgress<counts::CountCreation>(QStringLiteral("inventuraprogres"),
+    return withProgress<counts::CountCreation>(session, QStringLiteral("inventuraprogres"),
                                                QStringLiteral("otvaranje inventure, pričekajte..."), parent,
                                                [&] { return counts::createCount(session, countKind, fields); });
 }

@@ -28,20 +28,12 @@ AssetListPrintDialog::AssetListPrintDialog(Session &session, QWidget *parent)
             takeDate();
     });
 
-    m_list = addReportButton(QStringLiteral("piši"), [this] {
-        if (takeDate())
-            reg::printAssetList(m_session);
-    });
-    m_register = addReportButton(QStringLiteral("knjiga kapitalne imovine"), [this] {
-        if (takeDate())
-            reg::printKki(m_session);
-    });
-    m_export = addReportButton(QStringLiteral("Libusoft"), [this] {
-        if (!takeDate())
-            return;
-        reg::exportLibusoft(m_session);
-        showDate(); // the export works at today's date and leaves it so
-    });
+    const auto ready = [this] { return takeDate(); };
+    m_list = addReportButton(QStringLiteral("piši"), [this] { reg::printAssetList(m_session); }, ready);
+    m_register = addReportButton(QStringLiteral("knjiga kapitalne imovine"), [this] { reg::printKki(m_session); }, ready);
+    // The export works at today's date and leaves it so.
+    m_export = addReportButton(
+        QStringLiteral("Libusoft"), [this] { reg::exportLibusoft(m_session); }, ready, [this] { showDate(); });
     addCloseButton();
 }
 

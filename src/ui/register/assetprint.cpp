@@ -1,5 +1,6 @@
 #include "register/assetprint.h"
 
+#include "common/jobrunner.h"
 #include "register/assetcard.h"
 #include "register/assetlistprintdialog.h"
 #include "session/guard.h"
@@ -12,14 +13,26 @@ void openAssetListPrint(Session &session, QWidget *parent)
     dialog.exec();
 }
 
-void openAssetCard(Session &session, const QString &sosa, QWidget *)
+namespace {
+
+void printCards(Session &session, QWidget *parent, const std::function<void()> &print)
 {
-    runGuarded(session, [&] { reg::printAssetCard(session, sosa); });
+    runGuarded(session, [&] {
+        runJob(session, {QStringLiteral("karticaposao"), QStringLiteral("ispis kartice, pričekajte..."), true, {}}, parent,
+               print);
+    });
 }
 
-void openMarkedCards(Session &session, QWidget *)
+} // namespace
+
+void openAssetCard(Session &session, const QString &sosa, QWidget *parent)
 {
-    runGuarded(session, [&] { reg::printMarkedCards(session); });
+    printCards(session, parent, [&] { reg::printAssetCard(session, sosa); });
+}
+
+void openMarkedCards(Session &session, QWidget *parent)
+{
+    printCards(session, parent, [&] { reg::printMarkedCards(session); });
 }
 
 } // namespace osa::ui

@@ -79,10 +79,9 @@ void LocationAssetsScreen::markTyped(const QString &text)
 void LocationAssetsScreen::pisi()
 {
     PrintDialog dialog(session(), QStringLiteral("ktkokamo"), QStringLiteral("ispis"), QStringLiteral("korpr_tko"), this);
-    QPushButton *write = dialog.addReportButton(QStringLiteral("piši"), [this, &dialog] {
-        reg::printLocationPage(session(), m_sifratec);
-        dialog.accept();
-    });
+    QPushButton *write = dialog.addReportButton(
+        QStringLiteral("piši"), [this] { reg::printLocationPage(session(), m_sifratec); }, {},
+        [&dialog] { dialog.accept(); });
     // Esc is the key of "piši" here: the dialog has no other way out but its close box.
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
     QObject::connect(esc, &QShortcut::activated, write, &QPushButton::click);

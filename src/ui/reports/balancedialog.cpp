@@ -7,12 +7,12 @@
 #include "session/session.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <limits>
 
 namespace osa::ui {
 
@@ -64,22 +64,25 @@ BalanceDialog::BalanceDialog(Session &session, Kind kind, QWidget *parent)
     optionsLayout()->addWidget(m_bar);
     showDates();
 
-    const auto progress = [this](const QString &label, qint64 done, qint64 total) { showProgress(label, done, total); };
-    m_write = addReportButton(QStringLiteral("piši"), [this, progress] {
-        if (!takeDates())
-            return;
-        switch (m_kind) {
-        case Kind::ByAccount: reports::printBalanceByAccount(m_session, progress); break;
-        case Kind::ByDepreciationAccount: reports::printBalanceByDepreciationAccount(m_session, progress); break;
-        case Kind::BySource: reports::printBalanceBySource(m_session, progress); break;
-        }
-    });
+    // The run reports its label and rows to the job; the dialog's own label and bar follow it.
+    const auto progress = [](const QString &label, qint64 done, qint64 total) {
+        JobControl::progress(label, done, total);
+    };
+    followReports([this](const JobControl::State &state) { showProgress(state.label, state.done, state.total); });
+    const auto ready = [this] { return takeDates(); };
+    m_write = addReportButton(
+        QStringLiteral("piši"),
+        [this, progress] {
+            switch (m_kind) {
+            case Kind::ByAccount: reports::printBalanceByAccount(m_session, progress); break;
+            case Kind::ByDepreciationAccount: reports::printBalanceByDepreciationAccount(m_session, progress); break;
+            case Kind::BySource: reports::printBalanceBySource(m_session, progress); break;
+            }
+        },
+        ready);
     if (kind == Kind::ByAccount) {
         // The button without a caption writes the rows as "bilanca.txt" and opens nothing.
-        m_text = addReportButton(QString(), [this, progress] {
-            if (takeDates())
-                reports::printBalanceText(m_session, progress);
-        });
+        m_text = addReportButton(QString(), [this, progress] { reports::printBalanceText(m_session, progress); }, ready);
         m_text->setObjectName(QStringLiteral("bilancatxt"));
         m_text->setToolTip(QStringLiteral("bilanca.txt"));
         m_text->setAccessibleName(QStringLiteral("bilanca.txt"));
@@ -128,16 +131,9 @@ bool BalanceDialog::takeDates()
 
 void BalanceDialog::showProgress(const QString &label, qint64 done, qint64 total)
 {
-    // Repainting for every row would cost more than the row: the label and bar follow at most
-    // every 50 ms, and always for a new account, the recapitulation and the end.
-    const bool row = label.contains(QLatin1Char(' '));
-    if (row && m_shown.isValid() && m_shown.elapsed() < 50)
-        return;
-    m_shown.start();
     m_label->setText(label.isEmpty() ? QStringLiteral(" ") : label);
-    m_bar->setRange(0, int(std::max<qint64>(total, 1)));
-    m_bar->setValue(int(std::min(done, std::max<qint64>(total, 1))));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_bar->setRange(0, int(std::clamp<qint64>(total, 1, std::numeric_limits<int>::max())));
+    m_bar->setValue(int(std::clamp<qint64>(done, 0, m_bar->maximum())));
 }
 
 void openBalanceByAccountDialog(Session &session, QWidget *parent)

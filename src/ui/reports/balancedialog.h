@@ -2,8 +2,6 @@
 
 #include "common/printdialog.h"
 
-#include <QElapsedTimer>
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -54,7 +52,6 @@ private:
     QPushButton *m_text = nullptr;
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
-    QElapsedTimer m_shown;
 };
 
 // The main menu's entries: the dialog, modal; focus returns to the menu's button afterwards.

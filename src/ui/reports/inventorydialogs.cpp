@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,9 +118,10 @@ void InventoryDialog::addFlagColumn(const QList<std::pair<QString, QString>> &bo
     m_grid->addWidget(flags, row, column, rows, 1);
 }
 
-QPushButton *InventoryDialog::addButton(const QString &caption, std::function<void()> report)
+QPushButton *InventoryDialog::addButton(const QString &caption, std::function<void()> report,
+                                        std::function<bool()> ready)
 {
-    QPushButton *button = addReportButton(caption, std::move(report));
+    QPushButton *button = addReportButton(caption, std::move(report), std::move(ready));
     button->setAutoDefault(true);
     return button;
 }
@@ -176,30 +176,31 @@ LocationListsDialog::LocationListsDialog(Session &session, QWidget *parent)
     m_progress->setObjectName(QStringLiteral("progress"));
     m_grid->addWidget(m_progress, 5, 0, 1, 2);
 
-    m_print = addButton(QStringLiteral("piši"), [this] { print(); });
+    followReports([this](const JobControl::State &state) {
+        m_progress->setText(state.label.isEmpty() ? QStringLiteral(" ") : state.label);
+    });
+    m_print = addButton(
+        QStringLiteral("piši"),
+        [this] {
+            // The label names the asset whose value the closing total is adding.
+            reports::printLocationLists(m_session, [](const QString &sosa, const QString &imeosa) {
+                JobControl::progress(sosa + QLatin1Char(' ') + imeosa);
+            });
+            JobControl::progress(QString());
+        },
+        [this] { return takeOptions(); });
     addCloseButton();
     m_from->setFocus();
 }
 
-void LocationListsDialog::print()
+bool LocationListsDialog::takeOptions()
 {
     m_session.procedura = QStringLiteral("INVENTURNELISTE.ispis.1.");
     if (!takeDate())
-        return;
+        return false;
     m_session.settings().setText(QStringLiteral("korsifratecod"), m_from->currentText().trimmed());
     m_session.settings().setText(QStringLiteral("korsifratecdo"), m_to->currentText().trimmed());
-    // The label is painted now and then while the closing total is summed; nothing else runs meanwhile.
-    QElapsedTimer shown;
-    shown.start();
-    const auto progress = [this, &shown](const QString &sosa, const QString &imeosa) {
-        if (shown.elapsed() < 100)
-            return;
-        shown.restart();
-        m_progress->setText(sosa + QLatin1Char(' ') + imeosa);
-        m_progress->repaint();
-    };
-    reports::printLocationLists(m_session, progress);
-    m_progress->setText(QStringLiteral(" "));
+    return true;
 }
 
 OneListDialog::OneListDialog(Session &session, QWidget *parent)
@@ -242,15 +243,13 @@ OneListDialog::OneListDialog(Session &session, QWidget *parent)
     m_grid->addWidget(filter, 3, 0, 1, 2);
 
     addDateField(4, 0);
-    m_print = addButton(QStringLiteral("piši"), [this] {
+    m_print = addButton(QStringLiteral("piši"), [this] { reports::printOneList(m_session); }, [this] {
         m_session.procedura = QStringLiteral("INVENTURNELISTE2.ispis.");
-        if (takeDate())
-            reports::printOneList(m_session);
+        return takeDate();
     });
-    m_table = addButton(QString(), [this] {
+    m_table = addButton(QString(), [this] { reports::printFlatTable(m_session); }, [this] {
         m_session.procedura = QStringLiteral("INVENTURNELISTE2a.ispis.");
-        if (takeDate())
-            reports::printFlatTable(m_session);
+        return takeDate();
     });
     m_table->setObjectName(QStringLiteral("inventura2a"));
     m_table->setToolTip(QStringLiteral("tablica svih sredstava po lokacijama (inventura2a.html)"));

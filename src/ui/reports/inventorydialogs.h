@@ -36,7 +36,7 @@ protected:
     // Reads the date field into session.datdo; false (with a message) when the text is no date.
     bool takeDate();
     // A report button that Enter presses while it has the focus.
-    QPushButton *addButton(const QString &caption, std::function<void()> report);
+    QPushButton *addButton(const QString &caption, std::function<void()> report, std::function<bool()> ready = {});
 
     Session &m_session;
     QGridLayout *m_grid = nullptr;
@@ -56,7 +56,8 @@ public:
     QPushButton *printButton() const { return m_print; }
 
 private:
-    void print();
+    // Takes the date and the range into the session and the settings; false when the date is refused.
+    bool takeOptions();
 
     QComboBox *m_from = nullptr;
     QComboBox *m_to = nullptr;

@@ -87,10 +87,8 @@ OverviewDialog::OverviewDialog(Session &session, QWidget *parent)
     optionsLayout()->insertLayout(0, form);
     showDates();
 
-    m_print = addReportButton(QStringLiteral("piši"), [this] {
-        if (takeDates())
-            reports::printTransactionOverview(m_session);
-    });
+    m_print = addReportButton(
+        QStringLiteral("piši"), [this] { reports::printTransactionOverview(m_session); }, [this] { return takeDates(); });
     addCloseButton();
     m_from->setFocus();
     m_from->selectAll();

@@ -5,6 +5,7 @@
 #include "common/optiongroup.h"
 #include "common/plainlabel.h"
 #include "session/session.h"
+#include "common/jobrunner.h"
 #include "settings/datatools.h"
 #include "settings/kunaconversion.h"
 #include "settings/settingchoices.h"
@@ -219,10 +220,13 @@ QWidget *SettingsScreen::buildToolsPage()
 
 void SettingsScreen::runTool(int tool)
 {
-    m_lastProgress = 0;
-    const settings::Progress progress = [this](const QString &code) { showProgress(code); };
+    const settings::Progress progress = [](const QString &code) { JobControl::progress(code.trimmed()); };
     settings::ConversionResult converted;
+    // The caption shows the code the tool works on.
+    JobDisplay display{QStringLiteral("alatposao"), QStringLiteral("rad na podacima, pričekajte..."), true, {}};
+    display.follow = [this](const JobControl::State &state) { setWindowTitle(state.label); };
     runAction([&] {
+        runJob(session(), display, this, [&] {
         switch (tool) {
         case 0:
             settings::checkLocations(session(), progress);
@@ -237,6 +241,7 @@ void SettingsScreen::runTool(int tool)
             converted = settings::runKunaConversion(session(), progress);
             break;
         }
+        });
     });
     // The caption each tool leaves, whether it finished or failed.
     if (tool == 1) {
@@ -380,17 +385,6 @@ void SettingsScreen::paintSwatches()
 {
     for (int i = 1; i <= m_swatches.size(); ++i)
         m_swatches[i - 1]->setStyleSheet(swatchStyle(shell::colour(session().settings(), i)));
-}
-
-void SettingsScreen::showProgress(const QString &code)
-{
-    setWindowTitle(code.trimmed());
-    // The caption is drawn a few times a second; the user's input waits until the tool is done.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - m_lastProgress >= 200) {
-        m_lastProgress = now;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
 }
 
 void SettingsScreen::restoreFromServer()

@@ -61,7 +61,6 @@ private:
     // Runs tool 0–3 of the page "alati" as one user action, the asset being processed shown in
     // the caption, and leaves the caption that tool ends with.
     void runTool(int tool);
-    void showProgress(const QString &code);
 
     // The restore of a backup from the server.
     void restoreFromServer();
@@ -79,7 +78,6 @@ private:
     QPushButton *m_yearClosing = nullptr;
     QPlainTextEdit *m_log = nullptr;
     QWidget *m_coloursPage = nullptr;
-    qint64 m_lastProgress = 0;
 };
 
 // The main menu's "postavke": opens `difo` modally; control returns when it closes.

@@ -1,5 +1,6 @@
 #include "common/confirmdialog.h"
 #include "common/guiprompter.h"
+#include "common/jobrunner.h"
 #include "common/textdialog.h"
 #include "common/translations.h"
 #include "fixtures/modal.h"
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 using namespace osa;
@@ -24,6 +26,36 @@ class TestGuiPrompter : public QObject
 {
     Q_OBJECT
 private slots:
+    // Asked by work on a worker thread, a question and a message are shown on the interface thread,
+    // with the arrow in place of the job's wait cursor, and the work gets the answer.
+    void askedFromAJobTheDialogsAreTheInterfaceThreads()
+    {
+        GuiPrompter prompter;
+        QThread *shownOn = nullptr;
+        Qt::CursorShape cursor = Qt::WaitCursor;
+        onNextModal([&](QWidget *modal) {
+            shownOn = QThread::currentThread();
+            cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::BlankCursor;
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("Obračunati još jednom?"));
+            buttonWithText(box, QStringLiteral("Da"))->click();
+            onNextModal([](QWidget *next) { qobject_cast<QMessageBox *>(next)->accept(); });
+        });
+        bool answer = false;
+        QThread *workOn = nullptr;
+        ui::runJob({QStringLiteral("probaposao"), QStringLiteral("proba"), true, {}}, nullptr, [&] {
+            workOn = QThread::currentThread();
+            answer = prompter.askYesNo(QStringLiteral("OSA"), QStringLiteral("Obračunati još jednom?"));
+            prompter.inform(QStringLiteral("OSA"), QStringLiteral("gotovo"));
+        });
+        QVERIFY(answer);
+        QCOMPARE(shownOn, qApp->thread());
+        QVERIFY(workOn != qApp->thread());
+        QCOMPARE(cursor, Qt::ArrowCursor);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void croatianQtStringsAreLoaded()
     {
         QVERIFY(ui::installCroatianQtStrings(*qApp));

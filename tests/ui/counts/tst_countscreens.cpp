@@ -10,6 +10,7 @@
 #include "documents/documentregisterscreen.h"
 #include "documents/linescreenopeners.h"
 #include "fixtures/documentlines.h"
+#include "fixtures/heldjob.h"
 #include "fixtures/modal.h"
 #include "fixtures/registerrows.h"
 #include "shell/menuprep.h"
@@ -523,13 +524,17 @@ void TstCountScreens::fileReadingTellsBadLines()
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     ts.prompter().fileAnswers = {file.fileName()};
-    // While it reads, the button shows the line being read (its events are painted then).
+    // While it reads, the button shows the line being read: the reading is held once it has
+    // reported the last line until the button shows it.
+    test::HeldJob held([](JobControl &job, qint64) { return job.state().label == QStringLiteral("4"); });
     QStringList captions;
     QTimer watch;
     watch.setInterval(0);
     connect(&watch, &QTimer::timeout, [&] {
         if (captions.isEmpty() || captions.last() != screen.fileButton()->text())
             captions << screen.fileButton()->text();
+        if (held.held() && screen.fileButton()->text() == QStringLiteral("4"))
+            held.release();
     });
     watch.start();
     QTest::mouseClick(screen.fileButton(), Qt::LeftButton);
