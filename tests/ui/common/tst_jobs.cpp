@@ -428,8 +428,9 @@ private slots:
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget *window = QApplication::activeModalWidget();
-            if (!held.held() || !window || !window->objectName().endsWith(QLatin1String("posao"))
-                && !window->objectName().endsWith(QLatin1String("progres")))
+            if (!held.held() || !window
+                || (!window->objectName().endsWith(QLatin1String("posao"))
+                    && !window->objectName().endsWith(QLatin1String("progres"))))
                 return;
             QPushButton *prekini = test::buttonWithText(window, QStringLiteral("prekini"));
             QVERIFY(prekini && prekini->isEnabled());
