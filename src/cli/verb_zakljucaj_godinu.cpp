@@ -7,15 +7,9 @@ namespace {
 
 using osa::cli::fail;
 
-// The year of a verb that takes one year and, besides it, the options `known`; 0 after saying why
-// the arguments are refused.
-int yearOf(osa::cli::Context &c, const osa::cli::Options &options, const QString &verb, const QStringList &known)
+// The year of a verb that takes one year; 0 after saying why the argument is refused.
+int yearOf(osa::cli::Context &c, const osa::cli::Options &options, const QString &verb)
 {
-    const QString unknown = options.firstUnknown(known);
-    if (!unknown.isEmpty()) {
-        fail(c, QStringLiteral("Naredba %1 ne poznaje opciju --%2.").arg(verb, unknown));
-        return 0;
-    }
     if (options.positional().size() != 1) {
         fail(c, QStringLiteral("Upišite godinu: %1 GODINA").arg(verb));
         return 0;
@@ -37,8 +31,8 @@ int report(osa::cli::Context &c, const osa::settings::YearChange &change)
 
 int runZakljucaj(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const int year = yearOf(c, options, QStringLiteral("zakljucaj-godinu"), {QStringLiteral("svejedno")});
+    const osa::cli::Options &options = c.options;
+    const int year = yearOf(c, options, QStringLiteral("zakljucaj-godinu"));
     if (year == 0)
         return 1;
     const bool anyway = options.has(QStringLiteral("svejedno"));
@@ -54,8 +48,7 @@ int runZakljucaj(osa::cli::Context &c)
 
 int runOtkljucaj(osa::cli::Context &c)
 {
-    const osa::cli::Options options(c.args);
-    const int year = yearOf(c, options, QStringLiteral("otkljucaj-godinu"), {});
+    const int year = yearOf(c, c.options, QStringLiteral("otkljucaj-godinu"));
     if (year == 0)
         return 1;
     return report(c, osa::settings::openYear(c.session, year));
@@ -70,7 +63,7 @@ const bool closing = osa::cli::registerVerb({
     true,
     runZakljucaj,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({QStringLiteral("svejedno")}, 1));
 
 const bool opening = osa::cli::registerVerb({
     QStringLiteral("otkljucaj-godinu"),
@@ -79,6 +72,6 @@ const bool opening = osa::cli::registerVerb({
     true,
     runOtkljucaj,
     osa::cli::alwaysWrites,
-});
+}, osa::cli::Syntax({}, 1));
 
 } // namespace
