@@ -18,12 +18,7 @@ Q_DECLARE_METATYPE(osa::Cell)
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
+using osa::test::writeFile;
 
 // Writes a page through `build`, commits it and returns the bytes on disk.
 QByteArray page(TestSession &ts, const std::function<void(PageWriter &)> &build,

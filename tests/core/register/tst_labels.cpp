@@ -1,4 +1,5 @@
 #include "common/checkedfile.h"
+#include "fixtures/files.h"
 #include "fixtures/registerrows.h"
 #include "register/barcode.h"
 #include "register/labellayout.h"
@@ -75,13 +76,6 @@ QString decoded(const QString &path)
 QStringList pictureFiles(TestSession &ts)
 {
     return QDir(ts.path(QStringLiteral("barcode"))).entryList(QDir::Files | QDir::Hidden);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 } // namespace

@@ -23,21 +23,6 @@ namespace {
 const QString ZipPassword = QStringLiteral("tombarski");
 
 // Every entry of the folder with its bytes (folders by name), to see that nothing changed.
-QMap<QString, QByteArray> folderState(const QString &folder)
-{
-    QMap<QString, QByteArray> out;
-    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        out.insert(name, fileBytes(QDir(folder).filePath(name)));
-    return out;
-}
-
-void write(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
 // The bytes of a database file that `make` builds on a fresh connection; with `ours` the file is
 // first given this program's tables, as the opening of a working folder gives them.
 QByteArray databaseFile(bool ours, const std::function<void(store::Database &)> &make)
@@ -158,9 +143,9 @@ void TestBackupArchive::archiveNames()
 void TestBackupArchive::packedArchiveHoldsTheBackupListEncrypted()
 {
     TestSession t;
-    write(t.path(QStringLiteral("KORISNIK.MEM")), "korime1 C \"x\"\n");
-    write(t.path(QStringLiteral("stil.css")), "body {}\n");
-    write(t.path(QStringLiteral("nije_u_popisu.txt")), "x");
+    writeFile(t.path(QStringLiteral("KORISNIK.MEM")), "korime1 C \"x\"\n");
+    writeFile(t.path(QStringLiteral("stil.css")), "body {}\n");
+    writeFile(t.path(QStringLiteral("nije_u_popisu.txt")), "x");
     t.addAsset(QStringLiteral("000001"), QStringLiteral("Ormar"));
     const settings::PackResult packed = settings::packBackup(t.session(), ZipPassword);
     QVERIFY2(packed.ok(), qPrintable(packed.error));
@@ -203,8 +188,8 @@ void TestBackupArchive::snapshotIsTheCommittedDatabase()
 void TestBackupArchive::unpackReplacesTheWorkingFiles()
 {
     QTemporaryDir folder;
-    write(QDir(folder.path()).filePath(QStringLiteral("korisnik.mem")), "korime1 C \"Stara\"\n");
-    write(QDir(folder.path()).filePath(QStringLiteral("ostalo.txt")), "ostaje");
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("korisnik.mem")), "korime1 C \"Stara\"\n");
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("ostalo.txt")), "ostaje");
     const QByteArray database = databaseFile(true, [](store::Database &) {});
     const QByteArray zip =
         makeZip({{"KORISNIK.MEM", "korime1 C \"Nova\"\n"}, {"STIL.CSS", "css"}, {"podaci.db", database}});
@@ -257,7 +242,7 @@ void TestBackupArchive::settingsFileIsWrittenIntoTheWorkingOne()
     QTemporaryDir folder;
     const QDir d(folder.path());
     if (!working.isNull())
-        write(d.filePath(QStringLiteral("Korisnik.mem")), working);
+        writeFile(d.filePath(QStringLiteral("Korisnik.mem")), working);
     const QByteArray zip = makeZip({{"KORISNIK.MEM", archived}, {"podaci.db", databaseFile(true, [](store::Database &) {})}});
     const settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path());
     QVERIFY2(r.ok(), qPrintable(r.error));
@@ -273,7 +258,7 @@ void TestBackupArchive::unpackReplacesALinkNeverWritesThroughIt()
     QTemporaryDir folder;
     QTemporaryDir elsewhere;
     const QString foreign = QDir(elsewhere.path()).filePath(QStringLiteral("tuđe.mem"));
-    write(foreign, "korime1 C \"Stara\"\n");
+    writeFile(foreign, "korime1 C \"Stara\"\n");
     const QString link = QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM"));
     QVERIFY(QFile::link(foreign, link));
     const QByteArray zip = makeZip({{"KORISNIK.MEM", "korime1 C \"Nova\"\n"}, {"podaci.db", databaseFile(true, [](store::Database &) {})}});
@@ -372,9 +357,9 @@ void TestBackupArchive::hostileArchivesAreRefused()
     QFETCH(QString, password);
     QFETCH(QString, reason);
     QTemporaryDir folder;
-    write(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS")), "staro");
-    write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "staro");
-    write(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS")), "staro");
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "staro");
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
     const QMap<QString, QByteArray> before = folderState(folder.path());
     // Nothing of a size refused may be written on the way to its refusal.
     FileSizeLimit limit(qsizetype(1) << 20);
@@ -401,7 +386,7 @@ void TestBackupArchive::sizesAtTheBoundsAreUnpacked()
     limits.freeSpace = limits.diskMargin + css.size() + database.size();
 
     QTemporaryDir folder;
-    write(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS")), "staro");
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("STIL.CSS")), "staro");
     const QMap<QString, QByteArray> before = folderState(folder.path());
     limits.freeSpace -= 1;
     settings::UnpackResult r = settings::unpackBackup(zip, ZipPassword, folder.path(), settings::ArchiveCheck::WorkingDatabase, limits);
@@ -423,8 +408,8 @@ void TestBackupArchive::databaseThatCannotBeWrittenWholeChangesNothing()
     QVERIFY(database.size() > 256 * 1024);
     const QByteArray zip = makeZip({{"KORISNIK.MEM", "korime1 C \"Nova\"\n"}, {"podaci.db", database}});
     QTemporaryDir folder;
-    write(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "korime1 C \"Stara\"\n");
-    write(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("KORISNIK.MEM")), "korime1 C \"Stara\"\n");
+    writeFile(QDir(folder.path()).filePath(QStringLiteral("podaci.db")), "stara baza");
     const QMap<QString, QByteArray> before = folderState(folder.path());
     FileSizeLimit limit(128 * 1024);
     QVERIFY(limit.isSet());
@@ -453,15 +438,15 @@ void TestBackupArchive::restoreCutShortIsFinishedAtTheNextOpening()
     QFETCH(int, renamesDone);
     QTemporaryDir folder;
     const QDir d(folder.path());
-    write(d.filePath(QStringLiteral("podaci.db")), "stara baza");
-    write(d.filePath(QStringLiteral("podaci.db-journal")), "dnevnik stare baze");
-    write(d.filePath(QStringLiteral("KORISNIK.MEM")), "staro");
+    writeFile(d.filePath(QStringLiteral("podaci.db")), "stara baza");
+    writeFile(d.filePath(QStringLiteral("podaci.db-journal")), "dnevnik stare baze");
+    writeFile(d.filePath(QStringLiteral("KORISNIK.MEM")), "staro");
     const QDir t(d.filePath(QStringLiteral(".obnova-AbC123")));
     QVERIFY(QDir().mkpath(t.filePath(QStringLiteral("stari"))));
-    write(t.filePath(QStringLiteral("podaci.db")), "nova baza");
-    write(t.filePath(QStringLiteral("KORISNIK.MEM")), "novo");
+    writeFile(t.filePath(QStringLiteral("podaci.db")), "nova baza");
+    writeFile(t.filePath(QStringLiteral("KORISNIK.MEM")), "novo");
     if (listWritten)
-        write(t.filePath(QStringLiteral("zamjena.txt")),
+        writeFile(t.filePath(QStringLiteral("zamjena.txt")),
               "podaci.db-journal\npodaci.db-wal\npodaci.db-shm\npodaci.db\nKORISNIK.MEM");
     const QList<QPair<QString, QString>> renames = {
         {d.filePath(QStringLiteral("podaci.db-journal")), t.filePath(QStringLiteral("stari/podaci.db-journal"))},

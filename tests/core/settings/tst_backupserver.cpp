@@ -47,21 +47,6 @@ bool anyMessageHolds(const ScriptedPrompter &p, const QString &text)
 }
 
 // The working folder's files with their bytes (temporary folders of a restore included).
-QMap<QString, QByteArray> folderState(const QString &folder)
-{
-    QMap<QString, QByteArray> out;
-    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        out.insert(name, fileBytes(QDir(folder).filePath(name)));
-    return out;
-}
-
-void write(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
 } // namespace
 
 class TestBackupServer : public QObject
@@ -124,7 +109,7 @@ void TestBackupServer::uploadRefusedByTheServerIsAFailureWithItsStatus()
     QByteArray noise(8 * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 2654435761u) >> 13);
-    write(t.path(QStringLiteral("STIL.CSS")), noise);
+    writeFile(t.path(QStringLiteral("STIL.CSS")), noise);
     t.prompter().yesNoAnswers << true;
     const settings::BackupOutcome outcome = settings::azp(t.session());
     QVERIFY(!outcome.sent);
@@ -246,7 +231,7 @@ void TestBackupServer::restoreKeepsTheSettingsTheArchiveDoesNotHold()
     TestSession source;
     configure(source, m_server->url(), m_server->caFile());
     source.addAsset(QStringLiteral("000001"), QStringLiteral("Ormar"));
-    write(source.path(QStringLiteral("KORISNIK.MEM")),
+    writeFile(source.path(QStringLiteral("KORISNIK.MEM")),
           "korime1 C \"Stara škola\"\nkorkontoizvor C \"91111\"\nkorazplozinka C \"stara-lozinka\"\n");
     source.prompter().yesNoAnswers << true;
     QVERIFY(settings::azp(source.session()).sent);
@@ -399,7 +384,7 @@ void TestBackupServer::wrongArchivePasswordLoadsNothing()
     TestSession t;
     configure(t, m_server->url(), m_server->caFile());
     t.addAsset(QStringLiteral("000007"), QStringLiteral("Klupa"));
-    write(t.path(QStringLiteral("KORISNIK.MEM")), "korime1 C \"moja\"\n");
+    writeFile(t.path(QStringLiteral("KORISNIK.MEM")), "korime1 C \"moja\"\n");
     t.prompter().pickIndex(0);
     t.prompter().yesNoAnswers << true;
     const QMap<QString, QByteArray> before = folderState(t.folder());
@@ -437,7 +422,7 @@ void TestBackupServer::restoreOpensTheTablesOfADamagedDatabase()
     // The start-up found the database damaged: the menu runs without tables.
     t.store().close();
     const QByteArray damaged(4096, 'x');
-    write(t.path(QStringLiteral("podaci.db")), damaged);
+    writeFile(t.path(QStringLiteral("podaci.db")), damaged);
     t.prompter().pickIndex(0);
     t.prompter().yesNoAnswers << true;
     const settings::RestoreOutcome r = settings::restoreFromServer(t.session(), {{}, {}, true, 0});

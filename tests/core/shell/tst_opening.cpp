@@ -27,14 +27,9 @@ using osa::test::fileBytes;
 
 namespace {
 
-QString S(const char *s) { return QString::fromUtf8(s); }
+using osa::test::writeFile;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+QString S(const char *s) { return QString::fromUtf8(s); }
 
 qint64 addTkokamo(TestSession &ts, const QString &sosa, const QString &sifratec)
 {
