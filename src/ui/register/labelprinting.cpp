@@ -1,6 +1,7 @@
 #include "register/labelprinting.h"
 
 #include "common/grid.h"
+#include "common/jobrunner.h"
 #include "common/screen.h"
 #include "labelrenderer.h"
 #include "session/session.h"
@@ -23,6 +24,14 @@ const QString &title()
     return t;
 }
 
+// Label work off the interface thread. It writes pictures and the work table and then draws, so it
+// is not offered "prekini": a stop half way would leave pictures without their table.
+void labelJob(Session &session, QWidget *parent, const std::function<void()> &work)
+{
+    runJob(session, {QStringLiteral("naljepniceposao"), QStringLiteral("ispis naljepnica, pričekajte..."), false, {}},
+           parent, work);
+}
+
 void printOnPrinter(Session &session, const reg::LabelPrintPlan &plan, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -35,12 +44,13 @@ void printOnPrinter(Session &session, const reg::LabelPrintPlan &plan, QWidget *
         return;
     // The dialog may have offered another paper: the labels keep the layout's page.
     print::applyLayoutPage(printer, plan.layout);
-    const print::LabelPrint done = print::renderLabels(printer, plan.layout, plan.rows);
+    print::LabelPrint done;
+    labelJob(session, parent, [&] { done = print::renderLabels(printer, plan.layout, plan.rows); });
     if (!done.longCodes.isEmpty())
         session.prompter().inform(title(), reg::longCodesMessage(done.longCodes), MessageIcon::Information);
 }
 
-void printToPdf(Session &session, const reg::LabelPrintPlan &plan)
+void printToPdf(Session &session, const reg::LabelPrintPlan &plan, QWidget *parent)
 {
     QString path = session.prompter().pickFile(QStringLiteral("PDF datoteka naljepnica"),
                                                QDir(session.folder()).filePath(QStringLiteral("naljepnice.pdf")),
@@ -50,7 +60,8 @@ void printToPdf(Session &session, const reg::LabelPrintPlan &plan)
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
     print::LabelPrint done;
-    const WriteResult written = print::writeLabelsPdf(path, plan.layout, plan.rows, &done);
+    WriteResult written;
+    labelJob(session, parent, [&] { written = print::writeLabelsPdf(path, plan.layout, plan.rows, &done); });
     if (!written) {
         session.prompter().inform(title(), written.error, MessageIcon::Stop);
         return;
@@ -64,7 +75,8 @@ void printToPdf(Session &session, const reg::LabelPrintPlan &plan)
 
 void printLabels(Session &session, reg::LabelSource source, QWidget *parent)
 {
-    const reg::LabelPrintPlan plan = reg::planLabelPrint(session, source);
+    reg::LabelPrintPlan plan;
+    labelJob(session, parent, [&] { plan = reg::planLabelPrint(session, source); });
     if (!plan.job.problems.isEmpty())
         session.prompter().inform(title(),
                                   plan.job.problems.join(QLatin1Char('\n'))
@@ -88,7 +100,7 @@ void printLabels(Session &session, reg::LabelSource source, QWidget *parent)
     if (choice->row.key == QLatin1String("pisac"))
         printOnPrinter(session, plan, parent);
     else if (choice->row.key == QLatin1String("pdf"))
-        printToPdf(session, plan);
+        printToPdf(session, plan, parent);
 }
 
 QPushButton *addLabelButton(Screen *screen, Grid *grid, QBoxLayout *layout, reg::LabelSource source)
