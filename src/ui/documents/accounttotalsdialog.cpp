@@ -1,6 +1,7 @@
 #include "documents/accounttotalsdialog.h"
 
 #include "common/colours.h"
+#include "common/jobrunner.h"
 #include "common/optiongroup.h"
 #include "common/plainlabel.h"
 #include "documents/accounttotals.h"
@@ -49,7 +50,10 @@ AccountTotalsDialog::AccountTotalsDialog(Session &session, const QString &codedo
     buttons->addWidget(close);
     layout->addLayout(buttons);
     connect(m_print, &QPushButton::clicked, this, [this, codedok, description] {
-        runGuarded(m_session, [&] { documents::printAccountTotals(m_session, codedok, description); });
+        runGuarded(m_session, [&] {
+            runJob(m_session, {QStringLiteral("zbrojracuniposao"), QStringLiteral("ispis, pričekajte..."), true, {}},
+                   this, [&] { documents::printAccountTotals(m_session, codedok, description); });
+        });
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     paintBackground(this, session.settings(), Shade::Boja3);
