@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QNetworkInterface>
+#include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -26,6 +27,42 @@ public:
 #else
         const QString opener = findProgram(QStringLiteral("xdg-open"));
         return !opener.isEmpty() && QProcess::startDetached(opener, {path});
+#endif
+    }
+
+    bool openWatched(const QString &path, std::function<void()> failedLater) override
+    {
+#if defined(Q_OS_WIN)
+        Q_UNUSED(failedLater);
+        return openWithDefault(path);
+#else
+#if defined(Q_OS_MACOS)
+        const QString opener = findProgram(QStringLiteral("open"));
+#else
+        const QString opener = findProgram(QStringLiteral("xdg-open"));
+#endif
+        if (opener.isEmpty())
+            return false;
+        // The opener may run as long as the viewer it starts, so it is watched, never waited for.
+        // It is no child of this object: the end of the program must not end a viewer still open.
+        auto *process = new QProcess;
+        process->setProgram(opener);
+        process->setArguments({path});
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, &m_context,
+                         [process, failedLater](int exitCode, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             if ((status != QProcess::NormalExit || exitCode != 0) && failedLater)
+                                 failedLater();
+                         });
+        process->start();
+        if (!process->waitForStarted(2000)) {
+            process->deleteLater();
+            return false;
+        }
+        return true;
 #endif
     }
 
@@ -59,6 +96,10 @@ public:
         }
         return {};
     }
+
+private:
+    // Ends the watching of openers still running when this platform goes.
+    QObject m_context;
 };
 
 } // namespace

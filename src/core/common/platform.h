@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace osa {
@@ -15,6 +16,14 @@ public:
 
     // Asks the desktop to open a file with its associated program; false when that failed.
     virtual bool openWithDefault(const QString &path) = 0;
+    // As openWithDefault, and where the desktop's opener tells whether it found a program for the
+    // file, `failedLater` is called on this thread, from its event loop, once the opener has ended
+    // without opening it. False (and `failedLater` never called) when no opener could be started.
+    virtual bool openWatched(const QString &path, std::function<void()> failedLater)
+    {
+        Q_UNUSED(failedLater);
+        return openWithDefault(path);
+    }
     // Starts a program without waiting for it.
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
     // The folder programs are installed in (Windows: Program Files; Linux: /usr/bin).

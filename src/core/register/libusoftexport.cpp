@@ -2,6 +2,7 @@
 #include "store/arfajl.h"
 
 #include "common/formats.h"
+#include "common/viewer.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "register/reportassets.h"
@@ -266,7 +267,7 @@ LibusoftExport exportLibusoft(Session &session)
         session.prompter().inform(QStringLiteral("OSA"), result.message, MessageIcon::Stop);
         break;
     case LibusoftExport::Status::Written:
-        session.platform().openWithDefault(result.path);
+        openWritten(session, result.path);
         break;
     }
     return result;

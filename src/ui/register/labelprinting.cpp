@@ -1,6 +1,7 @@
 #include "register/labelprinting.h"
 
 #include "common/grid.h"
+#include "common/viewer.h"
 #include "common/screen.h"
 #include "labelrenderer.h"
 #include "session/session.h"
@@ -52,7 +53,7 @@ void printToPdf(Session &session, const reg::LabelPrintPlan &plan)
         session.prompter().inform(title(), written.error, MessageIcon::Stop);
         return;
     }
-    session.platform().openWithDefault(path);
+    openWritten(session, path);
 }
 
 } // namespace
