@@ -48,6 +48,19 @@ QString backupUser(Session &session)
     return s.text(QStringLiteral("koroib")).trimmed() + QLatin1Char('@') + s.text(QStringLiteral("korazpdomena")).trimmed();
 }
 
+BackupClient backupClient(Session &session, const QString &password)
+{
+    const store::Settings &s = session.settings();
+    BackupClient::Timeouts timeouts;
+    const auto seconds = [&](const QString &name, int fallbackMs) {
+        const qint64 value = s.integer(name);
+        return value > 0 && value < 24 * 3600 ? int(value * 1000) : fallbackMs;
+    };
+    timeouts.connectMs = seconds(QStringLiteral("korazpspajanje"), timeouts.connectMs);
+    timeouts.stallMs = seconds(QStringLiteral("korazpzastoj"), timeouts.stallMs);
+    return BackupClient(backupUser(session), password, s.text(QStringLiteral("korazpca")), timeouts);
+}
+
 std::optional<QString> uploadPassword(Session &session)
 {
     const QString stored = session.settings().text(QStringLiteral("korazplozinka"));
@@ -62,7 +75,7 @@ std::optional<QString> uploadPassword(Session &session)
     return typed;
 }
 
-BackupOutcome azp(Session &session, const BackupOptions &options)
+BackupOutcome azp(Session &session, const BackupOptions &options, const JobRunner &run)
 {
     BackupOutcome outcome;
     session.procedura = QStringLiteral("AZP.1.");
@@ -86,13 +99,28 @@ BackupOutcome azp(Session &session, const BackupOptions &options)
     session.procedura = QStringLiteral("AZP.2.");
     const QString name = uploadArchiveName(s.text(QStringLiteral("korime1")), session.folder(),
                                            session.clock().now());
-    const PackResult packed = packBackup(session, s.text(QStringLiteral("korziplozinka")));
+    const QString zipPassword = s.text(QStringLiteral("korziplozinka"));
+    const QString path = QDir(session.folder()).filePath(name);
+    PackResult packed;
+    WriteResult written = WriteResult::success();
+    bool cancelled = false;
+    runJob(run, QStringLiteral("pripremam..."), [&](JobControl &job) {
+        packed = packBackup(session, zipPassword);
+        cancelled = job.cancelled();
+        if (packed.ok() && !cancelled) {
+            session.procedura = QStringLiteral("AZP.3.");
+            written = writeBackupFile(path, packed.zip);
+        }
+    });
     if (!packed.ok()) {
         stop(session, packed.error, packed.error.startsWith(QLatin1String("Ne mogu dodati ")) ? 1500 : 0);
         return outcome;
     }
-    session.procedura = QStringLiteral("AZP.3.");
-    const WriteResult written = writeBackupFile(QDir(session.folder()).filePath(name), packed.zip);
+    if (cancelled) {
+        outcome.cancelled = true;
+        stop(session, QStringLiteral("Zaštita je prekinuta; ništa nije zapisano ni poslano."));
+        return outcome;
+    }
     if (!written) {
         stop(session, written.error);
         return outcome;
@@ -101,8 +129,12 @@ BackupOutcome azp(Session &session, const BackupOptions &options)
 
     caption.show(QStringLiteral("šaljem..."));
     session.procedura = QStringLiteral("AZP.4.");
-    BackupClient client(backupUser(session), *password, s.text(QStringLiteral("korazpca")));
-    const ServerAnswer answer = client.put(serverFileUrl(base, name), packed.zip, "application/zip");
+    BackupClient client = backupClient(session, *password);
+    const QUrl target = serverFileUrl(base, name);
+    ServerAnswer answer;
+    runJob(run, QStringLiteral("šaljem..."),
+           [&](JobControl &job) { answer = client.put(target, packed.zip, "application/zip", &job); });
+    outcome.cancelled = answer.cancelled;
     if (!answer.answered) {
         stop(session, answer.error);
     } else if (!answer.success()) {
@@ -117,11 +149,11 @@ BackupOutcome azp(Session &session, const BackupOptions &options)
     return outcome;
 }
 
-void offerBackup(Session &session, const ProgressCaption &caption)
+void offerBackup(Session &session, const ProgressCaption &caption, const JobRunner &run)
 {
     if (session.settings().text(QStringLiteral("korazpurl")).trimmed().isEmpty())
         return;
-    azp(session, {caption, true});
+    azp(session, {caption, true}, run);
 }
 
 } // namespace osa::settings
