@@ -97,6 +97,11 @@ void TestBackupVerbs::uploadPasswordIsNeverPrinted()
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(!r.out.contains(Password) && !r.err.contains(Password), qPrintable(args.join(QLatin1Char(' '))));
     }
+    // Nor is the archive's password, the default one included.
+    const Run all = cli(t.folder(), {QStringLiteral("postavke")});
+    QVERIFY(all.out.contains(QStringLiteral("korziplozinka = ********\n")));
+    QVERIFY(!all.out.contains(QStringLiteral("tombarski")));
+    QCOMPARE(cli(t.folder(), {QStringLiteral("postavke"), QStringLiteral("korziplozinka")}).out, QStringLiteral("********\n"));
 }
 
 void TestBackupVerbs::sendListAndLoad()

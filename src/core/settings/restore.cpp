@@ -212,7 +212,13 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
         outcome.files = unpacked.files;
         if (unpacked.files.contains(shell::UserFile)) {
             store::Settings &settings = session.settings();
+            // The passwords in use stay: the settings file may not hold them (the server's may be
+            // in the system's credential store).
+            const QString serverPassword = settings.text(QStringLiteral("korazplozinka"));
+            const QString archivePassword = settings.text(QStringLiteral("korziplozinka"));
             const store::MemReadResult r = store::restoreMemFile(shell::settingsFilePath(folder, shell::UserFile), settings);
+            settings.setText(QStringLiteral("korazplozinka"), serverPassword);
+            settings.setText(QStringLiteral("korziplozinka"), archivePassword);
             if (!r.error.isEmpty())
                 stop(session, r.error);
             const store::SettingValue stored = settings.value(QStringLiteral("korfina"));

@@ -37,6 +37,22 @@ bool isPasswordSetting(const QString &name)
     return false;
 }
 
+bool isBackupPassword(const QString &name)
+{
+    return name.compare(QLatin1String("korazplozinka"), Qt::CaseInsensitive) == 0
+           || name.compare(QLatin1String("korziplozinka"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray withoutBackupPasswords(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const store::MemLine &line : store::splitMemText(text))
+        if (line.kind == store::MemLine::Kind::Comment || !isBackupPassword(line.entry.name))
+            out += line.raw;
+    return out;
+}
+
 QByteArray restoredUserSettingsText(const QByteArray &working, const QByteArray &restored)
 {
     QSet<QString> kept;
@@ -50,7 +66,7 @@ QByteArray restoredUserSettingsText(const QByteArray &working, const QByteArray 
             kept.remove(e.name); // the last line of a name is the one that counts
     }
     QList<store::MemEntry> entries = store::parseMemText(restored);
-    entries.removeIf([&](const store::MemEntry &e) { return kept.contains(e.name); });
+    entries.removeIf([&](const store::MemEntry &e) { return kept.contains(e.name) || isBackupPassword(e.name); });
     return store::mergeMemText(working, entries);
 }
 

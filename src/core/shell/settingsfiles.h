@@ -28,10 +28,19 @@ QList<store::MemEntry> userSettingsEntries(const store::Settings &settings);
 // archive's.
 bool isPasswordSetting(const QString &name);
 
+// Whether the setting `name` is the backup server's or the archive's password: neither ever
+// travels in an archive, and a restore never takes one from an archive.
+bool isBackupPassword(const QString &name);
+
+// The settings file text `text` without its lines that set the backup server's or the archive's
+// password, lines that do not read but start with such a name included: what an archive carries.
+QByteArray withoutBackupPasswords(const QByteArray &text);
+
 // The settings file `working` (its bytes; empty when there is none) with the entries of the settings
 // file `restored` written into it, as a restore takes them: each entry creates or overwrites the
-// variable of its name (store::mergeMemText), every other line of `working` stays as it is, and a
-// password that `working` sets (not empty) stays over the restored one.
+// variable of its name (store::mergeMemText), every other line of `working` stays as it is, the
+// backup passwords of `working` stay whatever `restored` holds, and a start-up password that
+// `working` sets (not empty) stays over the restored one.
 QByteArray restoredUserSettingsText(const QByteArray &working, const QByteArray &restored);
 
 // Saves the "kor" variables to `fileName` of the session's working folder at once, into what the

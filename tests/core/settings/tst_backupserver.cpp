@@ -77,6 +77,7 @@ private slots:
     void emptyPasswordIsAskedAndACancelSendsNothing();
     void restoreBringsBackTheUploadedState();
     void restoreKeepsTheSettingsTheArchiveDoesNotHold();
+    void restoreKeepsThePasswordsInUse();
     void declinedLoadLeavesTheDataAndClosesTheScreen();
     void listingWithoutOsaArchivesIsAnEmptyServer();
     void downloadCutOffHalfWayReplacesNothing();
@@ -284,6 +285,30 @@ void TestBackupServer::restoreKeepsTheSettingsTheArchiveDoesNotHold()
     t.prompter().yesNoAnswers << true;
     const settings::RestoreOutcome again = settings::restoreFromServer(t.session(), {{}, {}, true, 0});
     QVERIFY2(again.loaded, qPrintable(t.prompter().lastMessage()));
+    for (const QString &name : serverFiles(*m_server))
+        QFile::remove(QDir(m_server->folder()).filePath(name));
+}
+
+// A folder whose settings file leaves the server's password out (the credential store keeps it):
+// the restore keeps the passwords the session works with, and writes none into the file.
+void TestBackupServer::restoreKeepsThePasswordsInUse()
+{
+    TestSession source;
+    configure(source, m_server->url(), m_server->caFile());
+    source.prompter().yesNoAnswers << true;
+    QVERIFY(settings::azp(source.session()).sent);
+
+    TestSession t;
+    configure(t, m_server->url(), m_server->caFile());
+    t->settings().setText(QStringLiteral("korziplozinka"), QStringLiteral("tombarski"));
+    write(t.path(QStringLiteral("KORISNIK.MEM")), "korazplozinka C \"\"\nkorime1 C \"Škola\"\n");
+    t.prompter().pickIndex(0);
+    t.prompter().yesNoAnswers << true;
+    const settings::RestoreOutcome r = settings::restoreFromServer(t.session(), {{}, {}, true, 0});
+    QVERIFY2(r.loaded, qPrintable(t.prompter().lastMessage()));
+    QCOMPARE(t->settings().text(QStringLiteral("korazplozinka")), Password);
+    QCOMPARE(t->settings().text(QStringLiteral("korziplozinka")), QStringLiteral("tombarski"));
+    QVERIFY(!fileBytes(t.path(QStringLiteral("KORISNIK.MEM"))).contains(Password.toUtf8()));
     for (const QString &name : serverFiles(*m_server))
         QFile::remove(QDir(m_server->folder()).filePath(name));
 }
