@@ -6,7 +6,7 @@ OSA_BUILD="$OSA_ROOT/build"
 
 # What the program is built and run with.
 OSA_PACKAGES=(g++ cmake pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libzip-dev
-              libxml2-dev libzint-dev fonts-dejavu-core xvfb xauth
+              libxml2-dev libzint-dev qtkeychain-qt6-dev fonts-dejavu-core xvfb xauth
               libreoffice-calc-nogui python3-openpyxl poppler-utils zbar-tools
               lighttpd lighttpd-mod-webdav lighttpd-mod-openssl openssl python3
               clang-14 libclang-rt-14-dev)

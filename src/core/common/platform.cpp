@@ -1,5 +1,7 @@
 #include "common/platform.h"
 
+#include "common/credentialstore.h"
+
 #include <QDir>
 #include <QLockFile>
 #include <QNetworkInterface>
@@ -97,9 +99,14 @@ public:
         return {};
     }
 
+    SecretAnswer readSecret(const QString &key) override { return m_secrets.read(key); }
+    bool keepSecret(const QString &key, const QString &secret) override { return m_secrets.keep(key, secret); }
+    void forgetSecret(const QString &key) override { m_secrets.forget(key); }
+
 private:
     // Ends the watching of openers still running when this platform goes.
     QObject m_context;
+    CredentialStore m_secrets{QStringLiteral("osa")};
 };
 
 } // namespace

@@ -7,6 +7,19 @@
 
 namespace osa {
 
+// What the system's credential store answered to a read.
+struct SecretAnswer
+{
+    enum class Status {
+        Found,
+        NotFound, // the store answered and holds nothing under the key
+        NoStore,  // no store answered: there is none, or it refused
+        TimedOut, // a store was asked and gave no answer in time
+    };
+    Status status = Status::NoStore;
+    QString secret;
+};
+
 // Everything the program asks of the operating system, in one place, so the rest stays portable
 // and tests can record what would have been started.
 class Platform
@@ -32,6 +45,23 @@ public:
     virtual QString findProgram(const QString &name) const = 0;
     // Hardware address of the first adapter that has one, as "AA-BB-CC-DD-EE-FF"; empty when none.
     virtual QString macAddress() const = 0;
+
+    // The system's credential store (the keyring of the desktop), under the program's own service.
+    // Where none answers, the caller keeps the secret where it kept it before. The default: none.
+    virtual SecretAnswer readSecret(const QString &key)
+    {
+        Q_UNUSED(key);
+        return {};
+    }
+    // True when the store now keeps `secret` under `key`.
+    virtual bool keepSecret(const QString &key, const QString &secret)
+    {
+        Q_UNUSED(key);
+        Q_UNUSED(secret);
+        return false;
+    }
+    // Removes what this run read or kept under `key`; a secret it never saw stays.
+    virtual void forgetSecret(const QString &key) { Q_UNUSED(key); }
 };
 
 // The real platform of this computer.

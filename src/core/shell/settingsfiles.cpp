@@ -11,6 +11,7 @@ namespace osa::shell {
 
 namespace {
 const QString PasswordName = QStringLiteral("korfina");
+const QString ServerPasswordName = QStringLiteral("korazplozinka");
 }
 
 QString settingsFilePath(const QString &folder, const QString &fileName)
@@ -87,7 +88,43 @@ namespace osa::shell {
 
 store::MemWriteResult saveUserSettings(Session &session, const QString &fileName)
 {
-    return saveUserSettings(session.settings(), session.folder(), fileName);
+    return saveUserSettings(session, session.folder(), fileName);
+}
+
+QString serverPasswordKey(const QString &folder)
+{
+    return ServerPasswordName + QLatin1Char(' ') + QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+store::MemWriteResult saveUserSettings(Session &session, const QString &folder, const QString &fileName)
+{
+    const store::Settings &settings = session.settings();
+    const QString password = settings.text(ServerPasswordName);
+    const QString key = serverPasswordKey(folder);
+    if (password.isEmpty()) {
+        session.platform().forgetSecret(key);
+        return saveUserSettings(settings, folder, fileName);
+    }
+    if (!session.platform().keepSecret(key, password))
+        return saveUserSettings(settings, folder, fileName);
+    store::Settings withoutPassword = settings;
+    withoutPassword.setText(ServerPasswordName, QString());
+    return saveUserSettings(withoutPassword, folder, fileName);
+}
+
+store::MemWriteResult takeServerPassword(Session &session, const QString &folder, bool save)
+{
+    store::Settings &settings = session.settings();
+    const QString key = serverPasswordKey(folder);
+    if (settings.text(ServerPasswordName).isEmpty()) {
+        const SecretAnswer stored = session.platform().readSecret(key);
+        if (stored.status == SecretAnswer::Status::Found)
+            settings.setText(ServerPasswordName, stored.secret);
+        return {true, {}};
+    }
+    if (!save || !session.platform().keepSecret(key, settings.text(ServerPasswordName)))
+        return {true, {}};
+    return saveUserSettings(session, folder, UserFile);
 }
 
 } // namespace osa::shell

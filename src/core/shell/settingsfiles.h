@@ -46,8 +46,20 @@ QByteArray restoredUserSettingsText(const QByteArray &working, const QByteArray 
 // Saves the "kor" variables to `fileName` of the session's working folder at once, into what the
 // file holds (store::updateMemFile): lines of other names and lines that do not read stay. The
 // copy "KORISNIK_.MEM" is the settings alone (store::writeMemFile). Neither is written when its
-// content would not change.
+// content would not change. The backup server's password goes to the system's credential store
+// where one answers, and the file then holds it empty; where none answers the file holds it, as
+// the only place left. An empty password removes the one this run read from the store.
 store::MemWriteResult saveUserSettings(Session &session, const QString &fileName = UserFile);
+// The same for the working folder `folder` (at start-up, before the tables are open).
+store::MemWriteResult saveUserSettings(Session &session, const QString &folder, const QString &fileName);
+
+// The key of the backup server's password of the working folder `folder` in the credential store.
+QString serverPasswordKey(const QString &folder);
+
+// At start-up, once the settings files are read: the backup server's password comes from the
+// system's credential store when the settings file holds none. One that the file still holds (an
+// older file) goes into the store where one answers, and with `save` out of the file at once.
+store::MemWriteResult takeServerPassword(Session &session, const QString &folder, bool save);
 // Saves the "kor" variables of `settings` to `fileName` in `folder` at once.
 store::MemWriteResult saveUserSettings(const store::Settings &settings, const QString &folder,
                                        const QString &fileName = UserFile);
