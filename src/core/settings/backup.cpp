@@ -48,6 +48,23 @@ QString backupUser(Session &session)
     return s.text(QStringLiteral("koroib")).trimmed() + QLatin1Char('@') + s.text(QStringLiteral("korazpdomena")).trimmed();
 }
 
+ArchiveWritten writeArchive(Session &session, const QString &path, const JobRunner &run)
+{
+    const QString zipPassword = session.settings().text(QStringLiteral("korziplozinka"));
+    ArchiveWritten out;
+    runJob(run, QStringLiteral("pripremam..."), [&](JobControl &job) {
+        PackResult packed = packBackup(session, zipPassword);
+        out.cancelled = job.cancelled();
+        if (!packed.ok())
+            out.error = packed.error;
+        else if (!out.cancelled)
+            out.error = writeBackupFile(path, packed.zip).error;
+        if (out.ok())
+            out.zip = std::move(packed.zip);
+    });
+    return out;
+}
+
 BackupClient backupClient(Session &session, const QString &password)
 {
     const store::Settings &s = session.settings();
@@ -99,30 +116,15 @@ BackupOutcome azp(Session &session, const BackupOptions &options, const JobRunne
     session.procedura = QStringLiteral("AZP.2.");
     const QString name = uploadArchiveName(s.text(QStringLiteral("korime1")), session.folder(),
                                            session.clock().now());
-    const QString zipPassword = s.text(QStringLiteral("korziplozinka"));
     const QString path = QDir(session.folder()).filePath(name);
-    PackResult packed;
-    WriteResult written = WriteResult::success();
-    bool cancelled = false;
-    runJob(run, QStringLiteral("pripremam..."), [&](JobControl &job) {
-        packed = packBackup(session, zipPassword);
-        cancelled = job.cancelled();
-        if (packed.ok() && !cancelled) {
-            session.procedura = QStringLiteral("AZP.3.");
-            written = writeBackupFile(path, packed.zip);
-        }
-    });
-    if (!packed.ok()) {
-        stop(session, packed.error, packed.error.startsWith(QLatin1String("Ne mogu dodati ")) ? 1500 : 0);
-        return outcome;
-    }
-    if (cancelled) {
+    const ArchiveWritten written = writeArchive(session, path, run);
+    if (written.cancelled) {
         outcome.cancelled = true;
         stop(session, QStringLiteral("Zaštita je prekinuta; ništa nije zapisano ni poslano."));
         return outcome;
     }
-    if (!written) {
-        stop(session, written.error);
+    if (!written.ok()) {
+        stop(session, written.error, written.error.startsWith(QLatin1String("Ne mogu dodati ")) ? 1500 : 0);
         return outcome;
     }
     outcome.archive = name;
@@ -133,7 +135,7 @@ BackupOutcome azp(Session &session, const BackupOptions &options, const JobRunne
     const QUrl target = serverFileUrl(base, name);
     ServerAnswer answer;
     runJob(run, QStringLiteral("šaljem..."),
-           [&](JobControl &job) { answer = client.put(target, packed.zip, "application/zip", &job); });
+           [&](JobControl &job) { answer = client.put(target, written.zip, "application/zip", &job); });
     outcome.cancelled = answer.cancelled;
     if (!answer.answered) {
         stop(session, answer.error);

@@ -42,6 +42,17 @@ QString backupUser(Session &session);
 // `korazpzastoj` seconds for a transfer standing still (15 and 60 when not above zero).
 BackupClient backupClient(Session &session, const QString &password);
 
+// The archive of the backup list, packed with the archive password `korziplozinka` and written to
+// `path`, both through `run`: nothing written when it failed (`error`) or was stopped (`cancelled`).
+struct ArchiveWritten
+{
+    QByteArray zip; // what was written
+    QString error;
+    bool cancelled = false;
+    bool ok() const { return error.isEmpty() && !cancelled; }
+};
+ArchiveWritten writeArchive(Session &session, const QString &path, const JobRunner &run);
+
 // The upload password: the setting `korazplozinka`, or when that is empty the password dialog.
 // No value (and the user told why) when none is given.
 std::optional<QString> uploadPassword(Session &session);

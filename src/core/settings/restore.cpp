@@ -112,21 +112,8 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
     session.procedura = QStringLiteral("AZP.obnova.1.");
     const QString zipPassword = s.text(QStringLiteral("korziplozinka"));
     const QString localCopy = localCopyArchiveName(s.text(QStringLiteral("korime1")), folder, session.clock().now());
-    PackResult packed;
-    WriteResult written = WriteResult::success();
-    bool cancelled = false;
-    runJob(run, QStringLiteral("pripremam..."), [&](JobControl &job) {
-        packed = packBackup(session, zipPassword);
-        cancelled = job.cancelled();
-        if (packed.ok() && !cancelled)
-            written = writeBackupFile(QDir(folder).filePath(localCopy), packed.zip);
-    });
-    if (!packed.ok())
-        return failed(packed.error);
-    if (cancelled)
-        return failed(Stopped);
-    if (!written)
-        return failed(written.error);
+    if (const ArchiveWritten written = writeArchive(session, QDir(folder).filePath(localCopy), run); !written.ok())
+        return failed(written.cancelled ? Stopped : written.error);
     outcome.localCopy = localCopy;
 
     // The server's archives.

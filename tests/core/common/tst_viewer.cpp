@@ -9,6 +9,20 @@
 
 using osa::test::TestSession;
 
+namespace {
+
+// An empty file of the test's folder: a program the viewer launch finds there.
+QString emptyFile(TestSession &ts, const QString &name)
+{
+    const QString path = ts.path(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot make %s", qPrintable(path));
+    return path;
+}
+
+} // namespace
+
 class TstViewer : public QObject
 {
     Q_OBJECT
@@ -61,10 +75,7 @@ void TstViewer::launch()
     QFETCH(bool, opens);
 
     TestSession ts;
-    const QString program = ts.path(QStringLiteral("viewer program"));
-    QFile f(program);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
+    const QString program = emptyFile(ts, QStringLiteral("viewer program"));
     if (!setting.isEmpty()) {
         // A missing program is a path that is not there, or a folder in place of the program.
         QString value = programExists ? program : ts.path(QStringLiteral("nema/viewer"));
@@ -128,10 +139,7 @@ void TstViewer::notOpenedIsToldOnce()
     QFETCH(int, launches);
 
     TestSession ts;
-    const QString program = ts.path(QStringLiteral("viewer"));
-    QFile f(program);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
+    const QString program = emptyFile(ts, QStringLiteral("viewer"));
     ts->settings().setText(QStringLiteral("korputtp"), program);
     ts->settings().setText(QStringLiteral("korexcel"), QStringLiteral("racunski plan.html"));
     ts.platform().starts = programStarts;
