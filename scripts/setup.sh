@@ -7,7 +7,7 @@ OSA_BUILD="$OSA_ROOT/build"
 # What the program is built and run with (xdg-utils opens the report pages; Xvfb takes the
 # picture of the main menu where there is no display).
 OSA_PACKAGES=(g++ cmake pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libzip-dev
-              libxml2-dev libzint-dev fonts-dejavu-core xdg-utils xvfb xauth)
+              libxml2-dev libzint-dev qtkeychain-qt6-dev fonts-dejavu-core xdg-utils xvfb xauth)
 
 # What the tests add: the peers they check the program against (the backup server, LibreOffice,
 # openpyxl, poppler and zbar), the fuzzing compiler and the package check (dpkg-dev for the

@@ -6,6 +6,7 @@
 #include "shell/closing.h"
 #include "shell/defaults.h"
 #include "shell/password.h"
+#include "shell/settingsfiles.h"
 
 #include <optional>
 
@@ -74,11 +75,12 @@ QString typeName(const SettingValue &like)
     return QStringLiteral("tekst");
 }
 
-// A setting as printed; the upload password is a credential and never printed.
+// A setting as printed; a password (the server's, the archive's, the start-up one even protected)
+// is a credential and never printed.
 QString shownAs(const QString &name, const SettingValue &value)
 {
     const QString *text = std::get_if<QString>(&value);
-    if (name == QLatin1String("korazplozinka") && !(text && text->isEmpty()))
+    if (osa::shell::isPasswordSetting(name) && !(text && text->isEmpty()))
         return QStringLiteral("********");
     return shown(value);
 }

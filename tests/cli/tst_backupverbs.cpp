@@ -3,6 +3,7 @@
 #include "fixtures/backupserver.h"
 #include "fixtures/files.h"
 #include "fixtures/handmadezip.h"
+#include "fixtures/silentserver.h"
 #include "fixtures/testsession.h"
 #include "store/memfile.h"
 
@@ -60,6 +61,7 @@ private slots:
     void loadOfAnArchiveNotOnTheServerFails();
     void loadOfAnArchiveWithoutAUsableDatabaseChangesNothing_data();
     void loadOfAnArchiveWithoutAUsableDatabaseChangesNothing();
+    void silentServerIsNamedWithinItsTime();
 
 private:
     std::unique_ptr<BackupServer> m_server;
@@ -95,6 +97,11 @@ void TestBackupVerbs::uploadPasswordIsNeverPrinted()
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QVERIFY2(!r.out.contains(Password) && !r.err.contains(Password), qPrintable(args.join(QLatin1Char(' '))));
     }
+    // Nor is the archive's password, the default one included.
+    const Run all = cli(t.folder(), {QStringLiteral("postavke")});
+    QVERIFY(all.out.contains(QStringLiteral("korziplozinka = ********\n")));
+    QVERIFY(!all.out.contains(QStringLiteral("tombarski")));
+    QCOMPARE(cli(t.folder(), {QStringLiteral("postavke"), QStringLiteral("korziplozinka")}).out, QStringLiteral("********\n"));
 }
 
 void TestBackupVerbs::sendListAndLoad()
@@ -244,6 +251,27 @@ void TestBackupVerbs::loadOfAnArchiveWithoutAUsableDatabaseChangesNothing()
     const Run opened = cli(t.folder(), {QStringLiteral("otvori")});
     QVERIFY2(opened.code == 0 && opened.out.contains(QStringLiteral("osa: 1 zapis")), qPrintable(opened.err + opened.out));
     QVERIFY2(cli(t.folder(), {QStringLiteral("zastita-popis")}).code == 0, "the listing opens the folder");
+}
+
+// A server that takes the connection and says nothing: each verb gives up after korazpspajanje
+// seconds, names the server, and prints no warning of Qt.
+void TestBackupVerbs::silentServerIsNamedWithinItsTime()
+{
+    const SilentServer server;
+    QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+    TestSession t;
+    configure(t, *m_server, Password);
+    QVERIFY(cli(t.folder(), {QStringLiteral("postavke"), QStringLiteral("korazpurl"), server.url()}).code == 0);
+    QVERIFY(cli(t.folder(), {QStringLiteral("postavke"), QStringLiteral("korazpspajanje"), QStringLiteral("1")}).code == 0);
+    for (const QStringList &args : {QStringList{QStringLiteral("zastita-popis")},
+                                    QStringList{QStringLiteral("zastita-posalji")},
+                                    QStringList{QStringLiteral("zastita-ucitaj"), QStringLiteral("x_OSA_20260101_000000.zip")}}) {
+        const Run r = cli(t.folder(), args);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err.trimmed(), QStringLiteral("Poslužitelj zaštite 127.0.0.1:%1 ne odgovara: veza nije uspostavljena "
+                                                 "ni nakon 1 s.")
+                                      .arg(server.port()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBackupVerbs)

@@ -46,7 +46,7 @@ int injected(WriteStep step, const QString &target)
 // The system calls of a checked write, on a plain file handle, so that every error number is the
 // one the system gave for that very call.
 #ifdef Q_OS_WIN
-int openNew(const QString &path)
+int openNew(const QString &path, FileAccess)
 {
     return _wopen(reinterpret_cast<const wchar_t *>(path.utf16()), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                   _S_IREAD | _S_IWRITE);
@@ -66,11 +66,12 @@ qint64 handleSize(int handle)
 void syncFolder(const QString &) {}
 void startWriteBack(int, qint64, qint64) {}
 #else
-int openNew(const QString &path)
+int openNew(const QString &path, FileAccess access)
 {
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
     int h;
     do
-        h = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        h = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     while (h < 0 && errno == EINTR);
     return h;
 }
@@ -167,7 +168,7 @@ QString randomSuffix()
 
 } // namespace
 
-CheckedFile::CheckedFile(const QString &target) : m_target(absoluteEntry(target))
+CheckedFile::CheckedFile(const QString &target, FileAccess access) : m_target(absoluteEntry(target)), m_access(access)
 {
     const QFileInfo info(m_target);
     if (const int e = injected(WriteStep::Open, m_target)) {
@@ -184,7 +185,7 @@ CheckedFile::CheckedFile(const QString &target) : m_target(absoluteEntry(target)
     // left by a killed process is never mistaken for a report or settings file.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temp = info.dir().filePath(QStringLiteral(".%1.%2.tmp").arg(info.fileName(), randomSuffix()));
-        m_handle = openNew(temp);
+        m_handle = openNew(temp, m_access);
         if (m_handle >= 0) {
             m_temp = temp;
             return;
@@ -264,7 +265,7 @@ bool CheckedFile::settle(bool synced)
         if (closeHandleNow(h) != 0)
             fail(errno);
     }
-    if (const QFileInfo old(m_target); !failed() && !old.isSymLink() && old.exists())
+    if (const QFileInfo old(m_target); !failed() && m_access == FileAccess::Kept && !old.isSymLink() && old.exists())
         QFile::setPermissions(m_temp, QFile::permissions(m_target));
     m_settled = !failed();
     return m_settled;
@@ -302,9 +303,9 @@ void CheckedFile::discard()
     m_finished = true;
 }
 
-WriteResult writeFileChecked(const QString &path, QByteArrayView content)
+WriteResult writeFileChecked(const QString &path, QByteArrayView content, FileAccess access)
 {
-    CheckedFile file(path);
+    CheckedFile file(path, access);
     file.write(content);
     return file.commit();
 }

@@ -22,10 +22,16 @@ namespace osa {
 // A target that is a symbolic link is replaced by the new file, never written through: a link in
 // the folder to a file elsewhere leaves that file as it was. The permissions of an existing plain
 // target are kept, and a plain target that is read-only is refused.
+// Who may read a file that a checked write makes.
+enum class FileAccess {
+    Kept,      // an existing target's permissions; a new file's as the process's umask gives them
+    OwnerOnly, // the owner alone (0600), from the first byte written, whatever the target had
+};
+
 class CheckedFile
 {
 public:
-    explicit CheckedFile(const QString &target);
+    explicit CheckedFile(const QString &target, FileAccess access = FileAccess::Kept);
     ~CheckedFile();
     CheckedFile(const CheckedFile &) = delete;
     CheckedFile &operator=(const CheckedFile &) = delete;
@@ -60,10 +66,11 @@ private:
     QString m_error;
     bool m_finished = false;
     bool m_settled = false;
+    FileAccess m_access = FileAccess::Kept;
 };
 
 // Writes `content` as the whole of the file `path` through a CheckedFile.
-WriteResult writeFileChecked(const QString &path, QByteArrayView content);
+WriteResult writeFileChecked(const QString &path, QByteArrayView content, FileAccess access = FileAccess::Kept);
 
 // Writes many whole files at once, each as writeFileChecked() would, but with one sync to the disk
 // for all of them (the file system's, where the system has one) before any is renamed into place:

@@ -1,9 +1,12 @@
 #include "common/platform.h"
 
+#include "common/credentialstore.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QNetworkInterface>
+#include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -54,6 +57,48 @@ public:
 #endif
     }
 
+    bool openWatched(const QString &path, std::function<void()> failedLater) override
+    {
+        return onMainThread([&] { return watchHere(path, failedLater); });
+    }
+
+    // The watched opening itself, on the main thread, whose event loop watches the opener.
+    bool watchHere(const QString &path, const std::function<void()> &failedLater)
+    {
+#if defined(Q_OS_WIN)
+        Q_UNUSED(failedLater);
+        return openWithDefault(path);
+#else
+#if defined(Q_OS_MACOS)
+        const QString opener = findProgram(QStringLiteral("open"));
+#else
+        const QString opener = findProgram(QStringLiteral("xdg-open"));
+#endif
+        if (opener.isEmpty())
+            return false;
+        // The opener may run as long as the viewer it starts, so it is watched, never waited for.
+        // It is no child of this object: the end of the program must not end a viewer still open.
+        auto *process = new QProcess;
+        process->setProgram(opener);
+        process->setArguments({path});
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, &m_context,
+                         [process, failedLater](int exitCode, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             if ((status != QProcess::NormalExit || exitCode != 0) && failedLater)
+                                 failedLater();
+                         });
+        process->start();
+        if (!process->waitForStarted(2000)) {
+            process->deleteLater();
+            return false;
+        }
+        return true;
+#endif
+    }
+
     QString programFilesFolder() const override
     {
 #ifdef Q_OS_WIN
@@ -79,6 +124,15 @@ public:
         }
         return {};
     }
+
+    SecretAnswer readSecret(const QString &key) override { return m_secrets.read(key); }
+    bool keepSecret(const QString &key, const QString &secret) override { return m_secrets.keep(key, secret); }
+    void forgetSecret(const QString &key) override { m_secrets.forget(key); }
+
+private:
+    // Ends the watching of openers still running when this platform goes.
+    QObject m_context;
+    CredentialStore m_secrets{QStringLiteral("osa")};
 };
 
 } // namespace

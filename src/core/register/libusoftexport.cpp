@@ -3,6 +3,7 @@
 
 #include "common/datafiles.h"
 #include "common/formats.h"
+#include "pages/viewer.h"
 #include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "register/reportassets.h"
@@ -271,7 +272,7 @@ LibusoftExport exportLibusoft(Session &session)
         session.prompter().inform(QStringLiteral("OSA"), result.message, MessageIcon::Stop);
         break;
     case LibusoftExport::Status::Written:
-        session.platform().openWithDefault(result.path);
+        openWritten(session, result.path);
         break;
     }
     return result;

@@ -114,7 +114,7 @@ WriteResult show(Session &session, const WriteResult &result)
         session.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
         return result;
     }
-    session.platform().openWithDefault(session.filePath(session.settings().text(QStringLiteral("korexcel"))));
+    openWritten(session, session.settings().text(QStringLiteral("korexcel")));
     return result;
 }
 

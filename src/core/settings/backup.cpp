@@ -48,6 +48,36 @@ QString backupUser(Session &session)
     return s.text(QStringLiteral("koroib")).trimmed() + QLatin1Char('@') + s.text(QStringLiteral("korazpdomena")).trimmed();
 }
 
+ArchiveWritten writeArchive(Session &session, const QString &path, const JobRunner &run)
+{
+    const QString zipPassword = session.settings().text(QStringLiteral("korziplozinka"));
+    ArchiveWritten out;
+    runJob(run, QStringLiteral("pripremam..."), [&](JobControl &job) {
+        PackResult packed = packBackup(session, zipPassword);
+        out.cancelled = job.cancelled();
+        if (!packed.ok())
+            out.error = packed.error;
+        else if (!out.cancelled)
+            out.error = writeBackupFile(path, packed.zip).error;
+        if (out.ok())
+            out.zip = std::move(packed.zip);
+    });
+    return out;
+}
+
+BackupClient backupClient(Session &session, const QString &password)
+{
+    const store::Settings &s = session.settings();
+    BackupClient::Timeouts timeouts;
+    const auto seconds = [&](const QString &name, int fallbackMs) {
+        const qint64 value = s.integer(name);
+        return value > 0 && value < 24 * 3600 ? int(value * 1000) : fallbackMs;
+    };
+    timeouts.connectMs = seconds(QStringLiteral("korazpspajanje"), timeouts.connectMs);
+    timeouts.stallMs = seconds(QStringLiteral("korazpzastoj"), timeouts.stallMs);
+    return BackupClient(backupUser(session), password, s.text(QStringLiteral("korazpca")), timeouts);
+}
+
 std::optional<QString> uploadPassword(Session &session)
 {
     const QString stored = session.settings().text(QStringLiteral("korazplozinka"));
@@ -62,7 +92,7 @@ std::optional<QString> uploadPassword(Session &session)
     return typed;
 }
 
-BackupOutcome azp(Session &session, const BackupOptions &options)
+BackupOutcome azp(Session &session, const BackupOptions &options, const JobRunner &run)
 {
     BackupOutcome outcome;
     session.procedura = QStringLiteral("AZP.1.");
@@ -86,23 +116,27 @@ BackupOutcome azp(Session &session, const BackupOptions &options)
     session.procedura = QStringLiteral("AZP.2.");
     const QString name = uploadArchiveName(s.text(QStringLiteral("korime1")), session.folder(),
                                            session.clock().now());
-    const PackResult packed = packBackup(session, s.text(QStringLiteral("korziplozinka")));
-    if (!packed.ok()) {
-        stop(session, packed.error, packed.error.startsWith(QLatin1String("Ne mogu dodati ")) ? 1500 : 0);
+    const QString path = QDir(session.folder()).filePath(name);
+    const ArchiveWritten written = writeArchive(session, path, run);
+    if (written.cancelled) {
+        outcome.cancelled = true;
+        stop(session, QStringLiteral("Zaštita je prekinuta; ništa nije zapisano ni poslano."));
         return outcome;
     }
-    session.procedura = QStringLiteral("AZP.3.");
-    const WriteResult written = writeBackupFile(QDir(session.folder()).filePath(name), packed.zip);
-    if (!written) {
-        stop(session, written.error);
+    if (!written.ok()) {
+        stop(session, written.error, written.error.startsWith(QLatin1String("Ne mogu dodati ")) ? 1500 : 0);
         return outcome;
     }
     outcome.archive = name;
 
     caption.show(QStringLiteral("šaljem..."));
     session.procedura = QStringLiteral("AZP.4.");
-    BackupClient client(backupUser(session), *password, s.text(QStringLiteral("korazpca")));
-    const ServerAnswer answer = client.put(serverFileUrl(base, name), packed.zip, "application/zip");
+    BackupClient client = backupClient(session, *password);
+    const QUrl target = serverFileUrl(base, name);
+    ServerAnswer answer;
+    runJob(run, QStringLiteral("šaljem..."),
+           [&](JobControl &job) { answer = client.put(target, written.zip, "application/zip", &job); });
+    outcome.cancelled = answer.cancelled;
     if (!answer.answered) {
         stop(session, answer.error);
     } else if (!answer.success()) {
@@ -117,11 +151,11 @@ BackupOutcome azp(Session &session, const BackupOptions &options)
     return outcome;
 }
 
-void offerBackup(Session &session, const ProgressCaption &caption)
+void offerBackup(Session &session, const ProgressCaption &caption, const JobRunner &run)
 {
     if (session.settings().text(QStringLiteral("korazpurl")).trimmed().isEmpty())
         return;
-    azp(session, {caption, true});
+    azp(session, {caption, true}, run);
 }
 
 } // namespace osa::settings

@@ -45,6 +45,17 @@ QString stamp(const QDateTime &when)
            + when.time().toString(QStringLiteral("HHmmss")) + QStringLiteral(".zip");
 }
 
+bool isAes(zip_uint16_t method)
+{
+    return method == ZIP_EM_AES_128 || method == ZIP_EM_AES_192 || method == ZIP_EM_AES_256;
+}
+
+// A settings file of the backup list: it may hold passwords.
+bool isSettingsFile(const QString &name)
+{
+    return name.endsWith(QLatin1String(".MEM"), Qt::CaseInsensitive);
+}
+
 QString zipErrorText(zip_error_t *error)
 {
     return QString::fromLocal8Bit(zip_error_strerror(error));
@@ -141,6 +152,8 @@ PackResult packBackup(Session &session, const QString &password)
             data = file.readAll();
             if (file.error() != QFileDevice::NoError)
                 return {{}, QStringLiteral("Ne mogu dodati ") + name};
+            if (isSettingsFile(name))
+                data = shell::withoutBackupPasswords(data);
         }
         contents.push_back(data);
         const QByteArray &kept = contents.back();
@@ -153,8 +166,7 @@ PackResult packBackup(Session &session, const QString &password)
                 zip_source_free(source);
             return {{}, QStringLiteral("Ne mogu dodati ") + name};
         }
-        if (zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
-                                    passwordBytes.constData())
+        if (zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_AES_256, passwordBytes.constData())
             < 0)
             return {{}, archiveErrorText(archive.get())};
     }
@@ -280,10 +292,14 @@ EntryRead readEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, 
     }
     const int code = zip_error_code_zip(zip_file_get_error(file));
     zip_fclose(file);
-    if (outcome == EntryRead::Whole && (total != stat.size || crc != stat.crc))
+    // An AES entry may carry no CRC (WinZip's AE-2): its authentication code, which libzip checks
+    // at the end of the reading, stands in for it.
+    const bool crcKnown = stat.valid & ZIP_STAT_CRC;
+    if (outcome == EntryRead::Whole && (total != stat.size || (crcKnown && crc != stat.crc)))
         outcome = EntryRead::Damaged;
     // A wrong password that passed the one-byte check shows as a CRC mismatch.
-    if (outcome == EntryRead::Damaged && stat.encryption_method != ZIP_EM_NONE && (code == ZIP_ER_CRC || crc != stat.crc))
+    if (outcome == EntryRead::Damaged && stat.encryption_method != ZIP_EM_NONE
+        && (code == ZIP_ER_CRC || (crcKnown && crc != stat.crc)))
         outcome = EntryRead::WrongPassword;
     return outcome;
 }
@@ -365,8 +381,11 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
         }
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)
-            || !(stat.valid & ZIP_STAT_CRC)) {
+        const bool known = zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+        // Without a CRC only an AES entry is checked whole (readEntry).
+        const bool checkable = (stat.valid & ZIP_STAT_CRC)
+                               || ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && isAes(stat.encryption_method));
+        if (!known || !checkable) {
             out.error = refused(QStringLiteral("arhiva je oštećena."));
             return out;
         }
@@ -415,7 +434,8 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
         // settings file can be written into the working one.
         const bool streamed = name == store::databaseFileName();
         const bool settingsFile = name == shell::UserFile;
-        CheckedFile target(unpacked.filePath(name));
+        // A settings file may hold passwords: it is its owner's alone, as the working ones are.
+        CheckedFile target(unpacked.filePath(name), isSettingsFile(name) ? FileAccess::OwnerOnly : FileAccess::Kept);
         QByteArray data;
         const EntryRead read = readEntry(archive.get(), zip_uint64_t(i), stat, passwordBytes, [&](QByteArrayView bytes) {
             if (streamed)
@@ -433,6 +453,9 @@ UnpackResult unpackBackup(const QByteArray &zip, const QString &password, const 
                                           : refused(QStringLiteral("arhiva je oštećena."));
             return out;
         }
+        // An older archive carries the backup passwords: the folder keeps its own.
+        if (isSettingsFile(name) && needsDatabase)
+            data = shell::withoutBackupPasswords(data);
         if (settingsFile && needsDatabase) {
             out.error = mergeIntoWorkingSettings(folder, name, data);
             if (!out.ok())

@@ -28,9 +28,10 @@ struct PackResult
 };
 
 // Every existing file of the backup list `arfajl` of the session's working folder, stored without
-// its folder, each entry protected with the traditional PKWARE encryption under `password`. The
-// database goes in as a consistent snapshot. A file that cannot be read ends the packing with
-// "Ne mogu dodati " and its name.
+// its folder, each entry protected with AES-256 under `password`; the settings files leave out the
+// backup server's and the archive's password. The database goes in as a consistent snapshot. A
+// file that cannot be read ends the packing with "Ne mogu dodati " and its name. The restore reads
+// these and older archives, whose entries have the traditional PKWARE encryption, alike.
 PackResult packBackup(Session &session, const QString &password);
 
 // Whether `zip` opens as an archive (its central directory is whole).
@@ -64,9 +65,10 @@ struct UnpackLimits
 // plain file name of the backup list (no folder part, drive letter, "." or "..", backslash, or
 // symbolic link), appear once, and declare a size within `limits`; only then is every entry read
 // with `password` into a temporary folder inside `folder`, never more than it declared, its size and
-// CRC checked. With ArchiveCheck::WorkingDatabase "KORISNIK.MEM" does not replace an existing
-// working settings file: its entries are written into it (shell::restoredUserSettingsText), and the
-// archive must
+// CRC checked; a settings file is written readable by its owner alone. With
+// ArchiveCheck::WorkingDatabase a settings file is taken without the backup passwords (an older
+// archive carries them), "KORISNIK.MEM" does not replace an existing working settings file: its
+// entries are written into it (shell::restoredUserSettingsText), and the archive must
 // hold "podaci.db" ("Arhiva ne sadrži bazu podataka.") and the unpacked database is opened
 // read-only and checked; only then are the working files replaced. On any failure the working
 // folder stays as it was. Tables must be closed by the caller.

@@ -1,5 +1,7 @@
 #include "settings/backupclient.h"
 
+#include "settings/backupjob.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QTimer>
 
 namespace osa::settings {
 
@@ -38,10 +41,23 @@ QString usualReason(int status)
     }
 }
 
+// The server as a message names it: its host, and its port when the address gives one.
+QString serverName(const QUrl &url)
+{
+    return url.port() < 0 ? url.host() : url.host() + QLatin1Char(':') + QString::number(url.port());
+}
+
+QString secondsText(int ms)
+{
+    return QString::number(double(ms) / 1000.0).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 } // namespace
 
-BackupClient::BackupClient(const QString &user, const QString &password, const QString &caFile)
-    : m_authorization("Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64()), m_caFile(caFile.trimmed())
+BackupClient::BackupClient(const QString &user, const QString &password, const QString &caFile, Timeouts timeouts)
+    : m_authorization("Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64()),
+      m_timeouts(timeouts),
+      m_caFile(caFile.trimmed())
 {
     if (m_caFile.isEmpty())
         return;
@@ -50,18 +66,18 @@ BackupClient::BackupClient(const QString &user, const QString &password, const Q
                            .arg(QDir::toNativeSeparators(m_caFile));
 }
 
-ServerAnswer BackupClient::get(const QUrl &url)
+ServerAnswer BackupClient::get(const QUrl &url, JobControl *job)
 {
-    return send(url, "GET", nullptr, {});
+    return send(url, "GET", nullptr, {}, job);
 }
 
-ServerAnswer BackupClient::put(const QUrl &url, const QByteArray &data, const QByteArray &contentType)
+ServerAnswer BackupClient::put(const QUrl &url, const QByteArray &data, const QByteArray &contentType, JobControl *job)
 {
-    return send(url, "PUT", &data, contentType);
+    return send(url, "PUT", &data, contentType, job);
 }
 
 ServerAnswer BackupClient::send(const QUrl &url, const QByteArray &verb, const QByteArray *data,
-                                const QByteArray &contentType)
+                                const QByteArray &contentType, JobControl *job)
 {
     ServerAnswer answer;
     if (!m_setupError.isEmpty()) {
@@ -82,7 +98,6 @@ ServerAnswer BackupClient::send(const QUrl &url, const QByteArray &verb, const Q
     request.setRawHeader("Authorization", m_authorization);
     if (data)
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    request.setTransferTimeout(120000);
 
     QNetworkReply *reply = data ? manager.sendCustomRequest(request, verb, *data)
                                 : manager.sendCustomRequest(request, verb);
@@ -90,13 +105,82 @@ ServerAnswer BackupClient::send(const QUrl &url, const QByteArray &verb, const Q
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&sslFailed](const QList<QSslError> &) {
         sslFailed = true;
     });
+
+    // The server is given up on when it takes no connection in time, or once connected lets the
+    // transfer stand still; both, and a stop asked for, end the request here.
+    enum class GivenUp { No, Connect, Stall, Cancel };
+    GivenUp givenUp = GivenUp::No;
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    QTimer stallTimer;
+    stallTimer.setSingleShot(true);
+    QTimer cancelPoll;
+    cancelPoll.setInterval(50);
+    auto giveUp = [&](GivenUp why) {
+        if (givenUp == GivenUp::No) {
+            givenUp = why;
+            reply->abort();
+        }
+    };
+    QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] { giveUp(GivenUp::Connect); });
+    QObject::connect(&stallTimer, &QTimer::timeout, reply, [&] { giveUp(GivenUp::Stall); });
+    QObject::connect(&cancelPoll, &QTimer::timeout, reply, [&] {
+        if (job && job->cancelled())
+            giveUp(GivenUp::Cancel);
+    });
+    auto moved = [&] {
+        connectTimer.stop();
+        stallTimer.start(m_timeouts.stallMs);
+    };
+    QObject::connect(reply, &QNetworkReply::encrypted, reply, moved);
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, moved);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, moved);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, moved);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 done, qint64 total) {
+        if (connectTimer.isActive())
+            return; // bytes taken in before the connection stands are no transfer yet
+        moved();
+        if (job)
+            job->report(done, total);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 done, qint64 total) {
+        moved();
+        if (job)
+            job->report(done, total < 0 ? 0 : total);
+    });
+    connectTimer.start(m_timeouts.connectMs);
+    if (job)
+        cancelPoll.start();
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    connectTimer.stop();
+    stallTimer.stop();
+    cancelPoll.stop();
+
+    if (givenUp != GivenUp::No) {
+        const QString server = serverName(url);
+        if (givenUp == GivenUp::Cancel) {
+            answer.cancelled = true;
+            answer.error = QStringLiteral("Prijenos s poslužiteljem %1 je prekinut.").arg(server);
+        } else if (givenUp == GivenUp::Connect) {
+            answer.silent = true;
+            answer.error = QStringLiteral("Poslužitelj zaštite %1 ne odgovara: veza nije uspostavljena ni nakon %2 s.")
+                               .arg(server, secondsText(m_timeouts.connectMs));
+        } else {
+            answer.silent = true;
+            answer.error = QStringLiteral("Poslužitelj zaštite %1 ne odgovara: prijenos stoji već %2 s, pa je prekinut.")
+                               .arg(server, secondsText(m_timeouts.stallMs));
+        }
+        delete reply;
+        return answer;
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    answer.body = reply->readAll();
+    // A reply that ended without being opened has nothing to read (and reading it would warn).
+    if (reply->isOpen())
+        answer.body = reply->readAll();
     const QNetworkReply::NetworkError networkError = reply->error();
     if (sslFailed || networkError == QNetworkReply::SslHandshakeFailedError) {
         answer.untrusted = true;

@@ -16,7 +16,7 @@ namespace osa::settings {
 
 WriteResult writeBackupFile(const QString &path, const QByteArray &data)
 {
-    return writeFileChecked(path, data);
+    return writeFileChecked(path, data, FileAccess::OwnerOnly);
 }
 
 namespace {

@@ -13,7 +13,7 @@ namespace osa::settings {
 
 // Writes `data` to `path` through a temporary file beside it that replaces the old file only when
 // it is complete: a failure leaves the old file (or no file) as it was. Every backup archive, the
-// server listing and every restored file is written here.
+// server listing and every restored file is written here, readable by its owner alone.
 WriteResult writeBackupFile(const QString &path, const QByteArray &data);
 
 // The database of the session's working folder as one consistent copy (SQLite's online backup of

@@ -20,6 +20,7 @@ namespace osa::settings {
 namespace {
 
 const QString Title = QStringLiteral("OSA");
+const QString Stopped = QStringLiteral("Učitavanje je prekinuto; ništa nije promijenjeno.");
 
 void stop(Session &session, const QString &text)
 {
@@ -48,12 +49,14 @@ bool reopenTables(Session &session, const QString &folder)
 
 } // namespace
 
-ServerList listServer(Session &session, const QString &password)
+ServerList listServer(Session &session, const QString &password, const JobRunner &run)
 {
     ServerList out;
     const store::Settings &s = session.settings();
-    BackupClient client(backupUser(session), password, s.text(QStringLiteral("korazpca")));
-    const ServerAnswer answer = client.get(serverFileUrl(s.text(QStringLiteral("korazpurl")), QString()));
+    BackupClient client = backupClient(session, password);
+    const QUrl url = serverFileUrl(s.text(QStringLiteral("korazpurl")), QString());
+    ServerAnswer answer;
+    runJob(run, QStringLiteral("spajanje na server..."), [&](JobControl &job) { answer = client.get(url, &job); });
     if (!answer.success()) {
         out.error = answerError(answer);
         return out;
@@ -72,7 +75,7 @@ ServerList listServer(Session &session, const QString &password)
     return out;
 }
 
-RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options)
+RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options, const JobRunner &run)
 {
     RestoreOutcome outcome;
     auto failed = [&](const QString &text) {
@@ -108,20 +111,25 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
     caption(QStringLiteral("pripremam..."));
     session.procedura = QStringLiteral("AZP.obnova.1.");
     const QString zipPassword = s.text(QStringLiteral("korziplozinka"));
-    const PackResult packed = packBackup(session, zipPassword);
-    if (!packed.ok())
-        return failed(packed.error);
     const QString localCopy = localCopyArchiveName(s.text(QStringLiteral("korime1")), folder, session.clock().now());
-    if (const WriteResult w = writeBackupFile(QDir(folder).filePath(localCopy), packed.zip); !w)
-        return failed(w.error);
+    if (const ArchiveWritten written = writeArchive(session, QDir(folder).filePath(localCopy), run); !written.ok())
+        return failed(written.cancelled ? Stopped : written.error);
     outcome.localCopy = localCopy;
 
     // The server's archives.
     caption(QStringLiteral("spajanje na server..."));
+    // The pause passes on the worker, so the window keeps answering (and "prekini" ends it).
+    bool stopped = false;
     if (options.pauseMs > 0)
-        QThread::msleep(ulong(options.pauseMs));
+        runJob(run, QStringLiteral("spajanje na server..."), [&](JobControl &job) {
+            for (int waited = 0; waited < options.pauseMs && !job.cancelled(); waited += 20)
+                QThread::msleep(20);
+            stopped = job.cancelled();
+        });
+    if (stopped)
+        return failed(Stopped);
     session.procedura = QStringLiteral("učitavanje sa servera.");
-    const ServerList listed = listServer(session, *password);
+    const ServerList listed = listServer(session, *password, run);
     if (!listed.ok())
         return failed(listed.error);
     if (listed.archives.isEmpty()) {
@@ -159,10 +167,15 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
     // The download, kept in the working folder under its own name.
     caption(QStringLiteral("preuzimanje.."));
     session.procedura = QStringLiteral("AZP.obnova.3.");
-    BackupClient client(backupUser(session), *password, s.text(QStringLiteral("korazpca")));
-    const ServerAnswer download = client.get(serverFileUrl(s.text(QStringLiteral("korazpurl")), chosen.name));
-    if (!download.success())
-        return failed(download.untrusted ? download.error : QStringLiteral("Ne mogu preuzeti datoteku."));
+    BackupClient client = backupClient(session, *password);
+    const QUrl source = serverFileUrl(s.text(QStringLiteral("korazpurl")), chosen.name);
+    ServerAnswer download;
+    runJob(run, QStringLiteral("preuzimanje.."), [&](JobControl &job) { download = client.get(source, &job); });
+    if (!download.success()) {
+        // Our own text names the server that did not answer, or says the download was stopped.
+        const bool ownText = download.untrusted || download.cancelled || download.silent;
+        return failed(ownText ? download.error : QStringLiteral("Ne mogu preuzeti datoteku."));
+    }
     if (const WriteResult w = writeBackupFile(QDir(folder).filePath(chosen.name), download.body); !w)
         return failed(w.error);
     if (!opensAsArchive(download.body))
@@ -186,7 +199,13 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
         outcome.files = unpacked.files;
         if (unpacked.files.contains(shell::UserFile)) {
             store::Settings &settings = session.settings();
+            // The passwords in use stay: the settings file may not hold them (the server's may be
+            // in the system's credential store).
+            const QString serverPassword = settings.text(QStringLiteral("korazplozinka"));
+            const QString archivePassword = settings.text(QStringLiteral("korziplozinka"));
             const store::MemReadResult r = store::restoreMemFile(shell::settingsFilePath(folder, shell::UserFile), settings);
+            settings.setText(QStringLiteral("korazplozinka"), serverPassword);
+            settings.setText(QStringLiteral("korziplozinka"), archivePassword);
             if (!r.error.isEmpty())
                 stop(session, r.error);
             const store::SettingValue stored = settings.value(QStringLiteral("korfina"));

@@ -21,7 +21,8 @@ struct ServerList
     QString error; // Croatian message when the server could not be listed
     bool ok() const { return error.isEmpty(); }
 };
-ServerList listServer(Session &session, const QString &password);
+// The request runs through `run` (off the interface thread in the desktop program).
+ServerList listServer(Session &session, const QString &password, const JobRunner &run = {});
 
 struct RestoreOptions
 {
@@ -48,6 +49,8 @@ struct RestoreOutcome
 // pick, the download, the question, then the unpacking over the working folder with the tables
 // closed, "KORISNIK.MEM" restored into the settings and the tables opened again ("učitano." or
 // "NIJE učitano."). Nothing in the working folder is replaced when the archive is refused.
-RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options = {});
+// The packing of the local copy and the requests run through `run` (off the interface thread in
+// the desktop program).
+RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options = {}, const JobRunner &run = {});
 
 } // namespace osa::settings

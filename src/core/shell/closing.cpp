@@ -18,7 +18,7 @@ store::MemWriteResult saveSettingsNow(Session &session)
         session.prompter().inform(QStringLiteral("OSA"), kept.error, MessageIcon::Stop);
         return kept;
     }
-    const store::MemWriteResult result = saveUserSettings(session.settings(), session.folder(), UserFile);
+    const store::MemWriteResult result = saveUserSettings(session, session.folder(), UserFile);
     if (!result.ok)
         session.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
     return result;

@@ -50,6 +50,10 @@ QList<SettingDefault> makeFirst()
         text(u"korazplozinka"),
         text(u"korazpca"),
         text(u"korziplozinka", QStringLiteral("tombarski")),
+        // How long the backup server may keep silent, in seconds: for the connection, and for a
+        // transfer standing still.
+        number(u"korazpspajanje", 15),
+        number(u"korazpzastoj", 60),
         // The maker's web site, opened by a double-click on the main menu's maker label; empty opens nothing.
         text(u"korweb"),
         // Report settings: the table style and the viewer of each report family.

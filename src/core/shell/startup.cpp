@@ -281,12 +281,16 @@ void Startup::applyUserSettings()
     m_session.userSettingsUnreadable = !restore(settingsFilePath(m_folder, UserFile));
 
     // An organisation without a name ("bezimena" counts as none) falls back to the copy; a named
-    // one refreshes it.
+    // one refreshes it, once the server's password is where it is kept.
     const QString name = s.text(QStringLiteral("korime1")).trimmed();
-    if (name.isEmpty() || name == QLatin1String("bezimena")) {
+    const bool nameless = name.isEmpty() || name == QLatin1String("bezimena");
+    if (nameless)
         restore(settingsFilePath(m_folder, UserCopyFile));
-    } else if (!m_readOnly) {
-        const store::MemWriteResult w = saveUserSettings(s, m_folder, UserCopyFile);
+    if (const store::MemWriteResult w = takeServerPassword(m_session, m_folder, !m_readOnly && !m_session.userSettingsUnreadable);
+        !w.ok)
+        m_session.prompter().inform(ProgramTitle, w.error, MessageIcon::Warning);
+    if (!nameless && !m_readOnly) {
+        const store::MemWriteResult w = saveUserSettings(m_session, m_folder, UserCopyFile);
         if (!w.ok)
             m_session.prompter().inform(ProgramTitle, w.error, MessageIcon::Warning);
     }

@@ -378,7 +378,7 @@ MemWriteResult writeMemFile(const QString &path, const QList<MemEntry> &entries)
     if (current.open(QIODevice::ReadOnly) && current.size() == text.size() && current.readAll() == text)
         return {true, QString()};
     current.close();
-    const WriteResult written = writeFileChecked(path, text);
+    const WriteResult written = writeFileChecked(path, text, FileAccess::OwnerOnly);
     return {written.ok(), written.error};
 }
 
@@ -399,7 +399,7 @@ MemWriteResult updateMemFile(const QString &path, const QList<MemEntry> &entries
     const QByteArray merged = mergeMemText(old, entries);
     if (merged == old)
         return {true, QString()};
-    const WriteResult written = writeFileChecked(path, merged);
+    const WriteResult written = writeFileChecked(path, merged, FileAccess::OwnerOnly);
     return {written.ok(), written.error};
 }
 

@@ -24,7 +24,7 @@ namespace osa::store {
 // The files are shared with the other programs of the family and edited by hand: a line that is
 // not UTF-8 is read as windows-1250, and saving into an existing file (updateMemFile) rewrites only
 // the lines whose values changed. Every other line, one that does not read included, stays byte for
-// byte in its place.
+// byte in its place. A file written here is readable by its owner alone: the settings hold passwords.
 
 struct MemEntry
 {

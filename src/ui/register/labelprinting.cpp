@@ -2,6 +2,7 @@
 
 #include "common/grid.h"
 #include "common/jobrunner.h"
+#include "pages/viewer.h"
 #include "common/screen.h"
 #include "labelrenderer.h"
 #include "session/session.h"
@@ -68,7 +69,7 @@ void printToPdf(Session &session, const reg::LabelPrintPlan &plan, QWidget *pare
     }
     if (!done.longCodes.isEmpty())
         session.prompter().inform(title(), reg::longCodesMessage(done.longCodes), MessageIcon::Information);
-    session.platform().openWithDefault(path);
+    openWritten(session, path);
 }
 
 } // namespace

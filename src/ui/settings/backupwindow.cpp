@@ -5,6 +5,7 @@
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/backup.h"
+#include "settings/backupprogress.h"
 #include "settings/restore.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,8 @@ void restoreFromServer(Session &session, QWidget *parent)
     QWidget *window = parent ? parent->window() : nullptr;
     bool close = false;
     runGuarded(session, [&] {
-        const settings::RestoreOutcome outcome = settings::restoreFromServer(session, {captionOf(window), {}, true, 1000});
+        const settings::RestoreOutcome outcome =
+            settings::restoreFromServer(session, {captionOf(window), {}, true, 1000}, backupRunner(window));
         close = outcome.closeScreen;
     });
     if (close && window)
@@ -88,7 +90,8 @@ void offerBackup(Session &session, QWidget *window)
         own = std::make_unique<ProgressWindow>(session.settings());
         caption = [w = own.get()](const QString &text) { w->show(text); };
     }
-    runGuarded(session, [&] { settings::offerBackup(session, caption); });
+    QWidget *over = window ? window : own.get();
+    runGuarded(session, [&] { settings::offerBackup(session, caption, backupRunner(over)); });
 }
 
 } // namespace osa::ui

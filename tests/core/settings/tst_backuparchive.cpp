@@ -4,6 +4,8 @@
 #include "fixtures/handmadezip.h"
 #include "fixtures/testsession.h"
 #include "settings/backuparchive.h"
+#include "settings/backupfiles.h"
+#include "shell/settingsfiles.h"
 #include "settings/serverlisting.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -88,6 +90,8 @@ private slots:
     void archiveNames();
     void packedArchiveHoldsTheBackupListEncrypted();
     void snapshotIsTheCommittedDatabase();
+    void filesWithPasswordsAreTheOwnersAlone();
+    void alteredAesEntryWithoutCrcIsRefused();
     void unpackReplacesTheWorkingFiles();
     void settingsFileIsWrittenIntoTheWorkingOne_data();
     void settingsFileIsWrittenIntoTheWorkingOne();
@@ -143,7 +147,9 @@ void TestBackupArchive::archiveNames()
 void TestBackupArchive::packedArchiveHoldsTheBackupListEncrypted()
 {
     TestSession t;
-    writeFile(t.path(QStringLiteral("KORISNIK.MEM")), "korime1 C \"x\"\n");
+    writeFile(t.path(QStringLiteral("KORISNIK.MEM")),
+              "korime1 C \"x\"\nkorazplozinka C \"Tajna-posluzitelja\"\nKORZIPLOZINKA C \"Tajna-arhive\"\n"
+          "korziplozinka C \"Tajna-arhive-bez-navodnika\nkorfina C \"zasticena\"\n");
     writeFile(t.path(QStringLiteral("stil.css")), "body {}\n");
     writeFile(t.path(QStringLiteral("nije_u_popisu.txt")), "x");
     t.addAsset(QStringLiteral("000001"), QStringLiteral("Ormar"));
@@ -160,13 +166,68 @@ void TestBackupArchive::packedArchiveHoldsTheBackupListEncrypted()
         zip_stat_t st;
         zip_stat_index(archive, zip_uint64_t(i), 0, &st);
         names << QString::fromUtf8(st.name);
-        QCOMPARE(int(st.encryption_method), int(ZIP_EM_TRAD_PKWARE));
+        QCOMPARE(int(st.encryption_method), int(ZIP_EM_AES_256));
     }
     // The files that exist, without their folder, as they are spelled in the folder.
     QCOMPARE(names, (QStringList{QStringLiteral("KORISNIK.MEM"), QStringLiteral("stil.css"), QStringLiteral("podaci.db")}));
     QVERIFY(!zip_fopen(archive, "KORISNIK.MEM", 0)); // no password, no contents
+    // The settings file travels without the server's and the archive's password, a line of them
+    // that does not read included; everything else of it stays.
+    zip_file_t *settings = zip_fopen_encrypted(archive, "KORISNIK.MEM", 0, ZipPassword.toUtf8().constData());
+    QVERIFY(settings);
+    char buffer[4096];
+    const zip_int64_t n = zip_fread(settings, buffer, sizeof buffer);
+    zip_fclose(settings);
+    QCOMPARE(QByteArray(buffer, int(n)), QByteArray("korime1 C \"x\"\nkorfina C \"zasticena\"\n"));
     zip_discard(archive);
     zip_error_fini(&error);
+}
+
+// A small AES entry carries no CRC; its authentication code still shows a changed byte.
+void TestBackupArchive::alteredAesEntryWithoutCrcIsRefused()
+{
+    TestSession t;
+    writeFile(t.path(QStringLiteral("KORISNIK.MEM")), "korime1 C \"x\"\n");
+    settings::PackResult packed = settings::packBackup(t.session(), ZipPassword);
+    QVERIFY(packed.ok());
+    QTemporaryDir whole;
+    QVERIFY(settings::unpackBackup(packed.zip, ZipPassword, whole.path()).ok());
+    // The first entry is the settings file: past its local header, the salt (16 bytes) and the
+    // password check (2 bytes) comes its first encrypted byte.
+    QVERIFY(packed.zip.mid(30, 12) == "KORISNIK.MEM");
+    const auto le16 = [&](int at) { return int(uchar(packed.zip[at])) | int(uchar(packed.zip[at + 1])) << 8; };
+    const int data = 30 + le16(26) + le16(28);
+    packed.zip[data + 18] = char(packed.zip[data + 18] ^ 0x01);
+    QTemporaryDir folder;
+    const settings::UnpackResult r = settings::unpackBackup(packed.zip, ZipPassword, folder.path());
+    QVERIFY(!r.ok());
+    QVERIFY(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The settings files, the archives and a restored settings file are readable by their owner alone,
+// whatever the umask and whatever the file they replace allowed.
+void TestBackupArchive::filesWithPasswordsAreTheOwnersAlone()
+{
+    const mode_t umaskBefore = umask(0);
+    TestSession t;
+    const QString settingsFile = t.path(QStringLiteral("KORISNIK.MEM"));
+    writeFile(settingsFile, "korime1 C \"x\"\n");
+    QVERIFY(::chmod(QFile::encodeName(settingsFile).constData(), 0644) == 0);
+    t->settings().setText(QStringLiteral("korazplozinka"), QStringLiteral("tajna"));
+    const bool saved = shell::saveUserSettings(t.session()).ok && shell::saveUserSettings(t.session(), shell::UserCopyFile).ok;
+    const settings::PackResult packed = settings::packBackup(t.session(), ZipPassword);
+    const bool archived = packed.ok() && settings::writeBackupFile(t.path(QStringLiteral("arhiva.zip")), packed.zip);
+    QTemporaryDir other;
+    const settings::UnpackResult unpacked = settings::unpackBackup(packed.zip, ZipPassword, other.path());
+    umask(umaskBefore);
+    QVERIFY(saved && archived);
+    QVERIFY2(unpacked.ok(), qPrintable(unpacked.error));
+    for (const QString &path : {settingsFile, t.path(QStringLiteral("KORISNIK_.MEM")), t.path(QStringLiteral("arhiva.zip")),
+                                QDir(other.path()).filePath(QStringLiteral("KORISNIK.MEM"))}) {
+        struct stat st;
+        QVERIFY2(::stat(QFile::encodeName(path).constData(), &st) == 0, qPrintable(path));
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
 }
 
 void TestBackupArchive::snapshotIsTheCommittedDatabase()
@@ -223,14 +284,19 @@ void TestBackupArchive::settingsFileIsWrittenIntoTheWorkingOne_data()
         << QByteArray("korazplozinka C \"nova\"\nkorziplozinka C \"tombarski\"\nkorfina C \"zasticena\"\n")
         << QByteArray("korazplozinka C \"stara\"\nKORZIPLOZINKA C \"drukcija\"\nkorfina C \"x\"\nkorime1 C \"A\"\n")
         << QByteArray("korazplozinka C \"nova\"\nkorziplozinka C \"tombarski\"\nkorfina C \"zasticena\"\nkorime1 C \"A\"\n");
-    QTest::newRow("a password the folder leaves empty comes from the archive")
-        << QByteArray("korazplozinka C \"nova\"\nkorazplozinka C \"\"\n") << QByteArray("korazplozinka C \"stara\"\n")
-        << QByteArray("korazplozinka C \"nova\"\nkorazplozinka C \"stara\"\n");
+    // An older archive carries the backup passwords: the folder keeps its own, even empty ones.
+    QTest::newRow("a backup password never comes from the archive")
+        << QByteArray("korazplozinka C \"nova\"\nkorazplozinka C \"\"\n")
+        << QByteArray("korazplozinka C \"stara\"\nkorziplozinka C \"stara\"\n")
+        << QByteArray("korazplozinka C \"nova\"\nkorazplozinka C \"\"\n");
+    QTest::newRow("a start-up password the folder leaves empty comes from the archive")
+        << QByteArray("korfina C \"\"\n") << QByteArray("korfina C \"zasticena\"\n")
+        << QByteArray("korfina C \"zasticena\"\n");
     QTest::newRow("a line of the folder's that does not read stays after the restored value")
         << QByteArray("korime1 C \"A\"\nkorbro N x\n") << QByteArray("korbro N 3\n")
         << QByteArray("korime1 C \"A\"\nkorbro N 3\nkorbro N x\n");
-    QTest::newRow("no settings file in the folder: the archive's as it is")
-        << QByteArray() << QByteArray("# komentar\nkorime1 C \"A\"\nnije postavka\n")
+    QTest::newRow("no settings file in the folder: the archive's without the backup passwords")
+        << QByteArray() << QByteArray("# komentar\nkorime1 C \"A\"\nkorazplozinka C \"stara\"\nnije postavka\n")
         << QByteArray("# komentar\nkorime1 C \"A\"\nnije postavka\n");
 }
 

@@ -1,5 +1,6 @@
 // The upload and the restore against a real HTTPS server (lighttpd on 127.0.0.1).
 #include "fixtures/backupserver.h"
+#include "fixtures/silentserver.h"
 #include "fixtures/files.h"
 #include "fixtures/testsession.h"
 #include "settings/backup.h"
@@ -61,6 +62,7 @@ private slots:
     void emptyPasswordIsAskedAndACancelSendsNothing();
     void restoreBringsBackTheUploadedState();
     void restoreKeepsTheSettingsTheArchiveDoesNotHold();
+    void restoreKeepsThePasswordsInUse();
     void declinedLoadLeavesTheDataAndClosesTheScreen();
     void listingWithoutOsaArchivesIsAnEmptyServer();
     void downloadCutOffHalfWayReplacesNothing();
@@ -68,6 +70,9 @@ private slots:
     void archiveThatIsNoZipIsNotOpened();
     void wrongArchivePasswordLoadsNothing();
     void restoreOpensTheTablesOfADamagedDatabase();
+    void silentServerIsGivenUp_data();
+    void silentServerIsGivenUp();
+    void stopEndsTheRequestAtOnce();
 
 private:
     std::unique_ptr<BackupServer> m_server;
@@ -269,6 +274,30 @@ void TestBackupServer::restoreKeepsTheSettingsTheArchiveDoesNotHold()
         QFile::remove(QDir(m_server->folder()).filePath(name));
 }
 
+// A folder whose settings file leaves the server's password out (the credential store keeps it):
+// the restore keeps the passwords the session works with, and writes none into the file.
+void TestBackupServer::restoreKeepsThePasswordsInUse()
+{
+    TestSession source;
+    configure(source, m_server->url(), m_server->caFile());
+    source.prompter().yesNoAnswers << true;
+    QVERIFY(settings::azp(source.session()).sent);
+
+    TestSession t;
+    configure(t, m_server->url(), m_server->caFile());
+    t->settings().setText(QStringLiteral("korziplozinka"), QStringLiteral("tombarski"));
+    writeFile(t.path(QStringLiteral("KORISNIK.MEM")), "korazplozinka C \"\"\nkorime1 C \"Škola\"\n");
+    t.prompter().pickIndex(0);
+    t.prompter().yesNoAnswers << true;
+    const settings::RestoreOutcome r = settings::restoreFromServer(t.session(), {{}, {}, true, 0});
+    QVERIFY2(r.loaded, qPrintable(t.prompter().lastMessage()));
+    QCOMPARE(t->settings().text(QStringLiteral("korazplozinka")), Password);
+    QCOMPARE(t->settings().text(QStringLiteral("korziplozinka")), QStringLiteral("tombarski"));
+    QVERIFY(!fileBytes(t.path(QStringLiteral("KORISNIK.MEM"))).contains(Password.toUtf8()));
+    for (const QString &name : serverFiles(*m_server))
+        QFile::remove(QDir(m_server->folder()).filePath(name));
+}
+
 void TestBackupServer::declinedLoadLeavesTheDataAndClosesTheScreen()
 {
     TestSession t;
@@ -437,6 +466,66 @@ void TestBackupServer::restoreOpensTheTablesOfADamagedDatabase()
     QCOMPARE(fileBytes(QDir(before.path()).filePath(QStringLiteral("podaci.db"))), damaged);
     for (const QString &name : serverFiles(*m_server))
         QFile::remove(QDir(m_server->folder()).filePath(name));
+}
+
+void TestBackupServer::silentServerIsGivenUp_data()
+{
+    QTest::addColumn<bool>("tls");      // the server completes the handshake, then says nothing
+    QTest::addColumn<bool>("upload");   // the upload's PUT, else the listing's GET
+    QTest::addColumn<QString>("why");
+
+    const QString noConnection = QStringLiteral("veza nije uspostavljena ni nakon 1 s");
+    const QString standing = QStringLiteral("prijenos stoji već 2 s");
+    QTest::newRow("no connection, upload") << false << true << noConnection;
+    QTest::newRow("no connection, listing") << false << false << noConnection;
+    QTest::newRow("silent after connecting, upload") << true << true << standing;
+    QTest::newRow("silent after connecting, listing") << true << false << standing;
+}
+
+// A server that takes the connection and says nothing is given up on after the settings' times,
+// with a message naming it, and no Qt warning on the way.
+void TestBackupServer::silentServerIsGivenUp()
+{
+    QFETCH(bool, tls);
+    QFETCH(bool, upload);
+    QFETCH(QString, why);
+
+    const SilentServer server(tls);
+    QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+    TestSession t;
+    configure(t, server.url(), server.caFile());
+    t->settings().setInteger(QStringLiteral("korazpspajanje"), 1);
+    t->settings().setInteger(QStringLiteral("korazpzastoj"), 2);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+
+    QString message;
+    if (upload) {
+        t.prompter().yesNoAnswers << true;
+        const settings::BackupOutcome outcome = settings::azp(t.session());
+        QVERIFY(!outcome.sent);
+        QCOMPARE(t.prompter().messages.last().icon, MessageIcon::Stop);
+        message = t.prompter().lastMessage();
+    } else {
+        const settings::ServerList listed = settings::listServer(t.session(), Password);
+        QVERIFY(!listed.ok());
+        message = listed.error;
+    }
+    QVERIFY2(message.contains(QStringLiteral("127.0.0.1:%1").arg(server.port())), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("ne odgovara")) && message.contains(why), qPrintable(message));
+}
+
+// "prekini" ends a request to a server that would keep it waiting, however long its times are.
+void TestBackupServer::stopEndsTheRequestAtOnce()
+{
+    const SilentServer server;
+    QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+    settings::BackupClient client(User, Password, server.caFile(), {600000, 600000});
+    settings::JobControl job;
+    QTimer::singleShot(300, [&job] { job.cancel(); });
+    const settings::ServerAnswer answer = client.get(settings::serverFileUrl(server.url(), QString()), &job);
+    QVERIFY(answer.cancelled);
+    QVERIFY(!answer.answered && !answer.silent);
+    QCOMPARE(answer.error, QStringLiteral("Prijenos s poslužiteljem 127.0.0.1:%1 je prekinut.").arg(server.port()));
 }
 
 QTEST_GUILESS_MAIN(TestBackupServer)

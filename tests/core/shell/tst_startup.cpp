@@ -1,5 +1,6 @@
 #include "startupfixture.h"
 
+#include "shell/closing.h"
 #include "shell/colours.h"
 #include "shell/password.h"
 #include "shell/settingsfiles.h"
@@ -475,6 +476,58 @@ private slots:
         next.ts.prompter().textAnswers << QStringLiteral(" TAJNA1 ");
         QVERIFY(next.start().proceed());
         QCOMPARE(next.text("korfina"), f.text("korfina"));
+    }
+
+    // The backup server's password lives in the system's credential store where one answers, and
+    // out of both settings files; where none answers the settings file keeps it, the owner's alone.
+    void serverPasswordLivesInTheCredentialStore_data()
+    {
+        QTest::addColumn<bool>("store");   // a credential store answers
+        QTest::addColumn<bool>("inFile");  // the settings file holds the password (an older file)
+        QTest::newRow("store, older file") << true << true;
+        QTest::newRow("store, password in it already") << true << false;
+        QTest::newRow("no store") << false << true;
+    }
+    void serverPasswordLivesInTheCredentialStore()
+    {
+        QFETCH(bool, store);
+        QFETCH(bool, inFile);
+        StartupFolder f;
+        const QString key = serverPasswordKey(f.work);
+        if (store)
+            f.ts.platform().secrets.emplace();
+        if (store && !inFile)
+            f.ts.platform().secrets->insert(key, QStringLiteral("Tajna-1"));
+        QList<MemEntry> entries{textEntry("korime1", QStringLiteral("Škola"))};
+        if (inFile)
+            entries << textEntry("korazplozinka", QStringLiteral("Tajna-1"));
+        f.mem(UserFile, entries);
+        QVERIFY(f.start().proceed());
+        QCOMPARE(f.text("korazplozinka"), QStringLiteral("Tajna-1"));
+
+        const auto inFiles = [&](const QByteArray &secret) {
+            bool found = false;
+            for (const QString &name : {UserFile, UserCopyFile}) {
+                QFile file(QDir(f.work).filePath(name));
+                found = found || (file.open(QIODevice::ReadOnly) && file.readAll().contains(secret));
+            }
+            return found;
+        };
+        QCOMPARE(inFiles("Tajna-1"), !store);
+        if (store)
+            QCOMPARE(f.ts.platform().secrets->value(key), QStringLiteral("Tajna-1"));
+
+        // A new password is saved where the old one was; a cleared one leaves the store too.
+        f.settings().setText(QStringLiteral("korazplozinka"), QStringLiteral("Tajna-2"));
+        QVERIFY(saveSettingsNow(f.ts.session()).ok);
+        QCOMPARE(inFiles("Tajna-2"), !store);
+        if (store)
+            QCOMPARE(f.ts.platform().secrets->value(key), QStringLiteral("Tajna-2"));
+        f.settings().setText(QStringLiteral("korazplozinka"), QString());
+        QVERIFY(saveSettingsNow(f.ts.session()).ok);
+        QVERIFY(!inFiles("Tajna-2"));
+        if (store)
+            QVERIFY(f.ts.platform().secrets->isEmpty());
     }
 
     void backupIsOfferedWhenAskedFor_data()

@@ -1,6 +1,8 @@
 // The window flows of the backup: progress in the caption, the settings screen closed after the pick,
 // the offer at start-up and closing.
 #include "fixtures/backupserver.h"
+#include "fixtures/silentserver.h"
+#include "fixtures/modal.h"
 #include "fixtures/testsession.h"
 #include "settings/backup.h"
 #include "settings/backupwindow.h"
@@ -8,7 +10,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace osa;
 using namespace osa::test;
@@ -90,6 +94,57 @@ private slots:
         ui::restoreFromServer(t.session(), &screen);
         QCOMPARE(t.prompter().lastMessage(), QStringLiteral("Prazan server."));
         QVERIFY(screen.isVisible());
+    }
+
+    // The window keeps answering while a server says nothing: the upload runs off the interface
+    // thread with a window of its own, whose "prekini" ends it, or the server is given up on.
+    void silentServerLeavesTheWindowAnswering_data()
+    {
+        QTest::addColumn<bool>("stop"); // "prekini" is pressed, else the connection's time runs out
+        QTest::newRow("prekini") << true;
+        QTest::newRow("no connection in time") << false;
+    }
+    void silentServerLeavesTheWindowAnswering()
+    {
+        QFETCH(bool, stop);
+        const SilentServer server;
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        TestSession t;
+        configure(t, *m_server);
+        t->settings().setText(QStringLiteral("korazpurl"), server.url());
+        t->settings().setInteger(QStringLiteral("korazpspajanje"), stop ? 600 : 1);
+        QDialog menu;
+        menu.setWindowTitle(QStringLiteral("OSA"));
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+        // While the window of the transfer is up, the interface thread keeps running its timers.
+        int ticks = 0;
+        QString shownTitle;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal->windowTitle() != QStringLiteral("šaljem..."))
+                return;
+            shownTitle = modal->windowTitle();
+            if (++ticks == 10 && stop)
+                buttonWithText(modal, QStringLiteral("prekini"))->click();
+        });
+        watch.start();
+        t.prompter().yesNoAnswers << true;
+        ui::offerBackup(t.session(), &menu);
+        watch.stop();
+
+        QCOMPARE(shownTitle, QStringLiteral("šaljem..."));
+        QVERIFY(ticks >= 10);
+        const QString server127 = QStringLiteral("127.0.0.1:%1").arg(server.port());
+        QCOMPARE(t.prompter().lastMessage(),
+                 stop ? QStringLiteral("Prijenos s poslužiteljem %1 je prekinut.").arg(server127)
+                      : QStringLiteral("Poslužitelj zaštite %1 ne odgovara: veza nije uspostavljena ni nakon 1 s.")
+                            .arg(server127));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(menu.windowTitle(), QStringLiteral("OSA"));
     }
 
 private:
