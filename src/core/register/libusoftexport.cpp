@@ -151,8 +151,9 @@ LibusoftExport writeLibusoftExport(Session &session)
 
     session.procedura = QStringLiteral("LIBUSOFT.2.");
     session.datdo = session.clock().today();
-    const documents::ValueTable values = documents::allAssetValues(session);
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all();
+    const documents::ValuesAndDates figures = documents::allValuesAndDates(session);
+    const documents::ValueTable &values = figures.values;
+    const QHash<QString, QDate> &dates = figures.dates;
     RowSource source(session);
 
     QHash<QString, QString> locationNames;

@@ -26,6 +26,7 @@ struct AccountRun
     std::unique_ptr<BalanceChart> chart;
     QHash<QString, Decimal> rates;
     BalanceBlocks accounts;
+    QHash<QString, QDate> lineDates; // the earliest line dates, read with the assets' figures
 };
 
 AccountRun prepare(Session &session)
@@ -34,7 +35,7 @@ AccountRun prepare(Session &session)
     reg::normaliseAssetAccounts(session);
     session.procedura = QStringLiteral("BILANCARACUN.ispis.1.");
     AccountRun run;
-    run.assets = balanceAssets(session);
+    run.assets = balanceAssets(session, &run.lineDates);
     run.chart = std::make_unique<BalanceChart>(session);
     store::Statement groups = session.db().prepare(QStringLiteral("SELECT sgra, stopagra FROM ")
                                                    + session.store().name(Table::gra)
@@ -101,7 +102,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     store::Transaction tx(session.db());
     AccountRun run = prepare(session);
     const BalanceChart &chart = *run.chart;
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all();
+    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all(std::move(run.lineDates));
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);
     const bool ownPages = session.settings().flag(QStringLiteral("korbilracstr"));
@@ -178,7 +179,7 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     store::Transaction tx(session.db());
     AccountRun run = prepare(session);
     const BalanceChart &chart = *run.chart;
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all();
+    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all(std::move(run.lineDates));
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);
 

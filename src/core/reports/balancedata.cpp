@@ -21,12 +21,12 @@ constexpr int CodeWidth = 10;  // racun, racun1 and izvor of the totals lists
 
 } // namespace
 
-std::vector<BalanceAsset> balanceAssets(Session &session)
+std::vector<BalanceAsset> balanceAssets(Session &session, QHash<QString, QDate> *earliestLineDates)
 {
     session.view(Table::promet).clearFilter();
     session.view(Table::osa).clearFilter();
     const bool current = !session.datdo.isValid();
-    const QHash<QString, documents::AssetValues> values = documents::allAssetValues(session).all();
+    const QHash<QString, documents::AssetValues> values = documents::allAssetValues(session, earliestLineDates).all();
     store::Statement st = reg::visibleRows(session, Table::osa,
                                            QStringLiteral("recno, sosa, imeosa, racun, sgra, izvor, iznos, ispravak"));
     std::vector<BalanceAsset> out;

@@ -36,7 +36,8 @@ struct BalanceAsset
 
 // Every asset of the register (no filter, not deleted) in the current order of the asset table,
 // with its figures. The promet and osa views lose their filters, as every balance starts from all records.
-std::vector<BalanceAsset> balanceAssets(Session &session);
+// With `earliestLineDates`, the same pass over promet gives what allAssetValues() gives there.
+std::vector<BalanceAsset> balanceAssets(Session &session, QHash<QString, QDate> *earliestLineDates = nullptr);
 
 // One code's block of a balance (an account or a source): the code and its assets on hand, in the
 // order they were grouped.

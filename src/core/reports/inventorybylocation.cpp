@@ -59,9 +59,11 @@ class ListTables
 {
 public:
     ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets)
-        : m_options(o), m_assets(assets), m_values(documents::allAssetValues(s)),
-          m_dates(documents::AcquisitionDates(s).all())
+        : m_options(o), m_assets(assets)
     {
+        documents::ValuesAndDates figures = documents::allValuesAndDates(s);
+        m_values = std::move(figures.values);
+        m_dates = std::move(figures.dates);
         // Each record's figures once: its rows and the unassigned list need no lookup by code.
         m_figures.reserve(assets.inOrder().size());
         for (const AssetRecord &a : assets.inOrder())
