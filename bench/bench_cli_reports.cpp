@@ -8,8 +8,9 @@
 // Figures: the median of three runs, each beside
 //   the limit, the plainest SQL pass over the rows the engine reads (see plainPass), in-process
 //   on the opened copy: the whole command at most 2,5 × the limit;
-//   the same command less the median of a command that only opens the folder ("vrijednosti" of
-//   one asset): what the report itself costs, which the in-process benchmarks hold to 2 ×;
+//   the same command less its opening: a reading command that only opens the folder ("vrijednosti"
+//   of one asset) and the whole-database check (PRAGMA quick_check) that a writing command's
+//   opening adds, timed in-process: what the report itself costs, to be at most 2 × the limit;
 //   the peak memory of the command: at most 200 MB.
 // Exit 0 when every figure meets its target, 2 when one misses, 1 when a command failed.
 #include "benchtools.h"
@@ -149,6 +150,7 @@ int main(int argc, char **argv)
     {
         QString what;
         QStringList verb;
+        bool writes = true; // a writing command: its opening checks the database whole
     } commands[] = {
         {QStringLiteral("ispis bilanca_po_kontu"), ispis + QStringList{QStringLiteral("bilanca_po_kontu")}},
         {QStringLiteral("ispis bilanca-txt"), ispis + QStringList{QStringLiteral("bilanca-txt")}},
@@ -157,10 +159,10 @@ int main(int argc, char **argv)
         {QStringLiteral("ispis inventurne-liste"), ispis + QStringList{QStringLiteral("inventurne-liste")}},
         {QStringLiteral("ispis inventurna-lista"), ispis + QStringList{QStringLiteral("inventurna-lista")}},
         {QStringLiteral("ispis inventurne-liste-po-kontu"), ispis + QStringList{QStringLiteral("inventurne-liste-po-kontu")}},
-        {QStringLiteral("ispis pregled-prometa"), ispis + QStringList{QStringLiteral("pregled-prometa")}},
+        {QStringLiteral("ispis pregled-prometa"), ispis + QStringList{QStringLiteral("pregled-prometa")}, false},
         {QStringLiteral("ispis KKI"), ispis + QStringList{QStringLiteral("KKI")}},
-        {QStringLiteral("ispis osnovna_sredstva"), ispis + QStringList{QStringLiteral("osnovna_sredstva")}},
-        {QStringLiteral("izvoz-libusoft"), {QStringLiteral("izvoz-libusoft")}},
+        {QStringLiteral("ispis osnovna_sredstva"), ispis + QStringList{QStringLiteral("osnovna_sredstva")}, false},
+        {QStringLiteral("izvoz-libusoft"), {QStringLiteral("izvoz-libusoft")}, false},
         {QStringLiteral("amortizacija --godina 2026 --ponovo"),
          {QStringLiteral("amortizacija"), QStringLiteral("--godina"), QStringLiteral("2026"), QStringLiteral("--ponovo")}},
     };
@@ -179,11 +181,17 @@ int main(int argc, char **argv)
             return 1;
         }
         double limit = 0;
+        double check = 0;
         qint64 printout = 0;
         {
             BenchSession bench;
             bench.open(copy.folder());
             limit = median(3, [&] { plainPass(bench.session()); });
+            check = median(3, [&] {
+                osa::store::Statement st = bench.session().db().prepare(QStringLiteral("PRAGMA quick_check"));
+                while (st.step()) {
+                }
+            });
             // The printout of the depreciation document with the most lines.
             osa::store::Statement st = bench.session().db().prepare(QStringLiteral(
                 "SELECT t.brojtem FROM promet p JOIN tem t ON t.codedok = p.codedok AND t.deleted = 0"
@@ -198,19 +206,20 @@ int main(int argc, char **argv)
         }
         out << QStringLiteral("--- %1 sredstava (%2)\n").arg(r.assets).arg(r.folder);
         printLimit(out, limit, Width);
-        out << QStringLiteral("%1 %2 s  (samo otvaranje mape)\n").arg(QStringLiteral("osa-cli vrijednosti 000001"), -Width).arg(opening.seconds, 7, 'f', 3);
+        out << QStringLiteral("%1 %2 s  (otvaranje mape koje samo čita)\n").arg(QStringLiteral("osa-cli vrijednosti 000001"), -Width).arg(opening.seconds, 7, 'f', 3);
+        out << QStringLiteral("%1 %2 s  (otvaranje naredbe koja piše)\n").arg(QStringLiteral("PRAGMA quick_check"), -Width).arg(check, 7, 'f', 3);
         out << QStringLiteral("%1 %2  %3  %4  %5\n")
                    .arg(QString(), -Width)
                    .arg(QStringLiteral("naredba"), 9)
                    .arg(QStringLiteral("× granice (cilj ≤ 2,5)"), 24)
                    .arg(QStringLiteral("bez otvaranja × (≤ 2)"), 22)
                    .arg(QStringLiteral("vrh memorije (≤ 200 MB)"));
-        auto list = std::vector<std::pair<QString, QStringList>>{};
+        std::vector<std::tuple<QString, QStringList, bool>> list;
         for (const auto &c : commands)
-            list.emplace_back(c.what, c.verb);
+            list.emplace_back(c.what, c.verb, c.writes);
         list.emplace_back(QStringLiteral("ispis temeljnica %1 (amortizacija)").arg(printout),
-                          ispis + QStringList{QStringLiteral("temeljnica"), QString::number(printout)});
-        for (const auto &[what, verb] : list) {
+                          ispis + QStringList{QStringLiteral("temeljnica"), QString::number(printout)}, true);
+        for (const auto &[what, verb, writes] : list) {
             const Run run = medianRun(copy, verb);
             if (run.seconds < 0) {
                 out << QStringLiteral("%1 nije uspjelo\n").arg(what, -Width) << Qt::flush;
@@ -218,7 +227,7 @@ int main(int argc, char **argv)
                 continue;
             }
             const double whole = run.seconds / limit;
-            const double alone = (run.seconds - opening.seconds) / limit;
+            const double alone = (run.seconds - opening.seconds - (writes ? check : 0)) / limit;
             const bool met = whole <= CliTarget && alone <= ReportTarget && run.megabytes <= PeakTarget;
             allMet = allMet && met;
             const auto yes = [](bool b) { return b ? QStringLiteral("da") : QStringLiteral("NE"); };

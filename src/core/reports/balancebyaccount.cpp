@@ -170,6 +170,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     page.title(QStringLiteral("bilanca po kontu - rekapitulacija ") + period(session));
     writeRecapitulation(page, chart, recapitulation(totals),
                         QStringLiteral("konto"), [](Decimal x) { return zarez5(x); });
+    writeBack.flush();
     return finish(session, tx, shown, page.commit());
 }
 
@@ -213,6 +214,7 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     session.sosa.clear();
     CheckedFile file(session.filePath(QStringLiteral("bilanca.txt")));
     file.write(bytes);
+    writeBack.flush();
     return finish(session, tx, shown, file.commit());
 }
 

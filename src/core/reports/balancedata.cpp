@@ -9,6 +9,7 @@
 #include "store/storedtext.h"
 
 #include <QMap>
+#include <algorithm>
 #include <QSet>
 
 namespace osa::reports {
@@ -103,9 +104,18 @@ void ValueWriteBack::store(const BalanceAsset &asset)
 {
     if (asset.a == asset.storedA && asset.w == asset.storedW)
         return;
-    m_update.bind(1, asset.a).bind(2, asset.w).bind(3, asset.recno);
-    m_update.exec();
-    m_update.reset();
+    m_changes.push_back({asset.recno, asset.a, asset.w});
+}
+
+void ValueWriteBack::flush()
+{
+    std::sort(m_changes.begin(), m_changes.end(), [](const Change &x, const Change &y) { return x.recno < y.recno; });
+    for (const Change &c : m_changes) {
+        m_update.bind(1, c.a).bind(2, c.w).bind(3, c.recno);
+        m_update.exec();
+        m_update.reset();
+    }
+    m_changes.clear();
 }
 
 void RunProgress::label(const QString &text) const

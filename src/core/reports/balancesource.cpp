@@ -173,6 +173,7 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     page.title(QStringLiteral("bilanca po izvoru financiranja - rekapitulacija ") + period(session));
     writeRecapitulation(page, chart, recapitulation(totals), QStringLiteral("izvor"),
                         [](Decimal x) { return zarez5(x); }, sourceName);
+    writeBack.flush();
     const WriteResult written = page.commit();
     if (written)
         tx.commit();
