@@ -45,9 +45,11 @@ public:
         store::Statement assets = session.db().prepare(QStringLiteral("SELECT sosa, imeosa, racun, sgra FROM ")
                                                        + session.store().name(Table::osa)
                                                        + QStringLiteral(" WHERE deleted = 0 ORDER BY recno"));
-        while (assets.step())
-            if (!m_assets.contains(assets.text(0)))
-                m_assets.insert(assets.text(0), {assets.text(0), assets.text(1), assets.text(2), assets.text(3)});
+        while (assets.step()) {
+            const QString sosa = assets.text(0); // one string for the key and the record
+            if (!m_assets.contains(sosa))
+                m_assets.insert(sosa, {sosa, assets.text(1), assets.text(2), assets.text(3)});
+        }
         store::Statement groups = visibleRows(session, Table::gra, QStringLiteral("sgra, imegra, stopagra"));
         while (groups.step())
             if (!m_groups.contains(groups.text(0)))
@@ -233,14 +235,19 @@ LibusoftExport writeLibusoftExport(Session &session)
         }
     }
 
+    // The placements are written; only their sums per asset are needed from here on.
+    byLocation.clear();
     session.procedura = QStringLiteral("LIBUSOFT.7.");
     session.view(Table::osa).clearFilter();
-    for (const ReportAsset &asset : listedAssets(session)) {
-        const Decimal stock = values.value(asset.sosa).stanjedo;
-        const Decimal q = stock - placed.value(asset.sosa);
-        if (stock > placed.value(asset.sosa)) {
-            session.sosa = asset.sosa;
-            writeRow(asset.sosa, QString(), QStringLiteral("neraspoređeno"), q, q, stock, true);
+    // The assets of the list one at a time, as listedAssets() gives them, without holding them all.
+    store::Statement listed = visibleRows(session, Table::osa, QStringLiteral("sosa"));
+    while (listed.step()) {
+        const QString sosa = listed.text(0);
+        const Decimal stock = values.value(sosa).stanjedo;
+        const Decimal q = stock - placed.value(sosa);
+        if (stock > placed.value(sosa)) {
+            session.sosa = sosa;
+            writeRow(sosa, QString(), QStringLiteral("neraspoređeno"), q, q, stock, true);
         }
     }
 

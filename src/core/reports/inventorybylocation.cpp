@@ -67,13 +67,14 @@ public:
         // Each record's figures once: its rows and the unassigned list need no lookup by code.
         m_figures.reserve(assets.inOrder().size());
         for (const AssetRecord &a : assets.inOrder())
-            m_figures.push_back({m_values.value(a.sosa), dateText(m_dates.value(a.sosa))});
+            m_figures.push_back({m_values.value(a.sosa), m_dates.value(a.sosa)});
     }
 
+    // A date, not its text, so that a library's records cost no string each until they are written.
     struct Figures
     {
         documents::AssetValues values;
-        QString date;
+        QDate date;
     };
 
     // The figures of an asset record, or of a code the register does not have.
@@ -81,7 +82,7 @@ public:
     {
         if (asset)
             return m_figures[size_t(asset - m_assets.inOrder().data())];
-        return {m_values.value(sosa), dateText(m_dates.value(sosa))};
+        return {m_values.value(sosa), m_dates.value(sosa)};
     }
 
     void write(PageWriter &page, const std::vector<ListRow> &rows)
@@ -113,7 +114,7 @@ public:
             presentSum += present;
             QList<Cell> cells{Cell::number(++number).center(),
                               Cell(asset ? asset->shownCode() : r.sosa).center(), Cell(r.name),
-                              Cell(f.date).center()};
+                              Cell(dateText(f.date)).center()};
             if (m_options.acquisitionValues)
                 cells << Cell(zarez(acquisition.rounded(2))).right();
             if (m_options.presentValues)
@@ -270,7 +271,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
     const LocationListOptions o = LocationListOptions::fromSettings(s.settings());
     const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
     const QHash<QString, LocationRecord> places = locationRecords(s);
-    const std::vector<PlaceRow> rows = placeRows(s);
+    std::vector<PlaceRow> rows = placeRows(s);
     std::optional<NumbersByPlace> numbers;
     if (o.inventoryNumbers)
         numbers.emplace(s);
@@ -318,6 +319,9 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
             list->push_back({r.sosa, asset, name, r.kol,
                              numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
     }
+    // The lists share the codes and names they need; the rows themselves are not needed any more.
+    runCode = nullptr;
+    std::vector<PlaceRow>().swap(rows);
     const bool noneInRange = codes.isEmpty();
     if (noneInRange) {
         lists.insert(QString(), std::move(withoutLocation));
