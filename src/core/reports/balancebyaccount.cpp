@@ -185,6 +185,9 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     RunProgress shown(progress, run.accounts.rowCount);
 
     session.procedura = QStringLiteral("BILANCARACUN.ispis.10.");
+    // The lines go to the file a megabyte at a time, so that a library's register is never held whole.
+    CheckedFile file(session.filePath(QStringLiteral("bilanca.txt")));
+    constexpr qsizetype Chunk = 1 << 20;
     QByteArray bytes;
     for (const BalanceBlock &block : run.accounts.blocks) {
         shown.label(block.code);
@@ -209,10 +212,13 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
             for (const QString &f : fields)
                 line += f + QLatin1Char(';');
             appendWindows1250(line, bytes);
+            if (bytes.size() >= Chunk) {
+                file.write(bytes);
+                bytes.clear();
+            }
         }
     }
     session.sosa.clear();
-    CheckedFile file(session.filePath(QStringLiteral("bilanca.txt")));
     file.write(bytes);
     writeBack.flush();
     return finish(session, tx, shown, file.commit());

@@ -31,14 +31,19 @@ std::vector<BalanceAsset> balanceAssets(Session &session, QHash<QString, QDate> 
     store::Statement st = reg::visibleRows(session, Table::osa,
                                            QStringLiteral("recno, sosa, imeosa, racun, sgra, izvor, iznos, ispravak"));
     std::vector<BalanceAsset> out;
+    // Sized once, and the few distinct accounts, groups and sources shared by every record that
+    // names them: a library's register is held once, not one and a half times.
+    out.reserve(size_t(session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + session.store().name(Table::osa)
+                                              + QStringLiteral(" WHERE deleted = 0"))));
+    store::SharedCodes shared;
     while (st.step()) {
         BalanceAsset a;
         a.recno = st.integer(0);
         a.sosa = st.text(1);
         a.imeosa = st.text(2);
-        a.racun = st.text(3);
-        a.sgra = st.text(4);
-        a.izvor = st.text(5);
+        a.racun = shared(st.text(3));
+        a.sgra = shared(st.text(4));
+        a.izvor = shared(st.text(5));
         const documents::AssetValues v = values.value(a.sosa);
         a.q = current ? v.stanje : v.stanjedo;
         a.a = v.nabavnado.roundTo(5);
