@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "store/database.h"
 #include "store/store.h"
+#include "store/storedtext.h"
 
 #include <algorithm>
 #include <optional>
@@ -44,6 +45,9 @@ std::vector<PlaceRow> placeRows(Session &s)
                                          + s.store().name(Table::tkokamo)
                                          + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
     std::vector<PlaceRow> rows;
+    // Sized once: growing by doubling would hold a library's rows twice for a moment.
+    rows.reserve(size_t(s.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + s.store().name(Table::tkokamo)
+                                         + QStringLiteral(" WHERE deleted = 0"))));
     while (st.step())
         rows.push_back({st.text(0), st.text(1), st.decimal(2), st.integer(3)});
     return rows;
@@ -61,13 +65,16 @@ public:
     ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets)
         : m_options(o), m_assets(assets)
     {
-        documents::ValuesAndDates figures = documents::allValuesAndDates(s);
-        m_values = std::move(figures.values);
-        m_dates = std::move(figures.dates);
+        const documents::ValuesAndDates figures = documents::allValuesAndDates(s);
         // Each record's figures once: its rows and the unassigned list need no lookup by code.
         m_figures.reserve(assets.inOrder().size());
         for (const AssetRecord &a : assets.inOrder())
-            m_figures.push_back({m_values.value(a.sosa), m_dates.value(a.sosa)});
+            m_figures.push_back({figures.values.value(a.sosa), figures.dates.value(a.sosa)});
+        // Only the lines of codes without a record are looked up by code later, so only theirs are
+        // kept: the tables of every asset's figures go once the records have theirs.
+        for (auto it = figures.values.all().cbegin(); it != figures.values.all().cend(); ++it)
+            if (!assets.find(it.key()))
+                m_unknownCodes.insert(it.key(), {it.value(), figures.dates.value(it.key())});
     }
 
     // A date, not its text, so that a library's records cost no string each until they are written.
@@ -82,7 +89,7 @@ public:
     {
         if (asset)
             return m_figures[size_t(asset - m_assets.inOrder().data())];
-        return {m_values.value(sosa), m_dates.value(sosa)};
+        return m_unknownCodes.value(store::rightTrimmed(sosa));
     }
 
     void write(PageWriter &page, const std::vector<ListRow> &rows)
@@ -145,8 +152,7 @@ public:
 private:
     const LocationListOptions &m_options;
     const AssetRecords &m_assets;
-    documents::ValueTable m_values;
-    QHash<QString, QDate> m_dates;
+    QHash<QString, Figures> m_unknownCodes; // the figures of codes with lines but no record
     std::vector<Figures> m_figures; // parallel to m_assets.inOrder()
 };
 
