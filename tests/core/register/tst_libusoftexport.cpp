@@ -139,6 +139,13 @@ const QByteArray Workbook = "<?xml version=\"1.0\"?><workbook xmlns=\"http://sch
 const QByteArray WorkbookRels = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                                 "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
 
+// A workbook of the parts above whose first sheet is `sheet`.
+void writeWorkbook(const QString &path, const QByteArray &sheet)
+{
+    writeZip(path, {{"[Content_Types].xml", ContentTypes}, {"_rels/.rels", Rels}, {"xl/workbook.xml", Workbook},
+                    {"xl/_rels/workbook.xml.rels", WorkbookRels}, {"xl/worksheets/sheet1.xml", sheet}});
+}
+
 } // namespace
 
 class TstLibusoftExport : public QObject
@@ -308,14 +315,11 @@ void TstLibusoftExport::templateRowsFromRowTwoAreReplaced()
 {
     QTemporaryDir dir;
     const QString templatePath = dir.filePath(QStringLiteral("t.xlsx"));
-    writeZip(templatePath,
-             {{"[Content_Types].xml", ContentTypes}, {"_rels/.rels", Rels}, {"xl/workbook.xml", Workbook},
-              {"xl/_rels/workbook.xml.rels", WorkbookRels},
-              {"xl/worksheets/sheet1.xml",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-               "<x:dimension ref=\"A1:B3\"/><x:sheetData>\n  <x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>glava</x:t></x:is></x:c></x:row>\n"
-               "  <x:row r=\"2\"><x:c r=\"A2\"><x:v>7</x:v></x:c></x:row>\n  <x:row r=\"3\"><x:c r=\"B3\"><x:v>8</x:v></x:c></x:row>\n"
-               "</x:sheetData><x:pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" footer=\"0\"/></x:worksheet>"}});
+    writeWorkbook(templatePath,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                  "<x:dimension ref=\"A1:B3\"/><x:sheetData>\n  <x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>glava</x:t></x:is></x:c></x:row>\n"
+                  "  <x:row r=\"2\"><x:c r=\"A2\"><x:v>7</x:v></x:c></x:row>\n  <x:row r=\"3\"><x:c r=\"B3\"><x:v>8</x:v></x:c></x:row>\n"
+                  "</x:sheetData><x:pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" footer=\"0\"/></x:worksheet>");
     reg::XlsxFiller filler;
     QVERIFY2(filler.open(templatePath, 2), qPrintable(filler.error()));
     QCOMPARE(filler.sheetPath(), QStringLiteral("xl/worksheets/sheet1.xml"));
@@ -332,12 +336,8 @@ void TstLibusoftExport::rowMarkupOfEveryCellKind()
 {
     QTemporaryDir dir;
     const QString templatePath = dir.filePath(QStringLiteral("t.xlsx"));
-    writeZip(templatePath,
-             {{"[Content_Types].xml", ContentTypes}, {"_rels/.rels", Rels}, {"xl/workbook.xml", Workbook},
-              {"xl/_rels/workbook.xml.rels", WorkbookRels},
-              {"xl/worksheets/sheet1.xml",
-               "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-               "<x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c></x:row></x:sheetData></x:worksheet>"}});
+    writeWorkbook(templatePath, "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                "<x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c></x:row></x:sheetData></x:worksheet>");
     reg::XlsxFiller filler;
     QVERIFY2(filler.open(templatePath, 2), qPrintable(filler.error()));
     filler.addRow({reg::SheetCell::num(d("-1.250")), reg::SheetCell::str(QStringLiteral(" a&b<_x0041_ č")), reg::SheetCell(),
