@@ -13,8 +13,8 @@
 //   opening adds, timed in-process: what the report itself costs, to be at most 2 × the limit;
 //   the peak memory of the command: at most 200 MB.
 // Exit 0 when every figure meets its target, 2 when one misses, 1 when a command failed.
+#include "benchregister.h"
 #include "benchtools.h"
-#include "registergenerator.h"
 
 #include "register/libusoftexport.h"
 #include "store/schema.h"
@@ -135,16 +135,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = QCoreApplication::arguments().mid(1);
     const QString temp = QDir::temp().filePath(QStringLiteral("osa-bench"));
-    const struct
-    {
-        int assets;
-        QString folder;
-    } registers[] = {
-        {RegisterAssets, QDir(args.value(0, QDir(temp).filePath(QStringLiteral("register")))).absolutePath()},
-        {300000, QDir(args.value(1, QDir(temp).filePath(QStringLiteral("register300")))).absolutePath()},
-    };
+    const std::vector<SizedRegister> registers = sizedRegisters();
     const QStringList ispis{QStringLiteral("ispis")};
     const struct
     {

@@ -7,8 +7,8 @@
 //   the whole-database check, the repair of the tables) of an empty folder and of each register:
 //   the register may cost at most 30 ms more than the empty folder (100 000 assets);
 //   one asset's values through osa-cli against `osa-cli --help`: at most 3× at both sizes.
+#include "benchregister.h"
 #include "benchtools.h"
-#include "registergenerator.h"
 
 #include "common/clock.h"
 #include "common/platform.h"
@@ -78,16 +78,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = QCoreApplication::arguments().mid(1);
     const QString temp = QDir::temp().filePath(QStringLiteral("osa-bench"));
-    const struct
-    {
-        int assets;
-        QString folder;
-    } registers[] = {
-        {osa::bench::RegisterAssets, QDir(args.value(0, QDir(temp).filePath(QStringLiteral("register")))).absolutePath()},
-        {300000, QDir(args.value(1, QDir(temp).filePath(QStringLiteral("register300")))).absolutePath()},
-    };
+    const std::vector<osa::bench::SizedRegister> registers = osa::bench::sizedRegisters();
 
     QTemporaryDir work(QDir(temp).filePath(QStringLiteral("opening-XXXXXX")));
     const QString empty = QDir(work.path()).filePath(QStringLiteral("prazna"));
