@@ -45,10 +45,11 @@ public:
         store::Statement assets = session.db().prepare(QStringLiteral("SELECT sosa, imeosa, racun, sgra FROM ")
                                                        + session.store().name(Table::osa)
                                                        + QStringLiteral(" WHERE deleted = 0 ORDER BY recno"));
+        store::SharedCodes shared; // the accounts and groups, held once each
         while (assets.step()) {
             const QString sosa = assets.text(0); // one string for the key and the record
             if (!m_assets.contains(sosa))
-                m_assets.insert(sosa, {sosa, assets.text(1), assets.text(2), assets.text(3)});
+                m_assets.insert(sosa, {sosa, assets.text(1), shared(assets.text(2)), shared(assets.text(3))});
         }
         store::Statement groups = visibleRows(session, Table::gra, QStringLiteral("sgra, imegra, stopagra"));
         while (groups.step())
@@ -90,10 +91,10 @@ private:
     QHash<QString, QString> m_counter;
 };
 
+// A quantity at a location (the location is the key it is kept under).
 struct Placement
 {
     QString sosa;
-    QString sifratec;
     Decimal kol;
 };
 
@@ -176,7 +177,11 @@ LibusoftExport writeLibusoftExport(Session &session)
             const QString sifratec = st.text(1);
             if (sifratec.trimmed().isEmpty())
                 continue;
-            Placement p{st.text(0), sifratec, st.decimal(2)};
+            QString sosa = st.text(0);
+            // The asset record's string where there is one, so that a library's placements add none.
+            if (const RowSource::Asset *asset = source.asset(sosa))
+                sosa = asset->sosa;
+            Placement p{sosa, st.decimal(2)};
             placed[p.sosa] += p.kol;
             auto it = byLocation.find(sifratec);
             if (it == byLocation.end()) {
@@ -224,7 +229,7 @@ LibusoftExport writeLibusoftExport(Session &session)
     for (const QString &sifratec : std::as_const(locationOrder)) {
         const auto name = locationNames.constFind(sifratec);
         const QString locationName = name == locationNames.cend() ? Unknown : name.value();
-        for (const Placement &p : byLocation.value(sifratec)) {
+        for (const Placement &p : byLocation.constFind(sifratec).value()) {
             if (p.kol.isZero())
                 continue;
             const Decimal stock = values.value(p.sosa).stanjedo;
