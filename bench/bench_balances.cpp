@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     const double byDepreciation = run(osa::reports::writeBalanceByDepreciationAccount);
     const double bySource = run(osa::reports::writeBalanceBySource);
 
-    auto line = [&](const QString &what, double t) { printAgainstLimit(out, what, 52, t, limit, 3); };
+    auto line = [&](const QString &what, double t) { printAgainstLimit(out, what, 52, t, limit, 2); };
     out << "registar: " << reg.folder() << " (" << assets << " sredstava, " << lines << " redaka prometa)\n";
     printLimit(out, limit, 52);
     line(QStringLiteral("bilanca po kontu (bilanca_po_kontu.html)"), byAccount);

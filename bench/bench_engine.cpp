@@ -181,7 +181,7 @@ int main(int argc, char **argv)
     line("vrijednosti svih sredstava (allAssetValues)", values, 2);
     out << QStringLiteral("%1 %2").arg(QStringLiteral("  kontrolni zbroj vrijednosti"), -52).arg(engineCheck)
         << (engineCheck == check ? "  (jednak kontrolnom)" : "  (RAZLIKUJE SE OD KONTROLNOG)") << '\n';
-    line("obračun amortizacije za 2026 (stavki " + QByteArray::number(created.run.lines) + ")", run, 3);
+    line("obračun amortizacije za 2026 (stavki " + QByteArray::number(created.run.lines) + ")", run, 2);
     line("procjena rashoda (" + QByteArray::number(valued.lines) + " stavki)", valuation, 0);
     line("datumi nabave svih sredstava (" + QByteArray::number(dated) + ")", acquisition, 0);
     auto listLine = [&](const QString &what, double t, double target) {

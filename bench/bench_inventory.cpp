@@ -87,8 +87,8 @@ int main(int argc, char **argv)
     };
     out << "registar: " << folder << '\n';
     osa::bench::printLimit(out, limit, 58);
-    line(QStringLiteral("inventurne liste po lokacijama, izbori kao na početku"), standard, 3);
-    line(QStringLiteral("inventurne liste po lokacijama, svi stupci i zadnja stranica"), everything, 3);
+    line(QStringLiteral("inventurne liste po lokacijama, izbori kao na početku"), standard, 2);
+    line(QStringLiteral("inventurne liste po lokacijama, svi stupci i zadnja stranica"), everything, 2);
     out << QStringLiteral("%1 %2 MB\n").arg(QStringLiteral("  veličina stranice inventura.html"), -58).arg(double(size) / 1e6, 7, 'f', 1);
     line(QStringLiteral("  od toga: vrijednosti i datumi nabave svih sredstava"), engine, 0);
     line(QStringLiteral("  od toga: PageWriter sam, %1 redaka").arg(rows), writer, 0);

@@ -12,8 +12,8 @@
 //   and the desktop program to its main menu (`osa --snimka`, less the half second the picture
 //   waits; at most 0,3 s at 300 000 assets). The whole-database check is not in these figures: the
 //   window runs it in the background and a writer only after one that did not close cleanly.
+#include "benchregister.h"
 #include "benchtools.h"
-#include "registergenerator.h"
 
 #include "common/clock.h"
 #include "common/platform.h"
@@ -133,16 +133,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QStringList args = QCoreApplication::arguments().mid(1);
     const QString temp = QDir::temp().filePath(QStringLiteral("osa-bench"));
-    const struct
-    {
-        int assets;
-        QString folder;
-    } registers[] = {
-        {osa::bench::RegisterAssets, QDir(args.value(0, QDir(temp).filePath(QStringLiteral("register")))).absolutePath()},
-        {300000, QDir(args.value(1, QDir(temp).filePath(QStringLiteral("register300")))).absolutePath()},
-    };
+    const std::vector<osa::bench::SizedRegister> registers = osa::bench::sizedRegisters();
 
     QTemporaryDir work(QDir(temp).filePath(QStringLiteral("opening-XXXXXX")));
     const QString empty = QDir(work.path()).filePath(QStringLiteral("prazna"));

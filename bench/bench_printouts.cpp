@@ -103,13 +103,13 @@ int main(int argc, char **argv)
         }
         const double t = figures.at(0).toDouble();
         const double mb = figures.at(1).toDouble();
-        out << QStringLiteral("%1 %2 s  %3 × granice  (cilj ≤ 3 ×: %4)  vrh memorije %5 MB (cilj ≤ 300: %6)  stranica %7 MB\n")
+        out << QStringLiteral("%1 %2 s  %3 × granice  (cilj ≤ 2 ×: %4)  vrh memorije %5 MB (cilj ≤ 200: %6)  stranica %7 MB\n")
                    .arg(p.what, -58)
                    .arg(t, 7, 'f', 3)
                    .arg(t / limit, 5, 'f', 2)
-                   .arg(t / limit <= 3 ? QStringLiteral("da") : QStringLiteral("NE"))
+                   .arg(t / limit <= 2 ? QStringLiteral("da") : QStringLiteral("NE"))
                    .arg(mb, 0, 'f', 0)
-                   .arg(mb <= 300 ? QStringLiteral("da") : QStringLiteral("NE"))
+                   .arg(mb <= 200 ? QStringLiteral("da") : QStringLiteral("NE"))
                    .arg(figures.at(2).toDouble() / 1e6, 0, 'f', 1);
     }
     return code;

@@ -81,8 +81,8 @@ int main(int argc, char **argv)
 
     out << "registar: " << folder << '\n';
     printLimit(out, limit, 52);
-    printAgainstLimit(out, QStringLiteral("popis osnovnih sredstava (osnovna_sredstva.html)"), 52, list, limit, 3);
-    printAgainstLimit(out, QStringLiteral("knjiga kapitalne imovine (KKI.html)"), 52, kki, limit, 3);
+    printAgainstLimit(out, QStringLiteral("popis osnovnih sredstava (osnovna_sredstva.html)"), 52, list, limit, 2);
+    printAgainstLimit(out, QStringLiteral("knjiga kapitalne imovine (KKI.html)"), 52, kki, limit, 2);
     printAgainstSeconds(out, QStringLiteral("kartice %1 označenih sredstava (kartice.html)").arg(marked), 52, cards, 2);
     if (child.exitCode() != 0 || exported.size() < 3) {
         out << "izvoz za Libusoft nije uspio.\n";

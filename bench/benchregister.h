@@ -4,6 +4,7 @@
 // temporary folder), made there by generate_register when it has none, and a copy of its database
 // in a temporary folder beside it that the benchmark may change, so the register stays as generated.
 
+#include "registergenerator.h"
 #include "store/schema.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,24 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <memory>
+#include <vector>
 
 namespace osa::bench {
+
+// The registers of the benchmarks that run at both sizes: RegisterAssets assets in the first folder
+// of the command line and 300 000 in the second (each by default under the system's temporary folder).
+struct SizedRegister
+{
+    int assets;
+    QString folder;
+};
+inline std::vector<SizedRegister> sizedRegisters()
+{
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QString temp = QDir::temp().filePath(QStringLiteral("osa-bench"));
+    return {{RegisterAssets, QDir(args.value(0, QDir(temp).filePath(QStringLiteral("register")))).absolutePath()},
+            {300000, QDir(args.value(1, QDir(temp).filePath(QStringLiteral("register300")))).absolutePath()}};
+}
 
 class BenchRegister
 {

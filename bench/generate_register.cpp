@@ -1,4 +1,5 @@
-// Makes the benchmark register in a working folder:  generate_register FOLDER [ASSETS]
+// Makes the benchmark register in a working folder:
+//   generate_register FOLDER [ASSETS | --assets ASSETS]
 // (100 000 assets unless ASSETS says otherwise).
 #include "registergenerator.h"
 
@@ -13,11 +14,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() == 3 && args[1] == QStringLiteral("--assets"))
+        args.removeAt(1);
     bool ok = args.size() == 1;
     const int assets = args.size() == 2 ? args[1].toInt(&ok) : osa::bench::RegisterAssets;
     if (!ok || assets < 1000 || assets > 999999) {
-        err << "Uporaba: generate_register MAPA [BROJ_SREDSTAVA od 1000 do 999999]" << Qt::endl;
+        err << "Uporaba: generate_register MAPA [[--assets] BROJ_SREDSTAVA od 1000 do 999999]" << Qt::endl;
         return 1;
     }
     const QString folder = QDir(args[0]).absolutePath();

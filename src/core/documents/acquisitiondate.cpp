@@ -105,8 +105,13 @@ store::Database *AcquisitionDates::previous()
 
 QHash<QString, QDate> AcquisitionDates::dates(const std::optional<QString> &sosa)
 {
+    return completed(earliest(m_session.db(), m_session.store().name(Table::promet), QStringLiteral("datum"), true, sosa),
+                     sosa);
+}
+
+QHash<QString, QDate> AcquisitionDates::completed(QHash<QString, QDate> out, const std::optional<QString> &sosa)
+{
     const QString promet = m_session.store().name(Table::promet);
-    QHash<QString, QDate> out = earliest(m_session.db(), promet, QStringLiteral("datum"), true, sosa);
     const QHash<QString, QDate> inUse = earliest(m_session.db(), promet, QStringLiteral("datumu"), false, sosa);
     for (auto it = out.begin(); it != out.end(); ++it)
         it.value() = earliestOfLines(it.value(), inUse.value(it.key()));
@@ -130,6 +135,20 @@ QDate AcquisitionDates::of(const QString &sosa)
 QHash<QString, QDate> AcquisitionDates::all()
 {
     return dates(std::nullopt);
+}
+
+QHash<QString, QDate> AcquisitionDates::all(QHash<QString, QDate> earliestLineDates)
+{
+    return completed(std::move(earliestLineDates), std::nullopt);
+}
+
+ValuesAndDates allValuesAndDates(Session &session, bool consultPrevious)
+{
+    ValuesAndDates out;
+    QHash<QString, QDate> lineDates;
+    out.values = allAssetValues(session, &lineDates);
+    out.dates = AcquisitionDates(session, consultPrevious).all(std::move(lineDates));
+    return out;
 }
 
 QDate earliestAcquisitionDate(Session &session, const QString &sosa)

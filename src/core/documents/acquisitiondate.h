@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/values.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -37,6 +39,9 @@ public:
     QDate of(const QString &sosa);
     // Every asset that has a date, in one pass over each promet (reports over all assets).
     QHash<QString, QDate> all();
+    // The same from step 1 already read: the earliest line dates that allAssetValues() gave, so that
+    // promet's dates are not read a second time.
+    QHash<QString, QDate> all(QHash<QString, QDate> earliestLineDates);
 
     // The database file of the previous installation that is read; empty when there is none.
     QString previousInstallation() const { return m_previousPath; }
@@ -44,12 +49,22 @@ public:
 private:
     store::Database *previous();
     QHash<QString, QDate> dates(const std::optional<QString> &sosa);
+    // Steps 2 to 4 over the dates of step 1.
+    QHash<QString, QDate> completed(QHash<QString, QDate> out, const std::optional<QString> &sosa);
 
     Session &m_session;
     QString m_previousPath;
     std::unique_ptr<store::Database> m_previous;
     bool m_previousTried = false;
 };
+
+// allAssetValues(session) and AcquisitionDates(session, consultPrevious).all(), promet read once.
+struct ValuesAndDates
+{
+    ValueTable values;
+    QHash<QString, QDate> dates;
+};
+ValuesAndDates allValuesAndDates(Session &session, bool consultPrevious = true);
 
 // AcquisitionDates(session).of(sosa).
 QDate earliestAcquisitionDate(Session &session, const QString &sosa);

@@ -24,11 +24,11 @@ qint64 product(qint64 a, qint64 b)
 // Both forms read the same columns through one text: the one-asset form restricts it by ?2, the
 // one-pass form orders it by sosa so that the lines of each asset come together. ?1 is the cut-off
 // date as stored ('' for none). With korrasjeot on, both stay inside the covering index promet_sosa.
-enum Column { Sosa, Codedok, Dated, Kol, Iznos, Duguje, A1r, A2r, HasWriteOffDate };
+enum Column { Sosa, Codedok, Dated, Kol, Iznos, Duguje, A1r, A2r, Datum, HasWriteOffDate };
 
 QString valuesQuery(const QString &promet, bool withWriteOffDate, bool oneAsset)
 {
-    QString sql = QStringLiteral("SELECT sosa, codedok, datum <= ?1, kol, iznos, duguje, a1r, a2r");
+    QString sql = QStringLiteral("SELECT sosa, codedok, datum <= ?1, kol, iznos, duguje, a1r, a2r, datum");
     if (withWriteOffDate)
         sql += QStringLiteral(", otpisano <> ''");
     sql += QStringLiteral(" FROM ") + promet + QStringLiteral(" WHERE deleted = 0");
@@ -162,7 +162,7 @@ Decimal otpisanodo(Session &session, const QString &sosa)
     return assetValues(session, sosa).otpisanodo;
 }
 
-ValueTable allAssetValues(Session &session)
+ValueTable allAssetValues(Session &session, QHash<QString, QDate> *earliestLineDates)
 {
     const bool korr = korrasjeot(session);
     store::Statement st = session.db().prepare(valuesQuery(session.store().name(Table::promet), !korr, false));
@@ -170,21 +170,39 @@ ValueTable allAssetValues(Session &session)
     ValueTable table;
     Accumulator acc(korr, QByteArray());
     QByteArray current;
+    // The least non-empty datum of the current asset's lines, compared as stored bytes (as SQL's
+    // min() compares them); empty while it has none.
+    QByteArray earliest;
     bool any = false;
+    const auto finish = [&] {
+        const QString sosa = QString::fromUtf8(current);
+        if (earliestLineDates && !earliest.isEmpty())
+            if (const QDate d = store::storedDate(std::string_view(earliest.constData(), size_t(earliest.size()))); d.isValid())
+                earliestLineDates->insert(sosa, d);
+        table.m_values.insert(sosa, acc.take());
+    };
     sqlite3_stmt *row = st.handle();
     while (st.step()) {
         const char *code = reinterpret_cast<const char *>(sqlite3_column_text(row, Sosa));
         const int bytes = sqlite3_column_bytes(row, Sosa);
         if (!any || bytes != current.size() || std::memcmp(code, current.constData(), size_t(bytes)) != 0) {
             if (any)
-                table.m_values.insert(QString::fromUtf8(current), acc.take());
+                finish();
             current = QByteArray(code ? code : "", bytes);
+            earliest.clear();
             any = true;
+        }
+        if (earliestLineDates) {
+            const char *datum = reinterpret_cast<const char *>(sqlite3_column_text(row, Datum));
+            const int datumBytes = sqlite3_column_bytes(row, Datum);
+            if (datumBytes > 0
+                && (earliest.isEmpty() || std::string_view(datum, size_t(datumBytes)) < std::string_view(earliest.constData(), size_t(earliest.size()))))
+                earliest = QByteArray(datum, datumBytes);
         }
         acc.add(row);
     }
     if (any)
-        table.m_values.insert(QString::fromUtf8(current), acc.take());
+        finish();
     return table;
 }
 

@@ -66,12 +66,15 @@ public:
     qsizetype size() const { return m_values.size(); }
 
 private:
-    friend ValueTable allAssetValues(Session &session);
+    friend ValueTable allAssetValues(Session &session, QHash<QString, QDate> *earliestLineDates);
 
     QHash<QString, AssetValues> m_values;
 };
 
-ValueTable allAssetValues(Session &session);
+// With `earliestLineDates`, the same pass also gives every asset's earliest datum among its lines of
+// any kind (empty dates left out; deleted lines never), the first step of AcquisitionDates, so that
+// a report needing both reads promet once.
+ValueTable allAssetValues(Session &session, QHash<QString, QDate> *earliestLineDates = nullptr);
 
 // The codes of the assets (not deleted), in code order, each once.
 QStringList assetCodes(Session &session);

@@ -24,8 +24,9 @@ QString assetListFileName(const Session &session)
 WriteResult writeAssetList(Session &session)
 {
     session.procedura = QStringLiteral("OSA.ispis.");
-    const documents::ValueTable values = documents::allAssetValues(session);
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all();
+    const documents::ValuesAndDates figures = documents::allValuesAndDates(session);
+    const documents::ValueTable &values = figures.values;
+    const QHash<QString, QDate> &dates = figures.dates;
     const QString defaultSource = session.settings().text(QStringLiteral("korkontoizvor"));
     const QString asText =
         session.settings().integer(QStringLiteral("korpr_osa")) == ExcelViewer ? QString(QChar(0x00A0)) : QString();

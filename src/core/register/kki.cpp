@@ -86,8 +86,9 @@ WriteResult writeKki(Session &session)
     normaliseAssetAccounts(session);
     session.procedura = QStringLiteral("KKI.ispis.");
 
-    const documents::ValueTable values = documents::allAssetValues(session);
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all();
+    const documents::ValuesAndDates figures = documents::allValuesAndDates(session);
+    const documents::ValueTable &values = figures.values;
+    const QHash<QString, QDate> &dates = figures.dates;
     QHash<QString, std::vector<std::pair<ReportAsset, documents::AssetValues>>> byAccount;
     for (ReportAsset &asset : listedAssets(session)) {
         const documents::AssetValues v = values.value(asset.sosa);

@@ -47,9 +47,12 @@ public:
         store::Statement assets = session.db().prepare(QStringLiteral("SELECT sosa, imeosa, racun, sgra FROM ")
                                                        + session.store().name(Table::osa)
                                                        + QStringLiteral(" WHERE deleted = 0 ORDER BY recno"));
-        while (assets.step())
-            if (!m_assets.contains(assets.text(0)))
-                m_assets.insert(assets.text(0), {assets.text(0), assets.text(1), assets.text(2), assets.text(3)});
+        store::SharedCodes shared; // the accounts and groups, held once each
+        while (assets.step()) {
+            const QString sosa = assets.text(0); // one string for the key and the record
+            if (!m_assets.contains(sosa))
+                m_assets.insert(sosa, {sosa, assets.text(1), shared(assets.text(2)), shared(assets.text(3))});
+        }
         store::Statement groups = visibleRows(session, Table::gra, QStringLiteral("sgra, imegra, stopagra"));
         while (groups.step())
             if (!m_groups.contains(groups.text(0)))
@@ -90,10 +93,10 @@ private:
     QHash<QString, QString> m_counter;
 };
 
+// A quantity at a location (the location is the key it is kept under).
 struct Placement
 {
     QString sosa;
-    QString sifratec;
     Decimal kol;
 };
 
@@ -157,8 +160,9 @@ LibusoftExport writeLibusoftExport(Session &session)
 
     session.procedura = QStringLiteral("LIBUSOFT.2.");
     session.datdo = session.clock().today();
-    const documents::ValueTable values = documents::allAssetValues(session);
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all();
+    const documents::ValuesAndDates figures = documents::allValuesAndDates(session);
+    const documents::ValueTable &values = figures.values;
+    const QHash<QString, QDate> &dates = figures.dates;
     RowSource source(session);
 
     QHash<QString, QString> locationNames;
@@ -179,7 +183,11 @@ LibusoftExport writeLibusoftExport(Session &session)
             const QString sifratec = st.text(1);
             if (sifratec.trimmed().isEmpty())
                 continue;
-            Placement p{st.text(0), sifratec, st.decimal(2)};
+            QString sosa = st.text(0);
+            // The asset record's string where there is one, so that a library's placements add none.
+            if (const RowSource::Asset *asset = source.asset(sosa))
+                sosa = asset->sosa;
+            Placement p{sosa, st.decimal(2)};
             placed[p.sosa] += p.kol;
             auto it = byLocation.find(sifratec);
             if (it == byLocation.end()) {
@@ -227,7 +235,7 @@ LibusoftExport writeLibusoftExport(Session &session)
     for (const QString &sifratec : std::as_const(locationOrder)) {
         const auto name = locationNames.constFind(sifratec);
         const QString locationName = name == locationNames.cend() ? Unknown : name.value();
-        for (const Placement &p : byLocation.value(sifratec)) {
+        for (const Placement &p : byLocation.constFind(sifratec).value()) {
             if (p.kol.isZero())
                 continue;
             const Decimal stock = values.value(p.sosa).stanjedo;
@@ -238,14 +246,19 @@ LibusoftExport writeLibusoftExport(Session &session)
         }
     }
 
+    // The placements are written; only their sums per asset are needed from here on.
+    byLocation.clear();
     session.procedura = QStringLiteral("LIBUSOFT.7.");
     session.view(Table::osa).clearFilter();
-    for (const ReportAsset &asset : listedAssets(session)) {
-        const Decimal stock = values.value(asset.sosa).stanjedo;
-        const Decimal q = stock - placed.value(asset.sosa);
-        if (stock > placed.value(asset.sosa)) {
-            session.sosa = asset.sosa;
-            writeRow(asset.sosa, QString(), QStringLiteral("neraspoređeno"), q, q, stock, true);
+    // The assets of the list one at a time, as listedAssets() gives them, without holding them all.
+    store::Statement listed = visibleRows(session, Table::osa, QStringLiteral("sosa"));
+    while (listed.step()) {
+        const QString sosa = listed.text(0);
+        const Decimal stock = values.value(sosa).stanjedo;
+        const Decimal q = stock - placed.value(sosa);
+        if (stock > placed.value(sosa)) {
+            session.sosa = sosa;
+            writeRow(sosa, QString(), QStringLiteral("neraspoređeno"), q, q, stock, true);
         }
     }
 

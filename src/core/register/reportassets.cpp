@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "store/database.h"
 #include "store/store.h"
+#include "store/storedtext.h"
 
 namespace osa::reg {
 
@@ -32,8 +33,10 @@ std::vector<ReportAsset> listedAssets(Session &session, const store::Filter &ext
     store::Statement st =
         visibleRows(session, store::Table::osa, QStringLiteral("recno, sosa, imeosa, racun, izvor, sgra, napomena"), extra);
     std::vector<ReportAsset> out;
+    store::SharedCodes shared; // accounts, sources and groups, held once each
     while (st.step())
-        out.push_back({st.integer(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6)});
+        out.push_back({st.integer(0), st.text(1), st.text(2), shared(st.text(3)), shared(st.text(4)), shared(st.text(5)),
+                       st.text(6)});
     return out;
 }
 

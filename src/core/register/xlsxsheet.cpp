@@ -151,10 +151,23 @@ bool renameOver(const QString &from, const QString &to, QString *error)
         *error = writeErrorMessage(to, EIO);
         return false;
     }
-    const QByteArray bytes = written.readAll();
+    // Copied a piece at a time: a library's workbook is tens of megabytes.
+    CheckedFile target(to);
+    while (!target.failed() && !written.atEnd()) {
+        const QByteArray chunk = written.read(FlushSize);
+        if (chunk.isEmpty() && written.error() != QFileDevice::NoError)
+            break;
+        target.write(chunk);
+    }
+    const bool readWhole = written.atEnd() && written.error() == QFileDevice::NoError;
     written.close();
     QFile::remove(from);
-    const WriteResult result = writeFileChecked(to, bytes);
+    if (!readWhole) {
+        target.discard();
+        *error = writeErrorMessage(to, EIO);
+        return false;
+    }
+    const WriteResult result = target.commit();
     if (!result)
         *error = result.error;
     return result.ok();
@@ -344,35 +357,61 @@ void XlsxFiller::put(const QByteArray &bytes)
 
 void XlsxFiller::addRow(const QList<SheetCell> &cells)
 {
-    const QString &p = m_prefix;
-    const QString row = QString::number(m_nextRow);
-    QString xml = QStringLiteral("<%1row r=\"%2\">").arg(p, row);
+    // Appended as UTF-8 bytes straight away, with no temporary strings: the export writes a row
+    // per placed quantity of a library's register.
+    const QByteArray p = m_prefix.toUtf8();
+    const QByteArray row = QByteArray::number(m_nextRow);
+    QByteArray &xml = m_rowXml;
+    xml.clear();
+    // "<" prefix name, and "</" prefix name ">".
+    const auto open = [&](const char *name) -> QByteArray & { return xml.append('<').append(p).append(name); };
+    const auto close = [&](const char *name) { xml.append("</").append(p).append(name).append('>'); };
+    open("row r=\"").append(row).append("\">");
     for (int i = 0; i < cells.size(); ++i) {
         const SheetCell &cell = cells.at(i);
-        const QString ref = columnName(i + 1) + row;
+        while (m_columnNames.size() <= i)
+            m_columnNames.append(columnName(int(m_columnNames.size()) + 1).toLatin1());
+        const auto cellStart = [&] { open("c r=\"").append(m_columnNames.at(i)).append(row).append('"'); };
         switch (cell.kind) {
         case SheetCell::Kind::Empty:
             break;
         case SheetCell::Kind::Number:
-            xml += QStringLiteral("<%1c r=\"%2\"><%1v>%3</%1v></%1c>").arg(p, ref, QString::fromLatin1(numberText(cell.number)));
+            cellStart();
+            xml.append('>');
+            open("v>").append(numberText(cell.number));
+            close("v");
+            close("c");
             break;
         case SheetCell::Kind::Text:
             // An empty text is an empty cell, as a spreadsheet keeps it.
             if (!cell.text.isEmpty()) {
                 // Blanks around a text are kept only when the element says so.
                 const bool blanks = cell.text.front().isSpace() || cell.text.back().isSpace();
-                xml += QStringLiteral("<%1c r=\"%2\" t=\"inlineStr\"><%1is><%1t%3>%4</%1t></%1is></%1c>")
-                           .arg(p, ref, blanks ? QStringLiteral(" xml:space=\"preserve\"") : QString(), sheetText(cell.text));
+                cellStart();
+                xml.append(" t=\"inlineStr\">");
+                open("is>");
+                open("t");
+                if (blanks)
+                    xml.append(" xml:space=\"preserve\"");
+                xml.append('>').append(sheetText(cell.text).toUtf8());
+                close("t");
+                close("is");
+                close("c");
             }
             break;
         case SheetCell::Kind::Formula:
-            xml += QStringLiteral("<%1c r=\"%2\"><%1f>%3</%1f><%1v>%4</%1v></%1c>")
-                       .arg(p, ref, sheetText(cell.text), QString::fromLatin1(numberText(cell.number)));
+            cellStart();
+            xml.append('>');
+            open("f>").append(sheetText(cell.text).toUtf8());
+            close("f");
+            open("v>").append(numberText(cell.number));
+            close("v");
+            close("c");
             break;
         }
     }
-    xml += QStringLiteral("</%1row>").arg(p);
-    put(xml.toUtf8());
+    close("row");
+    put(xml);
     ++m_nextRow;
 }
 

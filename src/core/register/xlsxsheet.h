@@ -76,6 +76,8 @@ private:
     QList<std::pair<QString, QByteArray>> m_rewrittenParts;
     std::unique_ptr<QTemporaryFile> m_sheet;
     QByteArray m_buffer;
+    QByteArray m_rowXml; // the row addRow() builds, kept for its capacity
+    QList<QByteArray> m_columnNames; // "A", "B", … as far as a row has reached
     bool m_writeFailed = false;
     int m_firstRow = 2;
     int m_nextRow = 2;

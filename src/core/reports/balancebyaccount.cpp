@@ -26,6 +26,7 @@ struct AccountRun
     std::unique_ptr<BalanceChart> chart;
     QHash<QString, Decimal> rates;
     BalanceBlocks accounts;
+    QHash<QString, QDate> lineDates; // the earliest line dates, read with the assets' figures
 };
 
 AccountRun prepare(Session &session)
@@ -34,7 +35,7 @@ AccountRun prepare(Session &session)
     reg::normaliseAssetAccounts(session);
     session.procedura = QStringLiteral("BILANCARACUN.ispis.1.");
     AccountRun run;
-    run.assets = balanceAssets(session);
+    run.assets = balanceAssets(session, &run.lineDates);
     run.chart = std::make_unique<BalanceChart>(session);
     store::Statement groups = session.db().prepare(QStringLiteral("SELECT sgra, stopagra FROM ")
                                                    + session.store().name(Table::gra)
@@ -101,7 +102,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     store::Transaction tx(session.db());
     AccountRun run = prepare(session);
     const BalanceChart &chart = *run.chart;
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all();
+    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all(std::move(run.lineDates));
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);
     const bool ownPages = session.settings().flag(QStringLiteral("korbilracstr"));
@@ -169,6 +170,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     page.title(QStringLiteral("bilanca po kontu - rekapitulacija ") + period(session));
     writeRecapitulation(page, chart, recapitulation(totals),
                         QStringLiteral("konto"), [](Decimal x) { return zarez5(x); });
+    writeBack.flush();
     return finish(session, tx, shown, page.commit());
 }
 
@@ -178,11 +180,14 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     store::Transaction tx(session.db());
     AccountRun run = prepare(session);
     const BalanceChart &chart = *run.chart;
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all();
+    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all(std::move(run.lineDates));
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);
 
     session.procedura = QStringLiteral("BILANCARACUN.ispis.10.");
+    // The lines go to the file a megabyte at a time, so that a library's register is never held whole.
+    CheckedFile file(session.filePath(QStringLiteral("bilanca.txt")));
+    constexpr qsizetype Chunk = 1 << 20;
     QByteArray bytes;
     for (const BalanceBlock &block : run.accounts.blocks) {
         shown.label(block.code);
@@ -207,11 +212,15 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
             for (const QString &f : fields)
                 line += f + QLatin1Char(';');
             appendWindows1250(line, bytes);
+            if (bytes.size() >= Chunk) {
+                file.write(bytes);
+                bytes.clear();
+            }
         }
     }
     session.sosa.clear();
-    CheckedFile file(session.filePath(QStringLiteral("bilanca.txt")));
     file.write(bytes);
+    writeBack.flush();
     return finish(session, tx, shown, file.commit());
 }
 

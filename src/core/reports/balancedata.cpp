@@ -9,6 +9,7 @@
 #include "store/storedtext.h"
 
 #include <QMap>
+#include <algorithm>
 #include <QSet>
 
 namespace osa::reports {
@@ -21,23 +22,28 @@ constexpr int CodeWidth = 10;  // racun, racun1 and izvor of the totals lists
 
 } // namespace
 
-std::vector<BalanceAsset> balanceAssets(Session &session)
+std::vector<BalanceAsset> balanceAssets(Session &session, QHash<QString, QDate> *earliestLineDates)
 {
     session.view(Table::promet).clearFilter();
     session.view(Table::osa).clearFilter();
     const bool current = !session.datdo.isValid();
-    const QHash<QString, documents::AssetValues> values = documents::allAssetValues(session).all();
+    const QHash<QString, documents::AssetValues> values = documents::allAssetValues(session, earliestLineDates).all();
     store::Statement st = reg::visibleRows(session, Table::osa,
                                            QStringLiteral("recno, sosa, imeosa, racun, sgra, izvor, iznos, ispravak"));
     std::vector<BalanceAsset> out;
+    // Sized once, and the few distinct accounts, groups and sources shared by every record that
+    // names them: a library's register is held once, not one and a half times.
+    out.reserve(size_t(session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + session.store().name(Table::osa)
+                                              + QStringLiteral(" WHERE deleted = 0"))));
+    store::SharedCodes shared;
     while (st.step()) {
         BalanceAsset a;
         a.recno = st.integer(0);
         a.sosa = st.text(1);
         a.imeosa = st.text(2);
-        a.racun = st.text(3);
-        a.sgra = st.text(4);
-        a.izvor = st.text(5);
+        a.racun = shared(st.text(3));
+        a.sgra = shared(st.text(4));
+        a.izvor = shared(st.text(5));
         const documents::AssetValues v = values.value(a.sosa);
         a.q = current ? v.stanje : v.stanjedo;
         a.a = v.nabavnado.roundTo(5);
@@ -103,9 +109,18 @@ void ValueWriteBack::store(const BalanceAsset &asset)
 {
     if (asset.a == asset.storedA && asset.w == asset.storedW)
         return;
-    m_update.bind(1, asset.a).bind(2, asset.w).bind(3, asset.recno);
-    m_update.exec();
-    m_update.reset();
+    m_changes.push_back({asset.recno, asset.a, asset.w});
+}
+
+void ValueWriteBack::flush()
+{
+    std::sort(m_changes.begin(), m_changes.end(), [](const Change &x, const Change &y) { return x.recno < y.recno; });
+    for (const Change &c : m_changes) {
+        m_update.bind(1, c.a).bind(2, c.w).bind(3, c.recno);
+        m_update.exec();
+        m_update.reset();
+    }
+    m_changes.clear();
 }
 
 void RunProgress::label(const QString &text) const

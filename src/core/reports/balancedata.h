@@ -36,7 +36,8 @@ struct BalanceAsset
 
 // Every asset of the register (no filter, not deleted) in the current order of the asset table,
 // with its figures. The promet and osa views lose their filters, as every balance starts from all records.
-std::vector<BalanceAsset> balanceAssets(Session &session);
+// With `earliestLineDates`, the same pass over promet gives what allAssetValues() gives there.
+std::vector<BalanceAsset> balanceAssets(Session &session, QHash<QString, QDate> *earliestLineDates = nullptr);
 
 // One code's block of a balance (an account or a source): the code and its assets on hand, in the
 // order they were grouped.
@@ -75,14 +76,28 @@ private:
 
 // Writes the values of a printed row back into `iznos` and `ispravak` of its asset (only where
 // they differ from what it holds).
+//
+// The changes are kept and written by flush() in record order, inside the run's transaction: a
+// library's register written in account order would meet a different page of the table at each
+// row, and SQLite's cache would write the journal again and again.
 class ValueWriteBack
 {
 public:
     explicit ValueWriteBack(Session &session);
     void store(const BalanceAsset &asset);
+    // Writes what store() kept; call before the page is committed, so that a failed write leaves
+    // no page that the register does not match.
+    void flush();
 
 private:
+    struct Change
+    {
+        qint64 recno;
+        Decimal a;
+        Decimal w;
+    };
     store::Statement m_update;
+    std::vector<Change> m_changes;
 };
 
 // The progress of a run: label and count of asset rows done.

@@ -134,6 +134,7 @@ WriteResult writeBalanceByDepreciationAccount(Session &session, const BalancePro
     page.organisation(PageWriter::AddressBold);
     page.title(QStringLiteral("bilanca po kontu amortizacije - rekapitulacija ") + period(session));
     writeRecapitulation(page, chart, recapitulation(totals), QStringLiteral("konto"), formF);
+    writeBack.flush();
     const WriteResult written = page.commit();
     if (written)
         tx.commit();

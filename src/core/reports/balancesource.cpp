@@ -71,9 +71,10 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     session.view(Table::osa).clearFilter();
     normaliseSources(session);
     session.procedura = QStringLiteral("BILANCAIZVOR.ispis.1.");
-    std::vector<BalanceAsset> assets = balanceAssets(session);
+    QHash<QString, QDate> lineDates;
+    std::vector<BalanceAsset> assets = balanceAssets(session, &lineDates);
     const BalanceChart chart(session);
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all();
+    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all(std::move(lineDates));
 
     // Every source of the register gets its block, in code order (the chart's order): a source that
     // the chart lacks, or a chart code that names no source, under NoAccount rather than left out, so
@@ -172,6 +173,7 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     page.title(QStringLiteral("bilanca po izvoru financiranja - rekapitulacija ") + period(session));
     writeRecapitulation(page, chart, recapitulation(totals), QStringLiteral("izvor"),
                         [](Decimal x) { return zarez5(x); }, sourceName);
+    writeBack.flush();
     const WriteResult written = page.commit();
     if (written)
         tx.commit();

@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "store/database.h"
 #include "store/store.h"
+#include "store/storedtext.h"
 
 #include <algorithm>
 #include <optional>
@@ -44,6 +45,9 @@ std::vector<PlaceRow> placeRows(Session &s)
                                          + s.store().name(Table::tkokamo)
                                          + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
     std::vector<PlaceRow> rows;
+    // Sized once: growing by doubling would hold a library's rows twice for a moment.
+    rows.reserve(size_t(s.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + s.store().name(Table::tkokamo)
+                                         + QStringLiteral(" WHERE deleted = 0"))));
     while (st.step())
         rows.push_back({st.text(0), st.text(1), st.decimal(2), st.integer(3)});
     return rows;
@@ -59,19 +63,25 @@ class ListTables
 {
 public:
     ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets)
-        : m_options(o), m_assets(assets), m_values(documents::allAssetValues(s)),
-          m_dates(documents::AcquisitionDates(s).all())
+        : m_options(o), m_assets(assets)
     {
+        const documents::ValuesAndDates figures = documents::allValuesAndDates(s);
         // Each record's figures once: its rows and the unassigned list need no lookup by code.
         m_figures.reserve(assets.inOrder().size());
         for (const AssetRecord &a : assets.inOrder())
-            m_figures.push_back({m_values.value(a.sosa), dateText(m_dates.value(a.sosa))});
+            m_figures.push_back({figures.values.value(a.sosa), figures.dates.value(a.sosa)});
+        // Only the lines of codes without a record are looked up by code later, so only theirs are
+        // kept: the tables of every asset's figures go once the records have theirs.
+        for (auto it = figures.values.all().cbegin(); it != figures.values.all().cend(); ++it)
+            if (!assets.find(it.key()))
+                m_unknownCodes.insert(it.key(), {it.value(), figures.dates.value(it.key())});
     }
 
+    // A date, not its text, so that a library's records cost no string each until they are written.
     struct Figures
     {
         documents::AssetValues values;
-        QString date;
+        QDate date;
     };
 
     // The figures of an asset record, or of a code the register does not have.
@@ -79,7 +89,7 @@ public:
     {
         if (asset)
             return m_figures[size_t(asset - m_assets.inOrder().data())];
-        return {m_values.value(sosa), dateText(m_dates.value(sosa))};
+        return m_unknownCodes.value(store::rightTrimmed(sosa));
     }
 
     void write(PageWriter &page, const std::vector<ListRow> &rows)
@@ -111,7 +121,7 @@ public:
             presentSum += present;
             QList<Cell> cells{Cell::number(++number).center(),
                               Cell(asset ? asset->shownCode() : r.sosa).center(), Cell(r.name),
-                              Cell(f.date).center()};
+                              Cell(dateText(f.date)).center()};
             if (m_options.acquisitionValues)
                 cells << Cell(zarez(acquisition.rounded(2))).right();
             if (m_options.presentValues)
@@ -142,8 +152,7 @@ public:
 private:
     const LocationListOptions &m_options;
     const AssetRecords &m_assets;
-    documents::ValueTable m_values;
-    QHash<QString, QDate> m_dates;
+    QHash<QString, Figures> m_unknownCodes; // the figures of codes with lines but no record
     std::vector<Figures> m_figures; // parallel to m_assets.inOrder()
 };
 
@@ -268,7 +277,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
     const LocationListOptions o = LocationListOptions::fromSettings(s.settings());
     const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
     const QHash<QString, LocationRecord> places = locationRecords(s);
-    const std::vector<PlaceRow> rows = placeRows(s);
+    std::vector<PlaceRow> rows = placeRows(s);
     std::optional<NumbersByPlace> numbers;
     if (o.inventoryNumbers)
         numbers.emplace(s);
@@ -316,6 +325,9 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
             list->push_back({r.sosa, asset, name, r.kol,
                              numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
     }
+    // The lists share the codes and names they need; the rows themselves are not needed any more.
+    runCode = nullptr;
+    std::vector<PlaceRow>().swap(rows);
     const bool noneInRange = codes.isEmpty();
     if (noneInRange) {
         lists.insert(QString(), std::move(withoutLocation));

@@ -24,8 +24,9 @@ AssetRecords::AssetRecords(Session &session, const QString &order)
         + session.store().name(Table::osa) + QStringLiteral(" WHERE deleted = 0 ORDER BY ")
         + (o ? o->orderBy : QStringLiteral("recno")));
     QHash<QString, qint64> firstRecno;
+    store::SharedCodes shared; // the accounts and groups, held once each
     while (st.step()) {
-        AssetRecord r{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.integer(5) != 0};
+        AssetRecord r{st.text(0), st.text(1), st.text(2), shared(st.text(3)), shared(st.text(4)), st.integer(5) != 0};
         const qint64 recno = st.integer(6);
         auto it = firstRecno.find(r.sosa);
         if (it == firstRecno.end() || recno < it.value()) {

@@ -102,8 +102,13 @@ WriteResult writeOneList(Session &s)
     s.procedura = QStringLiteral("INVENTURNELISTE2.ispis.");
     const OneListOptions o = OneListOptions::fromSettings(s.settings());
     const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
-    const documents::ValueTable values = documents::allAssetValues(s);
-    const QHash<QString, QDate> dates = o.withoutDate ? QHash<QString, QDate>() : documents::AcquisitionDates(s).all();
+    documents::ValuesAndDates figures;
+    if (o.withoutDate)
+        figures.values = documents::allAssetValues(s);
+    else
+        figures = documents::allValuesAndDates(s);
+    const documents::ValueTable &values = figures.values;
+    const QHash<QString, QDate> &dates = figures.dates;
     QHash<QString, std::vector<Placement>> placements;
     QHash<QString, LocationRecord> places;
     QHash<QString, LineFacts> facts;

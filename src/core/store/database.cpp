@@ -262,10 +262,16 @@ Decimal Statement::decimal(int column) const
 
 QDate Statement::date(int column) const
 {
+    const unsigned char *t = sqlite3_column_text(m_stmt, column);
+    return storedDate(std::string_view(reinterpret_cast<const char *>(t), t ? size_t(sqlite3_column_bytes(m_stmt, column)) : 0));
+}
+
+QDate storedDate(std::string_view stored)
+{
     // Stored dates are "yyyy-MM-dd"; reading the digits directly spares the format parser, which
     // reports over every line would otherwise spend most of their time in.
-    const unsigned char *t = sqlite3_column_text(m_stmt, column);
-    const int bytes = t ? sqlite3_column_bytes(m_stmt, column) : 0;
+    const auto *t = reinterpret_cast<const unsigned char *>(stored.data());
+    const int bytes = int(stored.size());
     if (bytes == 0)
         return {};
     const auto digits = [t](int from, int count) {

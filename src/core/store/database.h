@@ -33,6 +33,9 @@ private:
 
 class Database;
 
+// A date in its stored form ("yyyy-MM-dd"; empty for an empty date), as Statement::date() reads it.
+QDate storedDate(std::string_view stored);
+
 // One prepared statement. Parameters are 1-based, columns 0-based, as in SQLite.
 // Values use the stored forms: text right-trimmed, Decimal as its raw scaled integer,
 // dates as "yyyy-MM-dd" with "" for an empty date (so "" sorts before every date), flags as 0/1.

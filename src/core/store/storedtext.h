@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace osa::store {
@@ -12,5 +13,16 @@ inline QString rightTrimmed(const QString &s)
         --end;
     return s.left(end);
 }
+
+// Codes that repeat over many records (accounts, groups, sources) read once per record and held
+// once: each equal text shares the first one's characters.
+class SharedCodes
+{
+public:
+    QString operator()(QString code) { return *m_codes.insert(std::move(code)); }
+
+private:
+    QSet<QString> m_codes;
+};
 
 } // namespace osa::store

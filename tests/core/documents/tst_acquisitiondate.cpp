@@ -58,6 +58,9 @@ private:
         const qint64 gone = t.addLine(pr, QStringLiteral("4"), QDate(2001, 1, 1), d("1"), d("10"));
         t.store().markDeleted(store::Table::promet, gone);
         t.addLine(pr, QStringLiteral("4"), QDate(2024, 7, 7), d("1"), d("10"));
+        const QString in = t.addDocument(QStringLiteral("in"), QDate(2022, 3, 3));
+        t.addLine(pr, QStringLiteral("5"), QDate(2024, 7, 7), d("1"), d("10"));
+        t.addLine(in, QStringLiteral("5"), QDate(2022, 3, 3), d("1"), d("0"));
     }
 
 private slots:
@@ -70,6 +73,7 @@ private slots:
         QTest::newRow("an earlier date of putting into use") << "" << "2" << QDate(2024, 2, 1);
         QTest::newRow("a later date of putting into use is ignored") << "" << "3" << QDate(2024, 5, 1);
         QTest::newRow("deleted lines do not count") << "" << "4" << QDate(2024, 7, 7);
+        QTest::newRow("an inventory count's line counts too") << "" << "5" << QDate(2022, 3, 3);
         QTest::newRow("no lines") << "" << "9" << QDate();
         QTest::newRow("previous year's earlier date") << "osakune" << "1" << QDate(2019, 4, 4);
         QTest::newRow("previous year's later date replaces ours") << "osakune" << "2" << QDate(2025, 6, 6);
@@ -98,6 +102,10 @@ private slots:
         const QHash<QString, QDate> all = dates.all();
         QCOMPARE(all.value(sosa), expected);
         QCOMPARE(all.contains(sosa), expected.isValid());
+        // Read with the values in one pass, every asset's date and values are those read apart.
+        const doc::ValuesAndDates together = doc::allValuesAndDates(t.session());
+        QCOMPARE(together.dates, all);
+        QCOMPARE(together.values.all(), doc::allAssetValues(t.session()).all());
     }
 
     void osakuneComesBeforeOsa22()

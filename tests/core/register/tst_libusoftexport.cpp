@@ -139,6 +139,13 @@ const QByteArray Workbook = "<?xml version=\"1.0\"?><workbook xmlns=\"http://sch
 const QByteArray WorkbookRels = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                                 "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
 
+// A workbook of the parts above whose first sheet is `sheet`.
+void writeWorkbook(const QString &path, const QByteArray &sheet)
+{
+    writeZip(path, {{"[Content_Types].xml", ContentTypes}, {"_rels/.rels", Rels}, {"xl/workbook.xml", Workbook},
+                    {"xl/_rels/workbook.xml.rels", WorkbookRels}, {"xl/worksheets/sheet1.xml", sheet}});
+}
+
 } // namespace
 
 class TstLibusoftExport : public QObject
@@ -152,6 +159,7 @@ private slots:
     void hostileTemplate_data();
     void hostileTemplate();
     void templateRowsFromRowTwoAreReplaced();
+    void rowMarkupOfEveryCellKind();
     void calculationChainIsDropped();
     void sheetTextEscapes_data();
     void sheetTextEscapes();
@@ -310,14 +318,11 @@ void TstLibusoftExport::templateRowsFromRowTwoAreReplaced()
 {
     QTemporaryDir dir;
     const QString templatePath = dir.filePath(QStringLiteral("t.xlsx"));
-    writeZip(templatePath,
-             {{"[Content_Types].xml", ContentTypes}, {"_rels/.rels", Rels}, {"xl/workbook.xml", Workbook},
-              {"xl/_rels/workbook.xml.rels", WorkbookRels},
-              {"xl/worksheets/sheet1.xml",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-               "<x:dimension ref=\"A1:B3\"/><x:sheetData>\n  <x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>glava</x:t></x:is></x:c></x:row>\n"
-               "  <x:row r=\"2\"><x:c r=\"A2\"><x:v>7</x:v></x:c></x:row>\n  <x:row r=\"3\"><x:c r=\"B3\"><x:v>8</x:v></x:c></x:row>\n"
-               "</x:sheetData><x:pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" footer=\"0\"/></x:worksheet>"}});
+    writeWorkbook(templatePath,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                  "<x:dimension ref=\"A1:B3\"/><x:sheetData>\n  <x:row r=\"1\"><x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>glava</x:t></x:is></x:c></x:row>\n"
+                  "  <x:row r=\"2\"><x:c r=\"A2\"><x:v>7</x:v></x:c></x:row>\n  <x:row r=\"3\"><x:c r=\"B3\"><x:v>8</x:v></x:c></x:row>\n"
+                  "</x:sheetData><x:pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" footer=\"0\"/></x:worksheet>");
     reg::XlsxFiller filler;
     QVERIFY2(filler.open(templatePath, 2), qPrintable(filler.error()));
     QCOMPARE(filler.sheetPath(), QStringLiteral("xl/worksheets/sheet1.xml"));
@@ -326,6 +331,42 @@ void TstLibusoftExport::templateRowsFromRowTwoAreReplaced()
     QVERIFY2(filler.save(target), qPrintable(filler.error()));
     QCOMPARE(readWithOpenpyxl(target), (QList<QStringList>{cells("str:glava"), cells("str:novo|float:1.25")}));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("out.xlsx"), QStringLiteral("t.xlsx")}));
+}
+
+// The markup of a row, byte for byte, with the sheet's namespace prefix: a number, a text with
+// blanks and characters to escape, an empty cell, a formula with its cached value.
+void TstLibusoftExport::rowMarkupOfEveryCellKind()
+{
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath(QStringLiteral("t.xlsx"));
+    writeWorkbook(templatePath, "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                "<x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c></x:row></x:sheetData></x:worksheet>");
+    reg::XlsxFiller filler;
+    QVERIFY2(filler.open(templatePath, 2), qPrintable(filler.error()));
+    filler.addRow({reg::SheetCell::num(d("-1.250")), reg::SheetCell::str(QStringLiteral(" a&b<_x0041_ č")), reg::SheetCell(),
+                   reg::SheetCell::formula(QStringLiteral("A2<B2"), d("0")), reg::SheetCell::str(QStringLiteral("0012"))});
+    filler.addRow({reg::SheetCell::integer(7)});
+    const QString target = dir.filePath(QStringLiteral("out.xlsx"));
+    QVERIFY2(filler.save(target), qPrintable(filler.error()));
+
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(target).constData(), ZIP_RDONLY, &code);
+    QVERIFY(za);
+    zip_file_t *f = zip_fopen(za, "xl/worksheets/sheet1.xml", 0);
+    QVERIFY(f);
+    QByteArray sheet;
+    char chunk[4096];
+    for (zip_int64_t n; (n = zip_fread(f, chunk, sizeof chunk)) > 0;)
+        sheet.append(chunk, qsizetype(n));
+    zip_fclose(f);
+    zip_discard(za);
+    const QByteArray rows = "<x:row r=\"2\"><x:c r=\"A2\"><x:v>-1.25</x:v></x:c>"
+                            "<x:c r=\"B2\" t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\"> a&amp;b&lt;_x005F_x0041_ "
+                            "\xc4\x8d</x:t></x:is></x:c>"
+                            "<x:c r=\"D2\"><x:f>A2&lt;B2</x:f><x:v>0</x:v></x:c>"
+                            "<x:c r=\"E2\" t=\"inlineStr\"><x:is><x:t>0012</x:t></x:is></x:c></x:row>"
+                            "<x:row r=\"3\"><x:c r=\"A3\"><x:v>7</x:v></x:c></x:row>";
+    QVERIFY2(sheet.contains(rows), sheet.constData());
 }
 
 // A template saved by a spreadsheet program with formulas keeps a calculation chain naming their

@@ -41,6 +41,7 @@ private slots:
     void negativeCodesShownEmpty();
     void rowValuesAndTotals();
     void disposedNumbersAreNoPiecesOnHand();
+    void codeWithLinesButNoRecord();
     void columns_data();
     void columns();
     void closingPage_data();
@@ -243,6 +244,32 @@ void TstInventoryByLocation::rowValuesAndTotals()
     const HtmlTable &unassigned = tables[1];
     QCOMPARE(unassigned.rows[1].mid(2, 1), QStringList{QStringLiteral("stol")});
     QCOMPARE(unassigned.rows[1].last(), QStringLiteral("1/3, 1/4"));
+}
+
+// A location row of a code whose record was deleted but whose lines remain: listed as unknown, with
+// its share of those lines' values and their earliest date, beside a record of its own.
+void TstInventoryByLocation::codeWithLinesButNoRecord()
+{
+    InventoryFixture f;
+    allOff(f);
+    f.set("korispnab", true);
+    f.ts.addLocation(QStringLiteral("01"), QStringLiteral("Zbornica"));
+    f.asset(QStringLiteral("1"), QStringLiteral("stol"), "2", "10");
+    f.asset(QStringLiteral("7"), QStringLiteral("ormar"), "4", "25");
+    f.ts.store().markDeleted(store::Table::osa, 2);
+    f.place(QStringLiteral("1"), QStringLiteral("01"), "1");
+    f.place(QStringLiteral("7"), QStringLiteral("01"), "1");
+
+    QVERIFY(reports::writeLocationLists(f.ts.session()));
+    const QList<HtmlTable> tables = f.dataTables(Page);
+    QCOMPARE(tables.size(), 1);
+    const HtmlTable &list = tables[0];
+    QCOMPARE(list.rows.size(), 3);
+    QCOMPARE(list.rows[0].mid(1, 4), (QStringList{QStringLiteral("1"), QStringLiteral("stol"),
+                                                  QStringLiteral("01/03/2024"), QStringLiteral("10,00")}));
+    QCOMPARE(list.rows[1].mid(1, 4), (QStringList{QStringLiteral("7"), QStringLiteral("*** nepoznato ***"),
+                                                  QStringLiteral("01/03/2024"), QStringLiteral("25,00")}));
+    QCOMPARE(list.rows[2].mid(1, 1), QStringList{QStringLiteral("35,00")});
 }
 
 // Ten chairs, 000002/10 disposed of by its number where it stood, 000002/9 disposed of unplaced:
