@@ -25,6 +25,9 @@ public:
     virtual QString macAddress() const = 0;
 };
 
+// The name of the operating-system user this program runs as; empty when the system does not say.
+QString systemUserName();
+
 // The real platform of this computer.
 std::unique_ptr<Platform> makeSystemPlatform();
 

@@ -49,7 +49,8 @@ const TableDef *tableDef(const QString &name);
 QString tableName(Table table);
 
 // The schema version this program writes. A database with a higher version is refused.
-inline constexpr int SchemaVersion = 1;
+// 2: the change journal (`dnevnik` and the triggers of the journaled tables).
+inline constexpr int SchemaVersion = 2;
 
 // The SQLite application_id that marks a database of this program ("OSA1").
 inline constexpr qint32 ApplicationId = 0x4F534131;

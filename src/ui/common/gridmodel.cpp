@@ -187,6 +187,8 @@ bool GridModel::write(int row, int c, const QVariant &newValue)
     const GridColumn &col = m_columns[c];
     const store::FieldDef &def = *store::tableDef(m_table).field(col.field);
     bool kept = false;
+    // A value typed into a cell is this marker's change, in the guard's message and the journal.
+    m_session.procedura = store::tableName(m_table).toUpper() + QStringLiteral(".upis.");
     runGuarded(m_session, [&] {
         const QVariant stored = store::normaliseForField(def, newValue);
         const QVariant before = m_session.store().read(m_table, r).value(col.field);
