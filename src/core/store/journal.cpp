@@ -34,6 +34,13 @@ struct Column
     QString emptyValue;   // the SQL of the value a new record has ("''", "0" or "NULL")
 };
 
+// Fields that only mark rows for a screen, a print or labels (marking by prefix sets them on many
+// rows at each keystroke): not the register's data, so not journaled.
+bool isMark(const QString &field)
+{
+    return field == QLatin1String("dali") || field == QLatin1String("printaj1");
+}
+
 std::vector<Column> columnsOf(Database &db, const QString &schema, const QString &table)
 {
     std::vector<Column> out;
@@ -41,7 +48,7 @@ std::vector<Column> columnsOf(Database &db, const QString &schema, const QString
     st.bind(1, table).bind(2, schema);
     while (st.step()) {
         const QString name = st.text(0);
-        if (name == QLatin1String("recno"))
+        if (name == QLatin1String("recno") || isMark(name))
             continue;
         out.push_back({name, st.text(1) == QLatin1String("BLOB"),
                        st.isNull(2) ? QStringLiteral("NULL") : st.text(2)});

@@ -19,7 +19,8 @@ class Database;
 // documents and their lines), kljuc (the record's whole key), radnja and polja. An insert names
 // the record (its values are the record's own, and every later change is journaled); a change
 // holds in polja, as a JSON object, each changed field with [old, new] in its stored form; a
-// record removed for good holds its last values as [old, null]. The program never changes or
+// record removed for good holds its last values as [old, null]. The marks that only select rows for
+// a screen, a print or labels (dali, printaj1) are not journaled. The program never changes or
 // deletes an entry: triggers refuse both.
 
 // A table whose changes are journaled: its name, the field of its code, of its document (empty:

@@ -81,12 +81,17 @@ void TestChangeJournal::eachChangeLeavesItsEntry_data()
         ts.store().markDeleted(Table::osa, recno);
         ts.db().exec(QStringLiteral("UPDATE osa SET deleted = 0 WHERE recno = %1").arg(recno));
     }) << QStringList{QStringLiteral("osa|A1|brisanje|deleted:ne>da"), QStringLiteral("osa|A1|povrat|deleted:da>ne")};
-    QTest::newRow("a flag and a code of a placement") << Change([](TestSession &ts, const QString &) {
+    QTest::newRow("a code of a placement, its mark apart") << Change([](TestSession &ts, const QString &) {
         const qint64 recno = ts.store().append(Table::tkokamo, {{QStringLiteral("sosa"), QStringLiteral("A1")},
                                                                 {QStringLiteral("sifratec"), QStringLiteral("L1")},
                                                                 {QStringLiteral("kol"), v(d("2"))}});
         ts.store().update(Table::tkokamo, recno, {{QStringLiteral("dali"), true}, {QStringLiteral("sifratec"), QStringLiteral("L2")}});
-    }) << QStringList{QStringLiteral("tkokamo|A1 / L1|unos|"), QStringLiteral("tkokamo|A1 / L2|promjena|sifratec:L1>L2;dali:ne>da")};
+        ts.store().update(Table::tkokamo, recno, {{QStringLiteral("dali"), false}});
+        ts.db().exec(QStringLiteral("UPDATE osa SET dali = 1"));
+    }) << QStringList{QStringLiteral("tkokamo|A1 / L1|unos|"), QStringLiteral("tkokamo|A1 / L2|promjena|sifratec:L1>L2")};
+    QTest::newRow("a flag of a line") << Change([](TestSession &ts, const QString &codedok) {
+        ts.store().update(Table::promet, lineRecno(ts, codedok), {{QStringLiteral("je"), true}});
+    }) << QStringList{QStringLiteral("promet|%1 / A1|promjena|je:ne>da")};
     QTest::newRow("a line removed for good") << Change([](TestSession &ts, const QString &codedok) {
         ts.db().exec(QStringLiteral("DELETE FROM promet WHERE recno = %1").arg(lineRecno(ts, codedok)));
     }) << QStringList{QStringLiteral("promet|%1 / A1|uklanjanje|codedok:%1>;codepro:%2>;sosa:A1>;datum:02/01/2026>;kol:1,000>;iznos:100,00000>")};
