@@ -206,12 +206,13 @@ WriteResult writeHistoryPage(Session &session, const QString &title, const Selec
 Selection historySelection(Session &session, store::Table table, qint64 recno, QString *title)
 {
     Selection s;
-    s.recordTable = store::tableName(table);
+    // The bookkeeping program's chart is journaled under its schema ("knj.kpl").
+    s.recordTable = session.store().name(table);
     s.record = recno;
     const QVariantMap record = session.store().read(table, recno);
     QString code;
     for (const store::JournaledTable &t : store::journaledTables())
-        if (t.name == s.recordTable)
+        if (t.name == store::tableName(table))
             code = record.value(t.codeField).toString().trimmed();
     if (table == store::Table::osa) {
         s.related = {{QStringLiteral("tkokamo"), QStringLiteral("sosa")},
@@ -231,11 +232,6 @@ WriteResult printHistory(Session &session, store::Table table, qint64 recno)
 {
     if (recno <= 0)
         return WriteResult::success(); // no current record: nothing to show
-    if (table == store::Table::kpl && session.store().usesBookkeepingChart()) {
-        const QString text = QStringLiteral("Računski plan je onaj programa knjiženje; njegove promjene ovaj dnevnik ne bilježi.");
-        session.prompter().inform(QStringLiteral("OSA"), text, MessageIcon::Information);
-        return WriteResult::failure(text);
-    }
     QString title;
     const Selection s = historySelection(session, table, recno, &title);
     return show(session, writeHistoryPage(session, title, s));

@@ -111,9 +111,21 @@ struct TriggerText
     QString sql; // as sqlite_master keeps it: without the schema before the name
 };
 
-std::vector<TriggerText> triggersOf(const JournaledTable &t, const std::vector<Column> &columns)
+// Where a table's triggers go: the names they take, the table they are on (schema-qualified for
+// a temporary trigger) and the name entries give it.
+struct Target
 {
-    const QString prefix = QStringLiteral("dnevnik_") + t.name;
+    QString prefix;  // "dnevnik_osa"
+    QString onTable; // "osa", "knj.kpl"
+    QString entryTable;
+    bool temporary = false;
+};
+
+std::vector<TriggerText> triggersOf(JournaledTable t, const std::vector<Column> &columns, const Target &target)
+{
+    const QString prefix = target.prefix;
+    t.name = target.entryTable;
+    const QString create = target.temporary ? QStringLiteral("CREATE TEMP TRIGGER ") : QStringLiteral("CREATE TRIGGER ");
     bool hasDeleted = false;
     QStringList anyChange;
     for (const Column &c : columns) {
@@ -128,23 +140,22 @@ std::vector<TriggerText> triggersOf(const JournaledTable &t, const std::vector<C
                    : quoted(journalAction::changed());
     std::vector<TriggerText> out;
     out.push_back({prefix + QStringLiteral("_unos"),
-                   QStringLiteral("CREATE TRIGGER %1_unos AFTER INSERT ON %2 BEGIN %3VALUES(%4, %5, %6, '{}'); END")
-                       .arg(prefix, t.name, QString::fromLatin1(EntryColumns), QString::fromLatin1(Who),
+                   (create + QStringLiteral("%1_unos AFTER INSERT ON %2 BEGIN %3VALUES(%4, %5, %6, '{}'); END"))
+                       .arg(prefix, target.onTable, QString::fromLatin1(EntryColumns), QString::fromLatin1(Who),
                             recordColumns(t, "NEW"), quoted(journalAction::inserted()))});
     const QString changes = changedFields(
         columns, [](const Column &c) { return shown(c, "OLD"); }, [](const Column &c) { return shown(c, "NEW"); },
         [](const Column &c) { return QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c.name); });
     out.push_back({prefix + QStringLiteral("_promjena"),
-                   QStringLiteral("CREATE TRIGGER %1_promjena AFTER UPDATE ON %2 WHEN %3 BEGIN %4VALUES(%5, %6, %7, "
-                                  "%8); END")
-                       .arg(prefix, t.name, anyChange.join(QStringLiteral(" OR ")), QString::fromLatin1(EntryColumns),
+                   (create + QStringLiteral("%1_promjena AFTER UPDATE ON %2 WHEN %3 BEGIN %4VALUES(%5, %6, %7, %8); END"))
+                       .arg(prefix, target.onTable, anyChange.join(QStringLiteral(" OR ")), QString::fromLatin1(EntryColumns),
                             QString::fromLatin1(Who), recordColumns(t, "NEW"), action, changes)});
     const QString lastValues = changedFields(
         columns, [](const Column &c) { return shown(c, "OLD"); }, [](const Column &) { return QStringLiteral("NULL"); },
         [](const Column &c) { return QStringLiteral("OLD.%1 IS NOT %2").arg(c.name, c.emptyValue); });
     out.push_back({prefix + QStringLiteral("_uklanjanje"),
-                   QStringLiteral("CREATE TRIGGER %1_uklanjanje AFTER DELETE ON %2 BEGIN %3VALUES(%4, %5, %6, %7); END")
-                       .arg(prefix, t.name, QString::fromLatin1(EntryColumns), QString::fromLatin1(Who),
+                   (create + QStringLiteral("%1_uklanjanje AFTER DELETE ON %2 BEGIN %3VALUES(%4, %5, %6, %7); END"))
+                       .arg(prefix, target.onTable, QString::fromLatin1(EntryColumns), QString::fromLatin1(Who),
                             recordColumns(t, "OLD"), quoted(journalAction::removed()), lastValues)});
     return out;
 }
@@ -209,9 +220,28 @@ void ensureJournal(Database &db, const QString &schema)
     for (const JournaledTable &t : journaledTables()) {
         if (!db.tableExists(t.name, schema))
             continue;
-        for (const TriggerText &trigger : triggersOf(t, columnsOf(db, schema, t.name)))
+        for (const TriggerText &trigger :
+             triggersOf(t, columnsOf(db, schema, t.name), {QStringLiteral("dnevnik_") + t.name, t.name, t.name}))
             placeTrigger(db, schema, present, trigger);
     }
+}
+
+void journalAttachedTable(Database &db, const QString &schema, const QString &table)
+{
+    for (const JournaledTable &t : journaledTables()) {
+        if (t.name != table)
+            continue;
+        const Target target{QStringLiteral("dnevnik_%1_%2").arg(schema, table), schema + QLatin1Char('.') + table,
+                            schema + QLatin1Char('.') + table, true};
+        for (const TriggerText &trigger : triggersOf(t, columnsOf(db, schema, table), target))
+            db.exec(trigger.sql);
+    }
+}
+
+void unjournalAttachedTable(Database &db, const QString &schema, const QString &table)
+{
+    for (const char *kind : {"unos", "promjena", "uklanjanje"})
+        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.dnevnik_%1_%2_%3").arg(schema, table, QString::fromLatin1(kind)));
 }
 
 void journalEvent(Database &db, const QString &action, const QString &note)

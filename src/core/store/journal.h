@@ -51,6 +51,13 @@ inline QString restored() { return QStringLiteral("učitana zaštita"); }
 // gained a field). Writes nothing when all is in place. Runs inside the caller's transaction.
 void ensureJournal(Database &db, const QString &schema = QStringLiteral("main"));
 
+// Journals the changes of `table` in the attached database `schema` (the bookkeeping program's
+// chart) into this connection's own journal, as "schema.table", by temporary triggers that live as
+// long as the connection; the attached file itself is not changed. unjournalAttachedTable() drops
+// them again before the file is detached.
+void journalAttachedTable(Database &db, const QString &schema, const QString &table);
+void unjournalAttachedTable(Database &db, const QString &schema, const QString &table);
+
 // Whether `schema` holds a journal (a database of an older program, opened read-only, has none).
 bool hasJournal(Database &db, const QString &schema = QStringLiteral("main"));
 

@@ -1,3 +1,4 @@
+#include "fixtures/chartdatabase.h"
 #include "fixtures/files.h"
 #include "fixtures/journallines.h"
 #include "fixtures/testsession.h"
@@ -7,6 +8,7 @@
 #include "store/schema.h"
 
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
@@ -34,6 +36,7 @@ private slots:
     void theJournalIsNeverChanged();
     void anOlderDatabaseGetsTheJournalOnce();
     void aTableThatGainedAFieldIsJournaledWhole();
+    void theBookkeepingChartIsJournaledInOurJournal();
     void thePageShowsTheRangeAndCode();
     void theHistoryOfAnAssetFollowsItsRecord();
 };
@@ -236,6 +239,41 @@ void TestChangeJournal::aTableThatGainedAFieldIsJournaledWhole()
     const qint64 before = lastJournalEntry(ts.session());
     ts.db().exec(QStringLiteral("UPDATE tecaj SET kat = 'prvi'"));
     QCOMPARE(journalLines(ts.session(), before), QStringList{QStringLiteral("tecaj|L1|promjena|kat:>prvi")});
+}
+
+// The bookkeeping program's chart, attached as the chart in use, is another program's file: its
+// changes go into our journal (as knj.kpl) and nothing is added to that file; a rolled-back change
+// leaves nothing; the chart can be let go and attached again.
+void TestChangeJournal::theBookkeepingChartIsJournaledInOurJournal()
+{
+    TestSession ts;
+    QTemporaryDir other;
+    const QString chart = osa::test::makeChartDatabase(other.path(), {{QStringLiteral("0221"), QStringLiteral("Oprema")}});
+    const QByteArray chartBefore = osa::test::fileBytes(chart);
+    QVERIFY(ts.store().attachChart(chart));
+    const qint64 before = lastJournalEntry(ts.session());
+    {
+        store::Transaction tx(ts.db());
+        ts.db().exec(QStringLiteral("UPDATE knj.kpl SET imerac = 'Namještaj'"));
+    }
+    QCOMPARE(journalLines(ts.session(), before), QStringList());
+    ts.db().exec(QStringLiteral("UPDATE knj.kpl SET imerac = 'Namještaj'"));
+    ts.store().detachChart();
+    QVERIFY(ts.store().attachChart(chart));
+    ts.db().exec(QStringLiteral("INSERT INTO knj.kpl (racun, imerac) VALUES ('0222', 'Vozila')"));
+    // The accounts screen's history of the first account is that of the chart in use.
+    const std::vector<journal::Entry> history =
+        journal::readEntries(ts.session(), journal::historySelection(ts.session(), Table::kpl, 1));
+    QCOMPARE(history.size(), size_t(1));
+    QCOMPARE(history.front().kljuc, QStringLiteral("0221"));
+    ts.store().detachChart();
+    QCOMPARE(journalLines(ts.session(), before),
+             (QStringList{QStringLiteral("knj.kpl|0221|promjena|imerac:Oprema>Namještaj"), QStringLiteral("knj.kpl|0222|unos|")}));
+    store::Database file;
+    file.open(chart, true);
+    QVERIFY(!store::hasJournal(file));
+    QCOMPARE(file.scalarInt(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")), qint64(0));
+    QVERIFY(chartBefore != osa::test::fileBytes(chart)); // the change itself is there
 }
 
 // The page "dnevnik promjena": the entries of the date range (both days whole) and of one code,
