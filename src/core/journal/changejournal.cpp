@@ -8,6 +8,8 @@
 #include "store/journal.h"
 #include "store/store.h"
 
+#include <functional>
+
 namespace osa::journal {
 
 namespace {
@@ -78,12 +80,11 @@ QString shownValue(const QString &table, const QString &field, const QVariant &s
     }
 }
 
-std::vector<Entry> readEntries(Session &session, const Selection &selection)
+void forEachEntry(Session &session, const Selection &selection, const std::function<void(const Entry &)> &each)
 {
-    std::vector<Entry> out;
     store::Database &db = session.db();
     if (!store::hasJournal(db))
-        return out;
+        return;
     QString sql = QStringLiteral("SELECT d.recno, d.kada, d.korisnik, d.program, d.mjesto, d.tablica, d.zapis, d.sifra, "
                                  "d.dokument, d.kljuc, d.radnja, f.key, json_extract(f.value, '$[0]'), "
                                  "json_extract(f.value, '$[1]'), json_type(f.value, '$[0]'), json_type(f.value, '$[1]') "
@@ -109,10 +110,13 @@ std::vector<Entry> readEntries(Session &session, const Selection &selection)
     st.bind(4, selection.recordTable);
     st.bind(5, selection.record);
     st.bind(6, selection.relatedCode);
+    Entry e;
     while (st.step()) {
         const qint64 recno = st.integer(0);
-        if (out.empty() || out.back().recno != recno) {
-            Entry e;
+        if (e.recno != recno) {
+            if (e.recno != 0)
+                each(e);
+            e = Entry();
             e.recno = recno;
             e.kada = st.text(1);
             e.korisnik = st.text(2);
@@ -124,38 +128,42 @@ std::vector<Entry> readEntries(Session &session, const Selection &selection)
             e.dokument = st.text(8);
             e.kljuc = st.text(9);
             e.radnja = st.text(10);
-            out.push_back(std::move(e));
         }
         if (st.isNull(11))
             continue;
-        Entry &e = out.back();
         const QString field = st.text(11);
         e.fields.push_back({field, shownValue(e.tablica, field, columnValue(st, 12)),
                             shownValue(e.tablica, field, columnValue(st, 13))});
     }
+    if (e.recno != 0)
+        each(e);
+}
+
+std::vector<Entry> readEntries(Session &session, const Selection &selection)
+{
+    std::vector<Entry> out;
+    forEachEntry(session, selection, [&](const Entry &e) { out.push_back(e); });
     return out;
 }
 
-void writeEntries(PageWriter &page, const std::vector<Entry> &entries)
+void writeEntries(PageWriter &page, Session &session, const Selection &selection)
 {
-    if (entries.empty()) {
-        page.textLine(QStringLiteral("nema promjena"), 2);
-        return;
-    }
-    page.openTable();
-    QList<Cell> header;
-    for (const char *h : {"po.", "vrijeme", "korisnik", "program", "mjesto", "tablica", "zapis", "ključ", "radnja",
-                          "polje", "prije", "poslije"})
-        header << Cell(QString::fromUtf8(h));
-    page.header(header);
     qint64 number = 0;
-    for (const Entry &e : entries) {
+    forEachEntry(session, selection, [&](const Entry &e) {
+        if (number == 0) {
+            page.openTable();
+            QList<Cell> header;
+            for (const char *h : {"po.", "vrijeme", "korisnik", "program", "mjesto", "tablica", "zapis", "ključ",
+                                  "radnja", "polje", "prije", "poslije"})
+                header << Cell(QString::fromUtf8(h));
+            page.header(header);
+        }
         const QList<Cell> own{Cell::number(++number).center(), Cell(momentText(e.kada)), Cell(e.korisnik),
                               Cell(e.program), Cell(e.mjesto), Cell(e.tablica), Cell::number(e.zapis).right(),
                               Cell(e.kljuc), Cell(e.radnja)};
         if (e.fields.empty()) {
             page.row(own + QList<Cell>{Cell(QString()), Cell(QString()), Cell(QString())});
-            continue;
+            return;
         }
         bool first = true;
         for (const FieldChange &f : e.fields) {
@@ -164,8 +172,11 @@ void writeEntries(PageWriter &page, const std::vector<Entry> &entries)
             page.row(cells);
             first = false;
         }
-    }
-    page.closeTable();
+    });
+    if (number == 0)
+        page.textLine(QStringLiteral("nema promjena"), 2);
+    else
+        page.closeTable();
 }
 
 QString journalPageName()
@@ -176,13 +187,12 @@ QString journalPageName()
 WriteResult writeJournalPage(Session &session, const Selection &selection)
 {
     session.procedura = QStringLiteral("DNEVNIK.ispis.");
-    const std::vector<Entry> entries = readEntries(session, selection);
     PageWriter page(session, journalPageName());
     page.head(QStringLiteral("dnevnik promjena"));
     page.organisation();
     page.title(QStringLiteral("dnevnik promjena"));
     page.textLine(rangeText(selection), 2);
-    writeEntries(page, entries);
+    writeEntries(page, session, selection);
     return page.commit();
 }
 
@@ -194,12 +204,11 @@ QString historyPageName()
 WriteResult writeHistoryPage(Session &session, const QString &title, const Selection &selection)
 {
     session.procedura = QStringLiteral("DNEVNIK.povijest.");
-    const std::vector<Entry> entries = readEntries(session, selection);
     PageWriter page(session, historyPageName());
     page.head(title);
     page.organisation();
     page.title(title);
-    writeEntries(page, entries);
+    writeEntries(page, session, selection);
     return page.commit();
 }
 

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace osa {
@@ -61,15 +62,18 @@ struct Selection
     QString relatedCode;
 };
 
+// The entries of `selection`, each handed whole to `each` as it is read (a page of a long journal
+// never holds it all), or all of them at once.
+void forEachEntry(Session &session, const Selection &selection, const std::function<void(const Entry &)> &each);
 std::vector<Entry> readEntries(Session &session, const Selection &selection);
 
 // A stored value of `table`.`field` as the screens show it: amounts and quantities with their
 // decimals, dates as dd/MM/yyyy, flags as "da"/"ne".
 QString shownValue(const QString &table, const QString &field, const QVariant &stored);
 
-// The table of entries, one row per changed field (the entry's own columns on its first row), or
-// the line "nema promjena" when there are none.
-void writeEntries(PageWriter &page, const std::vector<Entry> &entries);
+// The table of the entries of `selection`, one row per changed field (the entry's own columns on
+// its first row), or the line "nema promjena" when there are none.
+void writeEntries(PageWriter &page, Session &session, const Selection &selection);
 
 // "dnevnik promjena.html": the entries of `selection` with the date range (and code) above them.
 QString journalPageName();

@@ -233,10 +233,10 @@ WriteResult writeAssetCard(Session &session, const QString &sosa)
     // Who changed the asset, its lines, placements and numbers, when and from what.
     page.markup(QStringLiteral("<BR>"));
     page.textLine(QStringLiteral("povijest promjena"), 3, true);
-    if (asset.recno > 0)
-        journal::writeEntries(page, journal::readEntries(session, journal::historySelection(session, Table::osa, asset.recno)));
-    else
-        journal::writeEntries(page, {});
+    journal::Selection none;
+    none.recordTable = store::tableName(Table::osa); // no record has the number 0
+    journal::writeEntries(page, session,
+                          asset.recno > 0 ? journal::historySelection(session, Table::osa, asset.recno) : none);
     return page.commit();
 }
 
