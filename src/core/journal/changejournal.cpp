@@ -46,7 +46,9 @@ QString rangeText(const Selection &s)
     return text;
 }
 
-WriteResult show(Session &session, const WriteResult &result)
+} // namespace
+
+WriteResult showPage(Session &session, const WriteResult &result)
 {
     if (!result) {
         session.prompter().inform(QStringLiteral("OSA"), result.error, MessageIcon::Stop);
@@ -55,8 +57,6 @@ WriteResult show(Session &session, const WriteResult &result)
     hitivanka(session, 1);
     return result;
 }
-
-} // namespace
 
 QString shownValue(const QString &table, const QString &field, const QVariant &stored)
 {
@@ -243,12 +243,7 @@ WriteResult printHistory(Session &session, store::Table table, qint64 recno)
         return WriteResult::success(); // no current record: nothing to show
     QString title;
     const Selection s = historySelection(session, table, recno, &title);
-    return show(session, writeHistoryPage(session, title, s));
-}
-
-WriteResult printJournalPage(Session &session, const Selection &selection)
-{
-    return show(session, writeJournalPage(session, selection));
+    return showPage(session, writeHistoryPage(session, title, s));
 }
 
 } // namespace osa::journal

@@ -86,7 +86,8 @@ WriteResult writeHistoryPage(Session &session, const QString &title, const Selec
 // The history of the current record `recno` of `table`, handed to the desktop to open; a page that
 // cannot be written is shown as a message.
 WriteResult printHistory(Session &session, store::Table table, qint64 recno);
-WriteResult printJournalPage(Session &session, const Selection &selection);
+// A page written: handed to the desktop to open; one that could not be written: its message shown.
+WriteResult showPage(Session &session, const WriteResult &written);
 
 // The selection of the history of record `recno` of `table`, with the title of its page.
 Selection historySelection(Session &session, store::Table table, qint64 recno, QString *title = nullptr);

@@ -2,18 +2,15 @@
 
 #include "common/entrydialog.h"
 #include "common/formats.h"
+#include "common/withprogress.h"
 #include "counts/countopening.h"
 #include "documents/depreciationdocument.h"
 #include "session/session.h"
 #include "store/database.h"
 #include "store/store.h"
 
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
-#include <exception>
 #include <functional>
 
 namespace osa::ui {
@@ -34,40 +31,6 @@ void show(Session &session, const doc::UserMessage &m)
 {
     if (!m.isEmpty())
         session.prompter().inform(m.title, m.text);
-}
-
-// `work` on a worker thread while a busy progress bar (`label`) keeps the window painted; what it
-// writes is still its own one transaction. Nothing else uses the database meanwhile: the progress
-// dialog is modal. A failure is raised again here.
-template <typename Result>
-Result withProgress(const QString &name, const QString &label, QWidget *parent, const std::function<Result()> &work)
-{
-    Result result;
-    std::exception_ptr failure;
-    QProgressDialog progress(label, QString(), 0, 0, parent);
-    progress.setObjectName(name);
-    progress.setWindowTitle(QStringLiteral("OSA"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(0);
-    QThread *worker = QThread::create([&] {
-        try {
-            result = work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    progress.show();
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
-    progress.close();
-    if (failure)
-        std::rethrow_exception(failure);
-    return result;
 }
 
 // The depreciation document with its run.

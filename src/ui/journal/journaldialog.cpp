@@ -1,6 +1,7 @@
 #include "journal/journaldialog.h"
 
 #include "common/entrydialog.h"
+#include "common/withprogress.h"
 #include "journal/changejournal.h"
 #include "session/session.h"
 
@@ -27,7 +28,11 @@ void openJournalDialog(Session &session, QWidget *owner)
         selection.from = first->toDate();
         selection.to = last->toDate();
         selection.code = dialog.text(code).trimmed();
-        journal::printJournalPage(session, selection);
+        // A long journal takes seconds to write: the window stays painted meanwhile.
+        const WriteResult written = withProgress<WriteResult>(
+            QStringLiteral("dnevnikprogres"), QStringLiteral("dnevnik promjena, pričekajte..."), &dialog,
+            [&] { return journal::writeJournalPage(session, selection); });
+        journal::showPage(session, written);
         return true;
     });
     dialog.exec();
