@@ -133,6 +133,7 @@ int main(int argc, char **argv)
     osa::cli::CliPrompter prompter(err);
     const std::unique_ptr<osa::Platform> platform = osa::makeSystemPlatform();
     osa::Session session(clock, prompter, *platform);
+    session.journalPlace = verbName;
     osa::cli::Context context{session, verbArgs, out, err, folder, options};
 
     // A verb that does not say is taken to write: the lock costs a reading verb nothing but a wait.

@@ -137,6 +137,20 @@ private:
 
 } // namespace
 
+QString systemUserName()
+{
+    // The user does not change while the program runs; the journal asks at every change.
+    static const QString name = [] {
+        for (const char *variable : {"USER", "LOGNAME", "USERNAME"}) {
+            const QString value = qEnvironmentVariable(variable).trimmed();
+            if (!value.isEmpty())
+                return value;
+        }
+        return QDir::home().dirName();
+    }();
+    return name;
+}
+
 std::unique_ptr<Platform> makeSystemPlatform()
 {
     return std::make_unique<SystemPlatform>();

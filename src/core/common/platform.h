@@ -64,6 +64,9 @@ public:
     virtual void forgetSecret(const QString &key) { Q_UNUSED(key); }
 };
 
+// The name of the operating-system user this program runs as; empty when the system does not say.
+QString systemUserName();
+
 // The real platform of this computer.
 std::unique_ptr<Platform> makeSystemPlatform();
 

@@ -6,6 +6,7 @@
 #include "documents/acquisitiondate.h"
 #include "documents/linekind.h"
 #include "documents/values.h"
+#include "journal/changejournal.h"
 #include "register/reportassets.h"
 #include "session/lookups.h"
 #include "session/session.h"
@@ -229,6 +230,13 @@ WriteResult writeAssetCard(Session &session, const QString &sosa)
     page.head(asset.sosa.trimmed() + QLatin1Char(' ') + asset.imeosa, PageWriter::Head::WithoutMeta);
     CardWriter cards(session, page);
     cards.body(asset);
+    // Who changed the asset, its lines, placements and numbers, when and from what.
+    page.markup(QStringLiteral("<BR>"));
+    page.textLine(QStringLiteral("povijest promjena"), 3, true);
+    journal::Selection none;
+    none.recordTable = store::tableName(Table::osa); // no record has the number 0
+    journal::writeEntries(page, session,
+                          asset.recno > 0 ? journal::historySelection(session, Table::osa, asset.recno) : none);
     return page.commit();
 }
 

@@ -11,6 +11,9 @@ namespace osa {
 Session::Session(Clock &clock, Prompter &prompter, Platform &platform)
     : m_clock(clock), m_prompter(prompter), m_platform(platform)
 {
+    store::JournalContext &journal = m_store.db().journalContext();
+    journal.now = [this] { return m_clock.now(); };
+    journal.place = [this] { return journalPlace.isEmpty() ? procedura : journalPlace; };
 }
 
 bool Session::booksMode() const

@@ -70,6 +70,9 @@ public:
     QString procedura;
     // The asset code the current action works on (shown by the error guard; often empty).
     QString sosa;
+    // The verb osa-cli runs, which the change journal names as the place of a change; empty in the
+    // window, where the journal names the progress marker of the screen that makes the change.
+    QString journalPlace;
 
     // Shared pick lists (text, key, further columns).
     PickList argra;

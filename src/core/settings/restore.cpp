@@ -8,6 +8,7 @@
 #include "shell/settingsfiles.h"
 #include "store/arfajl.h"
 #include "store/database.h"
+#include "store/journal.h"
 #include "store/memfile.h"
 #include "session/obaze.h"
 
@@ -220,6 +221,16 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
     }
     const bool reopened = reopenTables(session, folder);
     outcome.loaded = reopened && !outcome.files.isEmpty();
+    if (outcome.loaded && !session.store().isReadOnly()) {
+        // The archive brought its own journal; the restore itself is its newest entry.
+        try {
+            store::Transaction tx(session.db());
+            store::journalEvent(session.db(), store::journalAction::restored(), chosen.name);
+            tx.commit();
+        } catch (const store::StoreError &e) {
+            stop(session, e.message());
+        }
+    }
     outcome.failed = outcome.failed || !reopened;
     return outcome;
 }

@@ -1,8 +1,10 @@
 #include "store/database.h"
 
 #include "common/jobcontrol.h"
+#include "common/platform.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -76,6 +78,13 @@ void resultRounded(sqlite3_context *ctx, __int128 num)
         const QByteArray m = DecimalOverflow::message().toUtf8();
         sqlite3_result_error(ctx, m.constData(), int(m.size()));
     }
+}
+
+void sqlJournalWho(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *db = static_cast<Database *>(sqlite3_user_data(ctx));
+    const QByteArray u = db->journalWho(sqlite3_value_int(argv[0]));
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
 void sqlMul5(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -318,6 +327,16 @@ Database::~Database()
 
 void Database::open(const QString &path, bool readOnly)
 {
+    // A statement whose row fires a trigger (every write to a journaled table) keeps a statement
+    // journal; once that outgrows SQLite's 64 KiB it becomes a temporary file for the rest of the
+    // transaction, and a run of many single-row inserts then pays a file write for each one. Kept in
+    // memory up to 16 MiB, only a statement that changes more than that spills. Set before SQLite
+    // starts; later calls are refused by SQLite and change nothing.
+    static const bool statementJournalInMemory = [] {
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 16 << 20);
+        return true;
+    }();
+    Q_UNUSED(statementJournalInMemory);
     close();
     const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3 *db = nullptr;
@@ -339,6 +358,7 @@ void Database::open(const QString &path, bool readOnly)
     sqlite3_create_function(m_db, "ucase", 1, fn, nullptr, sqlUcase, nullptr, nullptr);
     sqlite3_create_function(m_db, "mul5", 2, fn, nullptr, sqlMul5, nullptr, nullptr);
     sqlite3_create_function(m_db, "rnd5", 1, fn, nullptr, sqlRnd5, nullptr, nullptr);
+    sqlite3_create_function(m_db, "journal_who", 1, SQLITE_UTF8, this, sqlJournalWho, nullptr, nullptr);
     if (!readOnly) {
         // The first statement is where a file that is not a database shows itself; such a file
         // must not stay open as if it were ours.
@@ -352,6 +372,37 @@ void Database::open(const QString &path, bool readOnly)
             throw;
         }
     }
+}
+
+QByteArray Database::journalWho(int n)
+{
+    JournalCache &c = m_journalCache;
+    if (n == 3) {
+        const QString place = m_journal.place ? m_journal.place() : QString();
+        if (place != c.place || c.placeUtf8.isNull()) {
+            c.place = place;
+            c.placeUtf8 = place.toUtf8();
+        }
+        return c.placeUtf8;
+    }
+    // Outside a transaction each statement is one: nothing is kept from the one before.
+    if (m_depth == 0 || c.transaction != m_transactions) {
+        c.transaction = m_depth == 0 ? 0 : m_transactions;
+        c.moment = (m_journal.now ? m_journal.now() : QDateTime::currentDateTime())
+                       .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                       .toUtf8();
+        c.user = (m_journal.user.isEmpty() ? systemUserName() : m_journal.user).toUtf8();
+        c.program = (m_journal.program.isEmpty() ? QCoreApplication::applicationName() : m_journal.program).toUtf8();
+    }
+    switch (n) {
+    case 0:
+        return c.moment;
+    case 1:
+        return c.user;
+    case 2:
+        return c.program;
+    }
+    return {};
 }
 
 void Database::close()
@@ -499,6 +550,8 @@ StoreError Database::failure(const QString &sql) const
 
 Transaction::Transaction(Database &db) : m_db(db), m_level(db.m_depth)
 {
+    if (m_level == 0)
+        ++m_db.m_transactions;
     // Counted only once begun: a begin refused (another writer holds the lock) leaves no level
     // behind that would turn the next transaction into a mere savepoint.
     if (m_level > 0) {

@@ -4,9 +4,11 @@
 #include "store/failure.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -35,6 +37,17 @@ class Database;
 
 // A date in its stored form ("yyyy-MM-dd"; empty for an empty date), as Statement::date() reads it.
 QDate storedDate(std::string_view stored);
+// Who changes the register through a connection, as the change journal records it: the journal's
+// triggers read it through the SQL function journal_who() at the moment of each change.
+struct JournalContext
+{
+    QString program; // "osa", "osa-cli"; empty: the application's name
+    QString user;    // the operating-system user; empty: the one this process runs as
+    // The screen or verb at the moment of the change, and the moment itself; unset: none, and the
+    // computer's clock.
+    std::function<QString()> place;
+    std::function<QDateTime()> now;
+};
 
 // One prepared statement. Parameters are 1-based, columns 0-based, as in SQLite.
 // Values use the stored forms: text right-trimmed, Decimal as its raw scaled integer,
@@ -90,6 +103,8 @@ private:
 //   ucase(text)    Unicode upper case (Croatian letters included)
 //   mul5(a, b)     product of two raw Decimals, rounded to five decimals half away from zero
 //   rnd5(x)        a raw Decimal product already at scale 10^10 back to scale 10^5 (rounded)
+//   journal_who(n) the change journal's context: 0 the moment ("yyyy-MM-dd HH:mm:ss"), 1 the user,
+//                  2 the program, 3 the screen or verb
 class Database
 {
 public:
@@ -142,6 +157,14 @@ public:
     void detach(const QString &schema);
     bool tableExists(const QString &table, const QString &schema = QStringLiteral("main"));
 
+    // What the change journal records about the changes made through this connection; it stays
+    // with the object when the file is closed and opened again.
+    JournalContext &journalContext() { return m_journal; }
+    // The value of journal_who(n), as UTF-8. The moment, the user and the program are read once
+    // per transaction (every change of one transaction has the moment it began); the place at each
+    // change.
+    QByteArray journalWho(int n);
+
     sqlite3 *handle() const { return m_db; }
     QString lastError() const;
     // The error of the last failed call on this connection, for the file `sql` works on (an
@@ -156,6 +179,15 @@ private:
     int m_busyTimeout = 1000;
     const std::atomic<bool> *m_stop = nullptr;
     QMap<QString, QString> m_attached; // schema name -> file
+    JournalContext m_journal;
+    struct JournalCache
+    {
+        quint64 transaction = 0; // the transaction the moment, user and program were read in
+        QByteArray moment, user, program;
+        QString place;
+        QByteArray placeUtf8;
+    } m_journalCache;
+    quint64 m_transactions = 0; // outermost transactions begun on this connection
     friend class Transaction;
     int m_depth = 0;
 };

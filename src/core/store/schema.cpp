@@ -2,6 +2,7 @@
 
 #include "store/closedyears.h"
 #include "store/database.h"
+#include "store/journal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -217,6 +218,7 @@ void ensureSchema(Database &db, const QString &schema)
     for (const char *ix : IndexSql)
         db.exec(QString::fromLatin1(ix).arg(schema));
     ensureClosedYears(db, schema);
+    ensureJournal(db, schema);
     if (version < SchemaVersion)
         db.exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(SchemaVersion));
     if (db.scalarInt(QStringLiteral("PRAGMA %1.application_id").arg(schema)) != ApplicationId)

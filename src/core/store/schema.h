@@ -50,7 +50,8 @@ QString tableName(Table table);
 
 // The schema version this program writes. A database with a higher version is refused.
 // 2: the closed years (`zakljucanegodine`) and the triggers that guard them.
-inline constexpr int SchemaVersion = 2;
+// 3: the change journal (`dnevnik` and the triggers of the journaled tables).
+inline constexpr int SchemaVersion = 3;
 
 // The SQLite application_id that marks a database of this program ("OSA1").
 inline constexpr qint32 ApplicationId = 0x4F534131;

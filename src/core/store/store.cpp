@@ -1,4 +1,6 @@
 #include "store/store.h"
+
+#include "store/journal.h"
 #include "store/storedtext.h"
 
 #include "common/decimal.h"
@@ -144,6 +146,8 @@ bool Store::attachChart(const QString &databasePath)
         m_db.detach(ChartSchema);
         return false;
     }
+    if (!m_db.isReadOnly() && hasJournal(m_db))
+        journalAttachedTable(m_db, ChartSchema, QStringLiteral("kpl"));
     m_chartAttached = true;
     m_chartPath = QFileInfo(databasePath).absoluteFilePath();
     return true;
@@ -152,6 +156,7 @@ bool Store::attachChart(const QString &databasePath)
 void Store::detachChart()
 {
     if (m_chartAttached) {
+        unjournalAttachedTable(m_db, ChartSchema, QStringLiteral("kpl"));
         m_db.detach(ChartSchema);
         m_chartAttached = false;
         m_chartPath.clear();

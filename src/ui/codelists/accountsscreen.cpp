@@ -6,6 +6,7 @@
 #include "common/grid.h"
 #include "common/printdialog.h"
 #include "common/searchdialog.h"
+#include "journal/changejournal.h"
 #include "session/session.h"
 
 namespace osa::ui {
@@ -34,6 +35,7 @@ AccountsScreen::AccountsScreen(Session &session, QWidget *parent)
     addButton(QStringLiteral("briši"), [this] { brisi(); }, Qt::Key_F7);
     addButton(QStringLiteral("piši"), [this] { pisi(); }, Qt::Key_F11);
     addButton(QStringLiteral("traži"), [this] { trazi(); }, Qt::Key_F3);
+    addButton(QStringLiteral("povijest"), [this] { journal::printHistory(this->session(), store::Table::kpl, m_grid->currentRecno()); });
     addCloseButton();
     resize(760, 480);
 }

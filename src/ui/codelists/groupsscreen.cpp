@@ -6,6 +6,7 @@
 #include "common/grid.h"
 #include "common/printdialog.h"
 #include "common/searchdialog.h"
+#include "journal/changejournal.h"
 #include "session/session.h"
 
 namespace osa::ui {
@@ -35,6 +36,7 @@ GroupsScreen::GroupsScreen(Session &session, QWidget *parent)
     addButton(QStringLiteral("promjeni (F9)"), [this] { promjeni(); }, Qt::Key_F9);
     addButton(QStringLiteral("piši (F11)"), [this] { pisi(); }, Qt::Key_F11);
     addButton(QStringLiteral("traži (F3)"), [this] { trazi(); }, Qt::Key_F3);
+    addButton(QStringLiteral("povijest"), [this] { journal::printHistory(this->session(), store::Table::gra, m_grid->currentRecno()); });
     addCloseButton();
     resize(760, 480);
 }

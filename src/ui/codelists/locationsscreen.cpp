@@ -6,6 +6,7 @@
 #include "common/grid.h"
 #include "common/printdialog.h"
 #include "common/searchdialog.h"
+#include "journal/changejournal.h"
 #include "register/registerscreens.h"
 #include "session/session.h"
 #include "store/store.h"
@@ -40,6 +41,7 @@ LocationsScreen::LocationsScreen(Session &session, QWidget *parent)
     // The assets and the inventory numbers at a location are screens of the register.
     addButton(QStringLiteral("šifre"), [this] { atLocation(&openLocationAssets); });
     addButton(QStringLiteral("inv. brojevi"), [this] { atLocation(&openLocationNumbers); });
+    addButton(QStringLiteral("povijest"), [this] { journal::printHistory(this->session(), store::Table::tecaj, m_grid->currentRecno()); });
     buttonRow()->addStretch(1);
     resize(720, 480);
 }

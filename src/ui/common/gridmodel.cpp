@@ -207,6 +207,8 @@ bool GridModel::writeCell(qint64 recno, int c, const QVariant &before, const QVa
 {
     const GridColumn &col = m_columns[c];
     bool kept = false;
+    // A value typed into a cell is this marker's change, in the guard's message and the journal.
+    m_session.procedura = store::tableName(m_table).toUpper() + QStringLiteral(".upis.");
     QString refused;
     runGuarded(m_session, [&] {
         store::Transaction tx(m_session.db());

@@ -9,6 +9,7 @@
 #include "documents/documentlist.h"
 #include "documents/documentscreens.h"
 #include "documents/newdocumentdialogs.h"
+#include "journal/changejournal.h"
 #include "session/session.h"
 #include "store/tableview.h"
 
@@ -81,6 +82,7 @@ DocumentRegisterScreen::DocumentRegisterScreen(Session &session, LineScreenOpene
     addButton(QStringLiteral("briši"), [this] { brisi(); }, Qt::Key_F7);
     addButton(QStringLiteral("traži"), [this] { trazi(); }, Qt::Key_F3);
     addButton(QStringLiteral("piši"), [this] { pisi(); });
+    addButton(QStringLiteral("povijest"), [this] { journal::printHistory(this->session(), store::Table::tem, m_grid->currentRecno()); });
     addCloseButton();
     resize(980, 560);
 }

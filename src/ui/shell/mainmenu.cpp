@@ -5,6 +5,7 @@
 #include "common/plainlabel.h"
 #include "common/standardkeys.h"
 #include "documents/documentscreens.h"
+#include "journal/journaldialog.h"
 #include "register/assetlistscreen.h"
 #include "reports/inventorydialogs.h"
 #include "reports/printoutdialogs.h"
@@ -84,6 +85,8 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
                     shell::prepareDocuments, [](Session &s, QWidget *owner) { openDocumentRegister(s, owner); }});
     add(register_, {QStringLiteral("proomet"), QStringLiteral("promet"), QStringLiteral("promet"), period,
                     openTransactionOverview});
+    add(register_, {QStringLiteral("dnevnik"), QStringLiteral("dnevnik promjena"), QStringLiteral("dnevnik promjena"),
+                    [](Session &s) { s.procedura = QStringLiteral("NAVIROSA.dnevnik."); }, openJournalDialog});
 
     QVBoxLayout *balances = group(QStringLiteral("bilance"), 0, 1);
     add(balances, {QStringLiteral("bilancaracun"), QStringLiteral("bilanca po kontu"),

@@ -110,7 +110,11 @@ void TstAssetCard::wholeCard()
     QCOMPARE(rows.value(9), cells("nabavna vrijednost|85,00|-|340,00"));
     QCOMPARE(rows.value(10), cells("otpisana vrijednost|5,00|-|20,00"));
     QCOMPARE(rows.value(11), cells("sadašnja vrijednost|80,00|4|320,00"));
-    QCOMPARE(rows.size(), 12);
+    // Then the history of changes: its header and one entry for each record the fixture made.
+    QCOMPARE(rows.value(12), cells("po.|vrijeme|korisnik|program|mjesto|tablica|zapis|ključ|radnja|polje|prije|poslije"));
+    QCOMPARE(rows.size(), 24);
+    QCOMPARE(rows.value(13).value(5), QStringLiteral("osa"));
+    QCOMPARE(rows.value(13).value(8), QStringLiteral("unos"));
     QVERIFY(page.contains("<TABLE WIDTH=\"35%\" BORDER=\"1\""));
 
     const QString text = pagePlainText(page);

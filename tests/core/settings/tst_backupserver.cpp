@@ -2,6 +2,7 @@
 #include "fixtures/backupserver.h"
 #include "fixtures/silentserver.h"
 #include "fixtures/files.h"
+#include "fixtures/journallines.h"
 #include "fixtures/testsession.h"
 #include "settings/backup.h"
 #include "settings/backuparchive.h"
@@ -209,6 +210,10 @@ void TestBackupServer::restoreBringsBackTheUploadedState()
     QVERIFY(t.store().isOpen());
     QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE NOT deleted")), 1);
     QCOMPARE(t->settings().text(QStringLiteral("korkontoizvor")), QStringLiteral("91111"));
+    // The journal is the archive's (the second asset's entry went with the state it belonged to),
+    // ending on the restore.
+    QCOMPARE(osa::test::journalLines(t.session()),
+             (QStringList{QStringLiteral("osa|000001|unos|"), QStringLiteral("|%1|učitana zaštita|").arg(up.archive)}));
     // The state before the restore stays as the local copy; the listing and the download stay too.
     QCOMPARE(r.localCopy, QStringLiteral("OSNOVNASKOLADJUROSIM_osa_") + r.localCopy.mid(25, r.localCopy.size() - 25 - 20)
                               + QStringLiteral("_20261223_093000.zip"));

@@ -1,6 +1,8 @@
 #include "common/formats.h"
 #include "fixtures/chartdatabase.h"
+#include "fixtures/journallines.h"
 #include "fixtures/registerrows.h"
+#include "journal/changejournal.h"
 #include "settings/kunaconversion.h"
 #include "settings/yearclosing.h"
 #include "shell/settingsfiles.h"
@@ -9,6 +11,7 @@
 #include "store/memfile.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTest>
 
 using namespace osa;
@@ -107,6 +110,7 @@ private slots:
     void refusesWithoutChangingAnything();
     void theButtonAsksForTheFolder();
     void closedYearsStayWithTheWorkingData();
+    void theConversionIsJournaled();
 };
 
 void TstKunaConversion::convertsASmallKunaFolder()
@@ -276,6 +280,33 @@ void TstKunaConversion::closedYearsStayWithTheWorkingData()
     QVERIFY(settings::convertKunaFolder(ts.session(), kuna.folder()).done);
     QVERIFY(store::isYearClosed(ts.db(), 2021));
     QVERIFY_THROWS_EXCEPTION(store::StoreError, ts.addDocument(QStringLiteral("pr"), QDate(2021, 5, 5)));
+}
+
+// The conversion journals what it replaces in the working folder's tables: every old record deleted,
+// every record copied in, and the opening document with its lines, each under the step's marker.
+void TstKunaConversion::theConversionIsJournaled()
+{
+    TestSession kuna;
+    fillKunaFolder(kuna);
+    TestSession ts;
+    fillWorkingFolder(ts);
+    const qint64 before = osa::test::lastJournalEntry(ts.session());
+    QVERIFY(settings::convertKunaFolder(ts.session(), kuna.folder()).done);
+    QMap<QString, int> kinds;
+    for (const journal::Entry &e : journal::readEntries(ts.session(), {})) {
+        if (e.recno <= before)
+            continue;
+        QVERIFY2(e.mjesto.startsWith(QStringLiteral("KUNE.")), qPrintable(e.mjesto));
+        ++kinds[e.tablica + QLatin1Char(' ') + e.radnja];
+    }
+    QCOMPARE(kinds.value(QStringLiteral("gra brisanje")), 1);
+    QCOMPARE(kinds.value(QStringLiteral("gra unos")), 1);
+    QCOMPARE(kinds.value(QStringLiteral("osa brisanje")), 1);
+    QCOMPARE(kinds.value(QStringLiteral("osa unos")), 3);
+    QCOMPARE(kinds.value(QStringLiteral("tem brisanje")), 1);
+    QCOMPARE(kinds.value(QStringLiteral("promet brisanje")), 1);
+    QCOMPARE(kinds.value(QStringLiteral("tem unos")), 1);
+    QCOMPARE(kinds.value(QStringLiteral("promet unos")), 2);
 }
 
 QTEST_GUILESS_MAIN(TstKunaConversion)
