@@ -4,6 +4,7 @@
 #include "store/database.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using osa::test::cli;
@@ -211,7 +212,10 @@ private slots:
             if (run.code != 0)
                 qWarning() << run.err;
             QFile f(t.path(page));
-            return run.code == 0 && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            QByteArray bytes = run.code == 0 && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            // The moment the page was made is no figure of it.
+            static const QRegularExpression created(QStringLiteral("<META NAME=\"CREATED\" CONTENT=[^>]*>"));
+            return QString::fromLatin1(bytes).replace(created, QString()).toLatin1();
         };
         const QByteArray before = pageBytes();
         QVERIFY(!before.isEmpty());
