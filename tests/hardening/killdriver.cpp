@@ -11,7 +11,7 @@
 #include "common/platform.h"
 #include "fixtures/scriptedprompter.h"
 #include "register/assetentry.h"
-#include "register/registervalues.h"
+#include "session/registervalues.h"
 #include "session/session.h"
 #include "settings/backuparchive.h"
 #include "shell/startup.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/documentheader.h"
-#include "documents/opendocument.h"
+#include "session/opendocument.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/opendocument.h"
+#include "session/opendocument.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
-#include "register/registervalues.h"
+#include "session/registervalues.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/writeresult.h"
-#include "documents/opendocument.h"
+#include "session/opendocument.h"
 
 namespace osa {
 class Session;

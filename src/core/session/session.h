@@ -5,10 +5,10 @@
 #include "common/platform.h"
 #include "common/prompter.h"
 #include "session/uniquename.h"
-#include "counts/countvalues.h"
+#include "session/countvalues.h"
 #include "store/folderlock.h"
-#include "documents/opendocument.h"
-#include "register/registervalues.h"
+#include "session/opendocument.h"
+#include "session/registervalues.h"
 #include "store/settings.h"
 #include "store/store.h"
 
