@@ -188,7 +188,7 @@ private slots:
         QVERIFY2(again.code == 0, qPrintable(again.err));
     }
 
-    // The pages of a closed year read as before it was closed, byte for byte.
+    // The pages of a closed year read as before it was closed, byte for byte but for the time they were made.
     void reportsUnchanged_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -212,12 +212,13 @@ private slots:
             if (run.code != 0)
                 qWarning() << run.err;
             QFile f(t.path(page));
-            QByteArray bytes = run.code == 0 && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-            // The moment the page was made is no figure of it.
-            static const QRegularExpression created(QStringLiteral("<META NAME=\"CREATED\" CONTENT=[^>]*>"));
-            return QString::fromLatin1(bytes).replace(created, QString()).toLatin1();
+            if (run.code != 0 || !f.open(QIODevice::ReadOnly))
+                return QString();
+            // The page's creation stamp (to the second) is the one byte run that may differ.
+            static const QRegularExpression stamp(QStringLiteral("<META NAME=\"CREATED\" CONTENT=[^>]*>"));
+            return QString::fromLatin1(f.readAll()).replace(stamp, QStringLiteral("<META NAME=\"CREATED\">"));
         };
-        const QByteArray before = pageBytes();
+        const QString before = pageBytes();
         QVERIFY(!before.isEmpty());
         const Run closing = cli(t.folder(), {QStringLiteral("zakljucaj-godinu"), QStringLiteral("2025"), QStringLiteral("--svejedno")});
         QVERIFY2(closing.code == 0, qPrintable(closing.err));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QList>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -69,7 +70,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_target) {
+        if (m_watched.contains(watched)) {
             switch (event->type()) {
             case QEvent::Move:
             case QEvent::Resize:
@@ -85,10 +86,35 @@ protected:
     }
 
 private:
+    // The ring's rectangle in `host`.
+    static QRect ringRect(QWidget *target, QWidget *host)
+    {
+        return QRect(target->mapTo(host, QPoint(0, 0)), target->size())
+            .adjusted(-FocusRingWidth, -FocusRingWidth, FocusRingWidth, FocusRingWidth);
+    }
+
+    // The widget the ring is drawn in: the control's parent, or the nearest ancestor that holds the
+    // whole ring when the parent fits tightly around the control (a message box's button box), so
+    // no side of the ring is cut off; the window when none does.
+    static QWidget *hostFor(QWidget *target)
+    {
+        QWidget *host = target->parentWidget();
+        while (!host->isWindow() && !host->rect().contains(ringRect(target, host)))
+            host = host->parentWidget();
+        return host;
+    }
+
+    void unwatch()
+    {
+        for (const QPointer<QObject> &w : std::as_const(m_watched))
+            if (w)
+                w->removeEventFilter(this);
+        m_watched.clear();
+    }
+
     void follow(QWidget *focused)
     {
-        if (m_target)
-            m_target->removeEventFilter(this);
+        unwatch();
         m_target = focused && !focused->isWindow() ? ringedWidget(focused) : nullptr;
         if (!m_target || !m_target->parentWidget()) {
             if (m_ring)
@@ -96,11 +122,16 @@ private:
             m_target = nullptr;
             return;
         }
-        if (!m_ring || m_ring->parentWidget() != m_target->parentWidget()) {
+        QWidget *host = hostFor(m_target);
+        if (!m_ring || m_ring->parentWidget() != host) {
             delete m_ring;
-            m_ring = new Ring(m_target->parentWidget());
+            m_ring = new Ring(host);
         }
-        m_target->installEventFilter(this);
+        // The control and every widget between it and the ring's host: a move of any of them moves the control.
+        for (QWidget *w = m_target; w && w != host; w = w->parentWidget()) {
+            w->installEventFilter(this);
+            m_watched << w;
+        }
         place();
     }
 
@@ -112,16 +143,19 @@ private:
             m_ring->hide();
             return;
         }
-        m_ring->setGeometry(m_target->geometry().adjusted(-FocusRingWidth, -FocusRingWidth, FocusRingWidth,
-                                                           FocusRingWidth));
+        QWidget *host = m_ring->parentWidget();
+        m_ring->setGeometry(ringRect(m_target, host));
         m_ring->show();
         m_ring->raise();
-        // The ring stays behind the control itself, which it only frames.
-        m_ring->stackUnder(m_target);
+        // Beside the control the ring stays behind it, which it only frames; in an ancestor it stays
+        // on top, where it paints nothing but its own band outside the control.
+        if (m_target->parentWidget() == host)
+            m_ring->stackUnder(m_target);
     }
 
     QPointer<QWidget> m_target;
     QPointer<Ring> m_ring;
+    QList<QPointer<QObject>> m_watched;
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,10 +21,10 @@ using osa::test::TestSession;
 
 namespace {
 
-// Whether the ring stands around `control` in a picture of its window: on at least two sides (a
-// side may be cut by the edge of the control's parent), the pixel next to the control white and
-// the two beyond it black.
-bool ringed(const QImage &picture, QWidget *window, QWidget *control, QString *why)
+// Whether the ring stands around `control` in a picture of its window: on at least `least` sides
+// (a side may be cut by the edge of the window), the pixel next to the control white and the two
+// beyond it black.
+bool ringed(const QImage &picture, QWidget *window, QWidget *control, QString *why, int least = 2)
 {
     const QRect r(control->mapTo(window, QPoint(0, 0)), control->size());
     struct Side
@@ -49,7 +51,7 @@ bool ringed(const QImage &picture, QWidget *window, QWidget *control, QString *w
     }
     *why = QStringLiteral("%1 (%2): %3")
                .arg(control->objectName(), QLatin1String(control->metaObject()->className()), seen.join(QStringLiteral(", ")));
-    return shown >= 2;
+    return shown >= least;
 }
 
 // Tabs once round the window from its first control and checks the ring around each control met.
@@ -130,6 +132,25 @@ private slots:
             dialog.firstFragment()->setFocus();
             QVERIFY(tabRound(&dialog) >= 4);
         }
+    }
+
+    // A button whose parent fits tightly around it (the button box of a message box, the only
+    // control of the prompter's messages) is ringed on all four sides, not cut to the one side
+    // where the parent has room.
+    void wholeRingInATightParent()
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("OSA"), QStringLiteral("Nema promjena za poništavanje."),
+                        QMessageBox::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.activateWindow();
+        QPushButton *ok = qobject_cast<QPushButton *>(box.button(QMessageBox::Ok));
+        QVERIFY(ok);
+        ok->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        QCoreApplication::processEvents();
+        QString why;
+        QVERIFY2(ringed(box.grab().toImage(), &box, ok, &why, 4), qPrintable(why));
     }
 
     // The second page of the marking dialog is crossed in the order it stands: the first field,
