@@ -216,6 +216,11 @@ void ensureSchema(Database &db, const QString &schema)
         createTable(db, table, schema);
     for (const char *ix : IndexSql)
         db.exec(QString::fromLatin1(ix).arg(schema));
+    // The deleted records, few, of every table: a count of the others is the table's count less
+    // theirs, without reading every row.
+    for (Table table : AllTables)
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2_deleted ON %2(recno) WHERE deleted <> 0")
+                    .arg(schema, tableName(table)));
     ensureClosedYears(db, schema);
     if (version < SchemaVersion)
         db.exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(SchemaVersion));
