@@ -102,6 +102,8 @@ const char *const IndexSql[] = {
     "CREATE INDEX IF NOT EXISTS %1.promet_datumu ON promet(sosa, datumu, deleted) WHERE datumu <> ''",
     "CREATE INDEX IF NOT EXISTS %1.osa_sosa ON osa(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.osa_imeosa ON osa(imeosa)",
+    // Marked assets are few: marking anew and counting the marked read only them.
+    "CREATE INDEX IF NOT EXISTS %1.osa_dali ON osa(recno) WHERE dali = 1",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sosa ON tkokamo(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sifratec ON tkokamo(sifratec)",
     "CREATE INDEX IF NOT EXISTS %1.brojevi_broj ON brojevi(broj)",
