@@ -146,7 +146,14 @@ int main(int argc, char **argv)
         {300000, QDir(args.value(1, QDir(temp).filePath(QStringLiteral("register300")))).absolutePath()},
     };
 
+    // Registers named on the command line leave the default folder unmade; without it the working
+    // copies would land in the current folder.
+    QDir().mkpath(temp);
     QTemporaryDir work(QDir(temp).filePath(QStringLiteral("opening-XXXXXX")));
+    if (!work.isValid()) {
+        out << "Privremena mapa u " << temp << " nije napravljena." << Qt::endl;
+        return 1;
+    }
     const QString empty = QDir(work.path()).filePath(QStringLiteral("prazna"));
     QDir().mkpath(empty);
     const double emptyOpening = opening(empty);
