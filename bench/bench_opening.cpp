@@ -8,7 +8,9 @@
 //   the register may cost at most 30 ms more than the empty folder (100 000 assets);
 //   one asset's values through osa-cli against `osa-cli --help`: at most 3× at both sizes;
 //   whole processes beside `osa-cli --help` (each median with the range of its runs): the writing
-//   verbs `otvori`, `temeljnica-nova rashod` and a one-line `rashod` (at most 3× at 300 000 assets),
+//   verbs `otvori` (which counts every table), `temeljnica-nova rashod`, a one-line `rashod` on a
+//   disposal of a thousand lines, `postavke IME VRIJEDNOST` and `oznaci --sifra` (at most 3× at
+//   300 000 assets),
 //   and the desktop program to its main menu (`osa --snimka`, less the half second the picture
 //   waits; at most 0,3 s at 300 000 assets). The whole-database check is not in these figures: the
 //   window runs it in the background and a writer only after one that did not close cleanly.
@@ -136,7 +138,14 @@ int main(int argc, char **argv)
     const QString temp = QDir::temp().filePath(QStringLiteral("osa-bench"));
     const std::vector<osa::bench::SizedRegister> registers = osa::bench::sizedRegisters();
 
+    // Registers named on the command line leave the default folder unmade; without it the working
+    // copies would land in the current folder.
+    QDir().mkpath(temp);
     QTemporaryDir work(QDir(temp).filePath(QStringLiteral("opening-XXXXXX")));
+    if (!work.isValid()) {
+        out << "Privremena mapa u " << temp << " nije napravljena." << Qt::endl;
+        return 1;
+    }
     const QString empty = QDir(work.path()).filePath(QStringLiteral("prazna"));
     QDir().mkpath(empty);
     const double emptyOpening = opening(empty);
@@ -191,6 +200,10 @@ int main(int argc, char **argv)
                                       QStringLiteral("31/12/2026")}},
             {QStringLiteral("osa-cli rashod (jedna stavka)"),
              folderArgs + QStringList{QStringLiteral("rashod"), number, QStringLiteral("000001"), QStringLiteral("0,001")}},
+            {QStringLiteral("osa-cli postavke korcrte 2"),
+             folderArgs + QStringList{QStringLiteral("postavke"), QStringLiteral("korcrte"), QStringLiteral("2")}},
+            {QStringLiteral("osa-cli oznaci --sifra 0000"),
+             folderArgs + QStringList{QStringLiteral("oznaci"), QStringLiteral("--sifra"), QStringLiteral("0000")}},
         };
         for (const auto &v : verbs) {
             const Runs helpRuns = processRuns(QStringLiteral(OSA_CLI_PATH), {QStringLiteral("--help")});

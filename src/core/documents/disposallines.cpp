@@ -111,8 +111,8 @@ QString numberTakenMessage(Session &session, const QString &broj, qint64 line)
     return {};
 }
 
-// A disposal line was written: a line left without a quantity takes no value, and the line's
-// document is valued again, inside the caller's transaction.
+// A disposal line was written: a line left without a quantity takes no value, and the line is
+// valued, inside the caller's transaction.
 void valueWrittenLine(Session &session, qint64 line)
 {
     const QVariantMap l = session.store().read(Table::promet, line);
@@ -120,7 +120,7 @@ void valueWrittenLine(Session &session, qint64 line)
         session.store().update(Table::promet, line, {{QStringLiteral("a1r"), num(Decimal())},
                                                      {QStringLiteral("a2r"), num(Decimal())}});
     const QString codedok = store::rightTrimmed(l.value(QStringLiteral("codedok")).toString());
-    valueDisposal(session, codedok.isEmpty() ? session.doc.open.codedok : codedok);
+    valueDisposalLine(session, codedok.isEmpty() ? session.doc.open.codedok : codedok, line);
 }
 
 } // namespace

@@ -33,8 +33,8 @@ void disposalCodeLeft(Session &session, qint64 line);
 // the message and is cut to that stock. False when it was cut.
 bool disposalQuantityLeft(Session &session, qint64 line);
 // Every write of a line above (and of the lines by number below, and addDisposalLine) values the
-// line's document in the same transaction (valueDisposal), so no figure waits for a printout; a
-// line left without a quantity takes no value.
+// line in the same transaction (valueDisposalLine), so no figure waits for a printout; a line left
+// without a quantity takes no value.
 
 // A frozen line (oznaka, with values) keeps its values, so its asset and quantity cannot change:
 // false, after "Stavka je zaključana (starija od 33 dana); njezina vrijednost se više ne mijenja."

@@ -15,8 +15,8 @@ struct DisposalValuation
     int frozen = 0; // lines whose frozen values were kept
 };
 
-// The valuation of one disposal document (`codedok`), run whenever one of its lines is written and
-// again before its printout:
+// The valuation of one disposal document (`codedok`), run before its printout and when its date
+// changes (each line written is valued on its own, valueDisposalLine):
 //  1. every line gets as racun1 the counter-account of its asset (kojiosaprotukonto);
 //  2. every line with a quantity k ≠ 0 that is not frozen (oznaka with a1r + a2r ≠ 0) gets
 //     a1r = g × k / s and a2r = h × k / s, each with a single rounding, where s, g and h are the
@@ -28,6 +28,12 @@ struct DisposalValuation
 //     missing keeps its own).
 // One transaction (a savepoint inside the caller's): a failure leaves every line as it was
 // (StoreError propagates).
+// A line is written only where one of these values changes.
 DisposalValuation valueDisposal(Session &session, const QString &codedok);
+
+// The same valuation of the one line `line` of `codedok`. What a line divides leaves out every
+// line of its own document, so no other line's values depend on it: writing a line values that
+// line alone, and a document of a thousand lines does not cost a thousand valuations per line typed.
+DisposalValuation valueDisposalLine(Session &session, const QString &codedok, qint64 line);
 
 } // namespace osa::documents

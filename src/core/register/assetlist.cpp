@@ -41,19 +41,22 @@ QString orderName(int korporosa)
     }
 }
 
-// Sets `dali` on the assets let through to `mark` (a condition, 0 or 1 per record). Marks are 0 or
-// 1, so flipping the ones that differ writes only the records that change and reads the condition
-// once per record.
+// Sets `dali` on the assets let through to `mark` (a condition, 0 or 1 per record). Only the
+// records that change are written: the marked ones that `mark` lets go, found through the partial
+// index of marked assets, and the unmarked ones it takes (through an index where `mark` has one).
 void writeMarks(Session &session, const Filter &mark)
 {
-    const Filter visible = session.view(Table::osa).visibleCondition();
-    store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::osa)
-                                               + QStringLiteral(" SET dali = 1 - dali WHERE ") + visible.condition()
-                                               + QStringLiteral(" AND dali <> (") + mark.condition() + QStringLiteral(")"));
-    QVariantList values = visible.values();
-    values += mark.values();
-    store::bindValues(st, values);
-    st.exec();
+    const store::TableView &view = session.view(Table::osa);
+    const Filter unmark = view.visibleCondition(
+        Filter(QStringLiteral("dali = 1 AND NOT (") + mark.condition() + QStringLiteral(")"), mark.values()));
+    const Filter take = view.visibleCondition(Filter(QStringLiteral("dali = 0")) && mark);
+    for (const auto &[value, condition] : {std::pair{0, unmark}, std::pair{1, take}}) {
+        store::Statement st = session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::osa)
+                                                   + QStringLiteral(" SET dali = %1 WHERE ").arg(value)
+                                                   + condition.condition());
+        store::bindValues(st, condition.values());
+        st.exec();
+    }
 }
 
 // "The upper-cased `field` begins with p" (p trimmed and upper-cased already). Upper-casing never
@@ -64,8 +67,16 @@ void writeMarks(Session &session, const Filter &mark)
 Filter beginsWith(const QString &field, const QString &p)
 {
     const QString n = QString::number(p.size());
-    if (p.toLower() == p)
-        return Filter(QStringLiteral("substr(") + field + QStringLiteral(", 1, ") + n + QStringLiteral(") = ?"), {p});
+    if (p.toLower() == p) {
+        const Filter exact(QStringLiteral("substr(") + field + QStringLiteral(", 1, ") + n + QStringLiteral(") = ?"), {p});
+        // Texts compare by code point: those that begin with p lie from p up to p with its last
+        // character one higher, a range the field's index finds.
+        const QChar last = p.isEmpty() ? QChar() : p.back();
+        if (p.isEmpty() || last.isSurrogate() || last.unicode() >= 0xD7FF)
+            return exact;
+        const QString above = p.chopped(1) + QChar(char16_t(last.unicode() + 1));
+        return exact && Filter(field + QStringLiteral(" >= ? AND ") + field + QStringLiteral(" < ?"), {p, above});
+    }
     bool ascii = true;
     for (QChar c : p)
         ascii = ascii && c.unicode() < 128;

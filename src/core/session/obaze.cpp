@@ -155,8 +155,11 @@ QStringList ObazeReport::lines() const
 
 void countRecords(Store &store, ObazeReport &report)
 {
+    // A count without condition walks the table's smallest index instead of every row; the few
+    // deleted records come from the partial index on them (ensureSchema).
     for (Table t : AllTables)
-        report.counts[size_t(t)] = store.view(t).count();
+        report.counts[size_t(t)] = store.db().scalarInt(
+            QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 WHERE deleted <> 0)").arg(store.name(t)));
 }
 
 ObazeReport obaze(Session &s, ObazeCounts counts)

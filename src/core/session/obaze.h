@@ -57,7 +57,7 @@ struct ObazeReport
 enum class ObazeCounts { Count, Skip };
 ObazeReport obaze(Session &s, ObazeCounts counts = ObazeCounts::Count);
 
-// Fills report.counts: the records not deleted of every table.
+// Fills report.counts: the records not deleted of every table (whatever filter a view holds).
 void countRecords(Store &store, ObazeReport &report);
 
 // The text "???" that marks a document header made for orphaned lines.

@@ -103,6 +103,8 @@ const char *const IndexSql[] = {
     "CREATE INDEX IF NOT EXISTS %1.promet_datumu ON promet(sosa, datumu, deleted) WHERE datumu <> ''",
     "CREATE INDEX IF NOT EXISTS %1.osa_sosa ON osa(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.osa_imeosa ON osa(imeosa)",
+    // Marked assets are few: marking anew and counting the marked read only them.
+    "CREATE INDEX IF NOT EXISTS %1.osa_dali ON osa(recno) WHERE dali = 1",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sosa ON tkokamo(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.tkokamo_sifratec ON tkokamo(sifratec)",
     "CREATE INDEX IF NOT EXISTS %1.brojevi_broj ON brojevi(broj)",
@@ -217,6 +219,11 @@ void ensureSchema(Database &db, const QString &schema)
         createTable(db, table, schema);
     for (const char *ix : IndexSql)
         db.exec(QString::fromLatin1(ix).arg(schema));
+    // The deleted records, few, of every table: a count of the others is the table's count less
+    // theirs, without reading every row.
+    for (Table table : AllTables)
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2_deleted ON %2(recno) WHERE deleted <> 0")
+                    .arg(schema, tableName(table)));
     ensureClosedYears(db, schema);
     ensureJournal(db, schema);
     if (version < SchemaVersion)

@@ -272,6 +272,52 @@ private slots:
         QCOMPARE(line(t, unknown).izvor, QStringLiteral("92"));
     }
 
+    // Each line valued on its own, as a write values it, holds what the valuation of the whole
+    // document gives it (frozen, without quantity, of no asset, two of one asset); valuing a document
+    // whose values stand writes no row at all.
+    void oneLineAsTheWholeDocument()
+    {
+        TestSession t;
+        asset(t, d("10"), d("100"), d("10"));
+        t->datdo = QDate(2024, 12, 31);
+        const QString ra = t.addDocument(QStringLiteral("ra"), QDate(2024, 3, 1));
+        const QString other = t.addDocument(QStringLiteral("ra"), QDate(2024, 2, 1));
+        t.addLine(other, QStringLiteral("5"), QDate(2024, 2, 1), d("1"), d("0"), d("0"),
+                  {{QStringLiteral("a1r"), v(d("100"))}, {QStringLiteral("a2r"), v(d("10"))}});
+        const std::vector<qint64> lines{
+            t.addLine(ra, QStringLiteral("5"), QDate(2024, 3, 1), d("3"), d("0")),
+            t.addLine(ra, QStringLiteral("5"), QDate(2024, 3, 1), d("2"), d("0")),
+            t.addLine(ra, QStringLiteral("5"), QDate(2024, 3, 1), d("0"), d("0")),
+            t.addLine(ra, QStringLiteral("55"), QDate(2024, 3, 1), d("1"), d("0"), d("0"), {{QStringLiteral("izvor"), QStringLiteral("92")}}),
+            t.addLine(ra, QStringLiteral("5"), QDate(2024, 3, 1), d("1"), d("0"), d("0"),
+                      {{QStringLiteral("oznaka"), true}, {QStringLiteral("a1r"), v(d("7"))}, {QStringLiteral("a2r"), v(d("1"))}}),
+        };
+        std::vector<Valued> alone;
+        for (qint64 l : lines) {
+            const doc::DisposalValuation r = doc::valueDisposalLine(t.session(), ra, l);
+            QCOMPARE(r.lines, 1);
+            alone.push_back(line(t, l));
+        }
+        QCOMPARE(line(t, lines[0]).a1r, d("300")); // (1000 − 100) × 3 / 9
+        QCOMPARE(line(t, lines[0]).a2r, d("30"));
+        QCOMPARE(line(t, lines[3]).racun1, QStringLiteral("---"));
+
+        t.db().exec(QStringLiteral("UPDATE promet SET a1r = 0, a2r = 0, racun1 = '', izvor = '' WHERE codedok = '") + ra
+                    + QStringLiteral("' AND oznaka = 0"));
+        QCOMPARE(doc::valueDisposal(t.session(), ra).lines, int(lines.size()));
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const Valued whole = line(t, lines[k]);
+            QCOMPARE(whole.a1r, alone[k].a1r);
+            QCOMPARE(whole.a2r, alone[k].a2r);
+            QCOMPARE(whole.racun1, alone[k].racun1);
+            QCOMPARE(whole.izvor, k == 3 ? QString() : alone[k].izvor); // no asset: the line keeps its own
+        }
+        const qint64 written = t.db().scalarInt(QStringLiteral("SELECT total_changes()"));
+        doc::valueDisposal(t.session(), ra);
+        QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT total_changes()")), written);
+        QCOMPARE(doc::valueDisposalLine(t.session(), ra, 0).lines, 0);
+    }
+
     void failureLeavesTheDocumentAsItWas()
     {
         TestSession t;

@@ -25,6 +25,8 @@ QStringList markedCodes(TestSession &ts)
     return out;
 }
 
+QString S(const char *text) { return QString::fromUtf8(text); }
+
 void mark(TestSession &ts, qint64 recno, bool on = true)
 {
     ts.store().update(Table::osa, recno, {{QStringLiteral("dali"), on}});
@@ -54,6 +56,8 @@ private slots:
     void prefixMarking_data();
     void prefixMarking();
     void prefixThenEraseMarksAll();
+    void prefixMarksExactlyTheCodesThatBeginWithIt_data();
+    void prefixMarksExactlyTheCodesThatBeginWithIt();
     void prefixOnMarkedListFindsNothing();
     void namePrefixSetsNameOrder();
     void codeRange_data();
@@ -119,6 +123,39 @@ void TstAssetList::prefixMarking()
         QVERIFY(ts.prompter().messages.isEmpty());
         QCOMPARE(currentCode(ts), marked.first());
     }
+}
+
+// Codes beside the edges of the prefix's range (the prefix itself, one character above its last,
+// characters above any ASCII after it); every asset is marked before, so the others are let go.
+void TstAssetList::prefixMarksExactlyTheCodesThatBeginWithIt_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("marked");
+    const QStringList codes{S("1"), S("1/"), S("1/0"), S("10"), S("12"), S("12\u017e"), S("12\U0010ffff"), S("129"), S("13"),
+                            S("1\uffff"), S("2")};
+    QTest::newRow("digits") << codes << S("12") << QStringList{S("12"), S("129"), S("12\u017e"), S("12\U0010ffff")};
+    QTest::newRow("ending in a slash") << codes << S("1/") << QStringList{S("1/"), S("1/0")};
+    QTest::newRow("one character") << codes << S("1")
+                                   << QStringList{S("1"), S("1/"), S("1/0"), S("10"), S("12"), S("129"), S("12\u017e"),
+                                                  S("12\U0010ffff"), S("13"), S("1\uffff")};
+    QTest::newRow("a character no range follows") << codes << S("1\uffff") << QStringList{S("1\uffff")};
+}
+
+void TstAssetList::prefixMarksExactlyTheCodesThatBeginWithIt()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, marked);
+    TestSession ts;
+    for (const QString &code : codes)
+        mark(ts, ts.addAsset(code, S("sredstvo")));
+    QVERIFY(reg::markByCodePrefix(ts.session(), prefix));
+    QStringList got = markedCodes(ts);
+    got.sort();
+    marked.sort();
+    QCOMPARE(got, marked);
+    QCOMPARE(reg::markedCount(ts.session()), marked.size());
 }
 
 void TstAssetList::prefixThenEraseMarksAll()

@@ -2,6 +2,7 @@
 #include "fixtures/files.h"
 #include "fixtures/testsession.h"
 #include "session/obaze.h"
+#include "store/filter.h"
 
 #include <QFile>
 #include <QtTest>
@@ -68,6 +69,7 @@ private slots:
     void newerDatabaseIsRefusedAndLeftUntouched_data();
     void newerDatabaseIsRefusedAndLeftUntouched();
     void reportLinesCountRecordsInCroatian();
+    void countsLeaveOutDeletedRecordsWithoutReadingEveryRow();
     void outOfRangeRateIsReportedOnceAndTheRestOpens_data();
     void outOfRangeRateIsReportedOnceAndTheRestOpens();
 };
@@ -338,6 +340,40 @@ void TestObaze::reportLinesCountRecordsInCroatian()
     QVERIFY(lines.contains(QStringLiteral("osa: 0 zapisa")));
     QVERIFY(lines.contains(S("datum zadnje stavke: 05/01/2026")));
     QVERIFY(lines.contains(S("računski plan: vlastiti")));
+}
+
+// Deleted records are not counted, in a database made before the index of deleted records
+// existed too (the opening adds it), and their count is read from that index.
+void TestObaze::countsLeaveOutDeletedRecordsWithoutReadingEveryRow()
+{
+    TestSession ts;
+    const QString pr = ts.addDocument(QStringLiteral("pr"), QDate(2026, 1, 1));
+    std::vector<qint64> lines;
+    for (int i = 0; i < 5; ++i)
+        lines.push_back(ts.addLine(pr, QStringLiteral("1"), QDate(2026, 1, 5), TestSession::d("1"), TestSession::d("1")));
+    ts.addAsset(QStringLiteral("1"), S("Stol"));
+    const qint64 gone = ts.addAsset(QStringLiteral("2"), S("Stolac"));
+    ts.store().markDeleted(Table::promet, lines[1]);
+    ts.store().markDeleted(Table::promet, lines[3]);
+    ts.store().markDeleted(Table::osa, gone);
+    ts.db().exec(QStringLiteral("DROP INDEX promet_deleted"));
+    ts.store().close();
+    ts.store().open(ts.folder());
+    ts.session().view(Table::promet).setFilter(Filter(QStringLiteral("recno = ?"), {lines[0]}));
+
+    ObazeReport report;
+    countRecords(ts.store(), report);
+    QCOMPARE(report.count(Table::promet), 3);
+    QCOMPARE(report.count(Table::osa), 1);
+    QCOMPARE(report.count(Table::tem), 1);
+    QCOMPARE(report.count(Table::brojevi), 0);
+    for (Table t : AllTables) {
+        Statement plan = ts.db().prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT count(*) FROM %1 WHERE deleted <> 0").arg(tableName(t)));
+        QString steps;
+        while (plan.step())
+            steps += plan.text(3);
+        QVERIFY2(steps.contains(tableName(t) + QStringLiteral("_deleted")), qPrintable(steps));
+    }
 }
 
 // A group rate the field cannot hold (another program's, or damaged) stops nothing: the tables
