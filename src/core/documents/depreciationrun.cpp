@@ -173,13 +173,15 @@ std::vector<Asset> readOsa(Session &session)
     store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, imeosa, racun, sgra, izvor FROM ")
                                                + session.store().name(Table::osa)
                                                + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
+    store::SharedCodes shared; // accounts, groups and sources, held once each
     while (st.step()) {
         const std::string_view key = columnBytes(st.handle(), 0);
         // A second record of one code would depreciate the asset twice: the first one stands.
         if (!assets.empty() && compareBytes(key, assets.back().key) == 0)
             continue;
         assets.push_back(
-            {QByteArray(key.data(), qsizetype(key.size())), st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), {}});
+            {QByteArray(key.data(), qsizetype(key.size())), st.text(0), st.text(1), shared(st.text(2)),
+             shared(st.text(3)), shared(st.text(4)), {}});
     }
     return assets;
 }

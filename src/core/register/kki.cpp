@@ -38,6 +38,17 @@ std::optional<QString> normalisedAccount(const QString &racun)
     return account;
 }
 
+// An asset on hand as its account's rows print it.
+struct KkiRow
+{
+    QString sosa;
+    QString imeosa;
+    QString napomena;
+    QDate acquired;
+    Decimal stanjedo;
+    Decimal nabavnado;
+};
+
 } // namespace
 
 int normaliseAssetAccounts(Session &session)
@@ -86,14 +97,19 @@ WriteResult writeKki(Session &session)
     normaliseAssetAccounts(session);
     session.procedura = QStringLiteral("KKI.ispis.");
 
-    const documents::ValuesAndDates figures = documents::allValuesAndDates(session);
-    const documents::ValueTable &values = figures.values;
-    const QHash<QString, QDate> &dates = figures.dates;
-    QHash<QString, std::vector<std::pair<ReportAsset, documents::AssetValues>>> byAccount;
-    for (ReportAsset &asset : listedAssets(session)) {
-        const documents::AssetValues v = values.value(asset.sosa);
-        if (!v.stanjedo.isZero())
-            byAccount[asset.racun].emplace_back(std::move(asset), v);
+    // Only what a row prints is kept of an asset on hand, and the figures of the whole register are
+    // freed before the page is written: a library's register fits in a bounded footprint.
+    QHash<QString, std::vector<KkiRow>> byAccount;
+    {
+        const documents::ValuesAndDates figures = documents::allValuesAndDates(session);
+        store::Statement assets = visibleRows(session, Table::osa, QStringLiteral("sosa, imeosa, racun, napomena"));
+        while (assets.step()) {
+            const QString sosa = assets.text(0);
+            const documents::AssetValues v = figures.values.value(sosa);
+            if (!v.stanjedo.isZero())
+                byAccount[assets.text(2)].push_back(
+                    {sosa, assets.text(1), assets.text(3), figures.dates.value(sosa), v.stanjedo, v.nabavnado});
+        }
     }
 
     PageWriter page(session, QStringLiteral("KKI.html"));
@@ -126,11 +142,11 @@ WriteResult writeKki(Session &session)
         if (it == byAccount.cend())
             continue;
         page.totalRow({Cell(lookups::kojiracun(session, racun)).bold().span(7)});
-        for (const auto &[asset, v] : it.value()) {
+        for (const KkiRow &asset : it.value()) {
             page.row({Cell::number(++number).center(), Cell(asset.sosa).center(), Cell(asset.imeosa),
-                      Cell(dateText(dates.value(asset.sosa))).center(), Cell(zarez3(v.stanjedo)).center(),
-                      Cell(decimalText(v.nabavnado, 5, false)).right(), Cell(asset.napomena)});
-            total += v.nabavnado;
+                      Cell(dateText(asset.acquired)).center(), Cell(zarez3(asset.stanjedo)).center(),
+                      Cell(decimalText(asset.nabavnado, 5, false)).right(), Cell(asset.napomena)});
+            total += asset.nabavnado;
         }
     }
     page.totalRow({Cell(QString()).span(5), Cell::total(zarez(total)), Cell(QString())});

@@ -20,37 +20,29 @@ using store::Table;
 
 namespace {
 
+// One row of `tkokamo`.
+struct PlaceRow
+{
+    QString sosa;
+    QString sifratec;
+    Decimal kol;
+};
+
 // One row of a location list or of the unassigned list.
 struct ListRow
 {
-    QString sosa;
+    QString sosa;             // only for a code the register does not have: a record gives its own
     const AssetRecord *asset; // null for a code the register does not have
     QString name;
     Decimal quantity; // Q
     QString numbers;  // the "inv. brojevi" cell
 };
 
-// One row of `tkokamo`; read by asset code, then entry order.
-struct PlaceRow
+// The rows of `tkokamo` by asset code, then entry order, read one at a time: "sosa, sifratec, kol".
+store::Statement placeRows(Session &s)
 {
-    QString sosa;
-    QString sifratec;
-    Decimal kol;
-    qint64 recno;
-};
-
-std::vector<PlaceRow> placeRows(Session &s)
-{
-    store::Statement st = s.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol, recno FROM ")
-                                         + s.store().name(Table::tkokamo)
-                                         + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
-    std::vector<PlaceRow> rows;
-    // Sized once: growing by doubling would hold a library's rows twice for a moment.
-    rows.reserve(size_t(s.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + s.store().name(Table::tkokamo)
-                                         + QStringLiteral(" WHERE deleted = 0"))));
-    while (st.step())
-        rows.push_back({st.text(0), st.text(1), st.decimal(2), st.integer(3)});
-    return rows;
+    return s.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol FROM ") + s.store().name(Table::tkokamo)
+                          + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
 }
 
 QString listTitle(const Session &s)
@@ -275,9 +267,11 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE.ispis.1.");
     const LocationListOptions o = LocationListOptions::fromSettings(s.settings());
-    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
+    // Each phase frees what the next does not read: the figures of the whole register are reduced to
+    // the records' before the placements are read, and the lists go before the closing page's pass.
+    std::optional<AssetRecords> assets(std::in_place, s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
+    std::optional<ListTables> tables(std::in_place, s, o, *assets);
     const QHash<QString, LocationRecord> places = locationRecords(s);
-    std::vector<PlaceRow> rows = placeRows(s);
     std::optional<NumbersByPlace> numbers;
     if (o.inventoryNumbers)
         numbers.emplace(s);
@@ -288,46 +282,47 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
     QStringList codes;
     QHash<QString, std::vector<ListRow>> lists;
     std::vector<ListRow> withoutLocation;
-    const size_t recordCount = assets.inOrder().size();
+    const size_t recordCount = assets->inOrder().size();
     std::vector<Decimal> placed(recordCount);
     std::vector<Decimal> unknownPlace(recordCount);
-    const QString *runCode = nullptr;
+    std::optional<QString> runCode;
     const AssetRecord *asset = nullptr;
     QString name;
-    for (const PlaceRow &r : rows) {
-        if (!runCode || r.sosa != *runCode) {
-            runCode = &r.sosa;
-            asset = assets.find(r.sosa);
-            // kojiosa1: the name, its not-found text, one blank for an empty code.
-            name = r.sosa.trimmed().isEmpty() ? QStringLiteral(" ")
-                   : asset                    ? asset->imeosa
-                                              : QStringLiteral("*** nepoznato ***");
-        }
-        const size_t index = asset ? size_t(asset - assets.inOrder().data()) : 0;
-        std::vector<ListRow> *list = nullptr;
-        if (r.sifratec.isEmpty()) {
-            list = &withoutLocation;
-        } else {
-            if (asset) {
-                placed[index] += r.kol;
-                if (!places.contains(r.sifratec))
-                    unknownPlace[index] += r.kol;
+    {
+        store::Statement rows = placeRows(s);
+        while (rows.step()) {
+            const PlaceRow r{rows.text(0), rows.text(1), rows.decimal(2)};
+            if (!runCode || r.sosa != *runCode) {
+                runCode = r.sosa;
+                asset = assets->find(r.sosa);
+                // kojiosa1: the name, its not-found text, one blank for an empty code.
+                name = r.sosa.trimmed().isEmpty() ? QStringLiteral(" ")
+                       : asset                    ? asset->imeosa
+                                                  : QStringLiteral("*** nepoznato ***");
             }
-            auto it = lists.find(r.sifratec);
-            if (it == lists.end() && o.range.contains(r.sifratec)) {
-                it = lists.insert(r.sifratec, {});
-                codes << r.sifratec;
+            const size_t index = asset ? size_t(asset - assets->inOrder().data()) : 0;
+            std::vector<ListRow> *list = nullptr;
+            if (r.sifratec.isEmpty()) {
+                list = &withoutLocation;
+            } else {
+                if (asset) {
+                    placed[index] += r.kol;
+                    if (!places.contains(r.sifratec))
+                        unknownPlace[index] += r.kol;
+                }
+                auto it = lists.find(r.sifratec);
+                if (it == lists.end() && o.range.contains(r.sifratec)) {
+                    it = lists.insert(r.sifratec, {});
+                    codes << r.sifratec;
+                }
+                if (it != lists.end())
+                    list = &it.value();
             }
-            if (it != lists.end())
-                list = &it.value();
+            if (list && !r.kol.isZero())
+                list->push_back({asset ? QString() : r.sosa, asset, name, r.kol,
+                                 numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
         }
-        if (list && !r.kol.isZero())
-            list->push_back({r.sosa, asset, name, r.kol,
-                             numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
     }
-    // The lists share the codes and names they need; the rows themselves are not needed any more.
-    runCode = nullptr;
-    std::vector<PlaceRow>().swap(rows);
     const bool noneInRange = codes.isEmpty();
     if (noneInRange) {
         lists.insert(QString(), std::move(withoutLocation));
@@ -342,7 +337,6 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijedne lokacije")),
                             MessageIcon::Information);
 
-    ListTables tables(s, o, assets);
     PageWriter page(s, QStringLiteral("inventura.html"));
     page.head(QStringLiteral("inventurne liste"), PageWriter::Head::LinkFirst);
     page.organisation();
@@ -365,12 +359,13 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         page.textLine(code + QLatin1Char(' ') + placeName, 3, true);
         if (place != places.cend() && !place->zaduzen.trimmed().isEmpty())
             page.textLine(QStringLiteral("Zadužen-a: ") + place->zaduzen, 3, true);
-        tables.write(page, list);
+        tables->write(page, list);
         lineBreaks(page, 2);
         signaturesUnderList(page, o);
         if (o.pagePerList)
             page.pageBreak();
     }
+    lists = {};
 
     if (o.unassigned) {
         s.procedura = QStringLiteral("INVENTURNELISTE.ispis.2.");
@@ -378,19 +373,23 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
                           + onDate(s.datdo),
                       3, true);
         std::vector<ListRow> list;
-        for (const AssetRecord &a : assets.inOrder()) {
+        for (const AssetRecord &a : assets->inOrder()) {
             // KT and KN belong to the code: its first record carries them for every record of it.
-            const AssetRecord *first = assets.find(a.sosa);
-            const size_t index = size_t(first - assets.inOrder().data());
-            const Decimal k = tables.of(a.sosa, &a).values.stanje;
+            const AssetRecord *first = assets->find(a.sosa);
+            const size_t index = size_t(first - assets->inOrder().data());
+            const Decimal k = tables->of(a.sosa, &a).values.stanje;
             const Decimal kt = placed[index];
             const Decimal kn = unknownPlace[index];
             if (k > kt || !kn.isZero())
                 list.push_back({a.sosa, &a, a.imeosa, k + kn - kt, numbers ? joinedNumbers(numbers->of(a.sosa, QString())) : QString()});
         }
-        tables.write(page, list);
+        tables->write(page, list);
         signaturesUnderList(page, o);
     }
+    tables.reset();
+    assets.reset();
+    std::vector<Decimal>().swap(placed);
+    std::vector<Decimal>().swap(unknownPlace);
 
     s.procedura = QStringLiteral("INVENTURNELISTE.ispis.3.");
     closingPage(s, page, o, progress);

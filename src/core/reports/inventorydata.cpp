@@ -23,6 +23,10 @@ AssetRecords::AssetRecords(Session &session, const QString &order)
         QStringLiteral("SELECT sosa, imeosa, napomena, racun, sgra, leadnum(sosa) < 0, recno FROM ")
         + session.store().name(Table::osa) + QStringLiteral(" WHERE deleted = 0 ORDER BY ")
         + (o ? o->orderBy : QStringLiteral("recno")));
+    // Sized once: growing by doubling would hold a library's records twice for a moment.
+    m_records.reserve(size_t(session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ")
+                                                    + session.store().name(Table::osa)
+                                                    + QStringLiteral(" WHERE deleted = 0"))));
     QHash<QString, qint64> firstRecno;
     store::SharedCodes shared; // the accounts and groups, held once each
     while (st.step()) {

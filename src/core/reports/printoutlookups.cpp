@@ -28,14 +28,15 @@ PrintoutLookups::PrintoutLookups(Session &session, Assets assets)
     store::Statement rows = reg::visibleRows(session, Table::osa,
                                              all ? QStringLiteral("sosa, racun, imeosa, izvor, napomena")
                                                  : QStringLiteral("sosa, racun"));
+    store::SharedCodes shared; // accounts and sources, held once each however many assets carry them
     while (rows.step()) {
         const QString key = rightTrimmed(rows.text(0));
         if (m_assets.contains(key))
             continue;
         if (all)
-            m_assets.insert(key, {rows.text(2), rows.text(1), rows.text(3), rows.text(4), {}});
+            m_assets.insert(key, {rows.text(2), shared(rows.text(1)), shared(rows.text(3)), rows.text(4), {}});
         else
-            m_assets.insert(key, {{}, rows.text(1), {}, {}, {}});
+            m_assets.insert(key, {{}, shared(rows.text(1)), {}, {}, {}});
     }
     store::Statement chart = reg::visibleRows(session, Table::kpl, QStringLiteral("racun, imerac, protukonto"));
     while (chart.step()) {

@@ -42,9 +42,11 @@ struct Line
     Decimal a2r;
 };
 
-// The document's lines (not deleted) in `orderBy`, optionally only those with an asset code.
-std::vector<Line> documentLines(Session &session, const QString &codedok, const QString &orderBy,
-                                bool withAssetOnly = false)
+// Hands the document's lines (not deleted) in `orderBy` to `onLine` one at a time, as they are read,
+// optionally only those with an asset code: a page of any length holds one line at a time.
+template<class OnLine>
+void forEachDocumentLine(Session &session, const QString &codedok, const QString &orderBy, bool withAssetOnly,
+                         OnLine onLine)
 {
     QString sql = QStringLiteral("SELECT sosa, imeosa, racun, racun1, izvor, broj, datum, datumu, kol, iznos, duguje, "
                                  "stopagra, a1r, a2r FROM ")
@@ -53,11 +55,17 @@ std::vector<Line> documentLines(Session &session, const QString &codedok, const 
         sql += QStringLiteral(" AND sosa <> ''");
     store::Statement st = session.db().prepare(sql + QStringLiteral(" ORDER BY ") + orderBy);
     st.bind(1, store::rightTrimmed(codedok.trimmed()));
-    std::vector<Line> lines;
     while (st.step())
-        lines.push_back({st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.date(6),
-                         st.date(7), st.decimal(8), st.decimal(9), st.decimal(10), st.decimal(11), st.decimal(12),
-                         st.decimal(13)});
+        onLine(Line{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.date(6), st.date(7),
+                    st.decimal(8), st.decimal(9), st.decimal(10), st.decimal(11), st.decimal(12), st.decimal(13)});
+}
+
+// The document's lines, all of them at once, for the pages that read them more than once.
+std::vector<Line> documentLines(Session &session, const QString &codedok, const QString &orderBy,
+                                bool withAssetOnly = false)
+{
+    std::vector<Line> lines;
+    forEachDocumentLine(session, codedok, orderBy, withAssetOnly, [&](Line &&l) { lines.push_back(std::move(l)); });
     return lines;
 }
 
@@ -120,7 +128,6 @@ WriteResult writeDepreciationPrintout(Session &session, const OpenDocument &doc)
 {
     session.procedura = QStringLiteral("KPROMET.1.");
     refreshFundingSources(session, doc.codedok);
-    const std::vector<Line> lines = documentLines(session, doc.codedok, QStringLiteral("racun1, recno"));
     leaveInCodeOrder(session);
     const PrintoutLookups names(session);
 
@@ -138,7 +145,7 @@ WriteResult writeDepreciationPrintout(Session &session, const OpenDocument &doc)
     std::map<QString, Decimal> bySource;
     Decimal total;
     qint64 n = 0;
-    for (const Line &l : lines) {
+    forEachDocumentLine(session, doc.codedok, QStringLiteral("racun1, recno"), false, [&](const Line &l) {
         const Decimal amount = l.kol * l.duguje;
         total += amount;
         byDepreciation[l.racun1] += amount;
@@ -147,7 +154,7 @@ WriteResult writeDepreciationPrintout(Session &session, const OpenDocument &doc)
         page.row({Cell::number(++n).center(), Cell(l.racun1), Cell(l.racun), Cell(l.sosa),
                   Cell(names.kojiosa1(l.sosa)), Cell(zarez(l.iznos)).right(), Cell(zarez3(l.stopagra)).right(),
                   Cell(zarez(l.duguje)).right(), Cell(zarez3(l.kol)).right(), Cell(fixed(amount)).right()});
-    }
+    });
     page.totalRow({Cell(QString()).span(9), Cell::total(fixed(total))});
     page.closeTable();
 
