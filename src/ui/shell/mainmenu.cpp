@@ -14,6 +14,7 @@
 #include "session/session.h"
 #include "settings/settingsscreen.h"
 #include "shell/closing.h"
+#include "common/jobrunner.h"
 #include "shell/menuprep.h"
 
 #include <QCoreApplication>
@@ -98,11 +99,11 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     QVBoxLayout *lists = group(QStringLiteral("inventura"), 1, 1);
     add(lists, {QStringLiteral("inventurneliste"), QStringLiteral("inventurne liste po lokacijama"),
-                QStringLiteral("inventurne liste po piscima"), shell::prepareInventoryLists, openLocationListsDialog});
+                QStringLiteral("inventurne liste po piscima"), shell::prepareInventoryLists, openLocationListsDialog, nullptr, true, true});
     add(lists, {QStringLiteral("inventurneliste2"), QStringLiteral("inventurna lista (sve na jednoj listi)"),
-                QStringLiteral("inventurna lista (sve na jednoj listi)"), shell::prepareInventoryCopies, openOneListDialog});
+                QStringLiteral("inventurna lista (sve na jednoj listi)"), shell::prepareInventoryCopies, openOneListDialog, nullptr, true, true});
     add(lists, {QStringLiteral("inventurneliste3"), QStringLiteral("inventurne liste po kontu"),
-                QStringLiteral("inventurne liste po kontu"), shell::prepareInventoryCopies, openAccountListsDialog});
+                QStringLiteral("inventurne liste po kontu"), shell::prepareInventoryCopies, openAccountListsDialog, nullptr, true, true});
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addEntry({QStringLiteral("difo"), QStringLiteral("postavke"), QStringLiteral("postavke"),
@@ -190,7 +191,12 @@ void MainMenu::run(const Entry &entry)
     if (!entry.open || (entry.needsTables && !m_tablesAvailable))
         return;
     runGuarded(m_session, [&] {
-        entry.prepare(m_session);
+        if (entry.prepareAsJob) {
+            runJob(m_session, {QStringLiteral("pripremaposao"), QStringLiteral("priprema, pričekajte..."), false, {}},
+                   this, [&] { entry.prepare(m_session); });
+        } else {
+            entry.prepare(m_session);
+        }
         entry.open(m_session, this);
     });
     // The settings screen may have changed the mode or the organisation's name, and a restore

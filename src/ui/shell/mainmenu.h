@@ -58,6 +58,9 @@ private:
         std::function<void(Session &, QWidget *)> open; // empty: the screen is not part of the program yet
         QPushButton *button = nullptr;
         bool needsTables = true;
+        // The preparation reads or writes the whole register (seconds in a library's): it runs as a
+        // job of the window. Only a preparation that touches no view of the screens may.
+        bool prepareAsJob = false;
     };
 
     QPushButton *addEntry(Entry entry);
