@@ -5,6 +5,7 @@
 #include "common/grid.h"
 #include "common/gridmodel.h"
 #include "common/searchdialog.h"
+#include "fixtures/gridtyping.h"
 #include "fixtures/testsession.h"
 #include "store/database.h"
 
@@ -22,6 +23,8 @@ using osa::test::d;
 using osa::test::TestSession;
 
 namespace {
+
+using osa::test::typeIntoCell;
 
 // Runs `fn` on the modal dialog named `name` once it is open (a modal exec() blocks the test).
 // Returns a flag that tells whether it ran.
@@ -57,29 +60,6 @@ QPushButton *button(QWidget *window, const QString &caption)
         if (b->text() == caption)
             return b;
     return nullptr;
-}
-
-// Types `text` into the cell (row, column) of the grid in place and leaves it with Enter.
-void typeIntoCell(ui::Grid *grid, int row, int column, const QString &text)
-{
-    const QModelIndex index = grid->model()->index(row, column);
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    // QTest types ASCII only; other letters go in as the input method would insert them.
-    bool ascii = true;
-    for (QChar ch : text)
-        ascii = ascii && ch.unicode() < 128;
-    if (ascii)
-        QTest::keyClicks(editor, text);
-    else
-        editor->insert(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate commits from the event loop.
-    const QPointer<QLineEdit> open(editor);
-    QTRY_VERIFY(open.isNull());
 }
 
 // After a dialog the window system hands the activation back to the screen, which binds its keys.

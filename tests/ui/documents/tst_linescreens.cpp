@@ -5,6 +5,7 @@
 #include "documents/disposalscreen.h"
 #include "documents/linescreens.h"
 #include "documents/valuecorrectionscreen.h"
+#include "fixtures/gridtyping.h"
 #include "fixtures/documentlines.h"
 #include "fixtures/modal.h"
 #include "fixtures/registerrows.h"
@@ -29,24 +30,11 @@ using namespace osa::test;
 
 namespace {
 
+using osa::test::typeIntoCell;
+
 QString u(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-// Types `text` into the cell (row, column) in place and leaves it with Enter.
-void typeIntoCell(ui::Grid *grid, int row, int column, const QString &text)
-{
-    const QModelIndex index = grid->model()->index(row, column);
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    auto *editor = grid->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    const QPointer<QLineEdit> open(editor);
-    QTRY_VERIFY(open.isNull());
 }
 
 QString cell(ui::Grid *grid, int row, int column)
