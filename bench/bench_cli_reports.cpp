@@ -8,9 +8,9 @@
 // Figures: the median of three runs, each beside
 //   the limit, the plainest SQL pass over the rows the engine reads (see plainPass), in-process
 //   on the opened copy: the whole command at most 2,5 × the limit;
-//   the same command less its opening: a reading command that only opens the folder ("vrijednosti"
-//   of one asset) and the whole-database check (PRAGMA quick_check) that a writing command's
-//   opening adds, timed in-process: what the report itself costs, to be at most 2 × the limit;
+//   the same command less its opening (a command that only opens the folder, "vrijednosti" of one
+//   asset; a writer's clean opening checks no more than a reader's): what the report itself costs,
+//   to be at most 2 × the limit;
 //   the peak memory of the command: at most 200 MB.
 // Exit 0 when every figure meets its target, 2 when one misses, 1 when a command failed.
 #include "benchregister.h"
@@ -81,11 +81,14 @@ Run runCli(const QStringList &args)
 // The register of `assets` assets in `folder`, generated there first when it has none.
 bool ensureRegister(const QString &folder, int assets, QTextStream &out)
 {
-    if (QFileInfo::exists(QDir(folder).filePath(osa::store::databaseFileName())))
-        return true;
-    out << "Registar nije pronađen; pravim ga u " << folder << " ..." << Qt::endl;
-    const QString generator = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate_register"));
-    return QProcess::execute(generator, {folder, QStringLiteral("--assets"), QString::number(assets)}) == 0;
+    if (!QFileInfo::exists(QDir(folder).filePath(osa::store::databaseFileName()))) {
+        out << "Registar nije pronađen; pravim ga u " << folder << " ..." << Qt::endl;
+        const QString generator = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("generate_register"));
+        if (QProcess::execute(generator, {folder, QStringLiteral("--assets"), QString::number(assets)}) != 0)
+            return false;
+    }
+    bringUpToDate(folder);
+    return true;
 }
 
 // The copy the commands work on, renewed from the generated register before each run.
@@ -142,7 +145,6 @@ int main(int argc, char **argv)
     {
         QString what;
         QStringList verb;
-        bool writes = true; // a writing command: its opening checks the database whole
     } commands[] = {
         {QStringLiteral("ispis bilanca_po_kontu"), ispis + QStringList{QStringLiteral("bilanca_po_kontu")}},
         {QStringLiteral("ispis bilanca-txt"), ispis + QStringList{QStringLiteral("bilanca-txt")}},
@@ -151,10 +153,10 @@ int main(int argc, char **argv)
         {QStringLiteral("ispis inventurne-liste"), ispis + QStringList{QStringLiteral("inventurne-liste")}},
         {QStringLiteral("ispis inventurna-lista"), ispis + QStringList{QStringLiteral("inventurna-lista")}},
         {QStringLiteral("ispis inventurne-liste-po-kontu"), ispis + QStringList{QStringLiteral("inventurne-liste-po-kontu")}},
-        {QStringLiteral("ispis pregled-prometa"), ispis + QStringList{QStringLiteral("pregled-prometa")}, false},
+        {QStringLiteral("ispis pregled-prometa"), ispis + QStringList{QStringLiteral("pregled-prometa")}},
         {QStringLiteral("ispis KKI"), ispis + QStringList{QStringLiteral("KKI")}},
-        {QStringLiteral("ispis osnovna_sredstva"), ispis + QStringList{QStringLiteral("osnovna_sredstva")}, false},
-        {QStringLiteral("izvoz-libusoft"), {QStringLiteral("izvoz-libusoft")}, false},
+        {QStringLiteral("ispis osnovna_sredstva"), ispis + QStringList{QStringLiteral("osnovna_sredstva")}},
+        {QStringLiteral("izvoz-libusoft"), {QStringLiteral("izvoz-libusoft")}},
         {QStringLiteral("amortizacija --godina 2026 --ponovo"),
          {QStringLiteral("amortizacija"), QStringLiteral("--godina"), QStringLiteral("2026"), QStringLiteral("--ponovo")}},
     };
@@ -167,23 +169,24 @@ int main(int argc, char **argv)
             out << "Registar " << r.folder << " nije dostupan." << Qt::endl;
             return 1;
         }
-        const Copy copy(r.folder, QDir(work.path()).filePath(QString::number(r.assets)));
-        if (!copy.renew()) {
+        // The generated register stores no asset's value, so a first balance writes every asset's
+        // value back (and journals each change), as it does once after a depreciation run. The
+        // commands run on the register in use: one whose balance was printed once before.
+        const Copy generated(r.folder, QDir(work.path()).filePath(QString::number(r.assets) + QStringLiteral("-g")));
+        const QString inUse = QDir(work.path()).filePath(QString::number(r.assets) + QStringLiteral("-u"));
+        const Copy copy(inUse, QDir(work.path()).filePath(QString::number(r.assets)));
+        if (!Copy(r.folder, inUse).renew()
+            || runCli({QStringLiteral("--folder"), inUse, QStringLiteral("ispis"), QStringLiteral("bilanca_po_kontu")}).seconds < 0
+            || !copy.renew()) {
             out << "Kopija baze nije uspjela." << Qt::endl;
             return 1;
         }
         double limit = 0;
-        double check = 0;
         qint64 printout = 0;
         {
             BenchSession bench;
             bench.open(copy.folder());
             limit = median(3, [&] { plainPass(bench.session()); });
-            check = median(3, [&] {
-                osa::store::Statement st = bench.session().db().prepare(QStringLiteral("PRAGMA quick_check"));
-                while (st.step()) {
-                }
-            });
             // The printout of the depreciation document with the most lines.
             osa::store::Statement st = bench.session().db().prepare(QStringLiteral(
                 "SELECT t.brojtem FROM promet p JOIN tem t ON t.codedok = p.codedok AND t.deleted = 0"
@@ -199,27 +202,27 @@ int main(int argc, char **argv)
         out << QStringLiteral("--- %1 sredstava (%2)\n").arg(r.assets).arg(r.folder);
         printLimit(out, limit, Width);
         out << QStringLiteral("%1 %2 s  (otvaranje mape koje samo čita)\n").arg(QStringLiteral("osa-cli vrijednosti 000001"), -Width).arg(opening.seconds, 7, 'f', 3);
-        out << QStringLiteral("%1 %2 s  (otvaranje naredbe koja piše)\n").arg(QStringLiteral("PRAGMA quick_check"), -Width).arg(check, 7, 'f', 3);
         out << QStringLiteral("%1 %2  %3  %4  %5\n")
                    .arg(QString(), -Width)
                    .arg(QStringLiteral("naredba"), 9)
                    .arg(QStringLiteral("× granice (cilj ≤ 2,5)"), 24)
                    .arg(QStringLiteral("bez otvaranja × (≤ 2)"), 22)
                    .arg(QStringLiteral("vrh memorije (≤ 200 MB)"));
-        std::vector<std::tuple<QString, QStringList, bool>> list;
+        std::vector<std::pair<QString, QStringList>> list;
         for (const auto &c : commands)
-            list.emplace_back(c.what, c.verb, c.writes);
+            list.emplace_back(c.what, c.verb);
         list.emplace_back(QStringLiteral("ispis temeljnica %1 (amortizacija)").arg(printout),
-                          ispis + QStringList{QStringLiteral("temeljnica"), QString::number(printout)}, true);
-        for (const auto &[what, verb, writes] : list) {
-            const Run run = medianRun(copy, verb);
+                          ispis + QStringList{QStringLiteral("temeljnica"), QString::number(printout)});
+        list.emplace_back(QStringLiteral("ispis bilanca_po_kontu (prvi put)"), ispis + QStringList{QStringLiteral("bilanca_po_kontu")});
+        for (const auto &[what, verb] : list) {
+            const Run run = medianRun(&verb == &list.back().second ? generated : copy, verb);
             if (run.seconds < 0) {
                 out << QStringLiteral("%1 nije uspjelo\n").arg(what, -Width) << Qt::flush;
                 allMet = false;
                 continue;
             }
             const double whole = run.seconds / limit;
-            const double alone = (run.seconds - opening.seconds - (writes ? check : 0)) / limit;
+            const double alone = (run.seconds - opening.seconds) / limit;
             const bool met = whole <= CliTarget && alone <= ReportTarget && run.megabytes <= PeakTarget;
             allMet = allMet && met;
             const auto yes = [](bool b) { return b ? QStringLiteral("da") : QStringLiteral("NE"); };
@@ -234,7 +237,8 @@ int main(int argc, char **argv)
                        .arg(yes(run.megabytes <= PeakTarget))
                 << Qt::flush;
         }
-        QFile::remove(QDir(copy.folder()).filePath(osa::store::databaseFileName()));
+        for (const QString &folder : {copy.folder(), generated.folder(), inUse})
+            QFile::remove(QDir(folder).filePath(osa::store::databaseFileName()));
     }
     return allMet ? 0 : 2;
 }

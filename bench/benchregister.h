@@ -6,6 +6,7 @@
 
 #include "registergenerator.h"
 #include "store/schema.h"
+#include "store/store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,16 @@ struct SizedRegister
     int assets;
     QString folder;
 };
+// Brings the generated register in `folder` to the program's current tables, indexes and journal,
+// as the user's first writable opening of an older folder does once, so that no timed run pays for
+// that upgrade again on its fresh copy. Cheap when the register is up to date.
+inline void bringUpToDate(const QString &folder)
+{
+    store::Store upgraded;
+    upgraded.open(folder, store::Store::Check::Skip);
+    upgraded.close();
+}
+
 inline std::vector<SizedRegister> sizedRegisters()
 {
     const QStringList args = QCoreApplication::arguments().mid(1);
@@ -51,6 +62,7 @@ public:
                 return;
             }
         }
+        bringUpToDate(m_folder);
         m_work = std::make_unique<QTemporaryDir>(QDir(m_folder).filePath(QStringLiteral("../bench-XXXXXX")));
         if (!renew()) {
             out << "Kopija baze nije uspjela." << Qt::endl;

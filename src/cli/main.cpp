@@ -66,6 +66,7 @@ bool verbPaints(const QStringList &words)
 int main(int argc, char **argv)
 {
     osa::ignoreFileSizeSignal();
+    osa::store::openConnectionsWithoutMutex();
     std::unique_ptr<QCoreApplication> application;
     if (verbPaints(programWords(argc, argv))) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -3,6 +3,7 @@
 #include "common/jobcontrol.h"
 #include "common/platform.h"
 
+#include <atomic>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <algorithm>
@@ -320,6 +321,15 @@ int Statement::columnCount() const
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+std::atomic<bool> connectionsWithoutMutex{false};
+}
+
+void openConnectionsWithoutMutex()
+{
+    connectionsWithoutMutex = true;
+}
+
 Database::~Database()
 {
     close();
@@ -332,13 +342,17 @@ void Database::open(const QString &path, bool readOnly)
     // transaction, and a run of many single-row inserts then pays a file write for each one. Kept in
     // memory up to 16 MiB, only a statement that changes more than that spills. Set before SQLite
     // starts; later calls are refused by SQLite and change nothing.
-    static const bool statementJournalInMemory = [] {
+    // SQLite's count of its own memory takes a process-wide mutex on every allocation, which a pass
+    // over millions of rows pays millions of times; nothing here reads that count.
+    static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 16 << 20);
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return true;
     }();
-    Q_UNUSED(statementJournalInMemory);
+    Q_UNUSED(configured);
     close();
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+                      | (connectionsWithoutMutex ? SQLITE_OPEN_NOMUTEX : 0);
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -98,6 +98,11 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// For a process that uses each connection from one thread at a time (osa-cli): the connections it
+// opens from now on take no mutex of their own, which a pass over millions of rows would take for
+// every column read. A program whose interface thread may read while a worker writes keeps them.
+void openConnectionsWithoutMutex();
+
 // One SQLite connection with our SQL functions registered:
 //   leadnum(text)  the leading number of a text ("12ab" → 12, "abc" → 0, "-3" → −3)
 //   ucase(text)    Unicode upper case (Croatian letters included)
