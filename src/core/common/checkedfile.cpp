@@ -136,8 +136,22 @@ QString reason(int systemError)
     case ENOTDIR: return QStringLiteral("mapa ne postoji.");
     case EISDIR: return QStringLiteral("na tom je mjestu mapa.");
     case EIO: return QStringLiteral("greška pri pisanju na disk.");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("datoteku drži zauzetom drugi program.");
+    case ENAMETOOLONG: return QStringLiteral("ime ili put datoteke je predugačak.");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("otvoreno je previše datoteka.");
+    case ENOMEM: return QStringLiteral("nema dovoljno memorije.");
+    case EXDEV: return QStringLiteral("datoteka se ne može premjestiti na drugi disk.");
+    case ELOOP: return QStringLiteral("put datoteke vodi u krug poveznica.");
+    case EAGAIN: return QStringLiteral("sustav je privremeno zauzet; pokušajte ponovo.");
+    case EINVAL: return QStringLiteral("ime datoteke nije dopušteno na ovom disku.");
+#ifdef ESTALE
+    case ESTALE: return QStringLiteral("mrežna mapa više nije dostupna.");
+#endif
     default:
-        return QStringLiteral("greška sustava %1 (%2).").arg(systemError).arg(QString::fromLocal8Bit(std::strerror(systemError)));
+        // The system's own text is English; its number is what support can look up.
+        return QStringLiteral("greška sustava %1.").arg(systemError);
     }
 }
 
@@ -167,6 +181,32 @@ QString randomSuffix()
 }
 
 } // namespace
+
+QString fileErrorReason(const QFileDevice &file)
+{
+    const QFileInfo info(file.fileName());
+    switch (file.error()) {
+    case QFileDevice::NoError: return QString();
+    case QFileDevice::ReadError:
+    case QFileDevice::PositionError: return QStringLiteral("greška pri čitanju s diska.");
+    case QFileDevice::WriteError: return QStringLiteral("greška pri pisanju na disk.");
+    case QFileDevice::ResourceError: return QStringLiteral("nema mjesta na disku ili sustav nema dovoljno sredstava.");
+    case QFileDevice::PermissionsError: return QStringLiteral("nema dozvole.");
+    case QFileDevice::RenameError: return QStringLiteral("datoteka se ne može preimenovati.");
+    case QFileDevice::RemoveError: return QStringLiteral("datoteka se ne može ukloniti.");
+    case QFileDevice::CopyError: return QStringLiteral("datoteka se ne može kopirati.");
+    case QFileDevice::ResizeError: return QStringLiteral("veličina datoteke ne može se promijeniti.");
+    case QFileDevice::OpenError:
+        if (info.isDir())
+            return QStringLiteral("na tom je mjestu mapa.");
+        if (!info.exists())
+            return info.dir().exists() ? QStringLiteral("datoteka ne postoji.") : QStringLiteral("mapa ne postoji.");
+        if (!info.isReadable())
+            return QStringLiteral("nema dozvole za čitanje.");
+        return QStringLiteral("datoteka se ne može otvoriti.");
+    default: return QStringLiteral("greška pri radu s datotekom.");
+    }
+}
 
 CheckedFile::CheckedFile(const QString &target, FileAccess access) : m_target(absoluteEntry(target)), m_access(access)
 {

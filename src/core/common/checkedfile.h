@@ -2,6 +2,7 @@
 
 #include "common/writeresult.h"
 
+#include <QFileDevice>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -84,6 +85,10 @@ WriteResult replaceFile(const QString &from, const QString &to);
 
 // The Croatian message of a failed write of `path` with the system error number `systemError`.
 QString writeErrorMessage(const QString &path, int systemError);
+
+// The Croatian reason (lower case, ending in a full stop) why an operation on `file` failed, in
+// place of the system's English QFileDevice::errorString().
+QString fileErrorReason(const QFileDevice &file);
 
 // A process whose files may not grow past a size limit gets the signal SIGXFSZ, which ends it
 // without a word. Both programs ignore it at start, so such a write fails with an error instead.

@@ -1,5 +1,6 @@
 #include "counts/countreading.h"
 
+#include "common/checkedfile.h"
 #include "counts/countlines.h"
 #include "counts/countopening.h"
 #include "session/session.h"
@@ -366,12 +367,12 @@ CountApplied applyCountFileAt(Session &session, const QString &path, const ReadP
     }
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly)) {
-        out.refusal = QStringLiteral("Datoteka %1 se ne može pročitati: %2").arg(name, file.errorString());
+        out.refusal = QStringLiteral("Datoteka %1 se ne može pročitati: %2").arg(name, fileErrorReason(file));
         return out;
     }
     const QByteArray bytes = file.read(MaxCountTextBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        out.refusal = QStringLiteral("Datoteka %1 se ne može pročitati: %2").arg(name, file.errorString());
+        out.refusal = QStringLiteral("Datoteka %1 se ne može pročitati: %2").arg(name, fileErrorReason(file));
         return out;
     }
     file.close();

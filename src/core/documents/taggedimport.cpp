@@ -1,6 +1,7 @@
 #include "documents/taggedimport.h"
 #include "documents/registerlines.h"
 
+#include "common/checkedfile.h"
 #include "common/formats.h"
 #include "documents/acquisitionlines.h"
 #include "documents/taggedlines.h"
@@ -196,7 +197,7 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
     const QString name = QDir::toNativeSeparators(path);
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Datoteku %1 nije moguće pročitati: %2").arg(name, in.errorString());
+        result.error = QStringLiteral("Datoteku %1 nije moguće pročitati: %2").arg(name, fileErrorReason(in));
         return result;
     }
     if (in.size() > MaxTaggedFileBytes) {
@@ -209,7 +210,7 @@ TaggedImport importTaggedFile(Session &session, const QString &codedok, const QS
     }
     const QByteArray encoding = taggedEncoding(in);
     const auto unreadable = [&] {
-        return QStringLiteral("Datoteku %1 nije moguće pročitati do kraja: %2").arg(name, in.errorString());
+        return QStringLiteral("Datoteku %1 nije moguće pročitati do kraja: %2").arg(name, fileErrorReason(in));
     };
     if (encoding.isEmpty()) {
         result.error = unreadable();

@@ -317,8 +317,8 @@ QString mergeIntoWorkingSettings(const QString &folder, const QString &name, QBy
     if (file.open(QIODevice::ReadOnly))
         text = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        return refused(QStringLiteral("datoteku postavki %1 nije moguće pročitati (%2).")
-                           .arg(QDir::toNativeSeparators(working), file.errorString()));
+        return refused(QStringLiteral("datoteku postavki %1 nije moguće pročitati: %2")
+                           .arg(QDir::toNativeSeparators(working), fileErrorReason(file)));
     restored = shell::restoredUserSettingsText(text, restored);
     return {};
 }

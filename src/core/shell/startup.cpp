@@ -65,7 +65,7 @@ KeptCopy keepUnreadableCopy(const QString &path, const QDateTime &now)
     KeptCopy out;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        out.error = file.errorString();
+        out.error = fileErrorReason(file);
         return out;
     }
     const QByteArray bytes = file.readAll();

@@ -342,13 +342,13 @@ MemReadResult readMemFile(const QString &path)
         return result;
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("Ne mogu pročitati datoteku %1: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
+                           .arg(QDir::toNativeSeparators(path), fileErrorReason(file));
         return result;
     }
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.error = QStringLiteral("Ne mogu pročitati datoteku %1: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
+                           .arg(QDir::toNativeSeparators(path), fileErrorReason(file));
         return result;
     }
     result.found = true;
@@ -393,7 +393,7 @@ MemWriteResult updateMemFile(const QString &path, const QList<MemEntry> &entries
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         // What could not be read cannot be kept: the file stays as it is.
         return {false, QStringLiteral("Datoteku „%1“ nije moguće pročitati, pa nije ni zapisana.\n%2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString())};
+                           .arg(QDir::toNativeSeparators(path), fileErrorReason(file))};
     }
     file.close();
     const QByteArray merged = mergeMemText(old, entries);

@@ -153,6 +153,36 @@ class TestCheckedFile : public QObject
 {
     Q_OBJECT
 private slots:
+    // A file that cannot be opened for reading is told why in Croatian, not in the system's words.
+    void openFailureIsToldInCroatian_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << QStringLiteral("nema.txt") << false << QStringLiteral("datoteka ne postoji.");
+        QTest::newRow("missing folder") << QStringLiteral("nema/a.txt") << false << QStringLiteral("mapa ne postoji.");
+        QTest::newRow("a folder") << QStringLiteral("mapa") << false << QStringLiteral("na tom je mjestu mapa.");
+        QTest::newRow("no permission") << QStringLiteral("zatvoreno.txt") << true << QStringLiteral("nema dozvole za čitanje.");
+    }
+    void openFailureIsToldInCroatian()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, unreadable);
+        QFETCH(QString, reason);
+        if (unreadable && ::geteuid() == 0)
+            QSKIP("root reads every file");
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("mapa")));
+        const QString path = dir.filePath(entry);
+        if (unreadable) {
+            QVERIFY(writeFileChecked(path, "x").ok());
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        }
+        QFile file(path);
+        QVERIFY(!file.open(QIODevice::ReadOnly));
+        QCOMPARE(fileErrorReason(file), reason);
+    }
+
     // Every writer of the program, with one step of its write failing as the system would make it
     // fail: the old file stays byte for byte, the temporary file is gone, the message is Croatian.
     void injectedFailureKeepsOldFile_data()
@@ -169,6 +199,8 @@ private slots:
             {ENOSPC, "disk full", QStringLiteral("Nema mjesta na disku za datoteku „")},
             {EIO, "i/o error", QStringLiteral("nije moguće zapisati: greška pri pisanju na disk.")},
             {EACCES, "no permission", QStringLiteral("nije moguće zapisati: nema dozvole za pisanje.")},
+            {EBUSY, "busy", QStringLiteral("nije moguće zapisati: datoteku drži zauzetom drugi program.")},
+            {EOWNERDEAD, "no Croatian text of its own", QStringLiteral("nije moguće zapisati: greška sustava %1.").arg(EOWNERDEAD)},
         };
         for (const QString &name : writerNames())
             for (const auto &[step, stepName] : steps)
