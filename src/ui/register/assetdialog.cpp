@@ -434,6 +434,21 @@ void AssetDialog::done(int result)
     QDialog::done(result);
 }
 
+AssetDialog::~AssetDialog()
+{
+    // QDialog's destructor hides the dialog, which takes the focus off a field: its "editing
+    // finished" would then reach this dialog's members already destroyed, or ask a question from a
+    // dialog on its way out. Nothing a field does from here on concerns a dialog being destroyed.
+    for (QObject *child : findChildren<QObject *>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
+    if (m_waiting && isVisible()) {
+        m_waiting->setEnabled(true);
+        m_waiting->showNormal();
+    }
+}
+
 bool AssetDialog::eventFilter(QObject *watched, QEvent *event)
 {
     auto *f = qobject_cast<QLineEdit *>(watched);

@@ -36,6 +36,7 @@ public:
 
     // `asset` is the record editosa1 changes (0 for the other two).
     AssetDialog(Session &session, Kind kind, qint64 asset = 0, QWidget *parent = nullptr);
+    ~AssetDialog() override;
 
     // The document screen that waits while noviosa is open: minimised and disabled until the
     // dialog closes, however it closes.

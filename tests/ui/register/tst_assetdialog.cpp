@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
+#include <memory>
 #include <QTest>
 
 using namespace osa;
@@ -65,6 +67,8 @@ private slots:
     void assetEditPicksWithF8ForTheFocusedField_data();
     void assetEditPicksWithF8ForTheFocusedField();
     void waitingScreenIsGivenBack();
+    void destroyedWhileShownWithATypedField_data();
+    void destroyedWhileShownWithATypedField();
     void lineEditRecomputesTotals();
     void existingCodeFillsEveryField_data();
     void existingCodeFillsEveryField();
@@ -279,6 +283,41 @@ void TstAssetDialog::waitingScreenIsGivenBack()
     QVERIFY(documentScreen.isEnabled());
     QVERIFY(!documentScreen.isMinimized());
     QCOMPARE(ts.db().scalarInt(QStringLiteral("SELECT count(*) FROM promet")), qint64(1));
+}
+
+// A dialog its parent window deletes while it stands open (the program closing, say), a field
+// typed into and focused: the field's last "editing finished" must not reach the half-destroyed dialog.
+void TstAssetDialog::destroyedWhileShownWithATypedField_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("variable");
+    QTest::newRow("new line, code") << int(ui::AssetDialog::Kind::NewLine) << QStringLiteral("sosa");
+    QTest::newRow("new line, quantity") << int(ui::AssetDialog::Kind::NewLine) << QStringLiteral("kol");
+    QTest::newRow("new line, account") << int(ui::AssetDialog::Kind::NewLine) << QStringLiteral("racun");
+    QTest::newRow("asset, group") << int(ui::AssetDialog::Kind::EditAsset) << QStringLiteral("sgra");
+}
+
+void TstAssetDialog::destroyedWhileShownWithATypedField()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, variable);
+    TestSession ts;
+    const Document doc = acquisition(ts);
+    const auto k = ui::AssetDialog::Kind(kind);
+    if (k == ui::AssetDialog::Kind::NewLine)
+        reg::prepareNewLine(ts.session(), doc.codedok, doc.line);
+    auto window = std::make_unique<QWidget>();
+    auto *dialog = new ui::AssetDialog(ts.session(), k, k == ui::AssetDialog::Kind::EditAsset ? 1 : 0, window.get());
+    window->show();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QLineEdit *field = dialog->field(variable);
+    QVERIFY(field);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("12"));
+    QPointer<ui::AssetDialog> watched(dialog);
+    window.reset();
+    QVERIFY(watched.isNull());
 }
 
 void TstAssetDialog::lineEditRecomputesTotals()
