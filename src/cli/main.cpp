@@ -120,8 +120,9 @@ int main(int argc, char **argv)
         out << QStringLiteral("Uporaba: osa-cli [--folder MAPA] ") << verb.usage << '\n' << verb.summary << Qt::endl;
         return 0;
     }
-    const osa::cli::Options options(verbArgs);
-    if (const osa::cli::Syntax *syntax = osa::cli::syntaxOf(verbName)) {
+    const osa::cli::Syntax *syntax = osa::cli::syntaxOf(verbName);
+    const osa::cli::Options options(verbArgs, syntax ? syntax->flags : QStringList());
+    if (syntax) {
         const QString refused = options.refusal(QStringLiteral("Naredba ") + verbName, syntax->options, syntax->arguments);
         if (!refused.isEmpty()) {
             err << refused << Qt::endl;

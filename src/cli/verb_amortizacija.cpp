@@ -85,6 +85,6 @@ const bool registered = osa::cli::registerVerb({
     // A mistyped option is refused rather than left to the proposal: the document would be written
     // for a date or year nobody asked for.
 }, osa::cli::Syntax({QStringLiteral("datum"), QStringLiteral("godina"), QStringLiteral("broj"),
-                 QStringLiteral("opis"), QStringLiteral("ponovo")}, 0));
+                 QStringLiteral("opis"), QStringLiteral("ponovo")}, 0, {QStringLiteral("ponovo")}));
 
 } // namespace

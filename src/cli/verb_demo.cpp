@@ -59,6 +59,6 @@ const bool registered = osa::cli::registerVerb({
     false,
     runDemo,
     {}, // makes a working folder rather than opening one
-}, osa::cli::Syntax({QStringLiteral("prisilno")}));
+}, osa::cli::Syntax({QStringLiteral("prisilno")}, 0, {QStringLiteral("prisilno")}));
 
 } // namespace

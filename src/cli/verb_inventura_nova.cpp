@@ -52,6 +52,6 @@ const bool registered = osa::cli::registerVerb({
     runInventuraNova,
     osa::cli::alwaysWrites,
 }, osa::cli::Syntax({QStringLiteral("po-brojevima"), QStringLiteral("datum"), QStringLiteral("broj"),
-                 QStringLiteral("opis")}, -1));
+                 QStringLiteral("opis")}, -1, {QStringLiteral("po-brojevima")}));
 
 } // namespace

@@ -60,6 +60,6 @@ const bool registered = osa::cli::registerVerb({
     true,
     runInventuraUcitaj,
     osa::cli::alwaysWrites,
-}, osa::cli::Syntax({QStringLiteral("obrisi-stanja")}, -1));
+}, osa::cli::Syntax({QStringLiteral("obrisi-stanja")}, -1, {QStringLiteral("obrisi-stanja")}));
 
 } // namespace

@@ -47,7 +47,7 @@ bool dateOption(Context &c, const Options &options, const QString &name, QDate &
 bool readBalanceOptions(Context &c, const QStringList &args, bool withStart, const QString &ownPagesSetting,
                         const QString &usage)
 {
-    const Options options(args);
+    const Options options(args, {QStringLiteral("svaki-konto-posebno")});
     const QString start = QStringLiteral("od");
     const QString cutOff = QStringLiteral("na-dan");
     const QString end = QStringLiteral("do");

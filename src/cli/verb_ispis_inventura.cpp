@@ -16,7 +16,7 @@ const QString Usage = QStringLiteral("ispis inventura BROJ [--razlike]");
 // The printout "inventura.html" of the count BROJ: all shown lines, or with --razlike the differences.
 int runIspisInventura(Context &c, const QStringList &args)
 {
-    const Options options(args);
+    const Options options(args, {QStringLiteral("razlike")});
     const QString unknown = options.firstUnknown({QStringLiteral("razlike")});
     if (!unknown.isEmpty() || options.positional().size() != 1 || options.value(QStringLiteral("razlike")) != QString())
         return osa::cli::fail(c, (unknown.isEmpty() ? QString() : QStringLiteral("Nepoznata opcija --%1. ").arg(unknown))

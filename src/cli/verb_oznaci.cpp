@@ -47,6 +47,7 @@ const bool registered = osa::cli::registerVerb({
     runOznaci,
     osa::cli::alwaysWrites,
 }, osa::cli::Syntax({QStringLiteral("sifra"), QStringLiteral("naziv"), QStringLiteral("od"), QStringLiteral("do"),
-                     QStringLiteral("sve"), QStringLiteral("nista")}));
+                     QStringLiteral("sve"), QStringLiteral("nista")},
+                    0, {QStringLiteral("sve"), QStringLiteral("nista")}));
 
 } // namespace

@@ -63,7 +63,7 @@ const bool closing = osa::cli::registerVerb({
     true,
     runZakljucaj,
     osa::cli::alwaysWrites,
-}, osa::cli::Syntax({QStringLiteral("svejedno")}, 1));
+}, osa::cli::Syntax({QStringLiteral("svejedno")}, 1, {QStringLiteral("svejedno")}));
 
 const bool opening = osa::cli::registerVerb({
     QStringLiteral("otkljucaj-godinu"),

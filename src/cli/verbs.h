@@ -36,12 +36,13 @@ struct Context
 // ne prima argument y.". What the options and arguments mean the verb checks itself.
 struct Syntax
 {
-    explicit Syntax(QStringList optionNames = {}, int maxArguments = 0)
-        : options(std::move(optionNames)), arguments(maxArguments)
+    explicit Syntax(QStringList optionNames = {}, int maxArguments = 0, QStringList flagNames = {})
+        : options(std::move(optionNames)), arguments(maxArguments), flags(std::move(flagNames))
     {
     }
     QStringList options; // option names without "--"
     int arguments;       // at most this many arguments; -1: any number (the verb reads them)
+    QStringList flags;   // those of `options` that take no value: the word after one is an argument
 };
 
 struct Verb

@@ -78,12 +78,15 @@ private slots:
         QTest::addColumn<bool>("anyway");
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("said");
+        QTest::addColumn<bool>("flagFirst"); // "--svejedno 2025": the flag takes no value
         const QString unvalued = QStringLiteral("Godina 2025 ima 1 stavku rashoda bez vrijednosti.");
         const QString noDepreciation = QStringLiteral("Godina 2025 nema temeljnicu amortizacije.");
         QTest::newRow("findings refused") << false << false << 1
-                                          << QStringList{noDepreciation, unvalued, QStringLiteral("--svejedno")};
-        QTest::newRow("findings, anyway") << false << true << 0 << QStringList{noDepreciation, unvalued};
-        QTest::newRow("one finding refused") << true << false << 1 << QStringList{unvalued};
+                                          << QStringList{noDepreciation, unvalued, QStringLiteral("--svejedno")} << false;
+        QTest::newRow("findings, anyway") << false << true << 0 << QStringList{noDepreciation, unvalued} << false;
+        QTest::newRow("findings, anyway before the year")
+            << false << true << 0 << QStringList{noDepreciation, unvalued} << true;
+        QTest::newRow("one finding refused") << true << false << 1 << QStringList{unvalued} << false;
     }
     void closing()
     {
@@ -91,13 +94,14 @@ private slots:
         QFETCH(bool, anyway);
         QFETCH(int, code);
         QFETCH(QStringList, said);
+        QFETCH(bool, flagFirst);
         TestSession t;
         register2025(t);
         if (depreciation)
             t.addDocument(QStringLiteral("am"), QDate(2026, 1, 15), QStringLiteral("amortizacija 2025"), 2025);
         QStringList args{QStringLiteral("zakljucaj-godinu"), QStringLiteral("2025")};
         if (anyway)
-            args << QStringLiteral("--svejedno");
+            args.insert(flagFirst ? 1 : 2, QStringLiteral("--svejedno"));
         const Run run = cli(t.folder(), args);
         QCOMPARE(run.code, code);
         for (const QString &text : said)
