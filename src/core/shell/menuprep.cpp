@@ -49,15 +49,25 @@ void prepareAssets(Session &s)
     s.trazi02.clear();
 }
 
-void prepareDocuments(Session &s)
+void buildDocumentPickLists(Session &s)
 {
     s.procedura = QStringLiteral("NAVIROSA.tem.");
     store::buildArkplForDocuments(s);
     store::buildArtec(s);
     store::buildArgra(s);
     store::buildArosa(s);
+}
+
+void placeDocumentRegister(Session &s)
+{
     s.view(Table::tem).setOrder(QStringLiteral("brojtemd"));
     s.view(Table::tem).first();
+}
+
+void prepareDocuments(Session &s)
+{
+    buildDocumentPickLists(s);
+    placeDocumentRegister(s);
 }
 
 void prepareReportPeriod(Session &s)

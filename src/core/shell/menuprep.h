@@ -23,8 +23,12 @@ void prepareGroups(Session &s);
 void prepareAssets(Session &s);
 
 // "temeljnice": arkpl from the chart the document register uses, artec, argra and arosa rebuilt;
-// tem in order brojtemd (newest first) on its first record.
+// tem in order brojtemd (newest first) on its first record. The pick lists read the whole register
+// and touch no view, so the window builds them as a job: buildDocumentPickLists(), then
+// placeDocumentRegister() on the interface thread.
 void prepareDocuments(Session &s);
+void buildDocumentPickLists(Session &s);
+void placeDocumentRegister(Session &s);
 
 // "promet" and the three balances: datod and datdo the earliest and the latest line date.
 void prepareReportPeriod(Session &s);

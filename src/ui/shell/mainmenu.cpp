@@ -70,6 +70,7 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     using PrepareFn = void (*)(Session &);
     const PrepareFn period = shell::prepareReportPeriod;
+    const PrepareFn nothing = [](Session &) {};
 
     QVBoxLayout *codes = group(QStringLiteral("šifarnici"), 0, 0);
     add(codes, {QStringLiteral("tecaj"), QStringLiteral("lokacije"), QStringLiteral("pisci"), shell::prepareLocations,
@@ -83,7 +84,8 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
     add(register_, {QStringLiteral("osa"), QStringLiteral("osnovna sredstva"), QStringLiteral("knjige"),
                     shell::prepareAssets, openAssetListScreen});
     add(register_, {QStringLiteral("tem"), QStringLiteral("temeljnice"), QStringLiteral("temeljnice"),
-                    shell::prepareDocuments, [](Session &s, QWidget *owner) { openDocumentRegister(s, owner); }});
+                    shell::placeDocumentRegister, [](Session &s, QWidget *owner) { openDocumentRegister(s, owner); },
+                    nullptr, true, shell::buildDocumentPickLists});
     add(register_, {QStringLiteral("proomet"), QStringLiteral("promet"), QStringLiteral("promet"), period,
                     openTransactionOverview});
     add(register_, {QStringLiteral("dnevnik"), QStringLiteral("dnevnik promjena"), QStringLiteral("dnevnik promjena"),
@@ -99,11 +101,11 @@ MainMenu::MainMenu(Session &session, QWidget *parent)
 
     QVBoxLayout *lists = group(QStringLiteral("inventura"), 1, 1);
     add(lists, {QStringLiteral("inventurneliste"), QStringLiteral("inventurne liste po lokacijama"),
-                QStringLiteral("inventurne liste po piscima"), shell::prepareInventoryLists, openLocationListsDialog, nullptr, true, true});
+                QStringLiteral("inventurne liste po piscima"), nothing, openLocationListsDialog, nullptr, true, shell::prepareInventoryLists});
     add(lists, {QStringLiteral("inventurneliste2"), QStringLiteral("inventurna lista (sve na jednoj listi)"),
-                QStringLiteral("inventurna lista (sve na jednoj listi)"), shell::prepareInventoryCopies, openOneListDialog, nullptr, true, true});
+                QStringLiteral("inventurna lista (sve na jednoj listi)"), nothing, openOneListDialog, nullptr, true, shell::prepareInventoryCopies});
     add(lists, {QStringLiteral("inventurneliste3"), QStringLiteral("inventurne liste po kontu"),
-                QStringLiteral("inventurne liste po kontu"), shell::prepareInventoryCopies, openAccountListsDialog, nullptr, true, true});
+                QStringLiteral("inventurne liste po kontu"), nothing, openAccountListsDialog, nullptr, true, shell::prepareInventoryCopies});
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addEntry({QStringLiteral("difo"), QStringLiteral("postavke"), QStringLiteral("postavke"),
@@ -191,12 +193,10 @@ void MainMenu::run(const Entry &entry)
     if (!entry.open || (entry.needsTables && !m_tablesAvailable))
         return;
     runGuarded(m_session, [&] {
-        if (entry.prepareAsJob) {
+        if (entry.work)
             runJob(m_session, {QStringLiteral("pripremaposao"), QStringLiteral("priprema, pričekajte..."), false, {}},
-                   this, [&] { entry.prepare(m_session); });
-        } else {
-            entry.prepare(m_session);
-        }
+                   this, [&] { entry.work(m_session); });
+        entry.prepare(m_session);
         entry.open(m_session, this);
     });
     // The settings screen may have changed the mode or the organisation's name, and a restore

@@ -58,9 +58,9 @@ private:
         std::function<void(Session &, QWidget *)> open; // empty: the screen is not part of the program yet
         QPushButton *button = nullptr;
         bool needsTables = true;
-        // The preparation reads or writes the whole register (seconds in a library's): it runs as a
-        // job of the window. Only a preparation that touches no view of the screens may.
-        bool prepareAsJob = false;
+        // The part of the preparation that reads or writes the whole register (seconds in a
+        // library's) and touches no view of the screens: it runs first, as a job of the window.
+        std::function<void(Session &)> work;
     };
 
     QPushButton *addEntry(Entry entry);
