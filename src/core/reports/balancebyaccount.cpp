@@ -26,16 +26,18 @@ struct AccountRun
     std::unique_ptr<BalanceChart> chart;
     QHash<QString, Decimal> rates;
     BalanceBlocks accounts;
-    QHash<QString, QDate> lineDates; // the earliest line dates, read with the assets' figures
 };
 
-AccountRun prepare(Session &session)
+// `consultPrevious` as AcquisitionDates takes it: the page dates an asset from the previous
+// installation too, "bilanca.txt" from this one's lines alone.
+AccountRun prepare(Session &session, bool consultPrevious)
 {
     session.view(Table::osa).setOrder(QStringLiteral("valsosa"));
     reg::normaliseAssetAccounts(session);
     session.procedura = QStringLiteral("BILANCARACUN.ispis.1.");
     AccountRun run;
-    run.assets = balanceAssets(session, &run.lineDates);
+    documents::AcquisitionDates dates(session, consultPrevious);
+    run.assets = balanceAssets(session, &dates);
     run.chart = std::make_unique<BalanceChart>(session);
     store::Statement groups = session.db().prepare(QStringLiteral("SELECT sgra, stopagra FROM ")
                                                    + session.store().name(Table::gra)
@@ -100,9 +102,8 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
 {
     session.procedura = QStringLiteral("BILANCARACUN.ispis.start.");
     store::Transaction tx(session.db());
-    AccountRun run = prepare(session);
+    AccountRun run = prepare(session, true);
     const BalanceChart &chart = *run.chart;
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all(std::move(run.lineDates));
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);
     const bool ownPages = session.settings().flag(QStringLiteral("korbilracstr"));
@@ -139,7 +140,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
         for (const BalanceAsset *asset : block.rows) {
             startRow(session, shown, writeBack, block.code, *asset);
             page.row({Cell::number(++number).italic().center(), Cell::number(++inAccount).italic().center(),
-                      Cell(asset->sosa), Cell(asset->imeosa), Cell(dateText(dates.value(asset->sosa))).center(),
+                      Cell(asset->sosa), Cell(asset->imeosa), Cell(dateText(asset->acquired)).center(),
                       Cell(chart.depreciationAccount(asset->racun)), Cell(asset->sgra),
                       Cell(zarez3(rateOf(run, asset->sgra))).center(), Cell(zarez3(asset->q)).right(),
                       Cell(zarez5(asset->a)).right(), Cell(zarez5(asset->w)).right(),
@@ -178,9 +179,8 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
 {
     session.procedura = QStringLiteral("BILANCARACUN.ispis.start.");
     store::Transaction tx(session.db());
-    AccountRun run = prepare(session);
+    AccountRun run = prepare(session, false);
     const BalanceChart &chart = *run.chart;
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all(std::move(run.lineDates));
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);
 
@@ -194,7 +194,7 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
         for (const BalanceAsset *asset : block.rows) {
             startRow(session, shown, writeBack, block.code, *asset);
             warnWrittenOff(session, *asset);
-            const QDate date = dates.value(asset->sosa);
+            const QDate &date = asset->acquired;
             const QStringList fields = {
                 field(Table::osa, QStringLiteral("racun"), block.code),
                 field(Table::osa, QStringLiteral("sosa"), asset->sosa),

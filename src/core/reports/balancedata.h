@@ -5,6 +5,7 @@
 #include "reports/balance.h"
 #include "store/database.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -12,6 +13,9 @@
 
 namespace osa {
 class PageWriter;
+}
+namespace osa::documents {
+class AcquisitionDates;
 }
 
 namespace osa::reports {
@@ -31,13 +35,14 @@ struct BalanceAsset
     Decimal w;
     Decimal storedA; // iznos and ispravak as the asset holds them
     Decimal storedW;
+    QDate acquired; // read only when the balance prints it
     bool onHand() const { return !q.isZero(); }
 };
 
 // Every asset of the register (no filter, not deleted) in the current order of the asset table,
 // with its figures. The promet and osa views lose their filters, as every balance starts from all records.
-// With `earliestLineDates`, the same pass over promet gives what allAssetValues() gives there.
-std::vector<BalanceAsset> balanceAssets(Session &session, QHash<QString, QDate> *earliestLineDates = nullptr);
+// With `dates`, each asset's `acquired` is its date by those rules, from the same pass over promet.
+std::vector<BalanceAsset> balanceAssets(Session &session, documents::AcquisitionDates *dates = nullptr);
 
 // One code's block of a balance (an account or a source): the code and its assets on hand, in the
 // order they were grouped.
