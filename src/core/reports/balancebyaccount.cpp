@@ -24,7 +24,7 @@ struct AccountRun
 {
     std::vector<BalanceAsset> assets;
     std::unique_ptr<BalanceChart> chart;
-    QHash<QString, Decimal> rates;
+    QHash<QString, QString> rates; // each group's rate as the rows print it
     BalanceBlocks accounts;
 };
 
@@ -44,7 +44,7 @@ AccountRun prepare(Session &session, bool consultPrevious)
                                                    + QStringLiteral(" WHERE deleted = 0 ORDER BY sgra, recno"));
     while (groups.step())
         if (!run.rates.contains(groups.text(0)))
-            run.rates.insert(groups.text(0), groups.decimal(1));
+            run.rates.insert(groups.text(0), zarez3(groups.decimal(1)));
 
     QHash<QString, std::vector<const BalanceAsset *>> byAccount;
     for (const BalanceAsset &a : run.assets)
@@ -58,9 +58,10 @@ AccountRun prepare(Session &session, bool consultPrevious)
     return run;
 }
 
-Decimal rateOf(const AccountRun &run, const QString &sgra)
+QString rateOf(const AccountRun &run, const QString &sgra)
 {
-    return run.rates.value(sgra);
+    const auto it = run.rates.constFind(sgra);
+    return it == run.rates.cend() ? zarez3(Decimal()) : it.value();
 }
 
 // A text field at its full stored width.
@@ -80,7 +81,7 @@ void startRow(Session &session, RunProgress &shown, ValueWriteBack &writeBack, c
               const BalanceAsset &asset)
 {
     session.sosa = asset.sosa;
-    shown.row(racun + QLatin1Char(' ') + asset.sosa);
+    shown.row(racun, asset.sosa);
     if (asset.q < Decimal::fromRaw(100))
         warnQuantity(session, asset);
     writeBack.store(asset);
@@ -135,14 +136,16 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
         shown.label(block.code);
         writeBlockHeading(page, session, block.code, name, ownPages && !firstBlock, 9);
         firstBlock = false;
+        // Every row of the block is an asset of its account.
+        const QString depreciationAccount = chart.depreciationAccount(block.code);
         Decimal q, a, w;
         qint64 inAccount = 0;
-        for (const BalanceAsset *asset : block.rows) {
+        for (const BalanceAsset *asset : block.walk()) {
             startRow(session, shown, writeBack, block.code, *asset);
             page.row({Cell::number(++number).italic().center(), Cell::number(++inAccount).italic().center(),
                       Cell(asset->sosa), Cell(asset->imeosa), Cell(dateText(asset->acquired)).center(),
-                      Cell(chart.depreciationAccount(asset->racun)), Cell(asset->sgra),
-                      Cell(zarez3(rateOf(run, asset->sgra))).center(), Cell(zarez3(asset->q)).right(),
+                      Cell(depreciationAccount), Cell(asset->sgra),
+                      Cell(rateOf(run, asset->sgra)).center(), Cell(zarez3(asset->q)).right(),
                       Cell(zarez5(asset->a)).right(), Cell(zarez5(asset->w)).right(),
                       Cell(zarez5(asset->a - asset->w)).right()});
             q += asset->q;
@@ -191,7 +194,9 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     QByteArray bytes;
     for (const BalanceBlock &block : run.accounts.blocks) {
         shown.label(block.code);
-        for (const BalanceAsset *asset : block.rows) {
+        const QString depreciationAccount =
+            field(Table::kpl, QStringLiteral("protukonto"), chart.depreciationAccount(block.code));
+        for (const BalanceAsset *asset : block.walk()) {
             startRow(session, shown, writeBack, block.code, *asset);
             warnWrittenOff(session, *asset);
             const QDate &date = asset->acquired;
@@ -200,9 +205,9 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
                 field(Table::osa, QStringLiteral("sosa"), asset->sosa),
                 field(Table::osa, QStringLiteral("imeosa"), asset->imeosa),
                 date.isValid() ? dateText(date) : QString(10, QLatin1Char(' ')),
-                field(Table::kpl, QStringLiteral("protukonto"), chart.depreciationAccount(asset->racun)),
+                depreciationAccount,
                 field(Table::osa, QStringLiteral("sgra"), asset->sgra),
-                zarez3(rateOf(run, asset->sgra)),
+                rateOf(run, asset->sgra),
                 fixed(asset->q, 3, 13),
                 fixed(asset->a, 5, 15),
                 fixed(asset->w, 5, 15),

@@ -43,9 +43,9 @@ std::vector<BalanceAsset> balanceAssets(Session &session, documents::Acquisition
         a.recno = st.integer(0);
         a.sosa = st.text(1);
         a.imeosa = st.text(2);
-        a.racun = shared(st.text(3));
-        a.sgra = shared(st.text(4));
-        a.izvor = shared(st.text(5));
+        a.racun = shared(st.utf8(3));
+        a.sgra = shared(st.utf8(4));
+        a.izvor = shared(st.utf8(5));
         QDate earliestLine;
         const documents::AssetValues v = values.value(a.sosa, &earliestLine);
         if (dates)
@@ -134,10 +134,11 @@ void RunProgress::label(const QString &text) const
         m_progress(text, m_done, m_total);
 }
 
-void RunProgress::row(const QString &text)
+void RunProgress::row(const QString &code, const QString &sosa)
 {
     ++m_done;
-    label(text);
+    if (m_progress)
+        label(code + QLatin1Char(' ') + sosa);
 }
 
 void RunProgress::clear() const

@@ -44,12 +44,57 @@ struct BalanceAsset
 // With `dates`, each asset's `acquired` is its date by those rules, from the same pass over promet.
 std::vector<BalanceAsset> balanceAssets(Session &session, documents::AcquisitionDates *dates = nullptr);
 
+// The rows of a block in their order, each asset's record and texts asked of memory a few rows
+// before the loop reaches them: a block gathers assets from all over a library's register, and a
+// row that waited for each of them in turn would cost more than writing it.
+class AheadRows
+{
+public:
+    explicit AheadRows(const std::vector<const BalanceAsset *> &rows) : m_rows(rows) {}
+
+    class Iterator
+    {
+    public:
+        Iterator(const std::vector<const BalanceAsset *> &rows, size_t at) : m_rows(&rows), m_at(at) { ahead(); }
+        const BalanceAsset *operator*() const { return (*m_rows)[m_at]; }
+        Iterator &operator++()
+        {
+            ++m_at;
+            ahead();
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const { return m_at != other.m_at; }
+
+    private:
+        static constexpr size_t Records = 16; // rows ahead whose record is fetched
+        static constexpr size_t Texts = 8;    // rows ahead whose code and name are fetched
+        void ahead() const
+        {
+            const std::vector<const BalanceAsset *> &rows = *m_rows;
+            if (m_at + Records < rows.size())
+                __builtin_prefetch(rows[m_at + Records]);
+            if (m_at + Texts < rows.size()) {
+                __builtin_prefetch(rows[m_at + Texts]->sosa.constData());
+                __builtin_prefetch(rows[m_at + Texts]->imeosa.constData());
+            }
+        }
+        const std::vector<const BalanceAsset *> *m_rows;
+        size_t m_at;
+    };
+    Iterator begin() const { return Iterator(m_rows, 0); }
+    Iterator end() const { return Iterator(m_rows, m_rows.size()); }
+
+private:
+    const std::vector<const BalanceAsset *> &m_rows;
+};
+
 // One code's block of a balance (an account or a source): the code and its assets on hand, in the
 // order they were grouped.
 struct BalanceBlock
 {
     QString code;
     std::vector<const BalanceAsset *> rows;
+    AheadRows walk() const { return AheadRows(rows); }
 };
 
 // The blocks of a balance in the order they are added, and the count of their rows (the progress total).
@@ -111,7 +156,8 @@ class RunProgress
 public:
     RunProgress(const BalanceProgress &progress, qint64 total) : m_progress(progress), m_total(total) {}
     void label(const QString &text) const;
-    void row(const QString &text);
+    // One more row done, labelled "code sosa".
+    void row(const QString &code, const QString &sosa);
     void clear() const;
 
 private:

@@ -130,9 +130,9 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
         firstBlock = false;
         Decimal q, a, w;
         qint64 inSource = 0;
-        for (const BalanceAsset *asset : block.rows) {
+        for (const BalanceAsset *asset : block.walk()) {
             session.sosa = asset->sosa;
-            shown.row(block.code + QLatin1Char(' ') + asset->sosa);
+            shown.row(block.code, asset->sosa);
             if (asset->q < Decimal::fromInt(1))
                 warnQuantity(session, *asset);
             writeBack.store(*asset);
