@@ -109,21 +109,37 @@ QHash<QString, QDate> AcquisitionDates::dates(const std::optional<QString> &sosa
                      sosa);
 }
 
-QHash<QString, QDate> AcquisitionDates::completed(QHash<QString, QDate> out, const std::optional<QString> &sosa)
+AcquisitionDates::LaterSteps AcquisitionDates::laterSteps(const std::optional<QString> &sosa)
 {
-    const QString promet = m_session.store().name(Table::promet);
-    const QHash<QString, QDate> inUse = earliest(m_session.db(), promet, QStringLiteral("datumu"), false, sosa);
-    for (auto it = out.begin(); it != out.end(); ++it)
-        it.value() = earliestOfLines(it.value(), inUse.value(it.key()));
+    LaterSteps steps;
+    steps.inUse = earliest(m_session.db(), m_session.store().name(Table::promet), QStringLiteral("datumu"), false, sosa);
     if (store::Database *old = previous()) {
         try {
-            const QHash<QString, QDate> older = earliest(*old, QStringLiteral("promet"), QStringLiteral("datum"), true, sosa);
-            for (auto it = older.cbegin(); it != older.cend(); ++it)
-                out.insert(it.key(), it.value());
+            steps.older = earliest(*old, QStringLiteral("promet"), QStringLiteral("datum"), true, sosa);
         } catch (const store::StoreError &) {
         }
     }
+    return steps;
+}
+
+QHash<QString, QDate> AcquisitionDates::completed(QHash<QString, QDate> out, const std::optional<QString> &sosa)
+{
+    const LaterSteps steps = laterSteps(sosa);
+    for (auto it = out.begin(); it != out.end(); ++it)
+        it.value() = earliestOfLines(it.value(), steps.inUse.value(it.key()));
+    for (auto it = steps.older.cbegin(); it != steps.older.cend(); ++it)
+        out.insert(it.key(), it.value());
     return out;
+}
+
+QDate AcquisitionDates::completed(const QString &sosa, const QDate &earliestLine)
+{
+    if (!m_allLaterSteps)
+        m_allLaterSteps = laterSteps(std::nullopt);
+    const auto older = m_allLaterSteps->older.constFind(sosa);
+    if (older != m_allLaterSteps->older.cend())
+        return older.value();
+    return earliestLine.isValid() ? earliestOfLines(earliestLine, m_allLaterSteps->inUse.value(sosa)) : QDate();
 }
 
 QDate AcquisitionDates::of(const QString &sosa)

@@ -43,6 +43,10 @@ public:
     // promet's dates are not read a second time.
     QHash<QString, QDate> all(QHash<QString, QDate> earliestLineDates);
 
+    // Steps 2 to 4 for one asset of a report over all assets, whose step 1 (`earliestLine`) came
+    // with its figures (ValueTable::value(sosa, &earliestLine)): what all() gives for `sosa`.
+    QDate completed(const QString &sosa, const QDate &earliestLine);
+
     // The database file of the previous installation that is read; empty when there is none.
     QString previousInstallation() const { return m_previousPath; }
 
@@ -52,7 +56,16 @@ private:
     // Steps 2 to 4 over the dates of step 1.
     QHash<QString, QDate> completed(QHash<QString, QDate> out, const std::optional<QString> &sosa);
 
+    // The dates of steps 2 and 3 over all assets, read by the first completed(sosa, …).
+    struct LaterSteps
+    {
+        QHash<QString, QDate> inUse;
+        QHash<QString, QDate> older;
+    };
+    LaterSteps laterSteps(const std::optional<QString> &sosa);
+
     Session &m_session;
+    std::optional<LaterSteps> m_allLaterSteps;
     QString m_previousPath;
     std::unique_ptr<store::Database> m_previous;
     bool m_previousTried = false;

@@ -8,7 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace osa::documents {
 
@@ -16,9 +18,18 @@ namespace {
 
 using store::Table;
 
+// a × b of two five-decimal amounts, rounded half away from zero to five decimals: Decimal's
+// product, worked out in 64 bits whenever the exact product fits there (every register's amounts).
 qint64 product(qint64 a, qint64 b)
 {
-    return (Decimal::fromRaw(a) * Decimal::fromRaw(b)).raw();
+    qint64 exact;
+    if (__builtin_mul_overflow(a, b, &exact) || exact == std::numeric_limits<qint64>::min())
+        return (Decimal::fromRaw(a) * Decimal::fromRaw(b)).raw();
+    const qint64 magnitude = exact < 0 ? -exact : exact;
+    qint64 rounded = magnitude / Decimal::One;
+    if (2 * (magnitude % Decimal::One) >= Decimal::One)
+        ++rounded;
+    return exact < 0 ? -rounded : rounded;
 }
 
 // Both forms read the same columns through one text: the one-asset form restricts it by ?2, the
@@ -162,48 +173,161 @@ Decimal otpisanodo(Session &session, const QString &sosa)
     return assetValues(session, sosa).otpisanodo;
 }
 
+// The one pass over promet behind both forms of allAssetValues().
+class ValuePass
+{
+public:
+    static ValueTable read(Session &session, QHash<QString, QDate> *earliestLineDates, bool keepLineDates)
+    {
+        const bool korr = korrasjeot(session);
+        const bool dated = earliestLineDates || keepLineDates;
+        store::Statement st = session.db().prepare(valuesQuery(session.store().name(Table::promet), !korr, false));
+        st.bind(1, session.datdo);
+        ValueTable table;
+        Accumulator acc(korr, QByteArray());
+        QByteArray current;
+        // The least non-empty datum of the current asset's lines, compared as stored bytes (as SQL's
+        // min() compares them); empty while it has none.
+        QByteArray earliest;
+        bool any = false;
+        const auto finish = [&] {
+            ValueTable::Entry entry{QString::fromUtf8(current), acc.take(), QDate()};
+            if (dated && !earliest.isEmpty())
+                if (const QDate d = store::storedDate(std::string_view(earliest.constData(), size_t(earliest.size()))); d.isValid()) {
+                    if (earliestLineDates)
+                        earliestLineDates->insert(entry.sosa, d);
+                    if (keepLineDates)
+                        entry.earliestLine = d;
+                }
+            table.m_entries.push_back(std::move(entry));
+        };
+        sqlite3_stmt *row = st.handle();
+        while (st.step()) {
+            const char *code = reinterpret_cast<const char *>(sqlite3_column_text(row, Sosa));
+            const int bytes = sqlite3_column_bytes(row, Sosa);
+            if (!any || bytes != current.size() || std::memcmp(code, current.constData(), size_t(bytes)) != 0) {
+                if (any)
+                    finish();
+                current = QByteArray(code ? code : "", bytes);
+                earliest.clear();
+                any = true;
+            }
+            if (dated) {
+                const char *datum = reinterpret_cast<const char *>(sqlite3_column_text(row, Datum));
+                const int datumBytes = sqlite3_column_bytes(row, Datum);
+                if (datumBytes > 0
+                    && (earliest.isEmpty() || std::string_view(datum, size_t(datumBytes)) < std::string_view(earliest.constData(), size_t(earliest.size()))))
+                    earliest = QByteArray(datum, datumBytes);
+            }
+            acc.add(row);
+        }
+        if (any)
+            finish();
+        table.ordered();
+        return table;
+    }
+};
+
+namespace {
+
+// Lookups out of code order answered by a search before the table makes its hash.
+constexpr qsizetype SearchedLookups = 1024;
+
+} // namespace
+
+void ValueTable::ordered()
+{
+    // The pass reads the codes in the order of their UTF-8 bytes, and lookups compare QStrings: the
+    // two orders part only beyond U+FFFF, and two byte strings that are no valid UTF-8 may read as
+    // one text, of which the last read stands (as a hash kept it).
+    const auto before = [](const Entry &a, const Entry &b) { return a.sosa < b.sosa; };
+    bool strictly = true;
+    for (size_t i = 1; i < m_entries.size() && strictly; ++i)
+        strictly = before(m_entries[i - 1], m_entries[i]);
+    if (strictly)
+        return;
+    std::stable_sort(m_entries.begin(), m_entries.end(), before);
+    std::vector<Entry> kept;
+    kept.reserve(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (i + 1 == m_entries.size() || m_entries[i].sosa != m_entries[i + 1].sosa)
+            kept.push_back(std::move(m_entries[i]));
+    m_entries = std::move(kept);
+}
+
+const ValueTable::Entry *ValueTable::find(const QString &key) const
+{
+    const size_t n = m_entries.size();
+    const auto code = [&](size_t i) -> const QString & { return m_entries[i].sosa; };
+    // In code order: the entry after the last one looked up, that one again, or no entry between them.
+    if (m_next < n && code(m_next) == key)
+        return &m_entries[m_next++];
+    if (m_next > 0 && code(m_next - 1) == key)
+        return &m_entries[m_next - 1];
+    if ((m_next == n || key < code(m_next)) && (m_next == 0 || code(m_next - 1) < key))
+        return nullptr;
+    if (m_index.isEmpty() && ++m_misses > SearchedLookups) {
+        m_index.reserve(qsizetype(n));
+        for (size_t i = 0; i < n; ++i)
+            m_index.insert(code(i), qsizetype(i));
+    }
+    if (!m_index.isEmpty()) {
+        const auto it = m_index.constFind(key);
+        if (it == m_index.cend())
+            return nullptr;
+        m_next = size_t(*it) + 1;
+        return &m_entries[size_t(*it)];
+    }
+    const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key,
+                                     [](const Entry &e, const QString &k) { return e.sosa < k; });
+    m_next = size_t(it - m_entries.cbegin());
+    if (it == m_entries.cend() || it->sosa != key)
+        return nullptr;
+    ++m_next;
+    return &*it;
+}
+
+AssetValues ValueTable::value(const QString &sosa) const
+{
+    const Entry *e = find(store::rightTrimmed(sosa));
+    return e ? e->values : AssetValues();
+}
+
+AssetValues ValueTable::value(const QString &sosa, QDate *earliestLine) const
+{
+    const QString key = store::rightTrimmed(sosa);
+    const Entry *e = find(key);
+    const Entry *dated = key.size() == sosa.size() ? e : find(sosa);
+    *earliestLine = dated ? dated->earliestLine : QDate();
+    return e ? e->values : AssetValues();
+}
+
+const QHash<QString, AssetValues> &ValueTable::all() const &
+{
+    if (!m_allMade) {
+        m_all.reserve(qsizetype(m_entries.size()));
+        for (const Entry &e : m_entries)
+            m_all.insert(e.sosa, e.values);
+        m_allMade = true;
+    }
+    return m_all;
+}
+
+QHash<QString, AssetValues> ValueTable::all() &&
+{
+    all();
+    m_allMade = false;
+    return std::move(m_all);
+}
+
 ValueTable allAssetValues(Session &session, QHash<QString, QDate> *earliestLineDates)
 {
-    const bool korr = korrasjeot(session);
-    store::Statement st = session.db().prepare(valuesQuery(session.store().name(Table::promet), !korr, false));
-    st.bind(1, session.datdo);
-    ValueTable table;
-    Accumulator acc(korr, QByteArray());
-    QByteArray current;
-    // The least non-empty datum of the current asset's lines, compared as stored bytes (as SQL's
-    // min() compares them); empty while it has none.
-    QByteArray earliest;
-    bool any = false;
-    const auto finish = [&] {
-        const QString sosa = QString::fromUtf8(current);
-        if (earliestLineDates && !earliest.isEmpty())
-            if (const QDate d = store::storedDate(std::string_view(earliest.constData(), size_t(earliest.size()))); d.isValid())
-                earliestLineDates->insert(sosa, d);
-        table.m_values.insert(sosa, acc.take());
-    };
-    sqlite3_stmt *row = st.handle();
-    while (st.step()) {
-        const char *code = reinterpret_cast<const char *>(sqlite3_column_text(row, Sosa));
-        const int bytes = sqlite3_column_bytes(row, Sosa);
-        if (!any || bytes != current.size() || std::memcmp(code, current.constData(), size_t(bytes)) != 0) {
-            if (any)
-                finish();
-            current = QByteArray(code ? code : "", bytes);
-            earliest.clear();
-            any = true;
-        }
-        if (earliestLineDates) {
-            const char *datum = reinterpret_cast<const char *>(sqlite3_column_text(row, Datum));
-            const int datumBytes = sqlite3_column_bytes(row, Datum);
-            if (datumBytes > 0
-                && (earliest.isEmpty() || std::string_view(datum, size_t(datumBytes)) < std::string_view(earliest.constData(), size_t(earliest.size()))))
-                earliest = QByteArray(datum, datumBytes);
-        }
-        acc.add(row);
-    }
-    if (any)
-        finish();
-    return table;
+    return ValuePass::read(session, earliestLineDates, false);
+}
+
+ValueTable allAssetValues(Session &session, LineDates lineDates)
+{
+    return ValuePass::read(session, nullptr, lineDates == LineDates::Kept);
 }
 
 } // namespace osa::documents

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace osa {
 class Session;
 }
@@ -54,27 +56,55 @@ AssetValues assetValuesBefore(Session &session, const QString &sosa, const QStri
 
 // Every asset with lines, in one pass over promet (reports and runs). Gives exactly what
 // assetValues() gives for each code; a code without lines reads as all zeros.
+//
+// The figures are held in code order as the pass reads them, so a report that looks its assets up
+// in about that order finds each next to the one before; other lookups go through a search, and
+// after many of those through a hash made once. A table is read by one thread at a time.
 class ValueTable
 {
 public:
-    AssetValues value(const QString &sosa) const { return m_values.value(store::rightTrimmed(sosa)); }
-    bool contains(const QString &sosa) const { return m_values.contains(store::rightTrimmed(sosa)); }
-    const QHash<QString, AssetValues> &all() const & { return m_values; }
+    AssetValues value(const QString &sosa) const;
+    // The same, and the earliest datum among the lines of exactly the code `sosa` (empty dates left
+    // out), as allAssetValues(session, &dates) keys it: invalid when there is none, or when the
+    // table was read without them.
+    AssetValues value(const QString &sosa, QDate *earliestLine) const;
+    bool contains(const QString &sosa) const { return find(store::rightTrimmed(sosa)) != nullptr; }
+    const QHash<QString, AssetValues> &all() const &;
     // On a temporary table (`for (… : allAssetValues(s).all())`) the figures are moved out, so the
     // loop never reads a table already destroyed.
-    QHash<QString, AssetValues> all() && { return std::move(m_values); }
-    qsizetype size() const { return m_values.size(); }
+    QHash<QString, AssetValues> all() &&;
+    qsizetype size() const { return qsizetype(m_entries.size()); }
 
 private:
-    friend ValueTable allAssetValues(Session &session, QHash<QString, QDate> *earliestLineDates);
+    friend class ValuePass;
 
-    QHash<QString, AssetValues> m_values;
+    struct Entry
+    {
+        QString sosa;
+        AssetValues values;
+        QDate earliestLine;
+    };
+    const Entry *find(const QString &key) const;
+    void ordered();
+
+    std::vector<Entry> m_entries; // ascending by code, each code once
+    // Where the last lookup ended, how many lookups missed the entry after it, and the hash made
+    // once they are many.
+    mutable size_t m_next = 0;
+    mutable qsizetype m_misses = 0;
+    mutable QHash<QString, qsizetype> m_index;
+    mutable QHash<QString, AssetValues> m_all;
+    mutable bool m_allMade = false;
 };
+
+// Whether the pass keeps each asset's earliest line datum in the table (ValueTable::value(sosa, &d)).
+enum class LineDates { Left, Kept };
 
 // With `earliestLineDates`, the same pass also gives every asset's earliest datum among its lines of
 // any kind (empty dates left out; deleted lines never), the first step of AcquisitionDates, so that
 // a report needing both reads promet once.
 ValueTable allAssetValues(Session &session, QHash<QString, QDate> *earliestLineDates = nullptr);
+ValueTable allAssetValues(Session &session, LineDates lineDates);
 
 // The codes of the assets (not deleted), in code order, each once.
 QStringList assetCodes(Session &session);

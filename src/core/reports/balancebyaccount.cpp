@@ -24,25 +24,27 @@ struct AccountRun
 {
     std::vector<BalanceAsset> assets;
     std::unique_ptr<BalanceChart> chart;
-    QHash<QString, Decimal> rates;
+    QHash<QString, QString> rates; // each group's rate as the rows print it
     BalanceBlocks accounts;
-    QHash<QString, QDate> lineDates; // the earliest line dates, read with the assets' figures
 };
 
-AccountRun prepare(Session &session)
+// `consultPrevious` as AcquisitionDates takes it: the page dates an asset from the previous
+// installation too, "bilanca.txt" from this one's lines alone.
+AccountRun prepare(Session &session, bool consultPrevious)
 {
     session.view(Table::osa).setOrder(QStringLiteral("valsosa"));
     reg::normaliseAssetAccounts(session);
     session.procedura = QStringLiteral("BILANCARACUN.ispis.1.");
     AccountRun run;
-    run.assets = balanceAssets(session, &run.lineDates);
+    documents::AcquisitionDates dates(session, consultPrevious);
+    run.assets = balanceAssets(session, &dates);
     run.chart = std::make_unique<BalanceChart>(session);
     store::Statement groups = session.db().prepare(QStringLiteral("SELECT sgra, stopagra FROM ")
                                                    + session.store().name(Table::gra)
                                                    + QStringLiteral(" WHERE deleted = 0 ORDER BY sgra, recno"));
     while (groups.step())
         if (!run.rates.contains(groups.text(0)))
-            run.rates.insert(groups.text(0), groups.decimal(1));
+            run.rates.insert(groups.text(0), zarez3(groups.decimal(1)));
 
     QHash<QString, std::vector<const BalanceAsset *>> byAccount;
     for (const BalanceAsset &a : run.assets)
@@ -56,9 +58,10 @@ AccountRun prepare(Session &session)
     return run;
 }
 
-Decimal rateOf(const AccountRun &run, const QString &sgra)
+QString rateOf(const AccountRun &run, const QString &sgra)
 {
-    return run.rates.value(sgra);
+    const auto it = run.rates.constFind(sgra);
+    return it == run.rates.cend() ? zarez3(Decimal()) : it.value();
 }
 
 // A text field at its full stored width.
@@ -78,7 +81,7 @@ void startRow(Session &session, RunProgress &shown, ValueWriteBack &writeBack, c
               const BalanceAsset &asset)
 {
     session.sosa = asset.sosa;
-    shown.row(racun + QLatin1Char(' ') + asset.sosa);
+    shown.row(racun, asset.sosa);
     if (asset.q < Decimal::fromRaw(100))
         warnQuantity(session, asset);
     writeBack.store(asset);
@@ -100,9 +103,8 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
 {
     session.procedura = QStringLiteral("BILANCARACUN.ispis.start.");
     store::Transaction tx(session.db());
-    AccountRun run = prepare(session);
+    AccountRun run = prepare(session, true);
     const BalanceChart &chart = *run.chart;
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session).all(std::move(run.lineDates));
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);
     const bool ownPages = session.settings().flag(QStringLiteral("korbilracstr"));
@@ -134,14 +136,16 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
         shown.label(block.code);
         writeBlockHeading(page, session, block.code, name, ownPages && !firstBlock, 9);
         firstBlock = false;
+        // Every row of the block is an asset of its account.
+        const QString depreciationAccount = chart.depreciationAccount(block.code);
         Decimal q, a, w;
         qint64 inAccount = 0;
-        for (const BalanceAsset *asset : block.rows) {
+        for (const BalanceAsset *asset : block.walk()) {
             startRow(session, shown, writeBack, block.code, *asset);
             page.row({Cell::number(++number).italic().center(), Cell::number(++inAccount).italic().center(),
-                      Cell(asset->sosa), Cell(asset->imeosa), Cell(dateText(dates.value(asset->sosa))).center(),
-                      Cell(chart.depreciationAccount(asset->racun)), Cell(asset->sgra),
-                      Cell(zarez3(rateOf(run, asset->sgra))).center(), Cell(zarez3(asset->q)).right(),
+                      Cell(asset->sosa), Cell(asset->imeosa), Cell(dateText(asset->acquired)).center(),
+                      Cell(depreciationAccount), Cell(asset->sgra),
+                      Cell(rateOf(run, asset->sgra)).center(), Cell(zarez3(asset->q)).right(),
                       Cell(zarez5(asset->a)).right(), Cell(zarez5(asset->w)).right(),
                       Cell(zarez5(asset->a - asset->w)).right()});
             q += asset->q;
@@ -178,9 +182,8 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
 {
     session.procedura = QStringLiteral("BILANCARACUN.ispis.start.");
     store::Transaction tx(session.db());
-    AccountRun run = prepare(session);
+    AccountRun run = prepare(session, false);
     const BalanceChart &chart = *run.chart;
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all(std::move(run.lineDates));
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);
 
@@ -191,18 +194,20 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     QByteArray bytes;
     for (const BalanceBlock &block : run.accounts.blocks) {
         shown.label(block.code);
-        for (const BalanceAsset *asset : block.rows) {
+        const QString depreciationAccount =
+            field(Table::kpl, QStringLiteral("protukonto"), chart.depreciationAccount(block.code));
+        for (const BalanceAsset *asset : block.walk()) {
             startRow(session, shown, writeBack, block.code, *asset);
             warnWrittenOff(session, *asset);
-            const QDate date = dates.value(asset->sosa);
+            const QDate &date = asset->acquired;
             const QStringList fields = {
                 field(Table::osa, QStringLiteral("racun"), block.code),
                 field(Table::osa, QStringLiteral("sosa"), asset->sosa),
                 field(Table::osa, QStringLiteral("imeosa"), asset->imeosa),
                 date.isValid() ? dateText(date) : QString(10, QLatin1Char(' ')),
-                field(Table::kpl, QStringLiteral("protukonto"), chart.depreciationAccount(asset->racun)),
+                depreciationAccount,
                 field(Table::osa, QStringLiteral("sgra"), asset->sgra),
-                zarez3(rateOf(run, asset->sgra)),
+                rateOf(run, asset->sgra),
                 fixed(asset->q, 3, 13),
                 fixed(asset->a, 5, 15),
                 fixed(asset->w, 5, 15),

@@ -2,6 +2,7 @@
 
 #include "common/formats.h"
 #include "pages/pagewriter.h"
+#include "documents/acquisitiondate.h"
 #include "documents/values.h"
 #include "register/reportassets.h"
 #include "session/session.h"
@@ -22,12 +23,13 @@ constexpr int CodeWidth = 10;  // racun, racun1 and izvor of the totals lists
 
 } // namespace
 
-std::vector<BalanceAsset> balanceAssets(Session &session, QHash<QString, QDate> *earliestLineDates)
+std::vector<BalanceAsset> balanceAssets(Session &session, documents::AcquisitionDates *dates)
 {
     session.view(Table::promet).clearFilter();
     session.view(Table::osa).clearFilter();
     const bool current = !session.datdo.isValid();
-    const QHash<QString, documents::AssetValues> values = documents::allAssetValues(session, earliestLineDates).all();
+    const documents::ValueTable values =
+        documents::allAssetValues(session, dates ? documents::LineDates::Kept : documents::LineDates::Left);
     store::Statement st = reg::visibleRows(session, Table::osa,
                                            QStringLiteral("recno, sosa, imeosa, racun, sgra, izvor, iznos, ispravak"));
     std::vector<BalanceAsset> out;
@@ -41,10 +43,13 @@ std::vector<BalanceAsset> balanceAssets(Session &session, QHash<QString, QDate> 
         a.recno = st.integer(0);
         a.sosa = st.text(1);
         a.imeosa = st.text(2);
-        a.racun = shared(st.text(3));
-        a.sgra = shared(st.text(4));
-        a.izvor = shared(st.text(5));
-        const documents::AssetValues v = values.value(a.sosa);
+        a.racun = shared(st.utf8(3));
+        a.sgra = shared(st.utf8(4));
+        a.izvor = shared(st.utf8(5));
+        QDate earliestLine;
+        const documents::AssetValues v = values.value(a.sosa, &earliestLine);
+        if (dates)
+            a.acquired = dates->completed(a.sosa, earliestLine);
         a.q = current ? v.stanje : v.stanjedo;
         a.a = v.nabavnado.roundTo(5);
         a.w = v.otpisanodo.roundTo(5);
@@ -129,10 +134,11 @@ void RunProgress::label(const QString &text) const
         m_progress(text, m_done, m_total);
 }
 
-void RunProgress::row(const QString &text)
+void RunProgress::row(const QString &code, const QString &sosa)
 {
     ++m_done;
-    label(text);
+    if (m_progress)
+        label(code + QLatin1Char(' ') + sosa);
 }
 
 void RunProgress::clear() const

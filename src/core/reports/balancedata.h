@@ -5,6 +5,7 @@
 #include "reports/balance.h"
 #include "store/database.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -12,6 +13,9 @@
 
 namespace osa {
 class PageWriter;
+}
+namespace osa::documents {
+class AcquisitionDates;
 }
 
 namespace osa::reports {
@@ -31,13 +35,58 @@ struct BalanceAsset
     Decimal w;
     Decimal storedA; // iznos and ispravak as the asset holds them
     Decimal storedW;
+    QDate acquired; // read only when the balance prints it
     bool onHand() const { return !q.isZero(); }
 };
 
 // Every asset of the register (no filter, not deleted) in the current order of the asset table,
 // with its figures. The promet and osa views lose their filters, as every balance starts from all records.
-// With `earliestLineDates`, the same pass over promet gives what allAssetValues() gives there.
-std::vector<BalanceAsset> balanceAssets(Session &session, QHash<QString, QDate> *earliestLineDates = nullptr);
+// With `dates`, each asset's `acquired` is its date by those rules, from the same pass over promet.
+std::vector<BalanceAsset> balanceAssets(Session &session, documents::AcquisitionDates *dates = nullptr);
+
+// The rows of a block in their order, each asset's record and texts asked of memory a few rows
+// before the loop reaches them: a block gathers assets from all over a library's register, and a
+// row that waited for each of them in turn would cost more than writing it.
+class AheadRows
+{
+public:
+    explicit AheadRows(const std::vector<const BalanceAsset *> &rows) : m_rows(rows) {}
+
+    class Iterator
+    {
+    public:
+        Iterator(const std::vector<const BalanceAsset *> &rows, size_t at) : m_rows(&rows), m_at(at) { ahead(); }
+        const BalanceAsset *operator*() const { return (*m_rows)[m_at]; }
+        Iterator &operator++()
+        {
+            ++m_at;
+            ahead();
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const { return m_at != other.m_at; }
+
+    private:
+        static constexpr size_t Records = 16; // rows ahead whose record is fetched
+        static constexpr size_t Texts = 8;    // rows ahead whose code and name are fetched
+        void ahead() const
+        {
+            const std::vector<const BalanceAsset *> &rows = *m_rows;
+            if (m_at + Records < rows.size())
+                __builtin_prefetch(rows[m_at + Records]);
+            if (m_at + Texts < rows.size()) {
+                __builtin_prefetch(rows[m_at + Texts]->sosa.constData());
+                __builtin_prefetch(rows[m_at + Texts]->imeosa.constData());
+            }
+        }
+        const std::vector<const BalanceAsset *> *m_rows;
+        size_t m_at;
+    };
+    Iterator begin() const { return Iterator(m_rows, 0); }
+    Iterator end() const { return Iterator(m_rows, m_rows.size()); }
+
+private:
+    const std::vector<const BalanceAsset *> &m_rows;
+};
 
 // One code's block of a balance (an account or a source): the code and its assets on hand, in the
 // order they were grouped.
@@ -45,6 +94,7 @@ struct BalanceBlock
 {
     QString code;
     std::vector<const BalanceAsset *> rows;
+    AheadRows walk() const { return AheadRows(rows); }
 };
 
 // The blocks of a balance in the order they are added, and the count of their rows (the progress total).
@@ -106,7 +156,8 @@ class RunProgress
 public:
     RunProgress(const BalanceProgress &progress, qint64 total) : m_progress(progress), m_total(total) {}
     void label(const QString &text) const;
-    void row(const QString &text);
+    // One more row done, labelled "code sosa".
+    void row(const QString &code, const QString &sosa);
     void clear() const;
 
 private:

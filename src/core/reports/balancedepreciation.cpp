@@ -105,9 +105,9 @@ WriteResult writeBalanceByDepreciationAccount(Session &session, const BalancePro
         firstBlock = false;
         Decimal q, a, w;
         qint64 inAccount = 0;
-        for (const BalanceAsset *asset : block.rows) {
+        for (const BalanceAsset *asset : block.walk()) {
             session.sosa = asset->sosa;
-            shown.row(block.code + QLatin1Char(' ') + asset->sosa);
+            shown.row(block.code, asset->sosa);
             writeBack.store(*asset);
             page.row({Cell::number(++number).italic().center(), Cell::number(++inAccount).italic().center(),
                       Cell(asset->sosa), Cell(asset->imeosa), Cell(asset->racun), Cell(asset->sgra),

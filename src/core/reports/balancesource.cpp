@@ -71,10 +71,9 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     session.view(Table::osa).clearFilter();
     normaliseSources(session);
     session.procedura = QStringLiteral("BILANCAIZVOR.ispis.1.");
-    QHash<QString, QDate> lineDates;
-    std::vector<BalanceAsset> assets = balanceAssets(session, &lineDates);
+    documents::AcquisitionDates dates(session, false);
+    std::vector<BalanceAsset> assets = balanceAssets(session, &dates);
     const BalanceChart chart(session);
-    const QHash<QString, QDate> dates = documents::AcquisitionDates(session, false).all(std::move(lineDates));
 
     // Every source of the register gets its block, in code order (the chart's order): a source that
     // the chart lacks, or a chart code that names no source, under NoAccount rather than left out, so
@@ -131,14 +130,14 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
         firstBlock = false;
         Decimal q, a, w;
         qint64 inSource = 0;
-        for (const BalanceAsset *asset : block.rows) {
+        for (const BalanceAsset *asset : block.walk()) {
             session.sosa = asset->sosa;
-            shown.row(block.code + QLatin1Char(' ') + asset->sosa);
+            shown.row(block.code, asset->sosa);
             if (asset->q < Decimal::fromInt(1))
                 warnQuantity(session, *asset);
             writeBack.store(*asset);
             warnWrittenOff(session, *asset);
-            const QDate date = dates.value(asset->sosa);
+            const QDate &date = asset->acquired;
             page.row({Cell::number(++number).italic().center(), Cell::number(++inSource).italic().center(),
                       Cell(asset->sosa), Cell(asset->imeosa), Cell(asset->racun),
                       Cell(store::rightTrimmed(chart.depreciationAccount(asset->racun))),

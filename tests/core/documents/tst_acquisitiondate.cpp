@@ -106,6 +106,15 @@ private slots:
         const doc::ValuesAndDates together = doc::allValuesAndDates(t.session());
         QCOMPARE(together.dates, all);
         QCOMPARE(together.values.all(), doc::allAssetValues(t.session()).all());
+        // Dated one asset at a time as a report reads the register, from the dates kept with the values.
+        const doc::ValueTable kept = doc::allAssetValues(t.session(), doc::LineDates::Kept);
+        doc::AcquisitionDates oneByOne(t.session());
+        for (const QString &code : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                    QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("9")}) {
+            QDate earliestLine;
+            kept.value(code, &earliestLine);
+            QCOMPARE(oneByOne.completed(code, earliestLine), all.value(code));
+        }
     }
 
     void osakuneComesBeforeOsa22()

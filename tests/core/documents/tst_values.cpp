@@ -1,8 +1,11 @@
 #include "documents/values.h"
 #include "fixtures/testsession.h"
+#include "store/storedtext.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
 
 using osa::Decimal;
 using osa::documents::AssetValues;
@@ -221,6 +224,71 @@ private slots:
         QCOMPARE(all.size(), qsizetype(withLines));
         // The register is random but not degenerate: some figures are non-zero.
         QVERIFY(!all.value(QStringLiteral("1")).nabavnado.isZero() || !all.value(QStringLiteral("1")).stanje.isZero());
+    }
+
+    // The table answers the same whatever the order of the lookups: in code order, backwards, and
+    // shuffled past the point where it makes its hash; codes without lines, with trailing blanks
+    // and that begin with one another among them. The earliest line dates kept in the table are
+    // those of the hash form, keyed by the exact code.
+    void lookupsInAnyOrderAgree_data()
+    {
+        QTest::addColumn<int>("order"); // 0 code order, 1 backwards, 2 shuffled
+        QTest::newRow("code order") << 0;
+        QTest::newRow("backwards") << 1;
+        QTest::newRow("shuffled") << 2;
+    }
+    void lookupsInAnyOrderAgree()
+    {
+        QFETCH(int, order);
+        TestSession t;
+        QRandomGenerator rng(7);
+        const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2024, 3, 1));
+        const QString am = t.addDocument(QStringLiteral("am"), QDate(2024, 12, 31));
+        QStringList codes;
+        {
+            osa::store::Transaction tx(t.db());
+            for (int i = 0; i < 1500; ++i) {
+                const QString code = i % 3 == 0 ? QString::number(i) : QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+                codes << code;
+                if (i % 7 == 0)
+                    continue; // no lines
+                const QDate when = QDate(2020, 1, 1).addDays(rng.bounded(2000));
+                // A negative quantity whose product is an exact half: rounded away from zero.
+                const Decimal kol = i % 11 == 0 ? d("-1.5") : Decimal::fromRaw(qint64(rng.bounded(1000000)) + 1);
+                t.addLine(pr, code, i % 13 == 0 ? QDate() : when, kol, d("0.00001"), d("0"));
+                t.addLine(am, code, when.addDays(rng.bounded(300)), kol, d("0"), Decimal::fromRaw(qint64(rng.bounded(5000000))));
+            }
+            tx.commit();
+        }
+        codes << QStringLiteral("3 ") << QStringLiteral("000004 ") << QStringLiteral("99999");
+        t->datdo = QDate(2030, 1, 1);
+        QHash<QString, QDate> hashDates;
+        const doc::ValueTable hashed = doc::allAssetValues(t.session(), &hashDates);
+        const QHash<QString, AssetValues> all = hashed.all();
+        const doc::ValueTable kept = doc::allAssetValues(t.session(), doc::LineDates::Kept);
+
+        std::sort(codes.begin(), codes.end());
+        if (order == 1)
+            std::reverse(codes.begin(), codes.end());
+        if (order == 2)
+            std::shuffle(codes.begin(), codes.end(), rng);
+        int withLines = 0;
+        for (const QString &code : std::as_const(codes)) {
+            const QString key = osa::store::rightTrimmed(code);
+            QDate earliest;
+            const AssetValues values = kept.value(code, &earliest);
+            QCOMPARE(format(values), format(all.value(key)));
+            QCOMPARE(format(hashed.value(code)), format(all.value(key)));
+            QCOMPARE(kept.contains(code), all.contains(key));
+            QCOMPARE(earliest, hashDates.value(code));
+            withLines += all.contains(key) ? 1 : 0;
+        }
+        // Every seventh code has no lines; "3 " and "000004 " read the figures of "3" and "000004".
+        QCOMPARE(withLines, 1285 + 2);
+        for (const QString &code : {QStringLiteral("33"), QStringLiteral("000011")})
+            QCOMPARE(format(kept.value(code)), format(doc::assetValues(t.session(), code)));
+        QCOMPARE(kept.value(QStringLiteral("33")).otpisanodo.isZero(), false);
+        QCOMPARE(kept.value(QStringLiteral("33")).nabavnado, d("-0.00002")); // −1,5 × 0,00001 rounded away
     }
 };
 
