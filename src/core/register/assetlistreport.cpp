@@ -7,12 +7,28 @@
 #include "documents/values.h"
 #include "register/reportassets.h"
 #include "session/session.h"
+#include "store/database.h"
+
+#include <charconv>
+#include <string_view>
 
 namespace osa::reg {
 
 namespace {
 
 constexpr int ExcelViewer = 3;
+
+// Whether stored text is nothing but white space, as QString::trimmed() sees it; read as a QString
+// only when it does not begin with a printable ASCII character.
+bool blankText(std::string_view utf8)
+{
+    if (utf8.empty())
+        return true;
+    const unsigned char first = static_cast<unsigned char>(utf8.front());
+    if (first > 0x20 && first < 0x7F)
+        return false;
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed().isEmpty();
+}
 
 } // namespace
 
@@ -41,20 +57,56 @@ WriteResult writeAssetList(Session &session)
                  Cell(QStringLiteral("datum\nnabavke")), Cell(QStringLiteral("napomena")),
                  Cell(QStringLiteral("nabavna\nvrijednost")), Cell(QStringLiteral("ispravak\nvrijednosti")),
                  Cell(QStringLiteral("sadašnja\nvrijednost"))});
+    // The assets go into the page as they are read, cell by cell: only the register's figures are
+    // held, whatever the size of the list.
+    using Align = Cell::Align;
+    char figure[DecimalTextMaxBytes];
+    const auto numberCell = [&](qint64 n, Align align) {
+        page.utf8Cell({figure, size_t(std::to_chars(figure, figure + sizeof figure, n).ptr - figure)}, align);
+    };
+    const auto amountCell = [&](Decimal value) {
+        page.utf8Cell({figure, size_t(writeDecimalText(value, 2, true, figure) - figure)}, Align::Right);
+    };
+    // A code kept as text: after asText when there is one.
+    QString prefixed = asText;
+    const auto textCell = [&](std::string_view utf8, Align align = Align::Left) {
+        if (asText.isEmpty()) {
+            page.utf8Cell(utf8, align);
+            return;
+        }
+        prefixed.resize(asText.size());
+        prefixed += QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        page.cell(prefixed, align);
+    };
     Decimal purchase, writtenOff;
     qint64 number = 0;
-    for (const ReportAsset &asset : listedAssets(session)) {
-        const documents::AssetValues v = values.value(asset.sosa);
+    {
+    store::Statement assets = visibleRows(session, store::Table::osa, QStringLiteral("sosa, imeosa, racun, izvor, napomena"));
+    while (assets.step()) {
+        const QString sosa = assets.text(0);
+        const documents::AssetValues v = values.value(sosa);
         if (v.stanjedo.isZero())
             continue;
-        const QString source = asset.izvor.trimmed().isEmpty() ? defaultSource : asset.izvor;
-        page.row({Cell::number(++number).center(), Cell(asText + asset.sosa).center(), Cell(asset.imeosa),
-                  Cell(zarez3(v.stanjedo)).center(), Cell(asText + asset.racun), Cell(asText + source),
-                  Cell(dateText(dates.value(asset.sosa))).center(), Cell(asset.napomena),
-                  Cell(zarez(v.nabavnado)).right(), Cell(zarez(v.otpisanodo)).right(),
-                  Cell(zarez(v.sadasnja())).right()});
+        const std::string_view izvor = assets.utf8(3);
+        page.beginRow();
+        numberCell(++number, Align::Center);
+        textCell(assets.utf8(0), Align::Center);
+        page.utf8Cell(assets.utf8(1));
+        page.utf8Cell({figure, size_t(writeZarez3(v.stanjedo, figure) - figure)}, Align::Center);
+        textCell(assets.utf8(2));
+        if (blankText(izvor))
+            page.cell(asText + defaultSource);
+        else
+            textCell(izvor);
+        page.cell(dateText(dates.value(sosa)), Align::Center);
+        page.utf8Cell(assets.utf8(4));
+        amountCell(v.nabavnado);
+        amountCell(v.otpisanodo);
+        amountCell(v.sadasnja());
+        page.endRow();
         purchase += v.nabavnado;
         writtenOff += v.otpisanodo;
+    }
     }
     page.totalRow({Cell(QString()).span(8), Cell::total(zarez(purchase)), Cell::total(zarez(writtenOff)),
                    Cell::total(zarez(purchase - writtenOff))});

@@ -55,9 +55,37 @@ QString argText(sqlite3_value *v)
     return t ? fromSqlite(t, sqlite3_value_bytes(v)) : QString();
 }
 
+// leadingNumber() of stored UTF-8 bytes. An order by leadnum() calls it on every record, so text
+// whose number begins after ASCII blanks alone is read as bytes; anything else (a non-ASCII
+// character before the number, which may be a blank to trimmed()) takes the QString form.
+std::optional<qint64> asciiLeadingNumber(const unsigned char *t, int bytes)
+{
+    int i = 0;
+    while (i < bytes && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r')))
+        ++i;
+    if (i < bytes && t[i] >= 0x80)
+        return std::nullopt;
+    bool negative = false;
+    if (i < bytes && (t[i] == '-' || t[i] == '+')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    qint64 value = 0;
+    for (int digits = 0; i < bytes && t[i] >= '0' && t[i] <= '9' && digits < 18; ++i, ++digits)
+        value = value * 10 + (t[i] - '0');
+    return negative ? -value : value;
+}
+
 void sqlLeadnum(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_result_int64(ctx, leadingNumber(argText(argv[0])));
+    const unsigned char *t = sqlite3_value_text(argv[0]);
+    if (!t) {
+        sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const std::optional<qint64> ascii = asciiLeadingNumber(t, bytes);
+    sqlite3_result_int64(ctx, ascii ? *ascii : leadingNumber(fromSqlite(t, bytes)));
 }
 
 void sqlUcase(sqlite3_context *ctx, int, sqlite3_value **argv)

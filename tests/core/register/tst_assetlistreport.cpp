@@ -73,6 +73,8 @@ private slots:
     void kkiListsAnAccountWhoseQuantitiesCancel();
     void accountNormalisation_data();
     void accountNormalisation();
+    void accountNormalisationOfManyRecords();
+    void deletedRecordsAndLinesLeftOut();
 };
 
 void TstAssetListReport::list_data()
@@ -267,6 +269,52 @@ void TstAssetListReport::accountNormalisation()
     // A second pass finds nothing to change and adds no second account.
     QCOMPARE(reg::normaliseAssetAccounts(t.session()), 0);
     QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM kpl")), 1);
+}
+
+// Records that share a stored account each get its normalised form, and the chart gains each new
+// account once.
+void TstAssetListReport::accountNormalisationOfManyRecords()
+{
+    TestSession t;
+    t.addAccount(QStringLiteral("0221"), QStringLiteral("Oprema"));
+    const QStringList stored = cells("221|0221|221||  0223|221|");
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        t.addAsset(QString::number(i + 1), QStringLiteral("A"), stored.at(i));
+    QCOMPARE(reg::normaliseAssetAccounts(t.session()), 6);
+    QCOMPARE(t.db().scalarText(QStringLiteral("SELECT group_concat(racun, '|') FROM (SELECT racun FROM osa ORDER BY recno)")),
+             QStringLiteral("0221|0221|0221|0|0223|0221|0"));
+    QCOMPARE(t.db().scalarText(QStringLiteral("SELECT group_concat(racun, '|') FROM (SELECT racun FROM kpl WHERE deleted = 0 ORDER BY recno)")),
+             QStringLiteral("0221|0|0223"));
+}
+
+// A deleted asset record is in neither report, though its lines still stand; a deleted line counts
+// for no asset.
+void TstAssetListReport::deletedRecordsAndLinesLeftOut()
+{
+    TestSession t;
+    register4(t);
+    t.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"));
+    asset(t, QStringLiteral("30"), QStringLiteral("Obrisani"), QStringLiteral("02211"), QString(), "4", "10", dt(2022, 2, 2));
+    t.store().markDeleted(Table::osa, t.db().scalarInt(QStringLiteral("SELECT recno FROM osa WHERE sosa = '30'")));
+    const QString document = t.addDocument(QStringLiteral("pr"), dt(2022, 3, 3));
+    t.store().markDeleted(Table::promet, t.addLine(document, QStringLiteral("0012"), dt(2022, 3, 3), d("5"), d("1000")));
+    t->view(Table::osa).setOrder(QStringLiteral("sosa"));
+
+    QVERIFY(reg::writeAssetList(t.session()).ok());
+    const QList<QStringList> list = pageRows(fileBytes(t.path(QStringLiteral("osnovna_sredstva.html"))));
+    QCOMPARE(list.size(), 4);
+    QCOMPARE(list.value(1).mid(1, 4), cells("0012|Stol & stolica|3|02211"));
+    QCOMPARE(list.value(2).value(1), QStringLiteral("7"));
+    QCOMPARE(list.value(3), cells("|330,75|30,00|300,75"));
+
+    QVERIFY(reg::writeKki(t.session()).ok());
+    const QList<QStringList> kki = pageRows(fileBytes(t.path(QStringLiteral("KKI.html"))));
+    QCOMPARE(kki.value(1), cells("0221 "));
+    QCOMPARE(kki.value(2).mid(1, 5), cells("7|Ploča|05/04/2023|1,500|30,75000"));
+    QCOMPARE(kki.value(3), cells("02211 Uredska oprema"));
+    QCOMPARE(kki.value(4).mid(1, 5), cells("0012|Stol & stolica|01/02/2024|3|300,00000"));
+    QCOMPARE(kki.value(5), cells("|330,75|"));
+    QCOMPARE(kki.size(), 6);
 }
 
 QTEST_GUILESS_MAIN(TstAssetListReport)

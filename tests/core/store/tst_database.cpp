@@ -26,6 +26,8 @@ private slots:
     void storedDatesRead();
     void sqlFiguresOutsideTheRangeFail_data();
     void sqlFiguresOutsideTheRangeFail();
+    void leadingNumberOfCodes_data();
+    void leadingNumberOfCodes();
 };
 
 // A working folder whose database file is not a database at all (a half-copied file, another
@@ -181,6 +183,43 @@ void TestDatabase::sqlFiguresOutsideTheRangeFail()
     } catch (const StoreError &e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Iznos je prevelik")), qPrintable(e.message()));
     }
+}
+
+// leadnum(), the key of the numeric code orders: the number a code begins with, after blanks of
+// any kind, whether the code is read as bytes or as text.
+void TestDatabase::leadingNumberOfCodes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("digits") << QStringLiteral("0012") << qint64(12);
+    QTest::newRow("digits then letters") << QStringLiteral("12ab") << qint64(12);
+    QTest::newRow("letters") << QStringLiteral("abc") << qint64(0);
+    QTest::newRow("empty") << QString() << qint64(0);
+    QTest::newRow("blanks only") << QStringLiteral(" \t ") << qint64(0);
+    QTest::newRow("minus") << QStringLiteral("-3") << qint64(-3);
+    QTest::newRow("plus") << QStringLiteral("+7x") << qint64(7);
+    QTest::newRow("sign alone") << QStringLiteral("-") << qint64(0);
+    QTest::newRow("blanks and tab before") << QStringLiteral(" \t42") << qint64(42);
+    QTest::newRow("no-break space before") << QStringLiteral("\u00a0" "42") << qint64(42);
+    QTest::newRow("ideographic space before") << QStringLiteral("\u3000" "5") << qint64(5);
+    QTest::newRow("letter with a mark before") << QStringLiteral("č12") << qint64(0);
+    QTest::newRow("number after a letter") << QStringLiteral("a12") << qint64(0);
+    QTest::newRow("eighteen digits at most") << QStringLiteral("12345678901234567890") << qint64(123456789012345678);
+    QTest::newRow("a blank inside ends it") << QStringLiteral("1 2") << qint64(1);
+}
+
+void TestDatabase::leadingNumberOfCodes()
+{
+    QFETCH(QString, code);
+    QFETCH(qint64, number);
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath(databaseFileName()));
+    Statement st = db.prepare(QStringLiteral("SELECT leadnum(?1), leadnum(NULL)"));
+    st.bind(1, code);
+    QVERIFY(st.step());
+    QCOMPARE(st.integer(0), number);
+    QCOMPARE(st.integer(1), qint64(0));
 }
 
 #include "tst_database.moc"
