@@ -8,7 +8,8 @@
 //   the register may cost at most 30 ms more than the empty folder (100 000 assets);
 //   one asset's values through osa-cli against `osa-cli --help`: at most 3× at both sizes;
 //   whole processes beside `osa-cli --help` (each median with the range of its runs): the writing
-//   verbs `otvori` (which counts every table), `temeljnica-nova rashod`, a one-line `rashod` on a
+//   verbs `otvori` (which counts every table: after its first run, from the counts it keeps, only the
+//   rows written since; the range shows the first run), `temeljnica-nova rashod`, a one-line `rashod` on a
 //   disposal of a thousand lines, `postavke IME VRIJEDNOST` and `oznaci --sifra` (at most 3× at
 //   300 000 assets),
 //   and the desktop program to its main menu (`osa --snimka`, less the half second the picture

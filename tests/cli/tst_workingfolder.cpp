@@ -406,6 +406,8 @@ private slots:
     void restoreLeftToFinishIsNoMissingRegister()
     {
         const QString folder = demo();
+        // Counted once, the register keeps its counts; the opening below then writes nothing.
+        QCOMPARE(cli(folder, {QStringLiteral("otvori")}).code, 0);
         const QByteArray restored = fileBytes(database(folder));
         const QDir pending(QDir(folder).filePath(QStringLiteral(".obnova-prekid")));
         QVERIFY(QDir().mkpath(pending.filePath(QStringLiteral("stari"))));

@@ -47,6 +47,12 @@ void JobControl::checkpoint()
         throw JobStopped{};
 }
 
+bool JobControl::stopAsked()
+{
+    const JobControl *job = currentJob;
+    return job && job->stoppable() && job->stopRequested();
+}
+
 void JobControl::progress(const QString &label, qint64 done, qint64 total)
 {
     if (JobControl *job = currentJob) {
@@ -92,6 +98,14 @@ JobControl::Scope::~Scope()
 {
     --scopes;
     currentJob = m_previous;
+}
+
+bool runWith(const JobRunner &runner, const QString &label, const std::function<void()> &work)
+{
+    if (runner)
+        return runner(label, work);
+    work();
+    return true;
 }
 
 } // namespace osa

@@ -54,6 +54,9 @@ public:
     // Throws JobStopped when the current job was asked to stop and may still stop. Nothing happens
     // outside a job, nor while an exception is unwinding (a destructor that steps a statement).
     static void checkpoint();
+    // Whether the current job was asked to stop while it still may; false outside a job. For work
+    // that ends itself where a checkpoint cannot throw (a transfer waiting in an event loop).
+    static bool stopAsked();
     // The current job's report followed by a checkpoint; nothing outside a job.
     static void progress(const QString &label, qint64 done = 0, qint64 total = 0);
     // The current job can no longer stop (a transaction committed, a page put in place).
@@ -100,5 +103,15 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_settled{false};
 };
+
+// Runs a long step of the core and returns once it has ended. The desktop program's runner runs
+// `work` on a worker thread, with its JobControl current there, while a window shows `label`, the
+// progress and "prekini"; `work` must then touch no window. False when the work stopped at a
+// checkpoint because a stop was asked for. An exception of `work` comes out on the calling thread.
+using JobRunner = std::function<bool(const QString &label, const std::function<void()> &work)>;
+
+// Runs `work` through `runner`, or on this thread outside any job when there is none (the command
+// line: nothing asks it to stop).
+bool runWith(const JobRunner &runner, const QString &label, const std::function<void()> &work);
 
 } // namespace osa

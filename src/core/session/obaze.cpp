@@ -5,6 +5,7 @@
 #include "store/chart.h"
 #include "store/closedyears.h"
 #include "store/database.h"
+#include "store/recordcounts.h"
 #include "session/picklists.h"
 #include "store/store.h"
 #include "store/storedrange.h"
@@ -155,11 +156,10 @@ QStringList ObazeReport::lines() const
 
 void countRecords(Store &store, ObazeReport &report)
 {
-    // A count without condition walks the table's smallest index instead of every row; the few
-    // deleted records come from the partial index on them (ensureSchema).
+    RecordCounter counter(store.db());
     for (Table t : AllTables)
-        report.counts[size_t(t)] = store.db().scalarInt(
-            QStringLiteral("SELECT (SELECT count(*) FROM %1) - (SELECT count(*) FROM %1 WHERE deleted <> 0)").arg(store.name(t)));
+        report.counts[size_t(t)] = counter.live(store.name(t));
+    counter.keep();
 }
 
 ObazeReport obaze(Session &s, ObazeCounts counts)

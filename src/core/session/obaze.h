@@ -53,11 +53,13 @@ struct ObazeReport
 // shown: the caller shows the warnings. Throws StoreError when the database cannot be opened (for
 // one that is damaged, newer or another program's, with nothing changed); a failed repair of our
 // own file leaves the tables and the session's lists as they were. The records of every table are
-// counted only when asked (a count reads every row of a large register; only `otvori` prints them).
+// counted only when asked (only `otvori` prints them; a table's first count reads all its rows).
 enum class ObazeCounts { Count, Skip };
 ObazeReport obaze(Session &s, ObazeCounts counts = ObazeCounts::Count);
 
-// Fills report.counts: the records not deleted of every table (whatever filter a view holds).
+// Fills report.counts: the records not deleted of every table (whatever filter a view holds). What
+// it learns is kept in a writable database, so that the next count reads only the rows written
+// since (RecordCounter).
 void countRecords(Store &store, ObazeReport &report);
 
 // The text "???" that marks a document header made for orphaned lines.

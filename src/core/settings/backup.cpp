@@ -52,9 +52,9 @@ ArchiveWritten writeArchive(Session &session, const QString &path, const JobRunn
 {
     const QString zipPassword = session.settings().text(QStringLiteral("korziplozinka"));
     ArchiveWritten out;
-    runJob(run, QStringLiteral("pripremam..."), [&](JobControl &job) {
+    const bool ended = runWith(run, QStringLiteral("pripremam..."), [&] {
         PackResult packed = packBackup(session, zipPassword);
-        out.cancelled = job.cancelled();
+        out.cancelled = JobControl::stopAsked();
         if (!packed.ok())
             out.error = packed.error;
         else if (!out.cancelled)
@@ -62,6 +62,8 @@ ArchiveWritten writeArchive(Session &session, const QString &path, const JobRunn
         if (out.ok())
             out.zip = std::move(packed.zip);
     });
+    if (!ended) // stopped at a checkpoint: the write of the archive, if begun, was discarded
+        out = {{}, {}, true};
     return out;
 }
 
@@ -134,8 +136,8 @@ BackupOutcome azp(Session &session, const BackupOptions &options, const JobRunne
     BackupClient client = backupClient(session, *password);
     const QUrl target = serverFileUrl(base, name);
     ServerAnswer answer;
-    runJob(run, QStringLiteral("šaljem..."),
-           [&](JobControl &job) { answer = client.put(target, written.zip, "application/zip", &job); });
+    runWith(run, QStringLiteral("šaljem..."),
+            [&] { answer = client.put(target, written.zip, "application/zip", JobControl::current()); });
     outcome.cancelled = answer.cancelled;
     if (!answer.answered) {
         stop(session, answer.error);

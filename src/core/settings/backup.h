@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/backupclient.h"
-#include "settings/backupjob.h"
+#include "common/jobcontrol.h"
 
 #include <QString>
 #include <functional>

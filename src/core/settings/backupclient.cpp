@@ -1,6 +1,6 @@
 #include "settings/backupclient.h"
 
-#include "settings/backupjob.h"
+#include "common/jobcontrol.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -125,7 +125,7 @@ ServerAnswer BackupClient::send(const QUrl &url, const QByteArray &verb, const Q
     QObject::connect(&connectTimer, &QTimer::timeout, reply, [&] { giveUp(GivenUp::Connect); });
     QObject::connect(&stallTimer, &QTimer::timeout, reply, [&] { giveUp(GivenUp::Stall); });
     QObject::connect(&cancelPoll, &QTimer::timeout, reply, [&] {
-        if (job && job->cancelled())
+        if (job && job->stoppable() && job->stopRequested())
             giveUp(GivenUp::Cancel);
     });
     auto moved = [&] {
@@ -141,12 +141,12 @@ ServerAnswer BackupClient::send(const QUrl &url, const QByteArray &verb, const Q
             return; // bytes taken in before the connection stands are no transfer yet
         moved();
         if (job)
-            job->report(done, total);
+            job->report(QString(), done, total);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 done, qint64 total) {
         moved();
         if (job)
-            job->report(done, total < 0 ? 0 : total);
+            job->report(QString(), done, total < 0 ? 0 : total);
     });
     connectTimer.start(m_timeouts.connectMs);
     if (job)

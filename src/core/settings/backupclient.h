@@ -4,9 +4,11 @@
 #include <QString>
 #include <QUrl>
 
-namespace osa::settings {
-
+namespace osa {
 class JobControl;
+}
+
+namespace osa::settings {
 
 // The answer to one request to the backup server.
 struct ServerAnswer
@@ -45,7 +47,8 @@ public:
     // Empty when the client can be used; otherwise why not (the CA file cannot be read).
     QString setupError() const { return m_setupError; }
 
-    // `job`, when given, is told the bytes moved and asked whether to stop.
+    // `job`, when given, is told the bytes moved (its count, without a label) and asked whether to
+    // stop.
     ServerAnswer get(const QUrl &url, JobControl *job = nullptr);
     ServerAnswer put(const QUrl &url, const QByteArray &data, const QByteArray &contentType, JobControl *job = nullptr);
 

@@ -57,7 +57,7 @@ ServerList listServer(Session &session, const QString &password, const JobRunner
     BackupClient client = backupClient(session, password);
     const QUrl url = serverFileUrl(s.text(QStringLiteral("korazpurl")), QString());
     ServerAnswer answer;
-    runJob(run, QStringLiteral("spajanje na server..."), [&](JobControl &job) { answer = client.get(url, &job); });
+    runWith(run, QStringLiteral("spajanje na server..."), [&] { answer = client.get(url, JobControl::current()); });
     if (!answer.success()) {
         out.error = answerError(answer);
         return out;
@@ -122,10 +122,10 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
     // The pause passes on the worker, so the window keeps answering (and "prekini" ends it).
     bool stopped = false;
     if (options.pauseMs > 0)
-        runJob(run, QStringLiteral("spajanje na server..."), [&](JobControl &job) {
-            for (int waited = 0; waited < options.pauseMs && !job.cancelled(); waited += 20)
+        runWith(run, QStringLiteral("spajanje na server..."), [&] {
+            for (int waited = 0; waited < options.pauseMs && !JobControl::stopAsked(); waited += 20)
                 QThread::msleep(20);
-            stopped = job.cancelled();
+            stopped = JobControl::stopAsked();
         });
     if (stopped)
         return failed(Stopped);
@@ -171,7 +171,7 @@ RestoreOutcome restoreFromServer(Session &session, const RestoreOptions &options
     BackupClient client = backupClient(session, *password);
     const QUrl source = serverFileUrl(s.text(QStringLiteral("korazpurl")), chosen.name);
     ServerAnswer download;
-    runJob(run, QStringLiteral("preuzimanje.."), [&](JobControl &job) { download = client.get(source, &job); });
+    runWith(run, QStringLiteral("preuzimanje.."), [&] { download = client.get(source, JobControl::current()); });
     if (!download.success()) {
         // Our own text names the server that did not answer, or says the download was stopped.
         const bool ownText = download.untrusted || download.cancelled || download.silent;

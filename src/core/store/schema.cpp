@@ -3,6 +3,7 @@
 #include "store/closedyears.h"
 #include "store/database.h"
 #include "store/journal.h"
+#include "store/recordcounts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -224,6 +225,7 @@ void ensureSchema(Database &db, const QString &schema)
     for (Table table : AllTables)
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2_deleted ON %2(recno) WHERE deleted <> 0")
                     .arg(schema, tableName(table)));
+    ensureRecordCounts(db, schema);
     ensureClosedYears(db, schema);
     ensureJournal(db, schema);
     if (version < SchemaVersion)

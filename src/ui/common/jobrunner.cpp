@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -34,16 +36,33 @@ QString stoppingText()
     return QStringLiteral("prekidam, pričekajte...");
 }
 
+// "šaljem... 120 kB od 800 kB", or without the total when none is known.
+QString bytesText(const QString &label, qint64 done, qint64 total)
+{
+    const QLocale hr(QLocale::Croatian, QLocale::Croatia);
+    const auto kb = [&](qint64 bytes) { return hr.toString(double(bytes) / 1024.0, 'f', 0) + QStringLiteral(" kB"); };
+    if (total > 0)
+        return QStringLiteral("%1 %2 od %3").arg(label, kb(done), kb(total));
+    return QStringLiteral("%1 %2").arg(label, kb(done));
+}
+
+// How a window shows its job beyond what JobDisplay says.
+struct Look
+{
+    QString title = QStringLiteral("OSA");
+    bool bytes = false; // the count is of bytes: shown in kB after the label
+};
+
 // The progress window: label, bar and "prekini". Esc and the close box ask for the stop as well;
 // the window itself closes only when the work has ended.
 class JobWindow final : public QDialog
 {
 public:
-    JobWindow(const JobDisplay &display, JobControl &job, QWidget *parent)
-        : QDialog(parent), m_display(display), m_job(job)
+    JobWindow(const JobDisplay &display, const Look &look, JobControl &job, QWidget *parent)
+        : QDialog(parent), m_display(display), m_look(look), m_job(job)
     {
         setObjectName(display.name);
-        setWindowTitle(QStringLiteral("OSA"));
+        setWindowTitle(look.title);
         setWindowModality(Qt::ApplicationModal);
         m_label = new QLabel(display.label, this);
         m_label->setObjectName(QStringLiteral("posao"));
@@ -68,6 +87,8 @@ public:
         const JobControl::State state = m_job.state();
         if (state.stopRequested && state.stoppable)
             m_label->setText(stoppingText());
+        else if (m_look.bytes && (state.done > 0 || state.total > 0))
+            m_label->setText(bytesText(m_display.label, state.done, state.total));
         else if (!state.label.isEmpty())
             m_label->setText(state.label);
         if (state.total > 0) {
@@ -102,6 +123,7 @@ private:
     }
 
     const JobDisplay &m_display;
+    const Look m_look;
     JobControl &m_job;
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
@@ -109,9 +131,7 @@ private:
     bool m_finished = false;
 };
 
-} // namespace
-
-bool runJob(const JobDisplay &display, QWidget *parent, const std::function<void()> &work)
+bool run(const JobDisplay &display, const Look &look, QWidget *parent, const std::function<void()> &work)
 {
     JobControl job;
     if (!display.stoppable)
@@ -155,7 +175,7 @@ bool runJob(const JobDisplay &display, QWidget *parent, const std::function<void
     // Until the window shows, input waits for it; timers and painting go on.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!ended) {
-        window = std::make_unique<JobWindow>(display, job, parent);
+        window = std::make_unique<JobWindow>(display, look, job, parent);
         followed();
         window->show();
         loop.exec();
@@ -173,12 +193,30 @@ bool runJob(const JobDisplay &display, QWidget *parent, const std::function<void
     return !stopped;
 }
 
+} // namespace
+
+bool runJob(const JobDisplay &display, QWidget *parent, const std::function<void()> &work)
+{
+    return run(display, Look(), parent, work);
+}
+
 bool runJob(Session &session, const JobDisplay &display, QWidget *parent, const std::function<void()> &work)
 {
     if (runJob(display, parent, work))
         return true;
     session.prompter().inform(QStringLiteral("OSA"), stoppedText(), MessageIcon::Information, 1500);
     return false;
+}
+
+JobRunner transferRunner(const QString &name, QWidget *parent)
+{
+    const QPointer<QWidget> owner(parent);
+    return [name, owner](const QString &label, const std::function<void()> &work) {
+        JobDisplay display;
+        display.name = name;
+        display.label = label;
+        return run(display, {label, true}, owner ? owner->window() : nullptr, work);
+    };
 }
 
 } // namespace osa::ui

@@ -34,4 +34,10 @@ bool runJob(const JobDisplay &display, QWidget *parent, const std::function<void
 // runJob for an action of the session: a stop is told in a short message that closes by itself.
 bool runJob(Session &session, const JobDisplay &display, QWidget *parent, const std::function<void()> &work);
 
+// The runner of the core's transfers (JobRunner) in the desktop program: each step runs as runJob
+// over the window of `parent`, in a progress window named `name`, titled and labelled with the
+// step's label; once the step counts bytes, the label is followed by the kB moved ("šaljem...
+// 120 kB od 800 kB"). The caller tells what a stop meant.
+JobRunner transferRunner(const QString &name, QWidget *parent);
+
 } // namespace osa::ui

@@ -1,11 +1,11 @@
 #include "settings/backupwindow.h"
 
 #include "common/colours.h"
+#include "common/jobrunner.h"
 #include "common/plainlabel.h"
 #include "session/guard.h"
 #include "session/session.h"
 #include "settings/backup.h"
-#include "settings/backupprogress.h"
 #include "settings/restore.h"
 
 #include <QCoreApplication>
@@ -65,6 +65,13 @@ private:
     QLabel *m_text = nullptr;
 };
 
+// The backup's long steps: a window over `parent` titled with the step, the kB it moved and
+// "prekini" (Esc and closing the window ask the same).
+JobRunner backupSteps(QWidget *parent)
+{
+    return transferRunner(QStringLiteral("napredak"), parent);
+}
+
 } // namespace
 
 void restoreFromServer(Session &session, QWidget *parent)
@@ -73,7 +80,7 @@ void restoreFromServer(Session &session, QWidget *parent)
     bool close = false;
     runGuarded(session, [&] {
         const settings::RestoreOutcome outcome =
-            settings::restoreFromServer(session, {captionOf(window), {}, true, 1000}, backupRunner(window));
+            settings::restoreFromServer(session, {captionOf(window), {}, true, 1000}, backupSteps(window));
         close = outcome.closeScreen;
     });
     if (close && window)
@@ -91,7 +98,7 @@ void offerBackup(Session &session, QWidget *window)
         caption = [w = own.get()](const QString &text) { w->show(text); };
     }
     QWidget *over = window ? window : own.get();
-    runGuarded(session, [&] { settings::offerBackup(session, caption, backupRunner(over)); });
+    runGuarded(session, [&] { settings::offerBackup(session, caption, backupSteps(over)); });
 }
 
 } // namespace osa::ui

@@ -213,7 +213,8 @@ void TestChangeJournal::anOlderDatabaseGetsTheJournalOnce()
         QStringList triggers;
         while (st.step())
             triggers << st.text(0);
-        QCOMPARE(triggers.size(), 2 + 3 * int(store::journaledTables().size()));
+        // The closed years' two, three per journaled table, and the two of each table's kept count.
+        QCOMPARE(triggers.size(), 2 + 3 * int(store::journaledTables().size()) + 2 * int(store::AllTables.size()));
         for (const QString &t : triggers)
             ts.db().exec(QStringLiteral("DROP TRIGGER ") + t);
         ts.db().exec(QStringLiteral("DROP TABLE dnevnik"));

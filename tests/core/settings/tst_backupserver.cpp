@@ -525,8 +525,8 @@ void TestBackupServer::stopEndsTheRequestAtOnce()
     const SilentServer server;
     QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
     settings::BackupClient client(User, Password, server.caFile(), {600000, 600000});
-    settings::JobControl job;
-    QTimer::singleShot(300, [&job] { job.cancel(); });
+    JobControl job;
+    QTimer::singleShot(300, [&job] { job.requestStop(); });
     const settings::ServerAnswer answer = client.get(settings::serverFileUrl(server.url(), QString()), &job);
     QVERIFY(answer.cancelled);
     QVERIFY(!answer.answered && !answer.silent);

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +147,65 @@ private slots:
                             .arg(server127));
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(menu.windowTitle(), QStringLiteral("OSA"));
+    }
+
+    // An upload that a server takes in and never answers: its window tells the kB moved, and each
+    // way of asking to stop (the button, Esc, closing the window as Alt+F4 does) ends the transfer.
+    void transferWindowTellsTheBytesAndStopsOnEveryAsk_data()
+    {
+        QTest::addColumn<QString>("ask");
+        QTest::newRow("prekini") << QStringLiteral("prekini");
+        QTest::newRow("Esc") << QStringLiteral("Esc");
+        QTest::newRow("Alt+F4") << QStringLiteral("Alt+F4");
+    }
+    void transferWindowTellsTheBytesAndStopsOnEveryAsk()
+    {
+        QFETCH(QString, ask);
+        const SilentServer server(true);
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        TestSession t;
+        configure(t, *m_server);
+        t->settings().setText(QStringLiteral("korazpurl"), server.url());
+        t->settings().setText(QStringLiteral("korazpca"), server.caFile());
+        // Long enough for the ask; a window that never shows the kB, or an ask that does not stop,
+        // ends in the server's time with another message.
+        t->settings().setInteger(QStringLiteral("korazpspajanje"), 5);
+        t->settings().setInteger(QStringLiteral("korazpzastoj"), 5);
+        QDialog menu;
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+        QString told;
+        bool asked = false;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (asked || !modal || modal->objectName() != QStringLiteral("napredak")
+                || modal->windowTitle() != QStringLiteral("šaljem..."))
+                return;
+            const auto *label = modal->findChild<QLabel *>(QStringLiteral("posao"));
+            if (!label || !label->text().contains(QStringLiteral(" kB od ")))
+                return;
+            told = label->text();
+            asked = true;
+            if (ask == QLatin1String("prekini"))
+                buttonWithText(modal, QStringLiteral("prekini"))->click();
+            else if (ask == QLatin1String("Esc"))
+                QTest::keyClick(modal, Qt::Key_Escape);
+            else
+                modal->close();
+        });
+        watch.start();
+        t.prompter().yesNoAnswers << true;
+        ui::offerBackup(t.session(), &menu);
+        watch.stop();
+
+        QVERIFY2(QRegularExpression(QStringLiteral("^šaljem\\.\\.\\. [\\d.]+ kB od [\\d.]+ kB$")).match(told).hasMatch(),
+                 qPrintable(told));
+        QCOMPARE(t.prompter().lastMessage(),
+                 QStringLiteral("Prijenos s poslužiteljem 127.0.0.1:%1 je prekinut.").arg(server.port()));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
 private:
