@@ -197,7 +197,7 @@ int main(int argc, char **argv)
             return;
         bench.reset();
         reg.renew();
-        bench = std::make_unique<BenchSession>();
+        bench = std::make_unique<BenchSession>(nullptr, true);
         bench->open(reg.workFolder());
         osa::reg::installLibusoftTemplate(reg.workFolder(), nullptr);
         osa::Session &s = bench->session();

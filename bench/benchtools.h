@@ -38,12 +38,16 @@ public:
 
 // The session a benchmark runs in: the clock stopped at noon of 31 December 2026, the system's
 // platform, and `prompter` (one that asks nothing when null, which must outlive the session).
+// Its connections are opened as osa-cli opens them (without SQLite's mutex), unless the benchmark
+// measures the window, whose jobs share the connection with the interface thread (`window`).
 class BenchSession
 {
 public:
-    explicit BenchSession(osa::Prompter *prompter = nullptr)
+    explicit BenchSession(osa::Prompter *prompter = nullptr, bool window = false)
         : m_platform(osa::makeSystemPlatform()), m_session(m_clock, prompter ? *prompter : m_silent, *m_platform)
     {
+        if (!window)
+            osa::store::openConnectionsWithoutMutex();
     }
     BenchSession(const BenchSession &) = delete;
     BenchSession &operator=(const BenchSession &) = delete;
