@@ -17,6 +17,10 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace osa::reg {
 
 namespace {
@@ -68,6 +72,31 @@ struct Placement
 {
     int entry;
     Decimal kol;
+};
+
+// What each stored spelling of a code resolves to, found again from the bytes of a row without
+// making a string: a code that many rows repeat is resolved once.
+class ResolvedCodes
+{
+public:
+    template <typename Resolve>
+    int operator()(std::string_view bytes, Resolve &&resolve)
+    {
+        const auto it = m_codes.find(bytes);
+        if (it != m_codes.end())
+            return it->second;
+        const int resolved = resolve();
+        m_codes.emplace(std::string(bytes), resolved);
+        return resolved;
+    }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_codes;
 };
 
 // "yyyy-MM-dd" of a valid date, without a format string read per row.
@@ -200,6 +229,10 @@ LibusoftExport writeLibusoftExport(Session &session)
     session.view(Table::osa).clearFilter();
     std::vector<int> listed;
     {
+        entries.reserve(std::size_t(figures->values.size()));
+        entryOf.reserve(figures->values.size());
+        listed.reserve(std::size_t(figures->values.size()));
+        ResolvedCodes accountCode, groupCode;
         store::Statement st = visibleRows(session, Table::osa, QStringLiteral("sosa, imeosa, racun, sgra, recno"));
         while (st.step()) {
             const QString sosa = st.text(0);
@@ -212,8 +245,8 @@ LibusoftExport writeLibusoftExport(Session &session)
             if (first || recno < e.recno) {
                 e.recno = recno;
                 e.name = st.text(1);
-                e.account = accountCells(st.text(2));
-                e.group = groupCells(st.text(3));
+                e.account = accountCode(st.utf8(2), [&] { return accountCells(st.text(2)); });
+                e.group = groupCode(st.utf8(3), [&] { return groupCells(st.text(3)); });
             }
             listed.push_back(at);
         }
@@ -236,11 +269,25 @@ LibusoftExport writeLibusoftExport(Session &session)
     };
     std::vector<Location> locations;
     {
+        ResolvedCodes locationCode;
         QHash<QString, int> locationOf;
         store::Statement st = visibleRows(session, Table::tkokamo, QStringLiteral("sosa, sifratec, kol"));
         while (st.step()) {
-            const QString sifratec = st.text(1);
-            if (sifratec.trimmed().isEmpty())
+            // -1: a row without a location.
+            const int location = locationCode(st.utf8(1), [&] {
+                const QString sifratec = st.text(1);
+                if (sifratec.trimmed().isEmpty())
+                    return -1;
+                auto it = locationOf.constFind(sifratec);
+                if (it == locationOf.cend()) {
+                    const auto name = locationNames.constFind(sifratec);
+                    locations.push_back({sheet.textCell(sifratec),
+                                         sheet.textCell(name == locationNames.cend() ? Unknown : name.value()), {}});
+                    it = locationOf.insert(sifratec, int(locations.size()) - 1);
+                }
+                return it.value();
+            });
+            if (location < 0)
                 continue;
             const QString sosa = st.text(0);
             int at = entryOf.value(sosa, -1);
@@ -250,13 +297,7 @@ LibusoftExport writeLibusoftExport(Session &session)
             }
             const Decimal kol = st.decimal(2);
             entries[std::size_t(at)].placed += kol;
-            auto it = locationOf.constFind(sifratec);
-            if (it == locationOf.cend()) {
-                const auto name = locationNames.constFind(sifratec);
-                locations.push_back({sheet.textCell(sifratec), sheet.textCell(name == locationNames.cend() ? Unknown : name.value()), {}});
-                it = locationOf.insert(sifratec, int(locations.size()) - 1);
-            }
-            locations[std::size_t(it.value())].placements.push_back({at, kol});
+            locations[std::size_t(location)].placements.push_back({at, kol});
         }
     }
     // Each entry holds its figures from here on.
