@@ -16,6 +16,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <thread>
 
 #include <string>
 #include <string_view>
@@ -117,6 +125,166 @@ QStringView isoDate(const QDate &date, char16_t (&buffer)[10], QString &wide)
     return QStringView(buffer, 10);
 }
 
+// What the rows print beyond the values, read from the records, the placements and the code
+// lists: every code a row can name is resolved once into an entry, so the rows look nothing up.
+// The statements are prepared where the reader is made; read() may then run on another thread
+// (its connection is then its own), and an `abandon` set ends it early.
+class RegisterRows
+{
+public:
+    RegisterRows(Session &session, store::Database &db, const XlsxFiller &sheet)
+        : m_sheet(sheet),
+          m_groups(visibleRows(session, db, Table::gra, QStringLiteral("sgra, imegra, stopagra"))),
+          m_assets(visibleRows(session, db, Table::osa, QStringLiteral("sosa, imeosa, racun, sgra, recno"))),
+          m_locations(visibleRows(session, db, Table::tecaj, QStringLiteral("sifratec, imetec"))),
+          m_placements(visibleRows(session, db, Table::tkokamo, QStringLiteral("sosa, sifratec, kol")))
+    {
+    }
+
+    // Every location row, grouped by location in the order the codes first occur.
+    struct Location
+    {
+        QByteArray code, name;
+        std::vector<Placement> placements;
+    };
+
+    std::vector<Entry> entries; // without their values and dates, which come from another pass
+    std::vector<GroupCells> groups;
+    std::vector<AccountCells> accounts;
+    std::vector<int> listed; // the assets in the list's order (its restriction removed)
+    std::vector<Location> locations;
+
+    void read(const std::atomic<bool> *abandon)
+    {
+        const auto goOn = [abandon] { return !abandon || !abandon->load(std::memory_order_relaxed); };
+        readGroups(goOn);
+        readAssets(goOn);
+        readLocations(goOn);
+        readPlacements(goOn);
+    }
+
+private:
+    int newEntry(const QString &sosa)
+    {
+        Entry e;
+        e.sosa = sosa;
+        entries.push_back(std::move(e));
+        m_entryOf.insert(sosa, int(entries.size()) - 1);
+        return int(entries.size()) - 1;
+    }
+
+    template <typename GoOn>
+    void readGroups(const GoOn &goOn)
+    {
+        store::Statement &st = m_groups;
+        while (goOn() && st.step())
+            if (!m_groupRecords.contains(st.text(0)))
+                m_groupRecords.insert(st.text(0), {st.text(1), st.decimal(2)});
+    }
+
+    // A group code's cells as an asset's record gives it; a code missing from the groups keeps its
+    // own code, with "nepoznato" for a name and no rate.
+    int groupCells(const QString &sgra)
+    {
+        auto it = m_groupOf.constFind(sgra);
+        if (it == m_groupOf.cend()) {
+            const auto g = m_groupRecords.constFind(sgra);
+            const bool known = g != m_groupRecords.cend();
+            groups.push_back({m_sheet.textCell(sgra), known ? g->second : Decimal(), m_sheet.textCell(known ? g->first : Unknown)});
+            it = m_groupOf.insert(sgra, int(groups.size()) - 1);
+        }
+        return it.value();
+    }
+
+    int accountCells(const QString &racun)
+    {
+        auto it = m_accountOf.constFind(racun);
+        if (it == m_accountOf.cend()) {
+            accounts.push_back({racun, m_sheet.textCell(racun), {}, false});
+            it = m_accountOf.insert(racun, int(accounts.size()) - 1);
+        }
+        return it.value();
+    }
+
+    // Each code's first record by record number gives its name, account and group.
+    template <typename GoOn>
+    void readAssets(const GoOn &goOn)
+    {
+        ResolvedCodes accountCode, groupCode;
+        store::Statement &st = m_assets;
+        while (goOn() && st.step()) {
+            const QString sosa = st.text(0);
+            const qint64 recno = st.integer(4);
+            int at = m_entryOf.value(sosa, -1);
+            const bool first = at < 0;
+            if (first)
+                at = newEntry(sosa);
+            Entry &e = entries[std::size_t(at)];
+            if (first || recno < e.recno) {
+                e.recno = recno;
+                e.name = st.text(1);
+                e.account = accountCode(st.utf8(2), [&] { return accountCells(st.text(2)); });
+                e.group = groupCode(st.utf8(3), [&] { return groupCells(st.text(3)); });
+            }
+            listed.push_back(at);
+        }
+        m_groupRecords.clear();
+    }
+
+    template <typename GoOn>
+    void readLocations(const GoOn &goOn)
+    {
+        store::Statement &st = m_locations;
+        while (goOn() && st.step())
+            if (!m_locationNames.contains(st.text(0)))
+                m_locationNames.insert(st.text(0), st.text(1));
+    }
+
+    template <typename GoOn>
+    void readPlacements(const GoOn &goOn)
+    {
+        ResolvedCodes locationCode;
+        QHash<QString, int> locationOf;
+        store::Statement &st = m_placements;
+        while (goOn() && st.step()) {
+            // -1: a row without a location.
+            const int location = locationCode(st.utf8(1), [&] {
+                const QString sifratec = st.text(1);
+                if (sifratec.trimmed().isEmpty())
+                    return -1;
+                auto it = locationOf.constFind(sifratec);
+                if (it == locationOf.cend()) {
+                    const auto name = m_locationNames.constFind(sifratec);
+                    locations.push_back({m_sheet.textCell(sifratec),
+                                         m_sheet.textCell(name == m_locationNames.cend() ? Unknown : name.value()), {}});
+                    it = locationOf.insert(sifratec, int(locations.size()) - 1);
+                }
+                return it.value();
+            });
+            if (location < 0)
+                continue;
+            const QString sosa = st.text(0);
+            int at = m_entryOf.value(sosa, -1);
+            if (at < 0) {
+                at = newEntry(sosa);
+                entries[std::size_t(at)].named = false;
+            }
+            const Decimal kol = st.decimal(2);
+            entries[std::size_t(at)].placed += kol;
+            locations[std::size_t(location)].placements.push_back({at, kol});
+        }
+        m_locationNames.clear();
+        m_entryOf.clear();
+    }
+
+    const XlsxFiller &m_sheet;
+    store::Statement m_groups, m_assets, m_locations, m_placements;
+    QHash<QString, int> m_entryOf;
+    QHash<QString, std::pair<QString, Decimal>> m_groupRecords;
+    QHash<QString, int> m_groupOf, m_accountOf;
+    QHash<QString, QString> m_locationNames;
+};
+
 } // namespace
 
 QString libusoftTemplateName()
@@ -177,132 +345,60 @@ LibusoftExport writeLibusoftExport(Session &session)
 
     session.procedura = QStringLiteral("LIBUSOFT.2.");
     session.datdo = session.clock().today();
-    std::optional<documents::ValuesAndDates> figures = documents::allValuesAndDates(session);
 
-    // Every code a row can name is resolved once into an entry, so the rows look nothing up.
-    std::vector<Entry> entries;
-    QHash<QString, int> entryOf;
-    const auto newEntry = [&](const QString &sosa) {
-        Entry e;
-        e.sosa = sosa;
-        e.values = figures->values.value(sosa);
-        e.acquired = figures->dates.value(sosa);
-        entries.push_back(std::move(e));
-        entryOf.insert(sosa, int(entries.size()) - 1);
-        return int(entries.size()) - 1;
-    };
-
-    // A group code's cells as an asset's record gives it; a code missing from the groups keeps its
-    // own code, with "nepoznato" for a name and no rate.
-    std::vector<GroupCells> groups;
-    QHash<QString, int> groupOf;
-    QHash<QString, std::pair<QString, Decimal>> groupRecords;
-    {
-        store::Statement st = visibleRows(session, Table::gra, QStringLiteral("sgra, imegra, stopagra"));
-        while (st.step())
-            if (!groupRecords.contains(st.text(0)))
-                groupRecords.insert(st.text(0), {st.text(1), st.decimal(2)});
-    }
-    const auto groupCells = [&](const QString &sgra) {
-        auto it = groupOf.constFind(sgra);
-        if (it == groupOf.cend()) {
-            const auto g = groupRecords.constFind(sgra);
-            const bool known = g != groupRecords.cend();
-            groups.push_back({sheet.textCell(sgra), known ? g->second : Decimal(), sheet.textCell(known ? g->first : Unknown)});
-            it = groupOf.insert(sgra, int(groups.size()) - 1);
-        }
-        return it.value();
-    };
-    std::vector<AccountCells> accounts;
-    QHash<QString, int> accountOf;
-    const auto accountCells = [&](const QString &racun) {
-        auto it = accountOf.constFind(racun);
-        if (it == accountOf.cend()) {
-            accounts.push_back({racun, sheet.textCell(racun), {}, false});
-            it = accountOf.insert(racun, int(accounts.size()) - 1);
-        }
-        return it.value();
-    };
-
-    // The assets in the list's order (its restriction removed), each code's first record by record
-    // number giving its name, account and group.
+    // The records and placements are read on a connection of their own while this one works out
+    // the values: where the register is a file, and this connection has no transaction open (whose
+    // changes another connection would not see).
     session.view(Table::osa).clearFilter();
-    std::vector<int> listed;
-    {
-        entries.reserve(std::size_t(figures->values.size()));
-        entryOf.reserve(figures->values.size());
-        listed.reserve(std::size_t(figures->values.size()));
-        ResolvedCodes accountCode, groupCode;
-        store::Statement st = visibleRows(session, Table::osa, QStringLiteral("sosa, imeosa, racun, sgra, recno"));
-        while (st.step()) {
-            const QString sosa = st.text(0);
-            const qint64 recno = st.integer(4);
-            int at = entryOf.value(sosa, -1);
-            const bool first = at < 0;
-            if (first)
-                at = newEntry(sosa);
-            Entry &e = entries[std::size_t(at)];
-            if (first || recno < e.recno) {
-                e.recno = recno;
-                e.name = st.text(1);
-                e.account = accountCode(st.utf8(2), [&] { return accountCells(st.text(2)); });
-                e.group = groupCode(st.utf8(3), [&] { return groupCells(st.text(3)); });
-            }
-            listed.push_back(at);
+    std::optional<store::Database> reader;
+    const QString path = session.db().path();
+    if (!path.isEmpty() && path != QLatin1String(":memory:") && sqlite3_get_autocommit(session.db().handle())) {
+        try {
+            reader.emplace();
+            reader->open(path, true);
+        } catch (const store::StoreError &) {
+            reader.reset();
         }
     }
-    groupRecords.clear();
-
-    QHash<QString, QString> locationNames;
+    RegisterRows rows(session, reader ? *reader : session.db(), sheet);
+    std::optional<documents::ValuesAndDates> figures;
     {
-        store::Statement st = visibleRows(session, Table::tecaj, QStringLiteral("sifratec, imetec"));
-        while (st.step())
-            if (!locationNames.contains(st.text(0)))
-                locationNames.insert(st.text(0), st.text(1));
-    }
-
-    // Every location row, grouped by location in the order the codes first occur.
-    struct Location
-    {
-        QByteArray code, name;
-        std::vector<Placement> placements;
-    };
-    std::vector<Location> locations;
-    {
-        ResolvedCodes locationCode;
-        QHash<QString, int> locationOf;
-        store::Statement st = visibleRows(session, Table::tkokamo, QStringLiteral("sosa, sifratec, kol"));
-        while (st.step()) {
-            // -1: a row without a location.
-            const int location = locationCode(st.utf8(1), [&] {
-                const QString sifratec = st.text(1);
-                if (sifratec.trimmed().isEmpty())
-                    return -1;
-                auto it = locationOf.constFind(sifratec);
-                if (it == locationOf.cend()) {
-                    const auto name = locationNames.constFind(sifratec);
-                    locations.push_back({sheet.textCell(sifratec),
-                                         sheet.textCell(name == locationNames.cend() ? Unknown : name.value()), {}});
-                    it = locationOf.insert(sifratec, int(locations.size()) - 1);
+        std::atomic<bool> abandon = false;
+        std::exception_ptr readFailure;
+        std::thread thread;
+        if (reader)
+            thread = std::thread([&] {
+                try {
+                    rows.read(&abandon);
+                } catch (...) {
+                    readFailure = std::current_exception();
                 }
-                return it.value();
             });
-            if (location < 0)
-                continue;
-            const QString sosa = st.text(0);
-            int at = entryOf.value(sosa, -1);
-            if (at < 0) {
-                at = newEntry(sosa);
-                entries[std::size_t(at)].named = false;
+        // A stopped or failed pass gives the reader up and waits for it before unwinding.
+        const auto joinReader = qScopeGuard([&] {
+            if (thread.joinable()) {
+                abandon = true;
+                thread.join();
             }
-            const Decimal kol = st.decimal(2);
-            entries[std::size_t(at)].placed += kol;
-            locations[std::size_t(location)].placements.push_back({at, kol});
-        }
+        });
+        figures = documents::allValuesAndDates(session);
+        if (thread.joinable())
+            thread.join();
+        if (readFailure)
+            std::rethrow_exception(readFailure);
+    }
+    if (!reader)
+        rows.read(nullptr);
+    for (Entry &e : rows.entries) {
+        e.values = figures->values.value(e.sosa);
+        e.acquired = figures->dates.value(e.sosa);
     }
     // Each entry holds its figures from here on.
     figures.reset();
-    locationNames.clear();
+    reader.reset();
+    std::vector<Entry> &entries = rows.entries;
+    std::vector<GroupCells> &groups = rows.groups;
+    std::vector<AccountCells> &accounts = rows.accounts;
 
     const QByteArray unknownCell = sheet.textCell(Unknown);
     const QByteArray typeCell = sheet.textCell(QStringLiteral("A"));
@@ -360,7 +456,7 @@ LibusoftExport writeLibusoftExport(Session &session)
     };
 
     session.procedura = QStringLiteral("LIBUSOFT.6.");
-    for (Location &location : locations) {
+    for (RegisterRows::Location &location : rows.locations) {
         for (const Placement &p : location.placements) {
             if (p.kol.isZero())
                 continue;
@@ -373,11 +469,11 @@ LibusoftExport writeLibusoftExport(Session &session)
         // The placements are written; only their sums per asset are needed from here on.
         location.placements = {};
     }
-    locations.clear();
+    rows.locations.clear();
 
     session.procedura = QStringLiteral("LIBUSOFT.7.");
     const QByteArray unplacedCell = sheet.textCell(QStringLiteral("neraspoređeno"));
-    for (const int at : listed) {
+    for (const int at : rows.listed) {
         Entry &e = entries[std::size_t(at)];
         const Decimal stock = e.values.stanjedo;
         const Decimal q = stock - e.placed;

@@ -5,6 +5,7 @@
 #include "fixtures/pagecells.h"
 #include "fixtures/testsession.h"
 #include "fixtures/filesizelimit.h"
+#include "store/database.h"
 #include "store/store.h"
 
 #include <QDir>
@@ -165,6 +166,7 @@ private slots:
     void templateRowsFromRowTwoAreReplaced();
     void rowMarkupOfEveryCellKind();
     void eachCodeNamesItsFirstRecord();
+    void changesNotCommittedYetAreExported();
     void sizeLimitIsToldInCroatian_data();
     void sizeLimitIsToldInCroatian();
     void calculationChainIsDropped();
@@ -427,6 +429,23 @@ void TstLibusoftExport::eachCodeNamesItsFirstRecord()
     QCOMPARE(rows.value(6), cells("int:6|int:1|int:1|None|str:03|float:12.5|float:12.5|int:1|int:1|int:1|str:02211|"
                                   "str:02921|int:50|int:0|str:=M7-N7|str:neraspoređeno|str:Uredska oprema|str:A|"
                                   "str:Ž stol|str:2024-05-07|str:\"0002\""));
+}
+
+// Run inside a transaction of the session (a job that wrote first), the export reads what that
+// transaction has written but not committed.
+void TstLibusoftExport::changesNotCommittedYetAreExported()
+{
+    TestSession t;
+    fill(t);
+    store::Transaction tx(t->db());
+    place(t, QStringLiteral("0010"), QStringLiteral("000001"), "1");
+    const reg::LibusoftExport r = reg::writeLibusoftExport(t.session());
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.rows, 6);
+    const QList<QStringList> rows = readWithOpenpyxl(r.path);
+    // The new placement comes second among the placements at 000001.
+    QCOMPARE(rows.value(2).mid(3, 1), cells("str:000001"));
+    QCOMPARE(rows.value(2).value(20), QStringLiteral("str:0010"));
 }
 
 // Rows enough for a sheet of a few hundred kilobytes compressed, each different.
