@@ -16,6 +16,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <thread>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace osa::reg {
 
@@ -32,72 +44,245 @@ QString findIgnoringCase(const QString &folder, const QString &name)
     return QFileInfo(found).isFile() ? found : QString();
 }
 
-struct Group
+// The cells of a group (E, F and G, Q) or of an account (K, L), prepared once for all its rows.
+struct GroupCells
 {
-    QString name;
+    QByteArray code;
     Decimal rate;
+    QByteArray name;
 };
 
-// What one row of the sheet needs to know beyond its quantity and location.
-class RowSource
+struct AccountCells
+{
+    QString racun;
+    QByteArray code;
+    QByteArray counter;
+    bool counterRead = false; // the counter-account is looked up when a row first needs it
+};
+
+// One asset code as the rows name it: the first record of the code in the register, or a code
+// that only placements name (then "nepoznato" in its group and account cells).
+struct Entry
+{
+    QString sosa;
+    QString name;
+    qint64 recno = 0;
+    int group = -1;   // index into the groups' cells; -1 for a code without a record
+    int account = -1; // likewise into the accounts'
+    bool named = true; // false until a code without a record has been looked up
+    documents::AssetValues values;
+    QDate acquired;
+    Decimal placed; // the sum of its quantities at locations
+};
+
+// A quantity at a location (the location is the list it is kept in).
+struct Placement
+{
+    int entry;
+    Decimal kol;
+};
+
+// What each stored spelling of a code resolves to, found again from the bytes of a row without
+// making a string: a code that many rows repeat is resolved once.
+class ResolvedCodes
 {
 public:
-    explicit RowSource(Session &session) : m_session(session)
+    template <typename Resolve>
+    int operator()(std::string_view bytes, Resolve &&resolve)
     {
-        store::Statement assets = session.db().prepare(QStringLiteral("SELECT sosa, imeosa, racun, sgra FROM ")
-                                                       + session.store().name(Table::osa)
-                                                       + QStringLiteral(" WHERE deleted = 0 ORDER BY recno"));
-        store::SharedCodes shared; // the accounts and groups, held once each
-        while (assets.step()) {
-            const QString sosa = assets.text(0); // one string for the key and the record
-            if (!m_assets.contains(sosa))
-                m_assets.insert(sosa, {sosa, assets.text(1), shared(assets.text(2)), shared(assets.text(3))});
-        }
-        store::Statement groups = visibleRows(session, Table::gra, QStringLiteral("sgra, imegra, stopagra"));
-        while (groups.step())
-            if (!m_groups.contains(groups.text(0)))
-                m_groups.insert(groups.text(0), {groups.text(1), groups.decimal(2)});
-    }
-
-    struct Asset
-    {
-        QString sosa, imeosa, racun, sgra;
-    };
-
-    const Asset *asset(const QString &sosa) const
-    {
-        const auto it = m_assets.constFind(sosa);
-        return it == m_assets.cend() ? nullptr : &it.value();
-    }
-
-    QString counterAccount(const QString &racun)
-    {
-        auto it = m_counter.find(racun);
-        if (it == m_counter.end())
-            it = m_counter.insert(racun, lookups::kojiprotukonto(m_session, racun).trimmed());
-        return it.value();
-    }
-
-    std::optional<Group> group(const QString &sgra) const
-    {
-        const auto it = m_groups.constFind(sgra);
-        if (it == m_groups.cend())
-            return std::nullopt;
-        return it.value();
+        const auto it = m_codes.find(bytes);
+        if (it != m_codes.end())
+            return it->second;
+        const int resolved = resolve();
+        m_codes.emplace(std::string(bytes), resolved);
+        return resolved;
     }
 
 private:
-    Session &m_session;
-    QHash<QString, Asset> m_assets;
-    QHash<QString, Group> m_groups;
-    QHash<QString, QString> m_counter;
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_codes;
 };
 
-// A quantity at a location (the location is the key it is kept under).
-struct Placement
+// "yyyy-MM-dd" of a valid date, without a format string read per row.
+QStringView isoDate(const QDate &date, char16_t (&buffer)[10], QString &wide)
 {
-    QString sosa;
-    Decimal kol;
+    const int y = date.year(), m = date.month(), d = date.day();
+    if (y < 1000 || y > 9999) {
+        wide = date.toString(QStringLiteral("yyyy-MM-dd"));
+        return wide;
+    }
+    const int digits[8] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, m / 10, m % 10, d / 10, d % 10};
+    int at = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (i == 4 || i == 6)
+            buffer[at++] = u'-';
+        buffer[at++] = char16_t(u'0' + digits[i]);
+    }
+    return QStringView(buffer, 10);
+}
+
+// What the rows print beyond the values, read from the records, the placements and the code
+// lists: every code a row can name is resolved once into an entry, so the rows look nothing up.
+// The statements are prepared where the reader is made; read() may then run on another thread
+// (its connection is then its own), and an `abandon` set ends it early.
+class RegisterRows
+{
+public:
+    RegisterRows(Session &session, store::Database &db, const XlsxFiller &sheet)
+        : m_sheet(sheet),
+          m_groups(visibleRows(session, db, Table::gra, QStringLiteral("sgra, imegra, stopagra"))),
+          m_assets(visibleRows(session, db, Table::osa, QStringLiteral("sosa, imeosa, racun, sgra, recno"))),
+          m_locations(visibleRows(session, db, Table::tecaj, QStringLiteral("sifratec, imetec"))),
+          m_placements(visibleRows(session, db, Table::tkokamo, QStringLiteral("sosa, sifratec, kol")))
+    {
+    }
+
+    // Every location row, grouped by location in the order the codes first occur.
+    struct Location
+    {
+        QByteArray code, name;
+        std::vector<Placement> placements;
+    };
+
+    std::vector<Entry> entries; // without their values and dates, which come from another pass
+    std::vector<GroupCells> groups;
+    std::vector<AccountCells> accounts;
+    std::vector<int> listed; // the assets in the list's order (its restriction removed)
+    std::vector<Location> locations;
+
+    void read(const std::atomic<bool> *abandon)
+    {
+        const auto goOn = [abandon] { return !abandon || !abandon->load(std::memory_order_relaxed); };
+        readGroups(goOn);
+        readAssets(goOn);
+        readLocations(goOn);
+        readPlacements(goOn);
+    }
+
+private:
+    int newEntry(const QString &sosa)
+    {
+        Entry e;
+        e.sosa = sosa;
+        entries.push_back(std::move(e));
+        m_entryOf.insert(sosa, int(entries.size()) - 1);
+        return int(entries.size()) - 1;
+    }
+
+    template <typename GoOn>
+    void readGroups(const GoOn &goOn)
+    {
+        store::Statement &st = m_groups;
+        while (goOn() && st.step())
+            if (!m_groupRecords.contains(st.text(0)))
+                m_groupRecords.insert(st.text(0), {st.text(1), st.decimal(2)});
+    }
+
+    // A group code's cells as an asset's record gives it; a code missing from the groups keeps its
+    // own code, with "nepoznato" for a name and no rate.
+    int groupCells(const QString &sgra)
+    {
+        auto it = m_groupOf.constFind(sgra);
+        if (it == m_groupOf.cend()) {
+            const auto g = m_groupRecords.constFind(sgra);
+            const bool known = g != m_groupRecords.cend();
+            groups.push_back({m_sheet.textCell(sgra), known ? g->second : Decimal(), m_sheet.textCell(known ? g->first : Unknown)});
+            it = m_groupOf.insert(sgra, int(groups.size()) - 1);
+        }
+        return it.value();
+    }
+
+    int accountCells(const QString &racun)
+    {
+        auto it = m_accountOf.constFind(racun);
+        if (it == m_accountOf.cend()) {
+            accounts.push_back({racun, m_sheet.textCell(racun), {}, false});
+            it = m_accountOf.insert(racun, int(accounts.size()) - 1);
+        }
+        return it.value();
+    }
+
+    // Each code's first record by record number gives its name, account and group.
+    template <typename GoOn>
+    void readAssets(const GoOn &goOn)
+    {
+        ResolvedCodes accountCode, groupCode;
+        store::Statement &st = m_assets;
+        while (goOn() && st.step()) {
+            const QString sosa = st.text(0);
+            const qint64 recno = st.integer(4);
+            int at = m_entryOf.value(sosa, -1);
+            const bool first = at < 0;
+            if (first)
+                at = newEntry(sosa);
+            Entry &e = entries[std::size_t(at)];
+            if (first || recno < e.recno) {
+                e.recno = recno;
+                e.name = st.text(1);
+                e.account = accountCode(st.utf8(2), [&] { return accountCells(st.text(2)); });
+                e.group = groupCode(st.utf8(3), [&] { return groupCells(st.text(3)); });
+            }
+            listed.push_back(at);
+        }
+        m_groupRecords.clear();
+    }
+
+    template <typename GoOn>
+    void readLocations(const GoOn &goOn)
+    {
+        store::Statement &st = m_locations;
+        while (goOn() && st.step())
+            if (!m_locationNames.contains(st.text(0)))
+                m_locationNames.insert(st.text(0), st.text(1));
+    }
+
+    template <typename GoOn>
+    void readPlacements(const GoOn &goOn)
+    {
+        ResolvedCodes locationCode;
+        QHash<QString, int> locationOf;
+        store::Statement &st = m_placements;
+        while (goOn() && st.step()) {
+            // -1: a row without a location.
+            const int location = locationCode(st.utf8(1), [&] {
+                const QString sifratec = st.text(1);
+                if (sifratec.trimmed().isEmpty())
+                    return -1;
+                auto it = locationOf.constFind(sifratec);
+                if (it == locationOf.cend()) {
+                    const auto name = m_locationNames.constFind(sifratec);
+                    locations.push_back({m_sheet.textCell(sifratec),
+                                         m_sheet.textCell(name == m_locationNames.cend() ? Unknown : name.value()), {}});
+                    it = locationOf.insert(sifratec, int(locations.size()) - 1);
+                }
+                return it.value();
+            });
+            if (location < 0)
+                continue;
+            const QString sosa = st.text(0);
+            int at = m_entryOf.value(sosa, -1);
+            if (at < 0) {
+                at = newEntry(sosa);
+                entries[std::size_t(at)].named = false;
+            }
+            const Decimal kol = st.decimal(2);
+            entries[std::size_t(at)].placed += kol;
+            locations[std::size_t(location)].placements.push_back({at, kol});
+        }
+        m_locationNames.clear();
+        m_entryOf.clear();
+    }
+
+    const XlsxFiller &m_sheet;
+    store::Statement m_groups, m_assets, m_locations, m_placements;
+    QHash<QString, int> m_entryOf;
+    QHash<QString, std::pair<QString, Decimal>> m_groupRecords;
+    QHash<QString, int> m_groupOf, m_accountOf;
+    QHash<QString, QString> m_locationNames;
 };
 
 } // namespace
@@ -138,8 +323,8 @@ LibusoftExport writeLibusoftExport(Session &session)
 {
     session.procedura = QStringLiteral("LIBUSOFT.1.");
     LibusoftExport result;
-    store::TableView &placements = session.view(Table::tkokamo);
-    placements.clearFilter();
+    store::TableView &placementView = session.view(Table::tkokamo);
+    placementView.clearFilter();
 
     // The folder's own template wins; without one the program's is filled, so a new folder exports
     // too. Either way only the copy is written.
@@ -160,105 +345,141 @@ LibusoftExport writeLibusoftExport(Session &session)
 
     session.procedura = QStringLiteral("LIBUSOFT.2.");
     session.datdo = session.clock().today();
-    const documents::ValuesAndDates figures = documents::allValuesAndDates(session);
-    const documents::ValueTable &values = figures.values;
-    const QHash<QString, QDate> &dates = figures.dates;
-    RowSource source(session);
 
-    QHash<QString, QString> locationNames;
-    {
-        store::Statement st = visibleRows(session, Table::tecaj, QStringLiteral("sifratec, imetec"));
-        while (st.step())
-            if (!locationNames.contains(st.text(0)))
-                locationNames.insert(st.text(0), st.text(1));
-    }
-
-    // Every location row, grouped by location in the order the codes first occur.
-    QStringList locationOrder;
-    QHash<QString, std::vector<Placement>> byLocation;
-    QHash<QString, Decimal> placed;
-    {
-        store::Statement st = visibleRows(session, Table::tkokamo, QStringLiteral("sosa, sifratec, kol"));
-        while (st.step()) {
-            const QString sifratec = st.text(1);
-            if (sifratec.trimmed().isEmpty())
-                continue;
-            QString sosa = st.text(0);
-            // The asset record's string where there is one, so that a library's placements add none.
-            if (const RowSource::Asset *asset = source.asset(sosa))
-                sosa = asset->sosa;
-            Placement p{sosa, st.decimal(2)};
-            placed[p.sosa] += p.kol;
-            auto it = byLocation.find(sifratec);
-            if (it == byLocation.end()) {
-                locationOrder << sifratec;
-                it = byLocation.insert(sifratec, {});
-            }
-            it->push_back(std::move(p));
+    // The records and placements are read on a connection of their own while this one works out
+    // the values: where the register is a file, and this connection has no transaction open (whose
+    // changes another connection would not see).
+    session.view(Table::osa).clearFilter();
+    std::optional<store::Database> reader;
+    const QString path = session.db().path();
+    if (!path.isEmpty() && path != QLatin1String(":memory:") && sqlite3_get_autocommit(session.db().handle())) {
+        try {
+            reader.emplace();
+            reader->open(path, true);
+        } catch (const store::StoreError &) {
+            reader.reset();
         }
     }
-
-    auto writeRow = [&](const QString &sosa, const QString &sifratec, const QString &locationName, Decimal q,
-                        Decimal share, Decimal of, bool unplaced) {
-        const documents::AssetValues v = values.value(sosa);
-        const Decimal purchase = Decimal::mulDiv(v.nabavnado, share, of);
-        const Decimal writtenOff = Decimal::mulDiv(v.otpisanodo, share, of);
-        QString group = Unknown, groupName = Unknown, account = Unknown, counter = Unknown, name;
-        Decimal rate;
-        if (const RowSource::Asset *asset = source.asset(sosa)) {
-            group = asset->sgra;
-            account = asset->racun;
-            counter = source.counterAccount(asset->racun);
-            name = asset->imeosa;
-            if (const std::optional<Group> g = source.group(asset->sgra)) {
-                groupName = g->name;
-                rate = g->rate;
+    RegisterRows rows(session, reader ? *reader : session.db(), sheet);
+    std::optional<documents::ValuesAndDates> figures;
+    {
+        std::atomic<bool> abandon = false;
+        std::exception_ptr readFailure;
+        std::thread thread;
+        if (reader)
+            thread = std::thread([&] {
+                try {
+                    rows.read(&abandon);
+                } catch (...) {
+                    readFailure = std::current_exception();
+                }
+            });
+        // A stopped or failed pass gives the reader up and waits for it before unwinding.
+        const auto joinReader = qScopeGuard([&] {
+            if (thread.joinable()) {
+                abandon = true;
+                thread.join();
             }
-        } else {
-            name = lookups::kojiosa1(session, sosa);
+        });
+        figures = documents::allValuesAndDates(session);
+        if (thread.joinable())
+            thread.join();
+        if (readFailure)
+            std::rethrow_exception(readFailure);
+    }
+    if (!reader)
+        rows.read(nullptr);
+    for (Entry &e : rows.entries) {
+        e.values = figures->values.value(e.sosa);
+        e.acquired = figures->dates.value(e.sosa);
+    }
+    // Each entry holds its figures from here on.
+    figures.reset();
+    reader.reset();
+    std::vector<Entry> &entries = rows.entries;
+    std::vector<GroupCells> &groups = rows.groups;
+    std::vector<AccountCells> &accounts = rows.accounts;
+
+    const QByteArray unknownCell = sheet.textCell(Unknown);
+    const QByteArray typeCell = sheet.textCell(QStringLiteral("A"));
+    QString formula, wideDate, quoted;
+    char16_t date[10];
+    const auto writeRow = [&](Entry &e, const QByteArray &locationCode, const QByteArray &locationName, Decimal q,
+                              bool unplaced) {
+        const Decimal purchase = Decimal::mulDiv(e.values.nabavnado, q, e.values.stanjedo);
+        const Decimal writtenOff = Decimal::mulDiv(e.values.otpisanodo, q, e.values.stanjedo);
+        const GroupCells *group = e.group < 0 ? nullptr : &groups[std::size_t(e.group)];
+        AccountCells *account = e.account < 0 ? nullptr : &accounts[std::size_t(e.account)];
+        if (account && !account->counterRead) {
+            account->counter = sheet.textCell(lookups::kojiprotukonto(session, account->racun).trimmed());
+            account->counterRead = true;
+        }
+        if (!e.named) {
+            e.name = lookups::kojiosa1(session, e.sosa);
+            e.named = true;
         }
         const int r = 2 + sheet.rowsAdded();
-        const QDate acquired = dates.value(sosa);
-        const QString rowNo = QString::number(r);
-        sheet.addRow({SheetCell::integer(r - 1), SheetCell::integer(1), SheetCell::integer(1), SheetCell::str(sifratec),
-                      SheetCell::str(group), SheetCell::num(rate), SheetCell::num(rate), SheetCell::integer(1),
-                      SheetCell::integer(1), SheetCell::num(q), SheetCell::str(account), SheetCell::str(counter),
-                      SheetCell::num(purchase), SheetCell::num(writtenOff),
-                      SheetCell::formula(QStringLiteral("M") + rowNo + QStringLiteral("-N") + rowNo, purchase - writtenOff),
-                      SheetCell::str(locationName), SheetCell::str(groupName), SheetCell::str(QStringLiteral("A")),
-                      SheetCell::str(name),
-                      acquired.isValid() ? SheetCell::str(acquired.toString(QStringLiteral("yyyy-MM-dd"))) : SheetCell(),
-                      SheetCell::str(unplaced ? QLatin1Char('"') + sosa + QLatin1Char('"') : sosa)});
+        sheet.beginRow();
+        sheet.addInteger(r - 1);
+        sheet.addInteger(1);
+        sheet.addInteger(1);
+        sheet.addTextCell(locationCode);
+        sheet.addTextCell(group ? group->code : unknownCell);
+        sheet.addNumber(group ? group->rate : Decimal());
+        sheet.addNumber(group ? group->rate : Decimal());
+        sheet.addInteger(1);
+        sheet.addInteger(1);
+        sheet.addNumber(q);
+        sheet.addTextCell(account ? account->code : unknownCell);
+        sheet.addTextCell(account ? account->counter : unknownCell);
+        sheet.addNumber(purchase);
+        sheet.addNumber(writtenOff);
+        formula.clear();
+        formula.append(u'M').append(QString::number(r)).append(u"-N").append(QString::number(r));
+        sheet.addFormula(formula, purchase - writtenOff);
+        sheet.addTextCell(locationName);
+        sheet.addTextCell(group ? group->name : unknownCell);
+        sheet.addTextCell(typeCell);
+        sheet.addText(e.name);
+        if (e.acquired.isValid())
+            sheet.addText(isoDate(e.acquired, date, wideDate));
+        else
+            sheet.addEmpty();
+        if (unplaced) {
+            quoted.clear();
+            quoted.append(u'"').append(e.sosa).append(u'"');
+            sheet.addText(quoted);
+        } else {
+            sheet.addText(e.sosa);
+        }
+        sheet.endRow();
     };
 
     session.procedura = QStringLiteral("LIBUSOFT.6.");
-    for (const QString &sifratec : std::as_const(locationOrder)) {
-        const auto name = locationNames.constFind(sifratec);
-        const QString locationName = name == locationNames.cend() ? Unknown : name.value();
-        for (const Placement &p : byLocation.constFind(sifratec).value()) {
+    for (RegisterRows::Location &location : rows.locations) {
+        for (const Placement &p : location.placements) {
             if (p.kol.isZero())
                 continue;
-            const Decimal stock = values.value(p.sosa).stanjedo;
-            if (stock.isZero())
+            Entry &e = entries[std::size_t(p.entry)];
+            if (e.values.stanjedo.isZero())
                 continue;
-            session.sosa = p.sosa;
-            writeRow(p.sosa, sifratec, locationName, p.kol, p.kol, stock, false);
+            session.sosa = e.sosa;
+            writeRow(e, location.code, location.name, p.kol, false);
         }
+        // The placements are written; only their sums per asset are needed from here on.
+        location.placements = {};
     }
+    rows.locations.clear();
 
-    // The placements are written; only their sums per asset are needed from here on.
-    byLocation.clear();
     session.procedura = QStringLiteral("LIBUSOFT.7.");
-    session.view(Table::osa).clearFilter();
-    // The assets of the list one at a time, as listedAssets() gives them, without holding them all.
-    store::Statement listed = visibleRows(session, Table::osa, QStringLiteral("sosa"));
-    while (listed.step()) {
-        const QString sosa = listed.text(0);
-        const Decimal stock = values.value(sosa).stanjedo;
-        const Decimal q = stock - placed.value(sosa);
-        if (stock > placed.value(sosa)) {
-            session.sosa = sosa;
-            writeRow(sosa, QString(), QStringLiteral("neraspoređeno"), q, q, stock, true);
+    const QByteArray unplacedCell = sheet.textCell(QStringLiteral("neraspoređeno"));
+    for (const int at : rows.listed) {
+        Entry &e = entries[std::size_t(at)];
+        const Decimal stock = e.values.stanjedo;
+        const Decimal q = stock - e.placed;
+        if (stock > e.placed) {
+            session.sosa = e.sosa;
+            writeRow(e, QByteArray(), unplacedCell, q, true);
         }
     }
 

@@ -10,9 +10,15 @@ namespace osa::reg {
 
 store::Statement visibleRows(Session &session, store::Table table, const QString &columns, const store::Filter &extra)
 {
+    return visibleRows(session, session.db(), table, columns, extra);
+}
+
+store::Statement visibleRows(Session &session, store::Database &db, store::Table table, const QString &columns,
+                             const store::Filter &extra)
+{
     store::TableView &view = session.view(table);
     const store::Filter cond = view.visibleCondition(extra);
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ")
+    store::Statement st = db.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ")
                                                + session.store().name(table) + QStringLiteral(" WHERE ")
                                                + cond.condition() + QStringLiteral(" ORDER BY ") + view.orderBySql());
     store::bindValues(st, cond.values());

@@ -19,6 +19,9 @@ namespace osa::reg {
 // whole report.
 store::Statement visibleRows(Session &session, store::Table table, const QString &columns,
                              const store::Filter &extra = store::Filter());
+// The same statement prepared on `db`, another connection to the session's register.
+store::Statement visibleRows(Session &session, store::Database &db, store::Table table, const QString &columns,
+                             const store::Filter &extra = store::Filter());
 
 // Opens a page just written with the viewer `viewerCode`, or shows why it could not be written.
 WriteResult openPage(Session &session, const WriteResult &written, int viewerCode);

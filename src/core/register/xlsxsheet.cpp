@@ -12,6 +12,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <charconv>
+#include <ctime>
 #include <optional>
 
 namespace osa::reg {
@@ -123,18 +126,127 @@ QString fileOf(const QString &part)
 }
 
 // A number as the sheet stores it: plain, decimal point, no trailing zeros.
-QByteArray numberText(Decimal n)
+void appendNumberText(std::string &out, Decimal n)
 {
-    QString text = n.toPlain(Decimal::Scale);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
+    const qint64 r = n.raw();
+    const quint64 magnitude = r < 0 ? quint64(-(r + 1)) + 1 : quint64(r);
+    const quint64 whole = magnitude / quint64(Decimal::One);
+    quint64 frac = magnitude % quint64(Decimal::One);
+    char text[40];
+    char *end = text;
+    if (r < 0)
+        *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, whole).ptr;
+    if (frac != 0) {
+        int digits = Decimal::Scale;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --digits;
+        }
+        *end++ = '.';
+        for (int i = digits - 1; i >= 0; --i) {
+            end[i] = char('0' + frac % 10);
+            frac /= 10;
+        }
+        end += digits;
     }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text.toLatin1();
+    out.append(text, size_t(end - text));
+}
+
+// sheetText() of `text` appended as UTF-8; a text with nothing to escape (the usual) is encoded
+// directly, without a string between.
+void appendSheetText(std::string &out, QStringView text)
+{
+    const size_t start = out.size();
+    out.resize(start + size_t(text.size()) * 3);
+    char *p = out.data() + start;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool plain = u < 0x80 ? u >= 0x20 && u != u'&' && u != u'<' && u != u'>' && u != u'_'
+                                    : !QChar::isSurrogate(u) && u != 0xFFFE && u != 0xFFFF;
+        if (!plain) {
+            out.resize(start);
+            const QByteArray escaped = sheetText(text.toString()).toUtf8();
+            out.append(escaped.constData(), size_t(escaped.size()));
+            return;
+        }
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    out.resize(size_t(p - out.data()));
+}
+
+void append(std::string &out, const QByteArray &bytes)
+{
+    out.append(bytes.constData(), size_t(bytes.size()));
+}
+
+// The compressed sheet as a libzip source: its bytes are taken as the entry's deflated data, with
+// the sizes and CRC of what was compressed.
+struct RawSheet
+{
+    QFile *file;
+    quint32 crc;
+    quint64 size;
+    quint64 compressedSize;
+    zip_error_t error;
+};
+
+zip_int64_t rawSheetSource(void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    RawSheet &sheet = *static_cast<RawSheet *>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        if (!sheet.file->seek(0)) {
+            zip_error_set(&sheet.error, ZIP_ER_SEEK, EIO);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 n = sheet.file->read(static_cast<char *>(data), qint64(std::min<zip_uint64_t>(length, 1u << 30)));
+        if (n < 0) {
+            zip_error_set(&sheet.error, ZIP_ER_READ, EIO);
+            return -1;
+        }
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (length < sizeof(zip_stat_t)) {
+            zip_error_set(&sheet.error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        zip_stat_t *st = static_cast<zip_stat_t *>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC
+                    | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+        st->size = sheet.size;
+        st->comp_size = sheet.compressedSize;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->crc = sheet.crc;
+        st->mtime = time(nullptr);
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&sheet.error, data, length);
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&sheet.error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
 }
 
 bool isHex(QChar c)
@@ -332,103 +444,167 @@ bool XlsxFiller::open(const QString &templatePath, int firstRow)
     if (dimensionStart >= 0 && dimensionEnd > dimensionStart && dimensionEnd <= dataStart)
         head.remove(dimensionStart, dimensionEnd - dimensionStart);
     // New rows are written with the prefix the sheet gives its own elements ("x:row" under "x:sheetData").
-    m_prefix = dataName.left(dataName.indexOf(QLatin1Char(':')) + 1);
+    const QByteArray p = dataName.left(dataName.indexOf(QLatin1Char(':')) + 1).toUtf8();
+    m_markup.rowOpen = "<" + p + "row r=\"";
+    m_markup.rowClose = "</" + p + "row>";
+    m_markup.cellOpen = "<" + p + "c r=\"";
+    m_markup.valueOpen = "><" + p + "v>";
+    m_markup.valueClose = "</" + p + "v></" + p + "c>";
+    m_markup.formulaOpen = "><" + p + "f>";
+    m_markup.formulaClose = "</" + p + "f><" + p + "v>";
+    m_markup.textOpen = " t=\"inlineStr\"><" + p + "is><" + p + "t>";
+    m_markup.textOpenKeepingBlanks = " t=\"inlineStr\"><" + p + "is><" + p + "t xml:space=\"preserve\">";
+    m_markup.textClose = "</" + p + "t></" + p + "is></" + p + "c>";
     m_head = head.toUtf8();
     m_tail = tail.toUtf8();
 
-    m_sheet = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("osa-list-XXXXXX.xml")));
+    m_deflate.reset();
+    m_sheet = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("osa-list-XXXXXX.deflate")));
     if (!m_sheet->open())
         return fail(QStringLiteral("Privremena datoteka lista ne može se stvoriti: %1").arg(m_sheet->errorString()));
-    m_buffer.clear();
-    m_writeFailed = false;
+    m_writeError = 0;
+    // The fastest level: on a large sheet the default is several times slower for a file a few
+    // percent smaller.
+    m_deflate = std::make_unique<ParallelDeflate>(
+        [this](const QByteArray &compressed) {
+            errno = 0;
+            if (m_sheet->write(compressed) == compressed.size())
+                return true;
+            m_writeError = errno != 0 ? errno : EIO;
+            return false;
+        },
+        1);
     put(m_head);
     return true;
 }
 
 void XlsxFiller::put(const QByteArray &bytes)
 {
-    m_buffer += bytes;
-    if (m_buffer.size() >= FlushSize) {
-        if (!m_writeFailed && m_sheet->write(m_buffer) != m_buffer.size())
-            m_writeFailed = true;
-        m_buffer.clear();
-    }
+    m_deflate->append(bytes);
 }
 
 void XlsxFiller::addRow(const QList<SheetCell> &cells)
 {
-    // Appended as UTF-8 bytes straight away, with no temporary strings: the export writes a row
-    // per placed quantity of a library's register.
-    const QByteArray p = m_prefix.toUtf8();
-    const QByteArray row = QByteArray::number(m_nextRow);
-    QByteArray &xml = m_rowXml;
-    xml.clear();
-    // "<" prefix name, and "</" prefix name ">".
-    const auto open = [&](const char *name) -> QByteArray & { return xml.append('<').append(p).append(name); };
-    const auto close = [&](const char *name) { xml.append("</").append(p).append(name).append('>'); };
-    open("row r=\"").append(row).append("\">");
-    for (int i = 0; i < cells.size(); ++i) {
-        const SheetCell &cell = cells.at(i);
-        while (m_columnNames.size() <= i)
-            m_columnNames.append(columnName(int(m_columnNames.size()) + 1).toLatin1());
-        const auto cellStart = [&] { open("c r=\"").append(m_columnNames.at(i)).append(row).append('"'); };
+    beginRow();
+    for (const SheetCell &cell : cells) {
         switch (cell.kind) {
-        case SheetCell::Kind::Empty:
-            break;
-        case SheetCell::Kind::Number:
-            cellStart();
-            xml.append('>');
-            open("v>").append(numberText(cell.number));
-            close("v");
-            close("c");
-            break;
-        case SheetCell::Kind::Text:
-            // An empty text is an empty cell, as a spreadsheet keeps it.
-            if (!cell.text.isEmpty()) {
-                // Blanks around a text are kept only when the element says so.
-                const bool blanks = cell.text.front().isSpace() || cell.text.back().isSpace();
-                cellStart();
-                xml.append(" t=\"inlineStr\">");
-                open("is>");
-                open("t");
-                if (blanks)
-                    xml.append(" xml:space=\"preserve\"");
-                xml.append('>').append(sheetText(cell.text).toUtf8());
-                close("t");
-                close("is");
-                close("c");
-            }
-            break;
-        case SheetCell::Kind::Formula:
-            cellStart();
-            xml.append('>');
-            open("f>").append(sheetText(cell.text).toUtf8());
-            close("f");
-            open("v>").append(numberText(cell.number));
-            close("v");
-            close("c");
-            break;
+        case SheetCell::Kind::Empty: addEmpty(); break;
+        case SheetCell::Kind::Number: addNumber(cell.number); break;
+        case SheetCell::Kind::Text: addText(cell.text); break;
+        case SheetCell::Kind::Formula: addFormula(cell.text, cell.number); break;
         }
     }
-    close("row");
-    put(xml);
+    endRow();
+}
+
+// A row is appended as UTF-8 bytes straight away, from markup made once per sheet: the export
+// writes a row per placed quantity of a library's register.
+void XlsxFiller::beginRow()
+{
+    m_row.clear();
+    m_column = 0;
+    m_rowNumberSize = int(std::to_chars(m_rowNumber, m_rowNumber + sizeof m_rowNumber, m_nextRow).ptr - m_rowNumber);
+    append(m_row, m_markup.rowOpen);
+    m_row.append(m_rowNumber, size_t(m_rowNumberSize));
+    m_row.append("\">", 2);
+}
+
+void XlsxFiller::cellStart()
+{
+    while (m_columnNames.size() <= m_column)
+        m_columnNames.append(columnName(int(m_columnNames.size()) + 1).toLatin1());
+    append(m_row, m_markup.cellOpen);
+    append(m_row, m_columnNames.at(m_column));
+    m_row.append(m_rowNumber, size_t(m_rowNumberSize));
+    m_row.push_back('"');
+}
+
+void XlsxFiller::addEmpty()
+{
+    ++m_column;
+}
+
+void XlsxFiller::addNumber(Decimal n)
+{
+    cellStart();
+    append(m_row, m_markup.valueOpen);
+    appendNumberText(m_row, n);
+    append(m_row, m_markup.valueClose);
+    ++m_column;
+}
+
+void XlsxFiller::addInteger(qint64 n)
+{
+    addNumber(Decimal::fromInt(n));
+}
+
+void XlsxFiller::addText(QStringView text)
+{
+    if (!text.isEmpty()) {
+        cellStart();
+        appendText(m_row, text);
+    }
+    ++m_column;
+}
+
+void XlsxFiller::addTextCell(const QByteArray &prepared)
+{
+    if (!prepared.isEmpty()) {
+        cellStart();
+        append(m_row, prepared);
+    }
+    ++m_column;
+}
+
+QByteArray XlsxFiller::textCell(QStringView text) const
+{
+    std::string xml;
+    if (!text.isEmpty())
+        appendText(xml, text);
+    return QByteArray(xml.data(), qsizetype(xml.size()));
+}
+
+// From after the cell's reference to its end.
+void XlsxFiller::appendText(std::string &xml, QStringView text) const
+{
+    // Blanks around a text are kept only when the element says so.
+    const bool blanks = text.front().isSpace() || text.back().isSpace();
+    append(xml, blanks ? m_markup.textOpenKeepingBlanks : m_markup.textOpen);
+    appendSheetText(xml, text);
+    append(xml, m_markup.textClose);
+}
+
+void XlsxFiller::addFormula(QStringView formula, Decimal cached)
+{
+    cellStart();
+    append(m_row, m_markup.formulaOpen);
+    appendSheetText(m_row, formula);
+    append(m_row, m_markup.formulaClose);
+    appendNumberText(m_row, cached);
+    append(m_row, m_markup.valueClose);
+    ++m_column;
+}
+
+void XlsxFiller::endRow()
+{
+    append(m_row, m_markup.rowClose);
+    m_deflate->append(m_row.data(), qsizetype(m_row.size()));
     ++m_nextRow;
 }
 
 bool XlsxFiller::save(const QString &targetPath)
 {
-    if (!m_sheet)
+    if (!m_sheet || !m_deflate)
         return fail(QStringLiteral("Predložak nije otvoren."));
-    m_buffer += m_tail;
-    errno = 0;
-    if (!m_writeFailed && m_sheet->write(m_buffer) != m_buffer.size())
-        m_writeFailed = true;
-    m_buffer.clear();
-    if (m_writeFailed || !m_sheet->flush()) {
+    put(m_tail);
+    const bool compressed = m_deflate->finish();
+    if (!compressed || !m_sheet->flush()) {
         // The system's reason (a full disk, a size limit) in the words of the one checked write.
-        const int reason = errno != 0 ? errno : EIO;
+        const int reason = m_writeError != 0 ? m_writeError : EIO;
         return fail(writeErrorMessage(targetPath, reason));
     }
+    RawSheet compressedSheet{m_sheet.get(), m_deflate->crc(), m_deflate->size(), m_deflate->compressedSize(), {}};
+    zip_error_init(&compressedSheet.error);
 
     const QString shown = QDir::toNativeSeparators(targetPath);
     QFile source(m_templatePath);
@@ -455,13 +631,11 @@ bool XlsxFiller::save(const QString &targetPath)
         return fail(QStringLiteral("Datoteka %1 ne može se otvoriti: %2").arg(shown, zipMessage(code)));
     const QByteArray sheetName = m_sheetPath.toUtf8();
     const zip_int64_t index = zip_name_locate(za.get(), sheetName.constData(), 0);
-    zip_source_t *src = zip_source_file(za.get(), QFile::encodeName(m_sheet->fileName()).constData(), 0, -1);
+    zip_source_t *src = zip_source_function(za.get(), rawSheetSource, &compressedSheet);
     if (index < 0 || !src)
         return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2")
                         .arg(shown, QString::fromLocal8Bit(zip_strerror(za.get()))));
-    // The sheet is deleted and added anew rather than replaced: libzip keeps a replaced entry at
-    // the compression level of its original, and the default level is several times slower on a
-    // large sheet than the fastest, for a file a few percent smaller.
+    // The sheet is deleted and added anew, its compressed bytes taken as they are.
     zip_int64_t added = -1;
     if (zip_delete(za.get(), zip_uint64_t(index)) == 0)
         added = zip_file_add(za.get(), sheetName.constData(), src, ZIP_FL_ENC_UTF_8);
@@ -470,7 +644,6 @@ bool XlsxFiller::save(const QString &targetPath)
         return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2")
                         .arg(shown, QString::fromLocal8Bit(zip_strerror(za.get()))));
     }
-    zip_set_file_compression(za.get(), zip_uint64_t(added), ZIP_CM_DEFLATE, 1);
     if (!m_calcChainPart.isEmpty()) {
         const zip_int64_t chain = zip_name_locate(za.get(), m_calcChainPart.toUtf8().constData(), 0);
         if (chain >= 0)
@@ -489,9 +662,14 @@ bool XlsxFiller::save(const QString &targetPath)
     }
     zip_t *raw = za.release();
     if (zip_close(raw) != 0) {
-        const QString why = QString::fromLocal8Bit(zip_strerror(raw));
+        // A full disk or a size limit is told in the words of the one checked write.
+        zip_error_t *reason = zip_get_error(raw);
+        const int system = zip_error_system_type(reason) == ZIP_ET_SYS ? zip_error_code_system(reason) : 0;
+        const QString why = system != 0 ? writeErrorMessage(targetPath, system)
+                                        : QStringLiteral("Datoteka %1 ne može se zapisati: %2")
+                                              .arg(shown, QString::fromLocal8Bit(zip_strerror(raw)));
         zip_discard(raw);
-        return fail(QStringLiteral("Datoteka %1 ne može se zapisati: %2").arg(shown, why));
+        return fail(why);
     }
     QString why;
     if (!renameOver(copy.fileName(), targetPath, &why))

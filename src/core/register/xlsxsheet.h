@@ -1,11 +1,14 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "common/paralleldeflate.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <memory>
+#include <string>
 
 class QTemporaryFile;
 
@@ -30,12 +33,17 @@ struct SheetCell
 // Fills the first sheet of an xlsx workbook from a template: the template's sheet XML is kept as it
 // stands up to its first row from `firstRow` on, the new rows are spliced in as text, and every other
 // part of the workbook is copied unchanged. Rows the template held from `firstRow` on are replaced.
-// The new sheet is streamed to a temporary file, so the size of the export costs no memory.
+// The new sheet is compressed as it is written (on several threads) into a temporary file, so the
+// size of the export costs no memory and is compressed once.
 //
 //   XlsxFiller filler;
 //   if (!filler.open(templatePath, 2)) … filler.error();
 //   filler.addRow({SheetCell::integer(1), SheetCell::str(QStringLiteral("0001"))});
 //   if (!filler.save(targetPath)) … filler.error();
+//
+// A row may also be written a cell at a time, without building its cells first: beginRow(), one
+// add…() per column from A on, endRow(). A text that many rows repeat can be prepared once with
+// textCell() and added with addTextCell(); the markup is the same as addRow() gives.
 class XlsxFiller
 {
 public:
@@ -54,6 +62,18 @@ public:
     void addRow(const QList<SheetCell> &cells);
     int rowsAdded() const { return m_nextRow - m_firstRow; }
 
+    void beginRow();
+    void addEmpty();
+    void addNumber(Decimal n);
+    void addInteger(qint64 n);
+    // An empty text is an empty cell.
+    void addText(QStringView text);
+    void addTextCell(const QByteArray &prepared);
+    void addFormula(QStringView formula, Decimal cached);
+    void endRow();
+    // The markup of a text cell after its reference, for addTextCell(); empty for an empty text.
+    QByteArray textCell(QStringView text) const;
+
     // Writes the filled workbook to `targetPath`, replacing it in one step; on failure nothing is
     // left at that path that was not there before, and error() says why.
     bool save(const QString &targetPath);
@@ -63,10 +83,11 @@ public:
 private:
     bool fail(QString message);
     void put(const QByteArray &bytes);
+    void cellStart();
+    void appendText(std::string &xml, QStringView text) const;
 
     QString m_templatePath;
     QString m_sheetPath;
-    QString m_prefix;  // the namespace prefix of the sheet's elements, with its ":"; usually empty
     QByteArray m_head; // the sheet up to the first replaced row (or the end of sheetData's rows)
     QByteArray m_tail; // from the end of the rows on
     // The workbook's calculation chain lists the formula cells of the template; it would name cells
@@ -74,11 +95,20 @@ private:
     // program builds it again).
     QString m_calcChainPart;
     QList<std::pair<QString, QByteArray>> m_rewrittenParts;
-    std::unique_ptr<QTemporaryFile> m_sheet;
-    QByteArray m_buffer;
-    QByteArray m_rowXml; // the row addRow() builds, kept for its capacity
+    std::unique_ptr<QTemporaryFile> m_sheet; // the compressed sheet
+    std::unique_ptr<ParallelDeflate> m_deflate;
+    // The markup around the cells, with the namespace prefix of the sheet's elements.
+    struct Markup
+    {
+        QByteArray rowOpen, rowClose, cellOpen, valueOpen, valueClose, formulaOpen, formulaClose, textOpen,
+            textOpenKeepingBlanks, textClose;
+    } m_markup;
+    std::string m_row; // the row being built, kept for its capacity
+    char m_rowNumber[24] = {};
+    int m_rowNumberSize = 0;
+    int m_column = 0; // the columns of the row being built so far
     QList<QByteArray> m_columnNames; // "A", "B", … as far as a row has reached
-    bool m_writeFailed = false;
+    int m_writeError = 0; // errno of the first failed write of the compressed sheet
     int m_firstRow = 2;
     int m_nextRow = 2;
     QString m_error;

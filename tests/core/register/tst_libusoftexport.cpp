@@ -1,8 +1,11 @@
 #include "register/libusoftexport.h"
 #include "register/xlsxsheet.h"
+#include "common/checkedfile.h"
 #include "fixtures/files.h"
 #include "fixtures/pagecells.h"
 #include "fixtures/testsession.h"
+#include "fixtures/filesizelimit.h"
+#include "store/database.h"
 #include "store/store.h"
 
 #include <QDir>
@@ -14,6 +17,8 @@
 #include <QTest>
 
 #include <zip.h>
+
+#include <cerrno>
 
 using namespace osa;
 using osa::store::Table;
@@ -160,6 +165,10 @@ private slots:
     void hostileTemplate();
     void templateRowsFromRowTwoAreReplaced();
     void rowMarkupOfEveryCellKind();
+    void eachCodeNamesItsFirstRecord();
+    void changesNotCommittedYetAreExported();
+    void sizeLimitIsToldInCroatian_data();
+    void sizeLimitIsToldInCroatian();
     void calculationChainIsDropped();
     void sheetTextEscapes_data();
     void sheetTextEscapes();
@@ -367,6 +376,126 @@ void TstLibusoftExport::rowMarkupOfEveryCellKind()
                             "<x:c r=\"E2\" t=\"inlineStr\"><x:is><x:t>0012</x:t></x:is></x:c></x:row>"
                             "<x:row r=\"3\"><x:c r=\"A3\"><x:v>7</x:v></x:c></x:row>";
     QVERIFY2(sheet.contains(rows), sheet.constData());
+}
+
+// The rows take what they print from the code's first record (by record number), a code that
+// only placements name from nowhere ("nepoznato"), a group missing from the groups its own code
+// without a rate, and the unplaced rows come in the list's order, not the records'.
+void TstLibusoftExport::eachCodeNamesItsFirstRecord()
+{
+    TestSession t;
+    t.addLocation(QStringLiteral("000001"), QStringLiteral("Zbornica"));
+    t.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"), QStringLiteral("02921"));
+    t.addAccount(QStringLiteral("02212"), QStringLiteral("Namještaj"), QStringLiteral("02922"));
+    t.addGroup(QStringLiteral("03"), QStringLiteral("Uredska oprema"), d("12.5"));
+    t.addAsset(QStringLiteral("0002"), QStringLiteral("Ž stol"), QStringLiteral("02211"), QStringLiteral("03"));
+    t.addAsset(QStringLiteral("0001"), QStringLiteral("Prvi zapis"), QStringLiteral("02212"), QStringLiteral("77"));
+    t.store().markDeleted(Table::osa, t.addAsset(QStringLiteral("0003"), QStringLiteral("Obrisan"), QStringLiteral("02211"), QStringLiteral("03")));
+    t.addAsset(QStringLiteral("0001"), QStringLiteral("Drugi zapis"), QStringLiteral("02211"), QStringLiteral("03"));
+    const QString pr = t.addDocument(QStringLiteral("pr"), dt(2024, 5, 6));
+    t.addLine(pr, QStringLiteral("0001"), dt(2024, 5, 6), d("3"), d("10"));
+    t.addLine(pr, QStringLiteral("0002"), dt(2024, 5, 7), d("1"), d("50"));
+    t.addLine(pr, QStringLiteral("0003"), dt(2024, 5, 7), d("1"), d("60"));
+    t.addLine(pr, QStringLiteral("0099"), dt(2024, 5, 8), d("2"), d("4"));
+    place(t, QStringLiteral("0099"), QStringLiteral("000001"), "1");
+    place(t, QStringLiteral("0003"), QStringLiteral("000001"), "1");
+    place(t, QStringLiteral("0001"), QStringLiteral("000001"), "1");
+    QString error;
+    QVERIFY2(reg::installLibusoftTemplate(t.folder(), &error), qPrintable(error));
+    t->view(Table::osa).setOrder(QStringLiteral("imeosa"));
+
+    const reg::LibusoftExport r = reg::writeLibusoftExport(t.session());
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    const QList<QStringList> rows = readWithOpenpyxl(r.path);
+    QCOMPARE(rows.size(), 7);
+    // Placed, in code order: 0001 from its first record, the deleted record's code and the code
+    // without a record as "nepoznato".
+    QCOMPARE(rows.value(1), cells("int:1|int:1|int:1|str:000001|str:77|int:0|int:0|int:1|int:1|int:1|str:02212|"
+                                  "str:02922|int:10|int:0|str:=M2-N2|str:Zbornica|str:nepoznato|str:A|str:Prvi zapis|"
+                                  "str:2024-05-06|str:0001"));
+    QCOMPARE(rows.value(2).mid(3, 18), cells("str:000001|str:nepoznato|int:0|int:0|int:1|int:1|int:1|str:nepoznato|"
+                                            "str:nepoznato|int:60|int:0|str:=M3-N3|str:Zbornica|str:nepoznato|str:A|"
+                                            "str:*** nepoznato ***|str:2024-05-07|str:0003"));
+    QCOMPARE(rows.value(3), cells("int:3|int:1|int:1|str:000001|str:nepoznato|int:0|int:0|int:1|int:1|int:1|"
+                                  "str:nepoznato|str:nepoznato|int:4|int:0|str:=M4-N4|str:Zbornica|str:nepoznato|"
+                                  "str:A|str:*** nepoznato ***|str:2024-05-08|str:0099"));
+    // Unplaced, by name: both records of 0001 ("Drugi zapis", "Prvi zapis") print the first one, then "Ž stol".
+    QCOMPARE(rows.value(4).mid(9, 11), cells("int:2|str:02212|str:02922|int:20|int:0|str:=M5-N5|str:neraspoređeno|"
+                                            "str:nepoznato|str:A|str:Prvi zapis|str:2024-05-06"));
+    QCOMPARE(rows.value(4).value(20), QStringLiteral("str:\"0001\""));
+    QCOMPARE(rows.value(5).mid(9, 11), cells("int:2|str:02212|str:02922|int:20|int:0|str:=M6-N6|str:neraspoređeno|"
+                                            "str:nepoznato|str:A|str:Prvi zapis|str:2024-05-06"));
+    QCOMPARE(rows.value(5).value(20), QStringLiteral("str:\"0001\""));
+    QCOMPARE(rows.value(6), cells("int:6|int:1|int:1|None|str:03|float:12.5|float:12.5|int:1|int:1|int:1|str:02211|"
+                                  "str:02921|int:50|int:0|str:=M7-N7|str:neraspoređeno|str:Uredska oprema|str:A|"
+                                  "str:Ž stol|str:2024-05-07|str:\"0002\""));
+}
+
+// Run inside a transaction of the session (a job that wrote first), the export reads what that
+// transaction has written but not committed.
+void TstLibusoftExport::changesNotCommittedYetAreExported()
+{
+    TestSession t;
+    fill(t);
+    store::Transaction tx(t->db());
+    place(t, QStringLiteral("0010"), QStringLiteral("000001"), "1");
+    const reg::LibusoftExport r = reg::writeLibusoftExport(t.session());
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(r.rows, 6);
+    const QList<QStringList> rows = readWithOpenpyxl(r.path);
+    // The new placement comes second among the placements at 000001.
+    QCOMPARE(rows.value(2).mid(3, 1), cells("str:000001"));
+    QCOMPARE(rows.value(2).value(20), QStringLiteral("str:0010"));
+}
+
+// Rows enough for a sheet of a few hundred kilobytes compressed, each different.
+void addManyRows(reg::XlsxFiller &filler)
+{
+    for (int i = 0; i < 20000; ++i)
+        filler.addRow({reg::SheetCell::integer(i), reg::SheetCell::str(QString::number(quint64(i) * 2654435761u, 36)),
+                       reg::SheetCell::num(Decimal::fromRaw(qint64(i) * 7919))});
+}
+
+void TstLibusoftExport::sizeLimitIsToldInCroatian_data()
+{
+    QTest::addColumn<int>("beyondSheet"); // the limit's bytes beyond the compressed sheet's size
+    QTest::newRow("the compressed sheet does not fit") << -1000;
+    QTest::newRow("the sheet fits, the archive does not") << 100;
+}
+
+// A file-size limit (as a full disk) met while the sheet is compressed, or while the archive is
+// put together around it, is told in the checked write's words, and the old copy stays.
+void TstLibusoftExport::sizeLimitIsToldInCroatian()
+{
+    QFETCH(int, beyondSheet);
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath(QStringLiteral("t.xlsx"));
+    QString error;
+    QVERIFY2(reg::writeTemplateWorkbook(templatePath, {QStringLiteral("a")}, &error), qPrintable(error));
+    const QString target = dir.filePath(QStringLiteral("out.xlsx"));
+    reg::XlsxFiller unlimited;
+    QVERIFY(unlimited.open(templatePath, 2));
+    addManyRows(unlimited);
+    QVERIFY2(unlimited.save(target), qPrintable(unlimited.error()));
+    const QByteArray before = fileBytes(target);
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(target).constData(), ZIP_RDONLY, &code);
+    QVERIFY(za);
+    zip_stat_t st;
+    QCOMPARE(zip_stat(za, "xl/worksheets/sheet1.xml", 0, &st), 0);
+    zip_discard(za);
+
+    reg::XlsxFiller filler;
+    QVERIFY(filler.open(templatePath, 2));
+    test::FileSizeLimit limit(rlim_t(qint64(st.comp_size) + beyondSheet));
+    QVERIFY(limit.isSet());
+    addManyRows(filler);
+    const bool saved = filler.save(target);
+    limit.lift();
+    QVERIFY(!saved);
+    QCOMPARE(filler.error(), writeErrorMessage(target, EFBIG));
+    QCOMPARE(fileBytes(target), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("out.xlsx"), QStringLiteral("t.xlsx")}));
 }
 
 // A template saved by a spreadsheet program with formulas keeps a calculation chain naming their
