@@ -31,34 +31,38 @@ WriteResult writeAccountLists(Session &s)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE3.ispis.start.");
     const AccountListOptions o = AccountListOptions::fromSettings(s.settings());
-    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"));
 
-    // The accounts of the range and, for each, its assets in the chosen order; which of them are on
-    // hand is known only from the lines. A range that holds no account is answered from the assets
-    // alone, before the pass over every line, which is then made only when the page lists an asset
-    // (one without an account).
-    QHash<QString, std::vector<const AssetRecord *>> byAccount;
-    QStringList accounts;
-    for (const AssetRecord &a : assets.inOrder()) {
-        const QString racun = a.racun.trimmed();
-        if (racun.isEmpty() || !o.range.contains(racun))
-            continue;
-        auto it = byAccount.find(racun);
-        if (it == byAccount.end()) {
-            it = byAccount.insert(racun, {});
-            accounts << racun;
+    // The accounts of the range come from the distinct accounts of the assets, so that a range that
+    // holds none is answered before any record is read, and only the records the page lists are
+    // read; the lines are read only when it lists an asset (one without an account, then).
+    QStringList accounts;       // as the lists name them: without surrounding blanks
+    QStringList storedAccounts; // the `racun` values, as stored, of the records listed
+    QStringList withoutAccount; // the stored values that are blank
+    {
+        store::Statement st = s.db().prepare(QStringLiteral("SELECT DISTINCT racun FROM ") + s.store().name(Table::osa)
+                                             + QStringLiteral(" WHERE deleted = 0"));
+        while (st.step()) {
+            const QString stored = st.text(0);
+            const QString racun = stored.trimmed();
+            if (racun.isEmpty()) {
+                withoutAccount << stored;
+            } else if (o.range.contains(racun)) {
+                storedAccounts << stored;
+                if (!accounts.contains(racun))
+                    accounts << racun;
+            }
         }
-        it->push_back(&a);
     }
     if (accounts.isEmpty()) {
         s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijednog konta")),
                             MessageIcon::Information);
         accounts << QString();
-        std::vector<const AssetRecord *> &unassigned = byAccount[QString()];
-        for (const AssetRecord &a : assets.inOrder())
-            if (a.racun.trimmed().isEmpty())
-                unassigned.push_back(&a);
+        storedAccounts = withoutAccount;
     }
+    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"), storedAccounts);
+    QHash<QString, std::vector<const AssetRecord *>> byAccount;
+    for (const AssetRecord &a : assets.inOrder())
+        byAccount[a.racun.trimmed()].push_back(&a);
     const bool anyAsset = std::any_of(byAccount.cbegin(), byAccount.cend(), [](const auto &l) { return !l.empty(); });
     const documents::ValueTable values = anyAsset ? documents::allAssetValues(s) : documents::ValueTable();
     const QHash<QString, LineFacts> facts =

@@ -45,6 +45,49 @@ store::Statement placeRows(Session &s)
                           + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
 }
 
+// The lists' order of location codes: as text without surrounding blanks, then as stored.
+void sortCodes(QStringList &codes)
+{
+    std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) {
+        const QString ta = a.trimmed();
+        const QString tb = b.trimmed();
+        return ta != tb ? ta < tb : a < b;
+    });
+}
+
+// The locations of the range: the distinct non-empty codes of the rows of `tkokamo`, in the lists'
+// order. The codes come from the index on the code alone, and only a code of the range is looked
+// for in a row not deleted, so the answer costs no pass over the rows.
+QStringList rangeCodes(Session &s, const CodeRange &range)
+{
+    const QString table = s.store().name(Table::tkokamo);
+    store::Statement codes = s.db().prepare(QStringLiteral("SELECT DISTINCT sifratec FROM ") + table
+                                            + QStringLiteral(" WHERE sifratec <> ''"));
+    store::Statement live = s.db().prepare(QStringLiteral("SELECT 1 FROM ") + table
+                                           + QStringLiteral(" WHERE sifratec = ?1 AND deleted = 0 LIMIT 1"));
+    QStringList out;
+    while (codes.step()) {
+        const QString code = codes.text(0);
+        if (!range.contains(code))
+            continue;
+        live.reset();
+        live.bind(1, code);
+        if (live.step())
+            out << code;
+    }
+    sortCodes(out);
+    return out;
+}
+
+// Whether a row of `tkokamo` without a location code holds a quantity: the one list of an empty
+// range lists such rows.
+bool anyRowWithoutLocation(Session &s)
+{
+    store::Statement st = s.db().prepare(QStringLiteral("SELECT 1 FROM ") + s.store().name(Table::tkokamo)
+                                         + QStringLiteral(" WHERE sifratec = '' AND deleted = 0 AND kol <> 0 LIMIT 1"));
+    return st.step();
+}
+
 QString listTitle(const Session &s)
 {
     return s.booksMode() ? QStringLiteral("Inventurne liste - knjige") : QStringLiteral("Inventurne liste - osnovna sredstva");
@@ -54,10 +97,11 @@ QString listTitle(const Session &s)
 class ListTables
 {
 public:
-    ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets)
+    // Without `withFigures` no line is read, and every row shows the figures of an asset without lines.
+    ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets, bool withFigures)
         : m_options(o), m_assets(assets)
     {
-        const documents::ValuesAndDates figures = documents::allValuesAndDates(s);
+        const documents::ValuesAndDates figures = withFigures ? documents::allValuesAndDates(s) : documents::ValuesAndDates();
         // Each record's figures once: its rows and the unassigned list need no lookup by code.
         m_figures.reserve(assets.inOrder().size());
         for (const AssetRecord &a : assets.inOrder())
@@ -267,20 +311,30 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE.ispis.1.");
     const LocationListOptions o = LocationListOptions::fromSettings(s.settings());
+    // A range that holds no location is answered before anything else is read. Its page lists only
+    // the rows without a location and, when asked, the unassigned assets; the lines are read only
+    // when it lists either.
+    QStringList codes = rangeCodes(s, o.range);
+    const bool noneInRange = codes.isEmpty();
+    if (noneInRange)
+        s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijedne lokacije")),
+                            MessageIcon::Information);
+    const bool withFigures = !noneInRange || o.unassigned || anyRowWithoutLocation(s);
     // Each phase frees what the next does not read: the figures of the whole register are reduced to
     // the records' before the placements are read, and the lists go before the closing page's pass.
     std::optional<AssetRecords> assets(std::in_place, s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
-    std::optional<ListTables> tables(std::in_place, s, o, *assets);
+    std::optional<ListTables> tables(std::in_place, s, o, *assets, withFigures);
     const QHash<QString, LocationRecord> places = locationRecords(s);
     std::optional<NumbersByPlace> numbers;
     if (o.inventoryNumbers)
         numbers.emplace(s);
 
-    // The locations of the range, and the rows of each; what every asset record has at locations
-    // at all (KT) and at codes without a location record (KN). The rows come by asset code, so
-    // each code is looked up once.
-    QStringList codes;
+    // The rows of each location of the range; what every asset record has at locations at all (KT)
+    // and at codes without a location record (KN). The rows come by asset code, so each code is
+    // looked up once.
     QHash<QString, std::vector<ListRow>> lists;
+    for (const QString &code : std::as_const(codes))
+        lists.insert(code, {});
     std::vector<ListRow> withoutLocation;
     const size_t recordCount = assets->inOrder().size();
     std::vector<Decimal> placed(recordCount);
@@ -310,12 +364,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
                     if (!places.contains(r.sifratec))
                         unknownPlace[index] += r.kol;
                 }
-                auto it = lists.find(r.sifratec);
-                if (it == lists.end() && o.range.contains(r.sifratec)) {
-                    it = lists.insert(r.sifratec, {});
-                    codes << r.sifratec;
-                }
-                if (it != lists.end())
+                if (const auto it = lists.find(r.sifratec); it != lists.end())
                     list = &it.value();
             }
             if (list && !r.kol.isZero())
@@ -323,19 +372,10 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
                                  numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
         }
     }
-    const bool noneInRange = codes.isEmpty();
     if (noneInRange) {
         lists.insert(QString(), std::move(withoutLocation));
         codes << QString();
     }
-    std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) {
-        const QString ta = a.trimmed();
-        const QString tb = b.trimmed();
-        return ta != tb ? ta < tb : a < b;
-    });
-    if (noneInRange)
-        s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijedne lokacije")),
-                            MessageIcon::Information);
 
     PageWriter page(s, QStringLiteral("inventura.html"));
     page.head(QStringLiteral("inventurne liste"), PageWriter::Head::LinkFirst);

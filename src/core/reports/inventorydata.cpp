@@ -8,6 +8,8 @@
 #include "store/storedtext.h"
 #include "store/store.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -16,27 +18,43 @@ namespace osa::reports {
 
 using store::Table;
 
-AssetRecords::AssetRecords(Session &session, const QString &order)
+AssetRecords::AssetRecords(Session &session, const QString &order, const std::optional<QStringList> &accounts)
 {
+    if (accounts && accounts->isEmpty())
+        return;
     const store::OrderDef *o = store::tableDef(Table::osa).order(order);
+    QString where = QStringLiteral(" WHERE deleted = 0");
+    QString accountList;
+    if (accounts) {
+        where += QStringLiteral(" AND racun IN (SELECT value FROM json_each(?1))");
+        accountList = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*accounts)).toJson(QJsonDocument::Compact));
+    }
+    const QString table = session.store().name(Table::osa);
     store::Statement st = session.db().prepare(
-        QStringLiteral("SELECT sosa, imeosa, napomena, racun, sgra, leadnum(sosa) < 0, recno FROM ")
-        + session.store().name(Table::osa) + QStringLiteral(" WHERE deleted = 0 ORDER BY ")
-        + (o ? o->orderBy : QStringLiteral("recno")));
+        QStringLiteral("SELECT sosa, imeosa, napomena, racun, sgra, leadnum(sosa) < 0, recno FROM ") + table + where
+        + QStringLiteral(" ORDER BY ") + (o ? o->orderBy : QStringLiteral("recno")));
+    store::Statement count = session.db().prepare(QStringLiteral("SELECT count(*) FROM ") + table + where);
+    if (accounts) {
+        st.bind(1, accountList);
+        count.bind(1, accountList);
+    }
     // Sized once: growing by doubling would hold a library's records twice for a moment.
-    m_records.reserve(size_t(session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ")
-                                                    + session.store().name(Table::osa)
-                                                    + QStringLiteral(" WHERE deleted = 0"))));
-    QHash<QString, qint64> firstRecno;
+    count.step();
+    m_records.reserve(size_t(count.integer(0)));
+    // The entry number of each record, to tell the first of a code where the order puts a later
+    // one first (by name); one lookup of the code per record.
+    std::vector<qint64> recnos;
+    recnos.reserve(m_records.capacity());
     store::SharedCodes shared; // the accounts and groups, held once each
     while (st.step()) {
         AssetRecord r{st.text(0), st.text(1), st.text(2), shared(st.text(3)), shared(st.text(4)), st.integer(5) != 0};
         const qint64 recno = st.integer(6);
-        auto it = firstRecno.find(r.sosa);
-        if (it == firstRecno.end() || recno < it.value()) {
-            firstRecno.insert(r.sosa, recno);
-            m_first.insert(r.sosa, qsizetype(m_records.size()));
-        }
+        const qsizetype index = qsizetype(m_records.size());
+        const qsizetype known = m_first.size();
+        qsizetype &first = m_first[r.sosa];
+        if (m_first.size() != known || recno < recnos[size_t(first)])
+            first = index;
+        recnos.push_back(recno);
         m_records.push_back(std::move(r));
     }
 }

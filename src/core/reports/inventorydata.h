@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,12 +39,13 @@ struct AssetRecord
 };
 
 // The assets of `osa` not deleted, in an order of the table ("sosa", "imeosa", "valsosa"; any
-// other name: entry order). find() gives the first record of a code in entry order, as a lookup
-// from the top of the table finds it.
+// other name: entry order); with `accounts`, only those whose `racun` is one of them exactly.
+// find() gives the first record of a code in entry order among those read, as a lookup from the
+// top of the table finds it.
 class AssetRecords
 {
 public:
-    AssetRecords(Session &session, const QString &order);
+    AssetRecords(Session &session, const QString &order, const std::optional<QStringList> &accounts = std::nullopt);
 
     const std::vector<AssetRecord> &inOrder() const { return m_records; }
     const AssetRecord *find(const QString &sosa) const;
