@@ -59,7 +59,8 @@ WriteResult writeAccountLists(Session &s)
         accounts << QString();
         storedAccounts = withoutAccount;
     }
-    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"), storedAccounts);
+    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"),
+                              AssetRecords::Account | (o.notes ? AssetRecords::Notes : 0), storedAccounts);
     QHash<QString, std::vector<const AssetRecord *>> byAccount;
     for (const AssetRecord &a : assets.inOrder())
         byAccount[a.racun.trimmed()].push_back(&a);

@@ -13,20 +13,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace osa::reports {
 
 using store::Table;
 
 namespace {
-
-// One row of `tkokamo`.
-struct PlaceRow
-{
-    QString sosa;
-    QString sifratec;
-    Decimal kol;
-};
 
 // One row of a location list or of the unassigned list.
 struct ListRow
@@ -103,14 +97,22 @@ public:
     {
         const documents::ValuesAndDates figures = withFigures ? documents::allValuesAndDates(s) : documents::ValuesAndDates();
         // Each record's figures once: its rows and the unassigned list need no lookup by code.
+        const QHash<QString, documents::AssetValues> &values = figures.values.all();
         m_figures.reserve(assets.inOrder().size());
-        for (const AssetRecord &a : assets.inOrder())
-            m_figures.push_back({figures.values.value(a.sosa), figures.dates.value(a.sosa)});
+        qsizetype withRecord = 0; // codes of the lines that name a record exactly, each counted once
+        for (const AssetRecord &a : assets.inOrder()) {
+            const auto v = values.constFind(store::rightTrimmed(a.sosa));
+            if (v != values.cend() && v.key() == a.sosa && &assets.firstOfCode(a) == &a)
+                ++withRecord;
+            m_figures.push_back({v == values.cend() ? documents::AssetValues() : v.value(), figures.dates.value(a.sosa)});
+        }
         // Only the lines of codes without a record are looked up by code later, so only theirs are
-        // kept: the tables of every asset's figures go once the records have theirs.
-        for (auto it = figures.values.all().cbegin(); it != figures.values.all().cend(); ++it)
-            if (!assets.find(it.key()))
-                m_unknownCodes.insert(it.key(), {it.value(), figures.dates.value(it.key())});
+        // kept: the tables of every asset's figures go once the records have theirs. Where every
+        // code of the lines has its record there are none to look for.
+        if (withRecord != values.size())
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                if (!assets.find(it.key()))
+                    m_unknownCodes.insert(it.key(), {it.value(), figures.dates.value(it.key())});
     }
 
     // A date, not its text, so that a library's records cost no string each until they are written.
@@ -147,6 +149,7 @@ public:
         FineAmount acquisitionSum;
         FineAmount presentSum;
         qint64 number = 0;
+        const Cell counted = Cell(underscores(20)).center(); // where the counted quantity is written
         for (const ListRow &r : rows) {
             const AssetRecord *asset = r.asset;
             const Figures f = of(r.sosa, asset);
@@ -164,7 +167,7 @@ public:
                 cells << Cell(zarez(present.rounded(2))).right();
             if (m_options.quantities)
                 cells << Cell(zarez3(r.quantity)).right();
-            cells << Cell(underscores(20)).center();
+            cells << counted;
             if (m_options.notes)
                 cells << Cell(asset ? asset->napomena : QString());
             if (m_options.inventoryNumbers)
@@ -322,7 +325,8 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
     const bool withFigures = !noneInRange || o.unassigned || anyRowWithoutLocation(s);
     // Each phase frees what the next does not read: the figures of the whole register are reduced to
     // the records' before the placements are read, and the lists go before the closing page's pass.
-    std::optional<AssetRecords> assets(std::in_place, s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
+    std::optional<AssetRecords> assets(std::in_place, s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"),
+                                       o.notes ? AssetRecords::Notes : 0);
     std::optional<ListTables> tables(std::in_place, s, o, *assets, withFigures);
     const QHash<QString, LocationRecord> places = locationRecords(s);
     std::optional<NumbersByPlace> numbers;
@@ -339,37 +343,53 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
     const size_t recordCount = assets->inOrder().size();
     std::vector<Decimal> placed(recordCount);
     std::vector<Decimal> unknownPlace(recordCount);
-    std::optional<QString> runCode;
+    // What a location code of the rows leads to, worked out once per code.
+    struct PlaceOfRows
+    {
+        QString code;
+        bool known = false;                 // it has a location record
+        std::vector<ListRow> *list = nullptr; // the list its rows go into; none outside the range
+    };
+    std::unordered_map<std::string, PlaceOfRows> placesOfRows;
+    std::optional<std::string> runCode; // compared as stored bytes, so a code is made text once
+    QString sosa;
     const AssetRecord *asset = nullptr;
     QString name;
     {
         store::Statement rows = placeRows(s);
         while (rows.step()) {
-            const PlaceRow r{rows.text(0), rows.text(1), rows.decimal(2)};
-            if (!runCode || r.sosa != *runCode) {
-                runCode = r.sosa;
-                asset = assets->find(r.sosa);
+            const std::string_view sosaBytes = rows.utf8(0);
+            if (!runCode || sosaBytes != *runCode) {
+                runCode = std::string(sosaBytes);
+                sosa = rows.text(0);
+                asset = assets->find(sosa);
                 // kojiosa1: the name, its not-found text, one blank for an empty code.
-                name = r.sosa.trimmed().isEmpty() ? QStringLiteral(" ")
-                       : asset                    ? asset->imeosa
-                                                  : QStringLiteral("*** nepoznato ***");
+                name = sosa.trimmed().isEmpty() ? QStringLiteral(" ")
+                       : asset                  ? asset->imeosa
+                                                : QStringLiteral("*** nepoznato ***");
             }
-            const size_t index = asset ? size_t(asset - assets->inOrder().data()) : 0;
-            std::vector<ListRow> *list = nullptr;
-            if (r.sifratec.isEmpty()) {
-                list = &withoutLocation;
-            } else {
-                if (asset) {
-                    placed[index] += r.kol;
-                    if (!places.contains(r.sifratec))
-                        unknownPlace[index] += r.kol;
-                }
-                if (const auto it = lists.find(r.sifratec); it != lists.end())
-                    list = &it.value();
+            const std::string_view placeBytes = rows.utf8(1);
+            auto place = placesOfRows.find(std::string(placeBytes));
+            if (place == placesOfRows.end()) {
+                PlaceOfRows p{rows.text(1)};
+                p.known = places.contains(p.code);
+                if (p.code.isEmpty())
+                    p.list = &withoutLocation;
+                else if (const auto it = lists.find(p.code); it != lists.end())
+                    p.list = &it.value();
+                place = placesOfRows.emplace(std::string(placeBytes), std::move(p)).first;
             }
-            if (list && !r.kol.isZero())
-                list->push_back({asset ? QString() : r.sosa, asset, name, r.kol,
-                                 numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
+            const PlaceOfRows &p = place->second;
+            const Decimal kol = rows.decimal(2);
+            if (asset && !p.code.isEmpty()) {
+                const size_t index = size_t(asset - assets->inOrder().data());
+                placed[index] += kol;
+                if (!p.known)
+                    unknownPlace[index] += kol;
+            }
+            if (p.list && !kol.isZero())
+                p.list->push_back({asset ? QString() : sosa, asset, name, kol,
+                                   numbers ? numbers->of(sosa, p.code).join(QLatin1Char(' ')) : QString()});
         }
     }
     if (noneInRange) {
@@ -415,8 +435,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         std::vector<ListRow> list;
         for (const AssetRecord &a : assets->inOrder()) {
             // KT and KN belong to the code: its first record carries them for every record of it.
-            const AssetRecord *first = assets->find(a.sosa);
-            const size_t index = size_t(first - assets->inOrder().data());
+            const size_t index = size_t(&assets->firstOfCode(a) - assets->inOrder().data());
             const Decimal k = tables->of(a.sosa, &a).values.stanje;
             const Decimal kt = placed[index];
             const Decimal kn = unknownPlace[index];

@@ -18,7 +18,7 @@ namespace osa::reports {
 
 using store::Table;
 
-AssetRecords::AssetRecords(Session &session, const QString &order, const std::optional<QStringList> &accounts)
+AssetRecords::AssetRecords(Session &session, const QString &order, int fields, const std::optional<QStringList> &accounts)
 {
     if (accounts && accounts->isEmpty())
         return;
@@ -31,7 +31,11 @@ AssetRecords::AssetRecords(Session &session, const QString &order, const std::op
     }
     const QString table = session.store().name(Table::osa);
     store::Statement st = session.db().prepare(
-        QStringLiteral("SELECT sosa, imeosa, napomena, racun, sgra, leadnum(sosa) < 0, recno FROM ") + table + where
+        QStringLiteral("SELECT sosa, imeosa, %1, %2, %3, leadnum(sosa) < 0, recno FROM ")
+                .arg(fields & Notes ? QStringLiteral("napomena") : QStringLiteral("''"),
+                     fields & Account ? QStringLiteral("racun") : QStringLiteral("''"),
+                     fields & Group ? QStringLiteral("sgra") : QStringLiteral("''"))
+            + table + where
         + QStringLiteral(" ORDER BY ") + (o ? o->orderBy : QStringLiteral("recno")));
     store::Statement count = session.db().prepare(QStringLiteral("SELECT count(*) FROM ") + table + where);
     if (accounts) {
@@ -47,7 +51,14 @@ AssetRecords::AssetRecords(Session &session, const QString &order, const std::op
     recnos.reserve(m_records.capacity());
     store::SharedCodes shared; // the accounts and groups, held once each
     while (st.step()) {
-        AssetRecord r{st.text(0), st.text(1), st.text(2), shared(st.text(3)), shared(st.text(4)), st.integer(5) != 0};
+        AssetRecord r{st.text(0), st.text(1)};
+        if (fields & Notes)
+            r.napomena = st.text(2);
+        if (fields & Account)
+            r.racun = shared(st.text(3));
+        if (fields & Group)
+            r.sgra = shared(st.text(4));
+        r.negativeCode = st.integer(5) != 0;
         const qint64 recno = st.integer(6);
         const qsizetype index = qsizetype(m_records.size());
         const qsizetype known = m_first.size();

@@ -41,14 +41,26 @@ struct AssetRecord
 // The assets of `osa` not deleted, in an order of the table ("sosa", "imeosa", "valsosa"; any
 // other name: entry order); with `accounts`, only those whose `racun` is one of them exactly.
 // find() gives the first record of a code in entry order among those read, as a lookup from the
-// top of the table finds it.
+// top of the table finds it. A field left out of `fields` reads as empty.
 class AssetRecords
 {
 public:
-    AssetRecords(Session &session, const QString &order, const std::optional<QStringList> &accounts = std::nullopt);
+    enum Field { Notes = 1, Account = 2, Group = 4 };
+
+    AssetRecords(Session &session, const QString &order, int fields,
+                 const std::optional<QStringList> &accounts = std::nullopt);
 
     const std::vector<AssetRecord> &inOrder() const { return m_records; }
     const AssetRecord *find(const QString &sosa) const;
+    // The first record of the code of a record read (the record itself when find() knows no
+    // record of its code); no lookup where no code has two records.
+    const AssetRecord &firstOfCode(const AssetRecord &record) const
+    {
+        if (m_first.size() == qsizetype(m_records.size()))
+            return record;
+        const AssetRecord *first = find(record.sosa);
+        return first ? *first : record;
+    }
 
 private:
     std::vector<AssetRecord> m_records;

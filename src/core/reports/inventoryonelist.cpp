@@ -101,7 +101,8 @@ WriteResult writeOneList(Session &s)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE2.ispis.");
     const OneListOptions o = OneListOptions::fromSettings(s.settings());
-    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
+    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"),
+                              o.notes ? AssetRecords::Notes : 0);
     documents::ValuesAndDates figures;
     if (o.withoutDate)
         figures.values = documents::allAssetValues(s);
@@ -254,7 +255,7 @@ WriteResult printOneList(Session &s)
 WriteResult writeFlatTable(Session &s)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE2a.ispis.");
-    const AssetRecords assets(s, QStringLiteral("sosa"));
+    const AssetRecords assets(s, QStringLiteral("sosa"), AssetRecords::Account | AssetRecords::Group);
     const documents::ValueTable values = documents::allAssetValues(s);
     const QHash<QString, LineFacts> facts = allLineFacts(s);
     const QHash<QString, std::vector<Placement>> placements = placementsByAsset(s);
