@@ -326,7 +326,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
     // Each phase frees what the next does not read: the figures of the whole register are reduced to
     // the records' before the placements are read, and the lists go before the closing page's pass.
     std::optional<AssetRecords> assets(std::in_place, s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"),
-                                       o.notes ? AssetRecords::Notes : 0);
+                                       AssetRecords::ByCode | (o.notes ? AssetRecords::Notes : 0));
     std::optional<ListTables> tables(std::in_place, s, o, *assets, withFigures);
     const QHash<QString, LocationRecord> places = locationRecords(s);
     std::optional<NumbersByPlace> numbers;

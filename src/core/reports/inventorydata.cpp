@@ -48,10 +48,13 @@ AssetRecords::AssetRecords(Session &session, const QString &order, int fields, c
     // The entry number of each record, to tell the first of a code where the order puts a later
     // one first (by name); one lookup of the code per record.
     std::vector<qint64> recnos;
-    recnos.reserve(m_records.capacity());
+    if (fields & ByCode)
+        recnos.reserve(m_records.capacity());
     store::SharedCodes shared; // the accounts and groups, held once each
     while (st.step()) {
-        AssetRecord r{st.text(0), st.text(1)};
+        AssetRecord r;
+        r.sosa = st.text(0);
+        r.imeosa = st.text(1);
         if (fields & Notes)
             r.napomena = st.text(2);
         if (fields & Account)
@@ -60,12 +63,14 @@ AssetRecords::AssetRecords(Session &session, const QString &order, int fields, c
             r.sgra = shared(st.text(4));
         r.negativeCode = st.integer(5) != 0;
         const qint64 recno = st.integer(6);
-        const qsizetype index = qsizetype(m_records.size());
-        const qsizetype known = m_first.size();
-        qsizetype &first = m_first[r.sosa];
-        if (m_first.size() != known || recno < recnos[size_t(first)])
-            first = index;
-        recnos.push_back(recno);
+        if (fields & ByCode) {
+            const qsizetype index = qsizetype(m_records.size());
+            const qsizetype known = m_first.size();
+            qsizetype &first = m_first[r.sosa];
+            if (m_first.size() != known || recno < recnos[size_t(first)])
+                first = index;
+            recnos.push_back(recno);
+        }
         m_records.push_back(std::move(r));
     }
 }

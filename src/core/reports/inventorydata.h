@@ -41,11 +41,12 @@ struct AssetRecord
 // The assets of `osa` not deleted, in an order of the table ("sosa", "imeosa", "valsosa"; any
 // other name: entry order); with `accounts`, only those whose `racun` is one of them exactly.
 // find() gives the first record of a code in entry order among those read, as a lookup from the
-// top of the table finds it. A field left out of `fields` reads as empty.
+// top of the table finds it; it and firstOfCode() answer only with `ByCode` among the fields, which
+// costs a table of the codes. A field left out of `fields` reads as empty.
 class AssetRecords
 {
 public:
-    enum Field { Notes = 1, Account = 2, Group = 4 };
+    enum Field { Notes = 1, Account = 2, Group = 4, ByCode = 8 };
 
     AssetRecords(Session &session, const QString &order, int fields,
                  const std::optional<QStringList> &accounts = std::nullopt);

@@ -145,6 +145,8 @@ WriteResult writeOneList(Session &s)
     Decimal acquisitionSum;
     Decimal writtenOffSum;
     qint64 number = 0;
+    const Cell counted = Cell(underscores(20)).center(); // where the counted quantity is written
+    std::vector<QList<Cell>> rows; // of one asset
     for (const AssetRecord &a : assets.inOrder()) {
         const documents::AssetValues v = values.value(a.sosa);
         const Decimal q = v.stanje;
@@ -184,13 +186,13 @@ WriteResult writeOneList(Session &s)
                 cells << Cell(*place);
             if (o.quantities)
                 cells << Cell(zarez3(quantity)).right();
-            cells << Cell(underscores(20)).center();
+            cells << counted;
             return cells;
         };
 
-        std::vector<QList<Cell>> rows;
+        rows.clear();
         if (!o.withLocations) {
-            rows.push_back(part(first, std::nullopt, q));
+            rows.push_back(part(std::move(first), std::nullopt, q));
         } else {
             Decimal placedSum;
             for (const Placement &p : placements.value(a.sosa)) {
@@ -211,7 +213,7 @@ WriteResult writeOneList(Session &s)
                 cells << Cell();
                 if (o.quantities)
                     cells << Cell();
-                cells << Cell(underscores(20)).center();
+                cells << counted;
                 rows.push_back(cells);
             }
         }
