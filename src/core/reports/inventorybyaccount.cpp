@@ -61,15 +61,21 @@ WriteResult writeAccountLists(Session &s)
     }
     const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"),
                               AssetRecords::Account | (o.notes ? AssetRecords::Notes : 0), storedAccounts);
-    QHash<QString, std::vector<const AssetRecord *>> byAccount;
-    for (const AssetRecord &a : assets.inOrder())
-        byAccount[a.racun.trimmed()].push_back(&a);
-    const bool anyAsset = std::any_of(byAccount.cbegin(), byAccount.cend(), [](const auto &l) { return !l.empty(); });
-    const documents::ValueTable values = anyAsset ? documents::allAssetValues(s) : documents::ValueTable();
-    const QHash<QString, LineFacts> facts =
-        anyAsset && o.acquisitionValues ? allLineFacts(s) : QHash<QString, LineFacts>();
-    for (std::vector<const AssetRecord *> &list : byAccount)
-        std::erase_if(list, [&values](const AssetRecord *a) { return values.value(a->sosa).stanje.isZero(); });
+    const std::vector<AssetRecord> &records = assets.inOrder();
+    // Each record's quantity and unit price, parallel to the records.
+    std::vector<Decimal> quantities;
+    std::vector<Decimal> prices;
+    if (!records.empty()) {
+        for (const documents::AssetValues &v : recordValues(assets, documents::allAssetValues(s)))
+            quantities.push_back(v.stanje);
+        if (o.acquisitionValues)
+            prices = recordFacts(assets, s, [](const LineFacts &f) { return f.unitPrice(); });
+    }
+    // The records of each account that are on hand, by their place among the records.
+    QHash<QString, std::vector<size_t>> byAccount;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!quantities[i].isZero())
+            byAccount[records[i].racun.trimmed()].push_back(i);
 
     QHash<QString, QString> accountNames;
     {
@@ -103,11 +109,12 @@ WriteResult writeAccountLists(Session &s)
 
         Decimal sum;
         qint64 number = 0;
-        for (const AssetRecord *a : byAccount.value(racun)) {
-            const Decimal q = values.value(a->sosa).stanje;
+        for (const size_t i : byAccount.value(racun)) {
+            const AssetRecord *a = &records[i];
+            const Decimal q = quantities[i];
             QList<Cell> cells{Cell::number(++number).center(), Cell(a->shownCode()), Cell(a->imeosa)};
             if (o.acquisitionValues) {
-                const Decimal value = q * facts.value(a->sosa).unitPrice();
+                const Decimal value = q * prices[i];
                 sum += value;
                 cells << Cell(zarez(value)).right();
             }

@@ -84,9 +84,12 @@ const AssetRecord *AssetRecords::find(const QString &sosa) const
 QHash<QString, LineFacts> allLineFacts(Session &session)
 {
     // Ordered by sosa the pass stays inside the covering index promet_sosa (recno is its rowid).
+    // Only the kinds counted below leave it: the depreciation and count lines, most of a register's,
+    // are passed over inside SQLite (the kind is the last two characters of codedok).
     store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, codedok, kol, iznos, datum, recno FROM ")
                                                + session.store().name(Table::promet)
-                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa"));
+                                               + QStringLiteral(" WHERE deleted = 0 AND substr(codedok, -2) IN ('pr', 'ra', 'io')"
+                                                                " ORDER BY sosa"));
     QHash<QString, LineFacts> out;
     QByteArray current; // the code of the lines being summed, compared as stored bytes
     LineFacts facts;
@@ -130,6 +133,15 @@ QHash<QString, LineFacts> allLineFacts(Session &session)
     }
     if (any)
         out.insert(QString::fromUtf8(current), facts);
+    return out;
+}
+
+std::vector<documents::AssetValues> recordValues(const AssetRecords &assets, const documents::ValueTable &values)
+{
+    std::vector<documents::AssetValues> out;
+    out.reserve(assets.inOrder().size());
+    for (const AssetRecord &a : assets.inOrder())
+        out.push_back(values.value(a.sosa));
     return out;
 }
 

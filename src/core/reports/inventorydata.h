@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "documents/values.h"
 #include "common/pagecell.h"
 #include "common/writeresult.h"
 
@@ -83,6 +84,21 @@ struct LineFacts
 
 // The facts of every asset with lines, by code, in one ordered pass over `promet`.
 QHash<QString, LineFacts> allLineFacts(Session &session);
+
+// A table of the whole register's figures reduced to the records', parallel to inOrder(), so that a
+// page that needs several such tables holds one at a time and looks none up per row.
+std::vector<documents::AssetValues> recordValues(const AssetRecords &assets, const documents::ValueTable &values);
+// What `fact` takes from each record's LineFacts (those of its code exactly).
+template<typename F>
+auto recordFacts(const AssetRecords &assets, Session &session, F fact)
+{
+    const QHash<QString, LineFacts> facts = allLineFacts(session);
+    std::vector<decltype(fact(LineFacts()))> out;
+    out.reserve(assets.inOrder().size());
+    for (const AssetRecord &a : assets.inOrder())
+        out.push_back(fact(facts.value(a.sosa)));
+    return out;
+}
 
 // A location record of `tecaj` (the first of its code in entry order).
 struct LocationRecord

@@ -79,28 +79,6 @@ private:
     std::vector<Placement> m_rows;
 };
 
-// Figures of the whole register reduced to those of the records, parallel to them; each table is
-// freed before the next is read.
-std::vector<documents::AssetValues> recordValues(const AssetRecords &assets, const documents::ValueTable &values)
-{
-    std::vector<documents::AssetValues> out;
-    out.reserve(assets.inOrder().size());
-    for (const AssetRecord &a : assets.inOrder())
-        out.push_back(values.value(a.sosa));
-    return out;
-}
-
-template<typename T, typename F>
-std::vector<T> recordFacts(const AssetRecords &assets, Session &s, F fact)
-{
-    const QHash<QString, LineFacts> facts = allLineFacts(s);
-    std::vector<T> out;
-    out.reserve(assets.inOrder().size());
-    for (const AssetRecord &a : assets.inOrder())
-        out.push_back(fact(facts.value(a.sosa)));
-    return out;
-}
-
 // `kojitec`: the location's name, its not-found text, three blanks for an empty code.
 QString locationName(const QHash<QString, LocationRecord> &places, const QString &code)
 {
@@ -172,7 +150,7 @@ WriteResult writeOneList(Session &s)
     // The unit price of each record, for its unassigned part.
     std::vector<Decimal> unitPrices;
     if (o.withLocations && o.acquisitionValues)
-        unitPrices = recordFacts<Decimal>(assets, s, [](const LineFacts &f) { return f.unitPrice(); });
+        unitPrices = recordFacts(assets, s, [](const LineFacts &f) { return f.unitPrice(); });
     std::vector<documents::AssetValues> values;
     std::vector<QDate> dates;
     if (o.withoutDate) {
@@ -332,7 +310,7 @@ WriteResult writeFlatTable(Session &s)
     s.procedura = QStringLiteral("INVENTURNELISTE2a.ispis.");
     const AssetRecords assets(s, QStringLiteral("sosa"), AssetRecords::Account | AssetRecords::Group);
     const std::vector<AssetRecord> &records = assets.inOrder();
-    const std::vector<QDate> dates = recordFacts<QDate>(assets, s, [](const LineFacts &f) { return f.firstAcquisition; });
+    const std::vector<QDate> dates = recordFacts(assets, s, [](const LineFacts &f) { return f.firstAcquisition; });
     const std::vector<documents::AssetValues> values = recordValues(assets, documents::allAssetValues(s));
     const Placements placements(s);
     QHash<QString, QString> counterAccounts;
