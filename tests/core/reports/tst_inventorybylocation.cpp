@@ -38,6 +38,7 @@ private slots:
     void rangeComparedAsText();
     void emptyRangeIsAnsweredBeforeTheLinesAreRead_data();
     void emptyRangeIsAnsweredBeforeTheLinesAreRead();
+    void locationWithOnlyDeletedRowsIsNotListed();
     void rangeBoxesOfferPlacedLocations();
     void unassignedAssets();
     void negativeCodesShownEmpty();
@@ -168,6 +169,31 @@ void TstInventoryByLocation::emptyRangeIsAnsweredBeforeTheLinesAreRead()
     QCOMPARE(tables.size(), 1);
     QCOMPARE(tables.first().rows.size(), 1); // the total row of the empty list alone
     QVERIFY(!f.text(Page).contains(QStringLiteral("stol")));
+}
+
+void TstInventoryByLocation::locationWithOnlyDeletedRowsIsNotListed()
+{
+    InventoryFixture f;
+    allOff(f);
+    f.ts.addLocation(QStringLiteral("01"), QStringLiteral("Zbornica"));
+    f.ts.addLocation(QStringLiteral("02"), QStringLiteral("Knjižnica"));
+    f.asset(QStringLiteral("1"), QStringLiteral("stol"), "3", "10");
+    f.place(QStringLiteral("1"), QStringLiteral("01"), "1");
+    f.ts.store().markDeleted(store::Table::tkokamo, f.place(QStringLiteral("1"), QStringLiteral("01"), "1"));
+    f.ts.store().markDeleted(store::Table::tkokamo, f.place(QStringLiteral("1"), QStringLiteral("02"), "1"));
+
+    QVERIFY(reports::writeLocationLists(f.ts.session()));
+    QVERIFY(f.text(Page).contains(QStringLiteral(">01 Zbornica<")));
+    QVERIFY(!f.text(Page).contains(QStringLiteral("Knjižnica")));
+    const QList<HtmlTable> tables = f.dataTables(Page);
+    QCOMPARE(tables.size(), 1);
+    QCOMPARE(tables[0].rows.size(), 2); // the live row and the total
+    QVERIFY(f.ts.prompter().messages.isEmpty());
+
+    f.set("korsifratecod", QStringLiteral("02"));
+    f.set("korsifratecdo", QStringLiteral("02"));
+    QVERIFY(reports::writeLocationLists(f.ts.session()));
+    QCOMPARE(f.ts.prompter().lastMessage(), QStringLiteral("U zadanom rasponu nema nijedne lokacije."));
 }
 
 void TstInventoryByLocation::rangeBoxesOfferPlacedLocations()
