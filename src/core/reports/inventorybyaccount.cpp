@@ -31,40 +31,51 @@ WriteResult writeAccountLists(Session &s)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE3.ispis.start.");
     const AccountListOptions o = AccountListOptions::fromSettings(s.settings());
-    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"));
 
-    // The accounts of the range and, for each, its assets in the chosen order; which of them are on
-    // hand is known only from the lines. A range that holds no account is answered from the assets
-    // alone, before the pass over every line, which is then made only when the page lists an asset
-    // (one without an account).
-    QHash<QString, std::vector<const AssetRecord *>> byAccount;
-    QStringList accounts;
-    for (const AssetRecord &a : assets.inOrder()) {
-        const QString racun = a.racun.trimmed();
-        if (racun.isEmpty() || !o.range.contains(racun))
-            continue;
-        auto it = byAccount.find(racun);
-        if (it == byAccount.end()) {
-            it = byAccount.insert(racun, {});
-            accounts << racun;
+    // The accounts of the range come from the distinct accounts of the assets, so that a range that
+    // holds none is answered before any record is read, and only the records the page lists are
+    // read; the lines are read only when it lists an asset (one without an account, then).
+    QStringList accounts;       // as the lists name them: without surrounding blanks
+    QStringList storedAccounts; // the `racun` values, as stored, of the records listed
+    QStringList withoutAccount; // the stored values that are blank
+    {
+        store::Statement st = s.db().prepare(QStringLiteral("SELECT DISTINCT racun FROM ") + s.store().name(Table::osa)
+                                             + QStringLiteral(" WHERE deleted = 0"));
+        while (st.step()) {
+            const QString stored = st.text(0);
+            const QString racun = stored.trimmed();
+            if (racun.isEmpty()) {
+                withoutAccount << stored;
+            } else if (o.range.contains(racun)) {
+                storedAccounts << stored;
+                if (!accounts.contains(racun))
+                    accounts << racun;
+            }
         }
-        it->push_back(&a);
     }
     if (accounts.isEmpty()) {
         s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijednog konta")),
                             MessageIcon::Information);
         accounts << QString();
-        std::vector<const AssetRecord *> &unassigned = byAccount[QString()];
-        for (const AssetRecord &a : assets.inOrder())
-            if (a.racun.trimmed().isEmpty())
-                unassigned.push_back(&a);
+        storedAccounts = withoutAccount;
     }
-    const bool anyAsset = std::any_of(byAccount.cbegin(), byAccount.cend(), [](const auto &l) { return !l.empty(); });
-    const documents::ValueTable values = anyAsset ? documents::allAssetValues(s) : documents::ValueTable();
-    const QHash<QString, LineFacts> facts =
-        anyAsset && o.acquisitionValues ? allLineFacts(s) : QHash<QString, LineFacts>();
-    for (std::vector<const AssetRecord *> &list : byAccount)
-        std::erase_if(list, [&values](const AssetRecord *a) { return values.value(a->sosa).stanje.isZero(); });
+    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"),
+                              AssetRecords::Account | (o.notes ? AssetRecords::Notes : 0), storedAccounts);
+    const std::vector<AssetRecord> &records = assets.inOrder();
+    // Each record's quantity and unit price, parallel to the records.
+    std::vector<Decimal> quantities;
+    std::vector<Decimal> prices;
+    if (!records.empty()) {
+        for (const documents::AssetValues &v : recordValues(assets, documents::allAssetValues(s)))
+            quantities.push_back(v.stanje);
+        if (o.acquisitionValues)
+            prices = recordFacts(assets, s, [](const LineFacts &f) { return f.unitPrice(); });
+    }
+    // The records of each account that are on hand, by their place among the records.
+    QHash<QString, std::vector<size_t>> byAccount;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!quantities[i].isZero())
+            byAccount[records[i].racun.trimmed()].push_back(i);
 
     QHash<QString, QString> accountNames;
     {
@@ -98,11 +109,12 @@ WriteResult writeAccountLists(Session &s)
 
         Decimal sum;
         qint64 number = 0;
-        for (const AssetRecord *a : byAccount.value(racun)) {
-            const Decimal q = values.value(a->sosa).stanje;
+        for (const size_t i : byAccount.value(racun)) {
+            const AssetRecord *a = &records[i];
+            const Decimal q = quantities[i];
             QList<Cell> cells{Cell::number(++number).center(), Cell(a->shownCode()), Cell(a->imeosa)};
             if (o.acquisitionValues) {
-                const Decimal value = q * facts.value(a->sosa).unitPrice();
+                const Decimal value = q * prices[i];
                 sum += value;
                 cells << Cell(zarez(value)).right();
             }

@@ -13,20 +13,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace osa::reports {
 
 using store::Table;
 
 namespace {
-
-// One row of `tkokamo`.
-struct PlaceRow
-{
-    QString sosa;
-    QString sifratec;
-    Decimal kol;
-};
 
 // One row of a location list or of the unassigned list.
 struct ListRow
@@ -45,6 +39,49 @@ store::Statement placeRows(Session &s)
                           + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
 }
 
+// The lists' order of location codes: as text without surrounding blanks, then as stored.
+void sortCodes(QStringList &codes)
+{
+    std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) {
+        const QString ta = a.trimmed();
+        const QString tb = b.trimmed();
+        return ta != tb ? ta < tb : a < b;
+    });
+}
+
+// The locations of the range: the distinct non-empty codes of the rows of `tkokamo`, in the lists'
+// order. The codes come from the index on the code alone, and only a code of the range is looked
+// for in a row not deleted, so the answer costs no pass over the rows.
+QStringList rangeCodes(Session &s, const CodeRange &range)
+{
+    const QString table = s.store().name(Table::tkokamo);
+    store::Statement codes = s.db().prepare(QStringLiteral("SELECT DISTINCT sifratec FROM ") + table
+                                            + QStringLiteral(" WHERE sifratec <> ''"));
+    store::Statement live = s.db().prepare(QStringLiteral("SELECT 1 FROM ") + table
+                                           + QStringLiteral(" WHERE sifratec = ?1 AND deleted = 0 LIMIT 1"));
+    QStringList out;
+    while (codes.step()) {
+        const QString code = codes.text(0);
+        if (!range.contains(code))
+            continue;
+        live.reset();
+        live.bind(1, code);
+        if (live.step())
+            out << code;
+    }
+    sortCodes(out);
+    return out;
+}
+
+// Whether a row of `tkokamo` without a location code holds a quantity: the one list of an empty
+// range lists such rows.
+bool anyRowWithoutLocation(Session &s)
+{
+    store::Statement st = s.db().prepare(QStringLiteral("SELECT 1 FROM ") + s.store().name(Table::tkokamo)
+                                         + QStringLiteral(" WHERE sifratec = '' AND deleted = 0 AND kol <> 0 LIMIT 1"));
+    return st.step();
+}
+
 QString listTitle(const Session &s)
 {
     return s.booksMode() ? QStringLiteral("Inventurne liste - knjige") : QStringLiteral("Inventurne liste - osnovna sredstva");
@@ -54,19 +91,28 @@ QString listTitle(const Session &s)
 class ListTables
 {
 public:
-    ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets)
+    // Without `withFigures` no line is read, and every row shows the figures of an asset without lines.
+    ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets, bool withFigures)
         : m_options(o), m_assets(assets)
     {
-        const documents::ValuesAndDates figures = documents::allValuesAndDates(s);
+        const documents::ValuesAndDates figures = withFigures ? documents::allValuesAndDates(s) : documents::ValuesAndDates();
         // Each record's figures once: its rows and the unassigned list need no lookup by code.
+        const QHash<QString, documents::AssetValues> &values = figures.values.all();
         m_figures.reserve(assets.inOrder().size());
-        for (const AssetRecord &a : assets.inOrder())
-            m_figures.push_back({figures.values.value(a.sosa), figures.dates.value(a.sosa)});
+        qsizetype withRecord = 0; // codes of the lines that name a record exactly, each counted once
+        for (const AssetRecord &a : assets.inOrder()) {
+            const auto v = values.constFind(store::rightTrimmed(a.sosa));
+            if (v != values.cend() && v.key() == a.sosa && &assets.firstOfCode(a) == &a)
+                ++withRecord;
+            m_figures.push_back({v == values.cend() ? documents::AssetValues() : v.value(), figures.dates.value(a.sosa)});
+        }
         // Only the lines of codes without a record are looked up by code later, so only theirs are
-        // kept: the tables of every asset's figures go once the records have theirs.
-        for (auto it = figures.values.all().cbegin(); it != figures.values.all().cend(); ++it)
-            if (!assets.find(it.key()))
-                m_unknownCodes.insert(it.key(), {it.value(), figures.dates.value(it.key())});
+        // kept: the tables of every asset's figures go once the records have theirs. Where every
+        // code of the lines has its record there are none to look for.
+        if (withRecord != values.size())
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                if (!assets.find(it.key()))
+                    m_unknownCodes.insert(it.key(), {it.value(), figures.dates.value(it.key())});
     }
 
     // A date, not its text, so that a library's records cost no string each until they are written.
@@ -103,6 +149,7 @@ public:
         FineAmount acquisitionSum;
         FineAmount presentSum;
         qint64 number = 0;
+        const Cell counted = Cell(underscores(20)).center(); // where the counted quantity is written
         for (const ListRow &r : rows) {
             const AssetRecord *asset = r.asset;
             const Figures f = of(r.sosa, asset);
@@ -120,7 +167,7 @@ public:
                 cells << Cell(zarez(present.rounded(2))).right();
             if (m_options.quantities)
                 cells << Cell(zarez3(r.quantity)).right();
-            cells << Cell(underscores(20)).center();
+            cells << counted;
             if (m_options.notes)
                 cells << Cell(asset ? asset->napomena : QString());
             if (m_options.inventoryNumbers)
@@ -267,75 +314,88 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE.ispis.1.");
     const LocationListOptions o = LocationListOptions::fromSettings(s.settings());
+    // A range that holds no location is answered before anything else is read. Its page lists only
+    // the rows without a location and, when asked, the unassigned assets; the lines are read only
+    // when it lists either.
+    QStringList codes = rangeCodes(s, o.range);
+    const bool noneInRange = codes.isEmpty();
+    if (noneInRange)
+        s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijedne lokacije")),
+                            MessageIcon::Information);
+    const bool withFigures = !noneInRange || o.unassigned || anyRowWithoutLocation(s);
     // Each phase frees what the next does not read: the figures of the whole register are reduced to
     // the records' before the placements are read, and the lists go before the closing page's pass.
-    std::optional<AssetRecords> assets(std::in_place, s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
-    std::optional<ListTables> tables(std::in_place, s, o, *assets);
+    std::optional<AssetRecords> assets(std::in_place, s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"),
+                                       AssetRecords::ByCode | (o.notes ? AssetRecords::Notes : 0));
+    std::optional<ListTables> tables(std::in_place, s, o, *assets, withFigures);
     const QHash<QString, LocationRecord> places = locationRecords(s);
     std::optional<NumbersByPlace> numbers;
     if (o.inventoryNumbers)
         numbers.emplace(s);
 
-    // The locations of the range, and the rows of each; what every asset record has at locations
-    // at all (KT) and at codes without a location record (KN). The rows come by asset code, so
-    // each code is looked up once.
-    QStringList codes;
+    // The rows of each location of the range; what every asset record has at locations at all (KT)
+    // and at codes without a location record (KN). The rows come by asset code, so each code is
+    // looked up once.
     QHash<QString, std::vector<ListRow>> lists;
+    for (const QString &code : std::as_const(codes))
+        lists.insert(code, {});
     std::vector<ListRow> withoutLocation;
     const size_t recordCount = assets->inOrder().size();
     std::vector<Decimal> placed(recordCount);
     std::vector<Decimal> unknownPlace(recordCount);
-    std::optional<QString> runCode;
+    // What a location code of the rows leads to, worked out once per code.
+    struct PlaceOfRows
+    {
+        QString code;
+        bool known = false;                 // it has a location record
+        std::vector<ListRow> *list = nullptr; // the list its rows go into; none outside the range
+    };
+    std::unordered_map<std::string, PlaceOfRows> placesOfRows;
+    std::optional<std::string> runCode; // compared as stored bytes, so a code is made text once
+    QString sosa;
     const AssetRecord *asset = nullptr;
     QString name;
     {
         store::Statement rows = placeRows(s);
         while (rows.step()) {
-            const PlaceRow r{rows.text(0), rows.text(1), rows.decimal(2)};
-            if (!runCode || r.sosa != *runCode) {
-                runCode = r.sosa;
-                asset = assets->find(r.sosa);
+            const std::string_view sosaBytes = rows.utf8(0);
+            if (!runCode || sosaBytes != *runCode) {
+                runCode = std::string(sosaBytes);
+                sosa = rows.text(0);
+                asset = assets->find(sosa);
                 // kojiosa1: the name, its not-found text, one blank for an empty code.
-                name = r.sosa.trimmed().isEmpty() ? QStringLiteral(" ")
-                       : asset                    ? asset->imeosa
-                                                  : QStringLiteral("*** nepoznato ***");
+                name = sosa.trimmed().isEmpty() ? QStringLiteral(" ")
+                       : asset                  ? asset->imeosa
+                                                : QStringLiteral("*** nepoznato ***");
             }
-            const size_t index = asset ? size_t(asset - assets->inOrder().data()) : 0;
-            std::vector<ListRow> *list = nullptr;
-            if (r.sifratec.isEmpty()) {
-                list = &withoutLocation;
-            } else {
-                if (asset) {
-                    placed[index] += r.kol;
-                    if (!places.contains(r.sifratec))
-                        unknownPlace[index] += r.kol;
-                }
-                auto it = lists.find(r.sifratec);
-                if (it == lists.end() && o.range.contains(r.sifratec)) {
-                    it = lists.insert(r.sifratec, {});
-                    codes << r.sifratec;
-                }
-                if (it != lists.end())
-                    list = &it.value();
+            const std::string_view placeBytes = rows.utf8(1);
+            auto place = placesOfRows.find(std::string(placeBytes));
+            if (place == placesOfRows.end()) {
+                PlaceOfRows p{rows.text(1)};
+                p.known = places.contains(p.code);
+                if (p.code.isEmpty())
+                    p.list = &withoutLocation;
+                else if (const auto it = lists.find(p.code); it != lists.end())
+                    p.list = &it.value();
+                place = placesOfRows.emplace(std::string(placeBytes), std::move(p)).first;
             }
-            if (list && !r.kol.isZero())
-                list->push_back({asset ? QString() : r.sosa, asset, name, r.kol,
-                                 numbers ? numbers->of(r.sosa, r.sifratec).join(QLatin1Char(' ')) : QString()});
+            const PlaceOfRows &p = place->second;
+            const Decimal kol = rows.decimal(2);
+            if (asset && !p.code.isEmpty()) {
+                const size_t index = size_t(asset - assets->inOrder().data());
+                placed[index] += kol;
+                if (!p.known)
+                    unknownPlace[index] += kol;
+            }
+            if (p.list && !kol.isZero())
+                p.list->push_back({asset ? QString() : sosa, asset, name, kol,
+                                   numbers ? numbers->of(sosa, p.code).join(QLatin1Char(' ')) : QString()});
         }
     }
-    const bool noneInRange = codes.isEmpty();
     if (noneInRange) {
         lists.insert(QString(), std::move(withoutLocation));
         codes << QString();
     }
-    std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) {
-        const QString ta = a.trimmed();
-        const QString tb = b.trimmed();
-        return ta != tb ? ta < tb : a < b;
-    });
-    if (noneInRange)
-        s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijedne lokacije")),
-                            MessageIcon::Information);
 
     PageWriter page(s, QStringLiteral("inventura.html"));
     page.head(QStringLiteral("inventurne liste"), PageWriter::Head::LinkFirst);
@@ -375,8 +435,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         std::vector<ListRow> list;
         for (const AssetRecord &a : assets->inOrder()) {
             // KT and KN belong to the code: its first record carries them for every record of it.
-            const AssetRecord *first = assets->find(a.sosa);
-            const size_t index = size_t(first - assets->inOrder().data());
+            const size_t index = size_t(&assets->firstOfCode(a) - assets->inOrder().data());
             const Decimal k = tables->of(a.sosa, &a).values.stanje;
             const Decimal kt = placed[index];
             const Decimal kn = unknownPlace[index];

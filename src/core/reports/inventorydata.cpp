@@ -8,6 +8,8 @@
 #include "store/storedtext.h"
 #include "store/store.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -16,26 +18,58 @@ namespace osa::reports {
 
 using store::Table;
 
-AssetRecords::AssetRecords(Session &session, const QString &order)
+AssetRecords::AssetRecords(Session &session, const QString &order, int fields, const std::optional<QStringList> &accounts)
 {
+    if (accounts && accounts->isEmpty())
+        return;
     const store::OrderDef *o = store::tableDef(Table::osa).order(order);
+    QString where = QStringLiteral(" WHERE deleted = 0");
+    QString accountList;
+    if (accounts) {
+        where += QStringLiteral(" AND racun IN (SELECT value FROM json_each(?1))");
+        accountList = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*accounts)).toJson(QJsonDocument::Compact));
+    }
+    const QString table = session.store().name(Table::osa);
     store::Statement st = session.db().prepare(
-        QStringLiteral("SELECT sosa, imeosa, napomena, racun, sgra, leadnum(sosa) < 0, recno FROM ")
-        + session.store().name(Table::osa) + QStringLiteral(" WHERE deleted = 0 ORDER BY ")
-        + (o ? o->orderBy : QStringLiteral("recno")));
+        QStringLiteral("SELECT sosa, imeosa, %1, %2, %3, leadnum(sosa) < 0, recno FROM ")
+                .arg(fields & Notes ? QStringLiteral("napomena") : QStringLiteral("''"),
+                     fields & Account ? QStringLiteral("racun") : QStringLiteral("''"),
+                     fields & Group ? QStringLiteral("sgra") : QStringLiteral("''"))
+            + table + where
+        + QStringLiteral(" ORDER BY ") + (o ? o->orderBy : QStringLiteral("recno")));
+    store::Statement count = session.db().prepare(QStringLiteral("SELECT count(*) FROM ") + table + where);
+    if (accounts) {
+        st.bind(1, accountList);
+        count.bind(1, accountList);
+    }
     // Sized once: growing by doubling would hold a library's records twice for a moment.
-    m_records.reserve(size_t(session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ")
-                                                    + session.store().name(Table::osa)
-                                                    + QStringLiteral(" WHERE deleted = 0"))));
-    QHash<QString, qint64> firstRecno;
+    count.step();
+    m_records.reserve(size_t(count.integer(0)));
+    // The entry number of each record, to tell the first of a code where the order puts a later
+    // one first (by name); one lookup of the code per record.
+    std::vector<qint64> recnos;
+    if (fields & ByCode)
+        recnos.reserve(m_records.capacity());
     store::SharedCodes shared; // the accounts and groups, held once each
     while (st.step()) {
-        AssetRecord r{st.text(0), st.text(1), st.text(2), shared(st.text(3)), shared(st.text(4)), st.integer(5) != 0};
+        AssetRecord r;
+        r.sosa = st.text(0);
+        r.imeosa = st.text(1);
+        if (fields & Notes)
+            r.napomena = st.text(2);
+        if (fields & Account)
+            r.racun = shared(st.text(3));
+        if (fields & Group)
+            r.sgra = shared(st.text(4));
+        r.negativeCode = st.integer(5) != 0;
         const qint64 recno = st.integer(6);
-        auto it = firstRecno.find(r.sosa);
-        if (it == firstRecno.end() || recno < it.value()) {
-            firstRecno.insert(r.sosa, recno);
-            m_first.insert(r.sosa, qsizetype(m_records.size()));
+        if (fields & ByCode) {
+            const qsizetype index = qsizetype(m_records.size());
+            const qsizetype known = m_first.size();
+            qsizetype &first = m_first[r.sosa];
+            if (m_first.size() != known || recno < recnos[size_t(first)])
+                first = index;
+            recnos.push_back(recno);
         }
         m_records.push_back(std::move(r));
     }
@@ -50,9 +84,12 @@ const AssetRecord *AssetRecords::find(const QString &sosa) const
 QHash<QString, LineFacts> allLineFacts(Session &session)
 {
     // Ordered by sosa the pass stays inside the covering index promet_sosa (recno is its rowid).
+    // Only the kinds counted below leave it: the depreciation and count lines, most of a register's,
+    // are passed over inside SQLite (the kind is the last two characters of codedok).
     store::Statement st = session.db().prepare(QStringLiteral("SELECT sosa, codedok, kol, iznos, datum, recno FROM ")
                                                + session.store().name(Table::promet)
-                                               + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa"));
+                                               + QStringLiteral(" WHERE deleted = 0 AND substr(codedok, -2) IN ('pr', 'ra', 'io')"
+                                                                " ORDER BY sosa"));
     QHash<QString, LineFacts> out;
     QByteArray current; // the code of the lines being summed, compared as stored bytes
     LineFacts facts;
@@ -96,6 +133,15 @@ QHash<QString, LineFacts> allLineFacts(Session &session)
     }
     if (any)
         out.insert(QString::fromUtf8(current), facts);
+    return out;
+}
+
+std::vector<documents::AssetValues> recordValues(const AssetRecords &assets, const documents::ValueTable &values)
+{
+    std::vector<documents::AssetValues> out;
+    out.reserve(assets.inOrder().size());
+    for (const AssetRecord &a : assets.inOrder())
+        out.push_back(values.value(a.sosa));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "documents/values.h"
 #include "common/pagecell.h"
 #include "common/writeresult.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,15 +40,29 @@ struct AssetRecord
 };
 
 // The assets of `osa` not deleted, in an order of the table ("sosa", "imeosa", "valsosa"; any
-// other name: entry order). find() gives the first record of a code in entry order, as a lookup
-// from the top of the table finds it.
+// other name: entry order); with `accounts`, only those whose `racun` is one of them exactly.
+// find() gives the first record of a code in entry order among those read, as a lookup from the
+// top of the table finds it; it and firstOfCode() answer only with `ByCode` among the fields, which
+// costs a table of the codes. A field left out of `fields` reads as empty.
 class AssetRecords
 {
 public:
-    AssetRecords(Session &session, const QString &order);
+    enum Field { Notes = 1, Account = 2, Group = 4, ByCode = 8 };
+
+    AssetRecords(Session &session, const QString &order, int fields,
+                 const std::optional<QStringList> &accounts = std::nullopt);
 
     const std::vector<AssetRecord> &inOrder() const { return m_records; }
     const AssetRecord *find(const QString &sosa) const;
+    // The first record of the code of a record read (the record itself when find() knows no
+    // record of its code); no lookup where no code has two records.
+    const AssetRecord &firstOfCode(const AssetRecord &record) const
+    {
+        if (m_first.size() == qsizetype(m_records.size()))
+            return record;
+        const AssetRecord *first = find(record.sosa);
+        return first ? *first : record;
+    }
 
 private:
     std::vector<AssetRecord> m_records;
@@ -68,6 +84,21 @@ struct LineFacts
 
 // The facts of every asset with lines, by code, in one ordered pass over `promet`.
 QHash<QString, LineFacts> allLineFacts(Session &session);
+
+// A table of the whole register's figures reduced to the records', parallel to inOrder(), so that a
+// page that needs several such tables holds one at a time and looks none up per row.
+std::vector<documents::AssetValues> recordValues(const AssetRecords &assets, const documents::ValueTable &values);
+// What `fact` takes from each record's LineFacts (those of its code exactly).
+template<typename F>
+auto recordFacts(const AssetRecords &assets, Session &session, F fact)
+{
+    const QHash<QString, LineFacts> facts = allLineFacts(session);
+    std::vector<decltype(fact(LineFacts()))> out;
+    out.reserve(assets.inOrder().size());
+    for (const AssetRecord &a : assets.inOrder())
+        out.push_back(fact(facts.value(a.sosa)));
+    return out;
+}
 
 // A location record of `tecaj` (the first of its code in entry order).
 struct LocationRecord

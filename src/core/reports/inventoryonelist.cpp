@@ -10,8 +10,12 @@
 #include "store/database.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "store/storedtext.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <string>
 
 namespace osa::reports {
 
@@ -19,22 +23,61 @@ using store::Table;
 
 namespace {
 
-// The rows of `tkokamo` with a quantity, per asset, in order of the location code.
+// A row of `tkokamo` with a quantity.
 struct Placement
 {
     QString sifratec;
     Decimal kol;
 };
 
-QHash<QString, std::vector<Placement>> placementsByAsset(Session &s)
+// The rows of `tkokamo` with a quantity, per asset code (as stored), each asset's in order of the
+// location code and entry order. Held in two flat tables, the location codes once each: a table
+// of a vector per code held a library's placements twice over.
+class Placements
 {
-    store::Statement st = s.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol FROM ") + s.store().name(Table::tkokamo)
-                                         + QStringLiteral(" WHERE deleted = 0 AND kol <> 0 ORDER BY sifratec, recno"));
-    QHash<QString, std::vector<Placement>> out;
-    while (st.step())
-        out[st.text(0)].push_back({st.text(1), st.decimal(2)});
-    return out;
-}
+public:
+    explicit Placements(Session &s)
+    {
+        store::Statement st = s.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol FROM ") + s.store().name(Table::tkokamo)
+                                             + QStringLiteral(" WHERE deleted = 0 AND kol <> 0 ORDER BY sosa, sifratec, recno"));
+        store::SharedCodes codes;
+        std::string current; // the code of the asset being read, as stored bytes
+        while (st.step()) {
+            const std::string_view sosa = st.utf8(0);
+            if (m_assets.empty() || sosa != current) {
+                current = std::string(sosa);
+                m_assets.push_back({st.text(0), m_rows.size(), 0});
+            }
+            m_rows.push_back({codes(st.text(1)), st.decimal(2)});
+            ++m_assets.back().count;
+        }
+        // Looked up in the order of the text, which a code of characters beyond the first 65,536
+        // can leave from the stored order.
+        const auto byCode = [](const Asset &a, const Asset &b) { return a.sosa < b.sosa; };
+        if (!std::is_sorted(m_assets.begin(), m_assets.end(), byCode))
+            std::sort(m_assets.begin(), m_assets.end(), byCode);
+    }
+
+    // The placements of the asset code `sosa`, exactly as stored.
+    std::span<const Placement> of(const QString &sosa) const
+    {
+        const auto it = std::lower_bound(m_assets.begin(), m_assets.end(), sosa,
+                                         [](const Asset &a, const QString &code) { return a.sosa < code; });
+        if (it == m_assets.end() || it->sosa != sosa)
+            return {};
+        return {m_rows.data() + it->first, it->count};
+    }
+
+private:
+    struct Asset
+    {
+        QString sosa;
+        size_t first; // in m_rows
+        size_t count;
+    };
+    std::vector<Asset> m_assets;
+    std::vector<Placement> m_rows;
+};
 
 // `kojitec`: the location's name, its not-found text, three blanks for an empty code.
 QString locationName(const QHash<QString, LocationRecord> &places, const QString &code)
@@ -101,22 +144,30 @@ WriteResult writeOneList(Session &s)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE2.ispis.");
     const OneListOptions o = OneListOptions::fromSettings(s.settings());
-    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"));
-    documents::ValuesAndDates figures;
-    if (o.withoutDate)
-        figures.values = documents::allAssetValues(s);
-    else
-        figures = documents::allValuesAndDates(s);
-    const documents::ValueTable &values = figures.values;
-    const QHash<QString, QDate> &dates = figures.dates;
-    QHash<QString, std::vector<Placement>> placements;
+    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"),
+                              o.notes ? AssetRecords::Notes : 0);
+    const std::vector<AssetRecord> &records = assets.inOrder();
+    // The unit price of each record, for its unassigned part.
+    std::vector<Decimal> unitPrices;
+    if (o.withLocations && o.acquisitionValues)
+        unitPrices = recordFacts(assets, s, [](const LineFacts &f) { return f.unitPrice(); });
+    std::vector<documents::AssetValues> values;
+    std::vector<QDate> dates;
+    if (o.withoutDate) {
+        values = recordValues(assets, documents::allAssetValues(s));
+    } else {
+        documents::ValuesAndDates figures = documents::allValuesAndDates(s);
+        dates.reserve(records.size());
+        for (const AssetRecord &a : records)
+            dates.push_back(figures.dates.value(a.sosa));
+        figures.dates = {};
+        values = recordValues(assets, figures.values);
+    }
+    std::optional<Placements> placements;
     QHash<QString, LocationRecord> places;
-    QHash<QString, LineFacts> facts;
     if (o.withLocations) {
-        placements = placementsByAsset(s);
+        placements.emplace(s);
         places = locationRecords(s);
-        if (o.acquisitionValues)
-            facts = allLineFacts(s);
     }
 
     PageWriter page(s, QStringLiteral("inventura2.html"));
@@ -144,8 +195,11 @@ WriteResult writeOneList(Session &s)
     Decimal acquisitionSum;
     Decimal writtenOffSum;
     qint64 number = 0;
-    for (const AssetRecord &a : assets.inOrder()) {
-        const documents::AssetValues v = values.value(a.sosa);
+    const Cell counted = Cell(underscores(20)).center(); // where the counted quantity is written
+    std::vector<QList<Cell>> rows; // of one asset
+    for (size_t i = 0; i < records.size(); ++i) {
+        const AssetRecord &a = records[i];
+        const documents::AssetValues &v = values[i];
         const Decimal q = v.stanje;
         if (q.isZero() || !o.filter.matches(a.imeosa))
             continue;
@@ -156,7 +210,7 @@ WriteResult writeOneList(Session &s)
 
         QList<Cell> first{Cell::number(++number).center(), Cell(a.shownCode()), Cell(a.imeosa)};
         if (!o.withoutDate)
-            first << Cell(dateText(dates.value(a.sosa))).center();
+            first << Cell(dateText(dates[i])).center();
         if (o.acquisitionValues)
             first << Cell(zarez5(acquisition)).right();
         if (o.writtenOffValues)
@@ -183,16 +237,16 @@ WriteResult writeOneList(Session &s)
                 cells << Cell(*place);
             if (o.quantities)
                 cells << Cell(zarez3(quantity)).right();
-            cells << Cell(underscores(20)).center();
+            cells << counted;
             return cells;
         };
 
-        std::vector<QList<Cell>> rows;
+        rows.clear();
         if (!o.withLocations) {
-            rows.push_back(part(first, std::nullopt, q));
+            rows.push_back(part(std::move(first), std::nullopt, q));
         } else {
             Decimal placedSum;
-            for (const Placement &p : placements.value(a.sosa)) {
+            for (const Placement &p : placements->of(a.sosa)) {
                 placedSum += p.kol;
                 const QString place = p.sifratec + QLatin1Char(' ') + locationName(places, p.sifratec);
                 rows.push_back(part(rows.empty() ? first : further(QString()), place, p.kol));
@@ -201,7 +255,7 @@ WriteResult writeOneList(Session &s)
             if (remainder > Decimal()) {
                 // The unit price stands beside the unassigned part for information only: the
                 // asset's whole acquisition value is already in its first row and in the sum.
-                const QString price = o.acquisitionValues ? zarez(facts.value(a.sosa).unitPrice()) : QString();
+                const QString price = o.acquisitionValues ? zarez(unitPrices[i]) : QString();
                 rows.push_back(part(rows.empty() ? first : further(price), QStringLiteral("neraspoređeno"), remainder));
             }
             if (rows.empty()) {
@@ -210,14 +264,14 @@ WriteResult writeOneList(Session &s)
                 cells << Cell();
                 if (o.quantities)
                     cells << Cell();
-                cells << Cell(underscores(20)).center();
+                cells << counted;
                 rows.push_back(cells);
             }
         }
-        for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t r = 0; r < rows.size(); ++r) {
             if (o.notes)
-                rows[i] << Cell(i + 1 == rows.size() ? a.napomena : QString());
-            page.row(rows[i]);
+                rows[r] << Cell(r + 1 == rows.size() ? a.napomena : QString());
+            page.row(rows[r]);
         }
     }
 
@@ -254,10 +308,11 @@ WriteResult printOneList(Session &s)
 WriteResult writeFlatTable(Session &s)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE2a.ispis.");
-    const AssetRecords assets(s, QStringLiteral("sosa"));
-    const documents::ValueTable values = documents::allAssetValues(s);
-    const QHash<QString, LineFacts> facts = allLineFacts(s);
-    const QHash<QString, std::vector<Placement>> placements = placementsByAsset(s);
+    const AssetRecords assets(s, QStringLiteral("sosa"), AssetRecords::Account | AssetRecords::Group);
+    const std::vector<AssetRecord> &records = assets.inOrder();
+    const std::vector<QDate> dates = recordFacts(assets, s, [](const LineFacts &f) { return f.firstAcquisition; });
+    const std::vector<documents::AssetValues> values = recordValues(assets, documents::allAssetValues(s));
+    const Placements placements(s);
     QHash<QString, QString> counterAccounts;
     {
         store::Statement st = s.db().prepare(QStringLiteral("SELECT racun, protukonto FROM ") + s.store().name(Table::kpl)
@@ -275,12 +330,13 @@ WriteResult writeFlatTable(Session &s)
                  Cell(QStringLiteral("ispravak")), Cell(QStringLiteral("sadašnja vrijednost")),
                  Cell(QStringLiteral("lokacija")), Cell(QStringLiteral("količina"))});
     const auto plain = [](FineAmount x) { return decimalText(x.rounded(2), 2, false); };
-    for (const AssetRecord &a : assets.inOrder()) {
-        const documents::AssetValues v = values.value(a.sosa);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const AssetRecord &a = records[i];
+        const documents::AssetValues &v = values[i];
         const Decimal q = v.stanje;
         if (q.isZero())
             continue;
-        const QString date = dateText(facts.value(a.sosa).firstAcquisition);
+        const QString date = dateText(dates[i]);
         const QString counter = counterAccounts.value(a.racun);
         const auto row = [&](const QString &code, Decimal k, const QString &place) {
             page.row({Cell(QStringLiteral("S")), Cell(code), Cell(a.imeosa), Cell(date).center(), Cell(a.sgra),
@@ -291,7 +347,7 @@ WriteResult writeFlatTable(Session &s)
                       Cell(zarez3(k)).right()});
         };
         Decimal placedSum;
-        for (const Placement &p : placements.value(a.sosa)) {
+        for (const Placement &p : placements.of(a.sosa)) {
             placedSum += p.kol;
             row(a.shownCode(), p.kol, p.sifratec);
         }

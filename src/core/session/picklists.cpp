@@ -153,10 +153,13 @@ int copyErbeToTkokamo(Session &s)
 {
     Store &store = s.store();
     Transaction tx(s.db());
-    s.db().exec(QStringLiteral("UPDATE ") + store.name(Table::tkokamo)
-                + QStringLiteral(" SET erbe = coalesce((SELECT o.erbe FROM ") + store.name(Table::osa)
-                + QStringLiteral(" o WHERE o.deleted = 0 AND o.sosa = ") + store.name(Table::tkokamo)
-                + QStringLiteral(".sosa ORDER BY o.recno LIMIT 1), 0) WHERE deleted = 0"));
+    const QString ordinal = QStringLiteral("coalesce((SELECT o.erbe FROM ") + store.name(Table::osa)
+                            + QStringLiteral(" o WHERE o.deleted = 0 AND o.sosa = ") + store.name(Table::tkokamo)
+                            + QStringLiteral(".sosa ORDER BY o.recno LIMIT 1), 0)");
+    // A row that already holds its asset's ordinal is left alone: rewriting every row cost a write
+    // of the whole table on each opening of the inventory lists, where usually nothing changed.
+    s.db().exec(QStringLiteral("UPDATE ") + store.name(Table::tkokamo) + QStringLiteral(" SET erbe = ") + ordinal
+                + QStringLiteral(" WHERE deleted = 0 AND erbe IS NOT ") + ordinal);
     const int written = s.db().changes();
     tx.commit();
     return written;

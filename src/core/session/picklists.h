@@ -48,7 +48,7 @@ const PickList &buildArtec(Session &s);
 const PickList &buildArosa(Session &s);
 
 // Copies each asset's ordinal `erbe` into all its tkokamo rows (0 when the asset is missing), in
-// one transaction. Returns the number of rows written.
+// one transaction. Returns the number of rows written: those that did not hold it already.
 int copyErbeToTkokamo(Session &s);
 
 // The latest and the earliest `datum` of all document lines not deleted (filters ignored). An

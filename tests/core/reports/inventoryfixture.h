@@ -31,9 +31,10 @@ public:
         ts.addAsset(code, name, racun);
         ts.addLine(acquisition, code, QDate(2024, 3, 1), d(kol), d(price));
     }
-    void place(const QString &code, const QString &location, const char *kol)
+    // Returns the row's record number.
+    qint64 place(const QString &code, const QString &location, const char *kol)
     {
-        ts.store().append(store::Table::tkokamo, {{QStringLiteral("sosa"), code},
+        return ts.store().append(store::Table::tkokamo, {{QStringLiteral("sosa"), code},
                                                   {QStringLiteral("sifratec"), location},
                                                   {QStringLiteral("kol"), v(d(kol))}});
     }

@@ -23,6 +23,7 @@ private slots:
     void rangeComparedAsText();
     void rowsAndTotals();
     void emptyRangeIsAnsweredBeforeTheLinesAreRead();
+    void storedAccountsJoinWithoutTheirBlanks();
     void pagePerList();
 };
 
@@ -107,6 +108,40 @@ void TstInventoryByAccount::emptyRangeIsAnsweredBeforeTheLinesAreRead()
     const QList<HtmlTable> tables = f.dataTables(Page);
     QCOMPARE(tables.size(), 1);
     QVERIFY(!f.text(Page).contains(QStringLiteral("stol")));
+}
+
+// An account is stored as typed: with blanks around it, it is the same account, and blanks alone
+// are no account.
+void TstInventoryByAccount::storedAccountsJoinWithoutTheirBlanks()
+{
+    InventoryFixture f;
+    f.ts.addAccount(QStringLiteral("2"), QStringLiteral("oprema"));
+    f.asset(QStringLiteral("1"), QStringLiteral("stol"), "1", "10", QStringLiteral("2"));
+    f.asset(QStringLiteral("2"), QStringLiteral("ormar"), "1", "10", QStringLiteral(" 2 "));
+    f.asset(QStringLiteral("3"), QStringLiteral("klupa"), "1", "10", QStringLiteral("   "));
+    f.asset(QStringLiteral("4"), QStringLiteral("ploča"), "1", "10", QStringLiteral("3"));
+    const auto names = [&f] {
+        QStringList out;
+        for (const HtmlTable &t : f.dataTables(Page))
+            for (const QStringList &row : t.rows)
+                if (!row.value(2).isEmpty())
+                    out << row.value(2);
+        return out;
+    };
+
+    f.set("korracunod", QStringLiteral("2"));
+    f.set("korracundo", QStringLiteral("2"));
+    QVERIFY(reports::writeAccountLists(f.ts.session()));
+    QCOMPARE(f.dataTables(Page).size(), 1);
+    QVERIFY(f.text(Page).contains(QStringLiteral(">2 oprema<")));
+    QCOMPARE(names(), (QStringList{QStringLiteral("stol"), QStringLiteral("ormar")}));
+
+    f.set("korracunod", QStringLiteral("5"));
+    f.set("korracundo", QStringLiteral("6"));
+    QVERIFY(reports::writeAccountLists(f.ts.session()));
+    QCOMPARE(f.dataTables(Page).size(), 1);
+    QCOMPARE(names(), QStringList{QStringLiteral("klupa")});
+    QCOMPARE(f.ts.prompter().lastMessage(), QStringLiteral("U zadanom rasponu nema nijednog konta."));
 }
 
 void TstInventoryByAccount::rowsAndTotals()

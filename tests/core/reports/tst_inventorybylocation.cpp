@@ -36,6 +36,9 @@ class TstInventoryByLocation : public QObject
 private slots:
     void rangeComparedAsText_data();
     void rangeComparedAsText();
+    void emptyRangeIsAnsweredBeforeTheLinesAreRead_data();
+    void emptyRangeIsAnsweredBeforeTheLinesAreRead();
+    void locationWithOnlyDeletedRowsIsNotListed();
     void rangeBoxesOfferPlacedLocations();
     void unassignedAssets();
     void negativeCodesShownEmpty();
@@ -116,6 +119,81 @@ void TstInventoryByLocation::rangeComparedAsText()
     QCOMPARE(!f.ts.prompter().messages.isEmpty(), told);
     if (told && from == QLatin1String("2"))
         QVERIFY(f.ts.prompter().lastMessage().contains(QStringLiteral("dolazi iza")));
+}
+
+void TstInventoryByLocation::emptyRangeIsAnsweredBeforeTheLinesAreRead_data()
+{
+    QTest::addColumn<bool>("unassigned");
+    QTest::addColumn<bool>("rowWithoutLocation");
+    QTest::addColumn<bool>("linesNeeded");
+
+    QTest::newRow("nothing to list: the lines are never read") << false << false << false;
+    QTest::newRow("unassigned assets: told before the lines") << true << false << true;
+    QTest::newRow("a row without location: told before the lines") << false << true << true;
+}
+
+void TstInventoryByLocation::emptyRangeIsAnsweredBeforeTheLinesAreRead()
+{
+    QFETCH(bool, unassigned);
+    QFETCH(bool, rowWithoutLocation);
+    QFETCH(bool, linesNeeded);
+
+    InventoryFixture f;
+    allOff(f);
+    f.set("korispinvneras", unassigned);
+    f.ts.addLocation(QStringLiteral("01"), QStringLiteral("Zbornica"));
+    f.asset(QStringLiteral("1"), QStringLiteral("stol"), "2", "10");
+    f.place(QStringLiteral("1"), QStringLiteral("01"), "1");
+    if (rowWithoutLocation)
+        f.place(QStringLiteral("1"), QString(), "1");
+    f.set("korsifratecod", QStringLiteral("5"));
+    f.set("korsifratecdo", QStringLiteral("9"));
+    f.ts.store().db().exec(QStringLiteral("ALTER TABLE promet RENAME TO promet_nedostupan"));
+
+    WriteResult written;
+    QString failure;
+    try {
+        written = reports::writeLocationLists(f.ts.session());
+    } catch (const store::StoreError &e) {
+        failure = e.message();
+    }
+    QCOMPARE(f.ts.prompter().messages.size(), 1);
+    QCOMPARE(f.ts.prompter().messages.first().text, QStringLiteral("U zadanom rasponu nema nijedne lokacije."));
+    if (linesNeeded) {
+        QVERIFY2(!failure.isEmpty(), "the page lists figures, so it must have read the lines");
+        return;
+    }
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(written.ok(), qPrintable(written.error));
+    const QList<HtmlTable> tables = f.dataTables(Page);
+    QCOMPARE(tables.size(), 1);
+    QCOMPARE(tables.first().rows.size(), 1); // the total row of the empty list alone
+    QVERIFY(!f.text(Page).contains(QStringLiteral("stol")));
+}
+
+void TstInventoryByLocation::locationWithOnlyDeletedRowsIsNotListed()
+{
+    InventoryFixture f;
+    allOff(f);
+    f.ts.addLocation(QStringLiteral("01"), QStringLiteral("Zbornica"));
+    f.ts.addLocation(QStringLiteral("02"), QStringLiteral("Knjižnica"));
+    f.asset(QStringLiteral("1"), QStringLiteral("stol"), "3", "10");
+    f.place(QStringLiteral("1"), QStringLiteral("01"), "1");
+    f.ts.store().markDeleted(store::Table::tkokamo, f.place(QStringLiteral("1"), QStringLiteral("01"), "1"));
+    f.ts.store().markDeleted(store::Table::tkokamo, f.place(QStringLiteral("1"), QStringLiteral("02"), "1"));
+
+    QVERIFY(reports::writeLocationLists(f.ts.session()));
+    QVERIFY(f.text(Page).contains(QStringLiteral(">01 Zbornica<")));
+    QVERIFY(!f.text(Page).contains(QStringLiteral("Knjižnica")));
+    const QList<HtmlTable> tables = f.dataTables(Page);
+    QCOMPARE(tables.size(), 1);
+    QCOMPARE(tables[0].rows.size(), 2); // the live row and the total
+    QVERIFY(f.ts.prompter().messages.isEmpty());
+
+    f.set("korsifratecod", QStringLiteral("02"));
+    f.set("korsifratecdo", QStringLiteral("02"));
+    QVERIFY(reports::writeLocationLists(f.ts.session()));
+    QCOMPARE(f.ts.prompter().lastMessage(), QStringLiteral("U zadanom rasponu nema nijedne lokacije."));
 }
 
 void TstInventoryByLocation::rangeBoxesOfferPlacedLocations()

@@ -180,6 +180,9 @@ void TstInventoryOneList::byLocation()
     f.ts.addLine(io, QStringLiteral("-7"), QDate(2025, 1, 1), d("1"), d("2.5"));
     f.place(QStringLiteral("-7"), QStringLiteral("02"), "1");
     f.place(QStringLiteral("-7"), QStringLiteral("01"), "2");
+    // A deleted row and a row without a quantity are no parts (they would come first, at "00").
+    f.ts.store().markDeleted(store::Table::tkokamo, f.place(QStringLiteral("-7"), QStringLiteral("00"), "1"));
+    f.place(QStringLiteral("-7"), QStringLiteral("00"), "0");
     // 3 pieces with 4 placed: the location part alone.
     f.asset(QStringLiteral("8"), QStringLiteral("ormar"), "3", "100");
     f.place(QStringLiteral("8"), QStringLiteral("03"), "4");

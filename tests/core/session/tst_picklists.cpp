@@ -268,6 +268,7 @@ void TestPickLists::erbeIsCopiedToLocationRows()
     QCOMPARE(erbe(c), 1);
     QCOMPARE(erbe(missing), 0);
     QCOMPARE(erbe(ofDeleted), 0);
+    QCOMPARE(copyErbeToTkokamo(ts.session()), 0); // every row holds its ordinal already
 }
 
 void TestPickLists::lineDates()
