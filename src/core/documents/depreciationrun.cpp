@@ -291,6 +291,22 @@ void complete(Figures &f, std::string_view key, const LinesOutsideTheIndex &outs
         f.firstAcquisitionDate = startDate(outside.datumu.value(f.firstAcquisition), f.firstAcquisitionDate);
 }
 
+// The lines go into promet LinesPerInsert at a time, in record order, through one statement
+// prepared once (the last few through one of their own): a statement per line would pay SQLite's
+// setup of a statement, and of the journal's trigger, for every line.
+constexpr int LinesPerInsert = 64;
+constexpr int InsertColumns = 13;
+
+QString insertSql(const QString &promet, int rows)
+{
+    QString sql = QStringLiteral("INSERT INTO ") + promet
+                  + QStringLiteral(" (codedok, codepro, datum, sosa, imeosa, racun, racun1, iznos, stopagra, kol, duguje,"
+                                   " naziv, izvor) VALUES ");
+    for (int r = 0; r < rows; ++r)
+        sql += (r ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
 // A line the run writes, planned before any is written so that its keys are taken in one go.
 struct Planned
 {
@@ -438,27 +454,36 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
     const store::TableDef &def = store::tableDef(Table::promet);
     const QString naziv = store::normaliseForField(*def.field(QStringLiteral("naziv")), target.naziv).toString();
     store::Transaction tx(session.db());
-    store::Statement insert = session.db().prepare(
-        QStringLiteral("INSERT INTO ") + promet
-        + QStringLiteral(" (codedok, codepro, datum, sosa, imeosa, racun, racun1, iznos, stopagra, kol, duguje, naziv, izvor)"
-                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"));
-    // Parameters kept bound from one line to the next: the document's code, date and description.
-    insert.bind(1, target.codedok).bind(3, target.datum).bind(12, naziv);
-    for (size_t i = 0; i < planned.size(); ++i) {
-        const Planned &p = planned[i];
-        session.sosa = p.sosa;
-        insert.bind(2, keys[qsizetype(i)])
-            .bind(4, p.sosa)
-            .bind(5, p.imeosa)
-            .bind(6, p.racun)
-            .bind(7, p.racun1)
-            .bind(8, p.iznos)
-            .bind(9, p.rate)
-            .bind(10, p.kol)
-            .bind(11, p.duguje)
-            .bind(13, p.izvor); // the overview sums by the line's source, printed or not
+    // The document's code, date and description stay bound from one statement to the next.
+    auto insertOf = [&](int rows) {
+        store::Statement st = session.db().prepare(insertSql(promet, rows));
+        for (int r = 0; r < rows; ++r)
+            st.bind(r * InsertColumns + 1, target.codedok).bind(r * InsertColumns + 3, target.datum).bind(r * InsertColumns + 12, naziv);
+        return st;
+    };
+    store::Statement full = insertOf(LinesPerInsert);
+    for (size_t from = 0; from < planned.size(); from += LinesPerInsert) {
+        const int rows = int(std::min(planned.size() - from, size_t(LinesPerInsert)));
+        store::Statement rest = rows < LinesPerInsert ? insertOf(rows) : store::Statement();
+        store::Statement &insert = rows < LinesPerInsert ? rest : full;
+        for (int r = 0; r < rows; ++r) {
+            const size_t i = from + size_t(r);
+            const Planned &p = planned[i];
+            const int o = r * InsertColumns;
+            session.sosa = p.sosa;
+            insert.bind(o + 2, keys[qsizetype(i)])
+                .bind(o + 4, p.sosa)
+                .bind(o + 5, p.imeosa)
+                .bind(o + 6, p.racun)
+                .bind(o + 7, p.racun1)
+                .bind(o + 8, p.iznos)
+                .bind(o + 9, p.rate)
+                .bind(o + 10, p.kol)
+                .bind(o + 11, p.duguje)
+                .bind(o + 13, p.izvor); // the overview sums by the line's source, printed or not
+            result.total += p.kol * p.duguje;
+        }
         insert.exec();
-        result.total += p.kol * p.duguje;
     }
     result.lines = int(planned.size());
     tx.commit();
