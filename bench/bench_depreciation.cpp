@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -47,14 +49,18 @@ int main(int argc, char **argv)
     std::vector<double> writeLimit;
     std::vector<double> run;
     int lines = 0;
-    for (int i = 0; i < 3; ++i) {
+    // `work` on a session opened on a fresh copy of the register, as osa-cli's verb meets it.
+    auto onFreshCopy = [&](const std::function<void(osa::Session &)> &work) {
         if (!reg.renew())
-            return 1;
-        {
-            osa::bench::BenchSession bench;
-            osa::Session &s = bench.session();
-            bench.open(reg.workFolder());
-            s.journalPlace = QStringLiteral("amortizacija");
+            throw std::runtime_error("the register could not be copied");
+        osa::bench::BenchSession bench;
+        bench.open(reg.workFolder());
+        bench.session().journalPlace = QStringLiteral("amortizacija");
+        work(bench.session());
+        bench.close();
+    };
+    for (int i = 0; i < 3; ++i) {
+        onFreshCopy([&](osa::Session &s) {
             readLimit.push_back(osa::bench::seconds([&] { osa::bench::plainPass(s); }));
             osa::documents::DepreciationFields f = osa::documents::proposeDepreciationDocument(s);
             f.again = true;
@@ -63,16 +69,8 @@ int main(int argc, char **argv)
             if (!created.created)
                 throw std::runtime_error("the depreciation document was not made");
             lines = created.run.lines;
-            bench.close();
-        }
-        if (!reg.renew())
-            return 1;
-        osa::bench::BenchSession bench;
-        osa::Session &s = bench.session();
-        bench.open(reg.workFolder());
-        s.journalPlace = QStringLiteral("amortizacija");
-        writeLimit.push_back(osa::bench::seconds([&] { plainInsert(s, lines); }));
-        bench.close();
+        });
+        onFreshCopy([&](osa::Session &s) { writeLimit.push_back(osa::bench::seconds([&] { plainInsert(s, lines); })); });
     }
     const double readL = osa::bench::median(readLimit);
     const double writeL = osa::bench::median(writeLimit);
