@@ -40,6 +40,8 @@ void plainInsert(osa::Session &s, int lines)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // As osa-cli opens them: this program's connections are used from one thread.
+    osa::store::openConnectionsWithoutMutex();
     QTextStream out(stdout);
     const osa::bench::BenchRegister reg(out);
     if (!reg.ok())
