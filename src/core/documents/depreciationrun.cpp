@@ -307,14 +307,39 @@ QString insertSql(const QString &promet, int rows)
     return sql;
 }
 
+// Stored texts kept as the bytes SQLite hands over, each distinct one once: the run writes them back
+// as they were read, with no conversion either way.
+class SharedBytes
+{
+public:
+    QByteArray operator()(std::string_view t)
+    {
+        const auto found = m_texts.constFind(QByteArray::fromRawData(t.data(), qsizetype(t.size())));
+        return found != m_texts.constEnd() ? *found : *m_texts.insert(QByteArray(t.data(), qsizetype(t.size())));
+    }
+
+private:
+    QSet<QByteArray> m_texts;
+};
+
+QByteArray storedBytes(std::string_view t)
+{
+    return QByteArray(t.data(), qsizetype(t.size()));
+}
+
+void bindStored(store::Statement &st, int index, const QByteArray &utf8)
+{
+    sqlite3_bind_text(st.handle(), index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 // A line the run writes, planned before any is written so that its keys are taken in one go.
 struct Planned
 {
-    QString sosa; // shared by the lines of one asset, as are the texts below
-    QString imeosa;
-    QString racun;
-    QString racun1;
-    QString izvor;
+    QByteArray sosa; // the texts as stored (UTF-8); shared by the lines of one asset, the codes by all
+    QByteArray imeosa;
+    QByteArray racun;
+    QByteArray racun1;
+    QByteArray izvor;
     Decimal iznos;
     Decimal rate;
     Decimal kol;
@@ -356,8 +381,13 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
 {
     session.procedura = QStringLiteral("AMORTIZACIJA.1.");
     const LinesOutsideTheIndex outside = linesOutsideTheIndex(session, target.datum);
-    const QHash<QString, QString> counterAccounts = protukontoByAccount(session);
-    const QHash<QString, std::optional<Decimal>> rates = rateByGroup(session);
+    // The lookups keyed by the codes as osa stores them.
+    QHash<QByteArray, QByteArray> counterAccounts;
+    for (const auto &[racun, protukonto] : protukontoByAccount(session).asKeyValueRange())
+        counterAccounts.insert(racun.toUtf8(), protukonto.toUtf8());
+    QHash<QByteArray, std::optional<Decimal>> rates;
+    for (const auto &[sgra, rate] : rateByGroup(session).asKeyValueRange())
+        rates.insert(sgra.toUtf8(), rate);
     const Decimal hundred = Decimal::fromInt(100);
     const QString promet = session.store().name(Table::promet);
 
@@ -371,7 +401,7 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
     // A line computed from a value correction carries the name stored on that correction's line.
     store::Statement nameOfLine =
         session.db().prepare(QStringLiteral("SELECT imeosa FROM ") + promet + QStringLiteral(" WHERE recno = ?1"));
-    store::SharedCodes shared; // accounts, groups and sources, held once each
+    SharedBytes shared; // accounts, groups and sources, held once each
     std::vector<Planned> planned;
     DepreciationRunResult result;
     QByteArray previous;
@@ -389,8 +419,7 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
         if (f.stock == 0)
             continue;
         complete(f, key, outside);
-        const QString sosa = osa.text(0);
-        session.sosa = sosa;
+        session.sosa = osa.text(0);
         const Decimal q = Decimal::fromRaw(f.stock);
         const Decimal gross = Decimal::fromRaw(f.acquired) + Decimal::fromRaw(f.corrected) - Decimal::fromRaw(f.disposed);
         Decimal written = Decimal::fromRaw(f.written);
@@ -398,19 +427,20 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
             written = gross;
         if (written == gross || gross.isZero())
             continue;
-        const QString sgra = shared(osa.text(3));
+        const QByteArray sgra = shared(columnBytes(osa.handle(), 3));
         const std::optional<Decimal> groupRate = sgra.isEmpty() ? std::optional<Decimal>(Decimal()) : rates.value(sgra, Decimal());
         if (!groupRate) {
-            const QString text = store::groupRateSkippedText(sgra);
+            const QString text = store::groupRateSkippedText(QString::fromUtf8(sgra));
             if (!result.skipped.contains(text))
                 result.skipped << text;
             continue;
         }
         const Decimal rate = *groupRate;
-        const QString imeosa = osa.text(1);
-        const QString racun = shared(osa.text(2));
-        const QString izvor = shared(osa.text(4));
-        const QString racun1 = racun.isEmpty() ? QString() : counterAccounts.value(racun);
+        const QByteArray sosa = storedBytes(key);
+        const QByteArray imeosa = storedBytes(columnBytes(osa.handle(), 1));
+        const QByteArray racun = shared(columnBytes(osa.handle(), 2));
+        const QByteArray izvor = shared(columnBytes(osa.handle(), 4));
+        const QByteArray racun1 = racun.isEmpty() ? QByteArray() : counterAccounts.value(racun);
         const size_t before = planned.size();
 
         // What the run may still write off: no line takes the written-off value above the gross
@@ -438,7 +468,7 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
                 v = left;
             if (v > Decimal()) {
                 nameOfLine.bind(1, c.recno);
-                const QString name = nameOfLine.step() ? nameOfLine.text(0) : QString();
+                const QByteArray name = nameOfLine.step() ? storedBytes(columnBytes(nameOfLine.handle(), 0)) : QByteArray();
                 nameOfLine.reset();
                 planned.push_back({sosa, name, racun, racun1, izvor, c.iznos, rate, Decimal::fromInt(1), v});
                 left -= v;
@@ -470,17 +500,14 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
             const size_t i = from + size_t(r);
             const Planned &p = planned[i];
             const int o = r * InsertColumns;
-            session.sosa = p.sosa;
-            insert.bind(o + 2, keys[qsizetype(i)])
-                .bind(o + 4, p.sosa)
-                .bind(o + 5, p.imeosa)
-                .bind(o + 6, p.racun)
-                .bind(o + 7, p.racun1)
-                .bind(o + 8, p.iznos)
-                .bind(o + 9, p.rate)
-                .bind(o + 10, p.kol)
-                .bind(o + 11, p.duguje)
-                .bind(o + 13, p.izvor); // the overview sums by the line's source, printed or not
+            if (i == 0 || p.sosa.constData() != planned[i - 1].sosa.constData())
+                session.sosa = QString::fromUtf8(p.sosa);
+            insert.bind(o + 2, keys[qsizetype(i)]).bind(o + 8, p.iznos).bind(o + 9, p.rate).bind(o + 10, p.kol).bind(o + 11, p.duguje);
+            bindStored(insert, o + 4, p.sosa);
+            bindStored(insert, o + 5, p.imeosa);
+            bindStored(insert, o + 6, p.racun);
+            bindStored(insert, o + 7, p.racun1);
+            bindStored(insert, o + 13, p.izvor); // the overview sums by the line's source, printed or not
             result.total += p.kol * p.duguje;
         }
         insert.exec();
