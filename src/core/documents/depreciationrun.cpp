@@ -346,40 +346,10 @@ struct Planned
     Decimal duguje;
 };
 
-} // namespace
-
-Decimal kojastopa(Session &session, const QString &sgra)
+// The lines of the run, asset by asset in code order; the groups skipped and the count of assets
+// with a line go into `result`. Every statement it reads through has ended when it returns.
+std::vector<Planned> planLines(Session &session, const DepreciationTarget &target, DepreciationRunResult &result)
 {
-    const QString key = store::rightTrimmed(sgra);
-    if (key.isEmpty())
-        return {};
-    Decimal rate;
-    forEachVisible(session, Table::gra, QStringLiteral("stopagra"), Filter::equals(QStringLiteral("sgra"), key),
-                   [&](store::Statement &st) {
-                       rate = st.decimal(0);
-                       return false;
-                   });
-    return rate;
-}
-
-QDate kojidatumu(Session &session, const QString &sosa)
-{
-    const QString key = store::rightTrimmed(sosa);
-    if (key.isEmpty())
-        return {};
-    store::Statement st = session.db().prepare(QStringLiteral("SELECT codedok, datumu, datum FROM ")
-                                               + session.store().name(Table::promet)
-                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno"));
-    st.bind(1, key);
-    while (st.step())
-        if (lineKind(st.text(0)) == LineKind::pr)
-            return startDate(st.date(1), st.date(2));
-    return {};
-}
-
-DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget &target)
-{
-    session.procedura = QStringLiteral("AMORTIZACIJA.1.");
     const LinesOutsideTheIndex outside = linesOutsideTheIndex(session, target.datum);
     // The lookups keyed by the codes as osa stores them.
     QHash<QByteArray, QByteArray> counterAccounts;
@@ -403,7 +373,6 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
         session.db().prepare(QStringLiteral("SELECT imeosa FROM ") + promet + QStringLiteral(" WHERE recno = ?1"));
     SharedBytes shared; // accounts, groups and sources, held once each
     std::vector<Planned> planned;
-    DepreciationRunResult result;
     QByteArray previous;
     bool first = true;
     Figures f;
@@ -436,7 +405,7 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
             continue;
         }
         const Decimal rate = *groupRate;
-        const QByteArray sosa = storedBytes(key);
+        const QByteArray sosa = previous;
         const QByteArray imeosa = storedBytes(columnBytes(osa.handle(), 1));
         const QByteArray racun = shared(columnBytes(osa.handle(), 2));
         const QByteArray izvor = shared(columnBytes(osa.handle(), 4));
@@ -478,6 +447,46 @@ DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget
             ++result.assets;
     }
     session.sosa.clear();
+    return planned;
+}
+
+} // namespace
+
+Decimal kojastopa(Session &session, const QString &sgra)
+{
+    const QString key = store::rightTrimmed(sgra);
+    if (key.isEmpty())
+        return {};
+    Decimal rate;
+    forEachVisible(session, Table::gra, QStringLiteral("stopagra"), Filter::equals(QStringLiteral("sgra"), key),
+                   [&](store::Statement &st) {
+                       rate = st.decimal(0);
+                       return false;
+                   });
+    return rate;
+}
+
+QDate kojidatumu(Session &session, const QString &sosa)
+{
+    const QString key = store::rightTrimmed(sosa);
+    if (key.isEmpty())
+        return {};
+    store::Statement st = session.db().prepare(QStringLiteral("SELECT codedok, datumu, datum FROM ")
+                                               + session.store().name(Table::promet)
+                                               + QStringLiteral(" WHERE deleted = 0 AND sosa = ?1 ORDER BY recno"));
+    st.bind(1, key);
+    while (st.step())
+        if (lineKind(st.text(0)) == LineKind::pr)
+            return startDate(st.date(1), st.date(2));
+    return {};
+}
+
+DepreciationRunResult runDepreciation(Session &session, const DepreciationTarget &target)
+{
+    session.procedura = QStringLiteral("AMORTIZACIJA.1.");
+    DepreciationRunResult result;
+    const std::vector<Planned> planned = planLines(session, target, result);
+    const QString promet = session.store().name(Table::promet);
 
     session.procedura = QStringLiteral("AMORTIZACIJA.3.");
     const QStringList keys = session.uniqueNames().names10(int(planned.size()));
