@@ -102,6 +102,8 @@ const char *const IndexSql[] = {
     "CREATE INDEX IF NOT EXISTS %1.promet_kol0 ON promet(codedok) WHERE kol = 0",
     // Dates of putting into use are few too; the acquisition dates of all assets read only them.
     "CREATE INDEX IF NOT EXISTS %1.promet_datumu ON promet(sosa, datumu, deleted) WHERE datumu <> ''",
+    // Lines that carry the code of a depreciation line are few; the depreciation run reads only them.
+    "CREATE INDEX IF NOT EXISTS %1.promet_codepro_am ON promet(sosa) WHERE codepro_am <> ''",
     "CREATE INDEX IF NOT EXISTS %1.osa_sosa ON osa(sosa)",
     "CREATE INDEX IF NOT EXISTS %1.osa_imeosa ON osa(imeosa)",
     // Marked assets are few: marking anew and counting the marked read only them.

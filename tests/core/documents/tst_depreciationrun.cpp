@@ -496,6 +496,118 @@ private slots:
         QCOMPARE(doc::kojastopa(t.session(), QStringLiteral("H")), Decimal());
         QCOMPARE(doc::kojastopa(t.session(), QStringLiteral(" ")), Decimal());
     }
+
+    // The run reads all assets and all lines in one pass, merged by code: an asset among others gets
+    // exactly the lines it gets alone. The codes lie in the stored (byte) order in which the pass
+    // meets them, with lines of a code that is no asset between them, a second record of one code,
+    // an asset without lines, and deleted lines.
+    void assetAmongOthersAsAlone_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("korrasjeot");
+        for (const char *shape : {"plain", "marked", "inUse", "corrected", "disposed", "deleted", "twice", "noLines"})
+            QTest::newRow(shape) << QString::fromLatin1(shape) << true;
+        QTest::newRow("disposed, korrasjeot off") << QStringLiteral("disposed") << false;
+    }
+    void assetAmongOthersAsAlone()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, korrasjeot);
+        // Each shape's code; "Č" is stored as two bytes above every ASCII letter.
+        const QList<QPair<QString, QString>> shapes = {
+            {QStringLiteral("plain"), QStringLiteral("10")},     {QStringLiteral("marked"), QStringLiteral("9")},
+            {QStringLiteral("inUse"), QStringLiteral("A")},      {QStringLiteral("noLines"), QStringLiteral("B")},
+            {QStringLiteral("corrected"), QStringLiteral("Z")},  {QStringLiteral("disposed"), QStringLiteral("a")},
+            {QStringLiteral("deleted"), QStringLiteral("Č")},    {QStringLiteral("twice"), QStringLiteral("Čz")},
+        };
+        QString code;
+        for (const auto &s : shapes)
+            if (s.first == shape)
+                code = s.second;
+
+        auto build = [&](TestSession &t, bool all) {
+            t->settings().setFlag(QStringLiteral("korrasjeot"), korrasjeot);
+            store::Transaction tx(t.db());
+            t.addAccount(QStringLiteral("02211"), QStringLiteral("Oprema"), QStringLiteral("02921"));
+            t.addAccount(QStringLiteral("02212"), QStringLiteral("Namještaj"), QStringLiteral("02922"));
+            t.addGroup(QStringLiteral("G"), QStringLiteral("Grupa"), d("20"));
+            t.addGroup(QStringLiteral("H"), QStringLiteral("Grupa H"), d("25"));
+            const QString pr = t.addDocument(QStringLiteral("pr"), QDate(2020, 1, 1));
+            const QString am = t.addDocument(QStringLiteral("am"), QDate(2023, 12, 31));
+            const QString io = t.addDocument(QStringLiteral("io"), QDate(2024, 5, 10));
+            const QString ra = t.addDocument(QStringLiteral("ra"), QDate(2023, 6, 1));
+            // Lines of a code that is no asset, between the assets' codes.
+            if (all)
+                t.addLine(pr, QStringLiteral("55"), QDate(2020, 1, 1), d("3"), d("700"));
+            for (const auto &[name, sosa] : shapes) {
+                if (!all && sosa != code)
+                    continue;
+                const QString racun = name == QLatin1String("corrected") ? QStringLiteral("02212") : QStringLiteral("02211");
+                const QString group = name == QLatin1String("inUse") ? QStringLiteral("H") : QStringLiteral("G");
+                t.addAsset(sosa, QStringLiteral("Sredstvo ") + name, racun, group);
+                if (name == QLatin1String("noLines"))
+                    continue;
+                if (name == QLatin1String("inUse")) {
+                    // The first acquisition line in entry order gives the date of use, not the earliest.
+                    t.addLine(pr, sosa, QDate(2024, 1, 1), d("1"), d("1200"), d("0"),
+                              {{QStringLiteral("datumu"), QDate(2024, 3, 15)}});
+                    t.addLine(pr, sosa, QDate(2020, 1, 1), d("1"), d("1200"), d("0"),
+                              {{QStringLiteral("datumu"), QDate(2020, 2, 1)}});
+                    continue;
+                }
+                t.addLine(pr, sosa, QDate(2020, 1, 1), d("2"), d("500"));
+                if (name == QLatin1String("marked")) {
+                    t.addLine(am, sosa, QDate(2023, 12, 31), d("1"), d("1000"), d("700"));
+                    t.addLine(am, sosa, QDate(2023, 12, 31), d("1"), d("1000"), d("250"),
+                              {{QStringLiteral("codepro_am"), QStringLiteral("X1")}});
+                    // Dated after the document: counts nowhere.
+                    t.addLine(am, sosa, QDate(2025, 12, 31), d("1"), d("1000"), d("40"),
+                              {{QStringLiteral("codepro_am"), QStringLiteral("X2")}});
+                } else if (name == QLatin1String("corrected")) {
+                    t.addLine(io, sosa, QDate(2024, 5, 10), d("1"), d("300"), d("0"),
+                              {{QStringLiteral("imeosa"), QStringLiteral("Sredstvo s dogradnjom")}});
+                } else if (name == QLatin1String("disposed")) {
+                    t.addLine(ra, sosa, QDate(2023, 6, 1), d("1"), d("0"), d("0"),
+                              {{QStringLiteral("a1r"), v(d("500"))}, {QStringLiteral("a2r"), v(d("100"))}});
+                } else if (name == QLatin1String("deleted")) {
+                    const qint64 gone = t.addLine(pr, sosa, QDate(2020, 1, 1), d("4"), d("900"));
+                    const qint64 goneToo = t.addLine(am, sosa, QDate(2023, 12, 31), d("2"), d("200"), d("0"),
+                                                     {{QStringLiteral("codepro_am"), QStringLiteral("X3")}});
+                    t.db().exec(QStringLiteral("UPDATE promet SET deleted = 1 WHERE recno IN (%1, %2)").arg(gone).arg(goneToo));
+                } else if (name == QLatin1String("twice")) {
+                    t.addAsset(sosa, QStringLiteral("Dvojnik"), QStringLiteral("02212"), QStringLiteral("H"));
+                }
+            }
+            tx.commit();
+        };
+        TestSession among;
+        build(among, true);
+        TestSession alone;
+        build(alone, false);
+        const QList<RunLine> all = linesOf(among, depreciate(among, QDate(2024, 12, 31), 2024).codedok);
+        const QList<RunLine> own = linesOf(alone, depreciate(alone, QDate(2024, 12, 31), 2024).codedok);
+
+        QList<RunLine> mine;
+        for (const RunLine &l : all)
+            if (l.sosa == code)
+                mine << l;
+        QCOMPARE(mine.size(), own.size());
+        QCOMPARE(own.isEmpty(), shape == QLatin1String("noLines"));
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            QCOMPARE(mine[i].imeosa, own[i].imeosa);
+            QCOMPARE(mine[i].racun, own[i].racun);
+            QCOMPARE(mine[i].racun1, own[i].racun1);
+            QCOMPARE(mine[i].kol, own[i].kol);
+            QCOMPARE(mine[i].duguje, own[i].duguje);
+            QCOMPARE(mine[i].iznos, own[i].iznos);
+            QCOMPARE(mine[i].stopagra, own[i].stopagra);
+        }
+        // The lines go in in the stored order of their codes, and none for a code of no asset.
+        for (qsizetype i = 1; i < all.size(); ++i)
+            QVERIFY(all[i - 1].sosa.toUtf8() <= all[i].sosa.toUtf8());
+        for (const RunLine &l : all)
+            QVERIFY(l.sosa != QLatin1String("55"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestDepreciationRun)
