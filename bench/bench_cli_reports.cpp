@@ -12,6 +12,9 @@
 //   asset; a writer's clean opening checks no more than a reader's): what the report itself costs,
 //   to be at most 2 × the limit;
 //   the peak memory of the command: at most 200 MB.
+// The depreciation run writes its lines, which no reading pass does: it is shown against the read
+// limit and against its own, the plainest SQL that writes as many lines (benchtools.h's
+// plainInsert), and met or missed by the latter.
 // Exit 0 when every figure meets its target, 2 when one misses, 1 when a command failed.
 #include "benchregister.h"
 #include "benchtools.h"
@@ -132,6 +135,16 @@ Run medianRun(const Copy &copy, const QStringList &verb)
     return result;
 }
 
+// The lines of the newest depreciation document in the register of `folder`: what the run wrote.
+qint64 writtenLines(const QString &folder)
+{
+    BenchSession bench;
+    bench.open(folder);
+    return bench.session().db().scalarInt(QStringLiteral(
+        "SELECT count(*) FROM promet WHERE deleted = 0 AND codedok ="
+        " (SELECT codedok FROM tem WHERE deleted = 0 AND codedok LIKE '%am' ORDER BY recno DESC LIMIT 1)"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -221,21 +234,42 @@ int main(int argc, char **argv)
                 allMet = false;
                 continue;
             }
-            const double whole = run.seconds / limit;
-            const double alone = (run.seconds - opening.seconds) / limit;
-            const bool met = whole <= CliTarget && alone <= ReportTarget && run.megabytes <= PeakTarget;
-            allMet = allMet && met;
             const auto yes = [](bool b) { return b ? QStringLiteral("da") : QStringLiteral("NE"); };
-            out << QStringLiteral("%1 %2 s  %3 × %4  %5 × %6  %7 MB %8\n")
-                       .arg(what, -Width)
-                       .arg(run.seconds, 7, 'f', 3)
-                       .arg(whole, 18, 'f', 2)
-                       .arg(yes(whole <= CliTarget), 2)
-                       .arg(alone, 16, 'f', 2)
-                       .arg(yes(alone <= ReportTarget), 2)
-                       .arg(run.megabytes, 12, 'f', 0)
-                       .arg(yes(run.megabytes <= PeakTarget))
-                << Qt::flush;
+            // One row: the command against `against`, and whether it meets the targets.
+            const auto row = [&](const QString &text, double against) {
+                const double whole = run.seconds / against;
+                const double alone = (run.seconds - opening.seconds) / against;
+                out << QStringLiteral("%1 %2 s  %3 × %4  %5 × %6  %7 MB %8\n")
+                           .arg(text, -Width)
+                           .arg(run.seconds, 7, 'f', 3)
+                           .arg(whole, 18, 'f', 2)
+                           .arg(yes(whole <= CliTarget), 2)
+                           .arg(alone, 16, 'f', 2)
+                           .arg(yes(alone <= ReportTarget), 2)
+                           .arg(run.megabytes, 12, 'f', 0)
+                           .arg(yes(run.megabytes <= PeakTarget))
+                    << Qt::flush;
+                return whole <= CliTarget && alone <= ReportTarget && run.megabytes <= PeakTarget;
+            };
+            if (verb.first() != QLatin1String("amortizacija")) {
+                allMet = row(what, limit) && allMet;
+                continue;
+            }
+            // The run writes its lines; its limit is the plainest SQL that writes as many (the
+            // read limit is printed beside it).
+            const qint64 lines = writtenLines(copy.folder());
+            std::vector<double> writes;
+            for (int i = 0; i < 3 && copy.renew(); ++i) {
+                BenchSession bench;
+                bench.open(copy.folder());
+                writes.push_back(seconds([&] { plainInsert(bench.session(), lines); }));
+            }
+            const double writeLimit = writes.empty() ? 0 : median(writes);
+            row(what + QStringLiteral(" / granica čitanja"), limit);
+            out << QStringLiteral("%1 %2 s\n")
+                       .arg(QStringLiteral("granica pisanja: INSERT ... SELECT %1 stavki").arg(lines), -Width)
+                       .arg(writeLimit, 7, 'f', 3);
+            allMet = writeLimit > 0 && row(what + QStringLiteral(" / granica pisanja"), writeLimit) && allMet;
         }
         for (const QString &folder : {copy.folder(), generated.folder(), inUse})
             QFile::remove(QDir(folder).filePath(osa::store::databaseFileName()));

@@ -19,23 +19,6 @@
 #include <functional>
 #include <stdexcept>
 
-namespace {
-
-// As many lines as the run wrote, from the assets in code order, through the journal's triggers.
-void plainInsert(osa::Session &s, int lines)
-{
-    osa::store::Transaction tx(s.db());
-    osa::store::Statement st = s.db().prepare(QStringLiteral(
-        "INSERT INTO promet (codedok, codepro, datum, sosa, imeosa, racun, racun1, iznos, stopagra, kol, duguje,"
-        " naziv, izvor)"
-        " SELECT 'zzzzzzzzam', printf('_%09d', recno), '2026-12-31', sosa, imeosa, racun, racun, 100, 20, 1, 20,"
-        " 'amortizacija 2026', izvor FROM osa WHERE deleted = 0 ORDER BY sosa LIMIT ?1"));
-    st.bind(1, lines);
-    st.exec();
-    tx.commit();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -72,7 +55,7 @@ int main(int argc, char **argv)
                 throw std::runtime_error("the depreciation document was not made");
             lines = created.run.lines;
         });
-        onFreshCopy([&](osa::Session &s) { writeLimit.push_back(osa::bench::seconds([&] { plainInsert(s, lines); })); });
+        onFreshCopy([&](osa::Session &s) { writeLimit.push_back(osa::bench::seconds([&] { osa::bench::plainInsert(s, lines); })); });
     }
     const double readL = osa::bench::median(readLimit);
     const double writeL = osa::bench::median(writeLimit);

@@ -155,6 +155,22 @@ inline qint64 referenceSums(osa::Session &s, const QDate &cut)
     return check;
 }
 
+// The write limit of a run that writes `lines` lines into promet: the plainest SQL that writes as
+// many, one INSERT ... SELECT over osa in code order in one transaction, the change journal's
+// triggers included, committed as the run is. A pass that only reads is no limit for a run.
+inline void plainInsert(osa::Session &s, qint64 lines)
+{
+    osa::store::Transaction tx(s.db());
+    osa::store::Statement st = s.db().prepare(QStringLiteral(
+        "INSERT INTO promet (codedok, codepro, datum, sosa, imeosa, racun, racun1, iznos, stopagra, kol, duguje,"
+        " naziv, izvor)"
+        " SELECT 'zzzzzzzzam', printf('_%09d', recno), '2026-12-31', sosa, imeosa, racun, racun, 100, 20, 1, 20,"
+        " 'amortizacija 2026', izvor FROM osa WHERE deleted = 0 ORDER BY sosa LIMIT ?1"));
+    st.bind(1, lines);
+    st.exec();
+    tx.commit();
+}
+
 inline QString limitText() { return QStringLiteral("granica: običan SQL prolaz GROUP BY sosa (sum)"); }
 
 // The lines of the figures, each its text left-aligned in `width` characters:
