@@ -340,6 +340,35 @@ void PageWriter::cell(QStringView text, Cell::Align align, int columns)
     put(cellTag(c, QString(), pageText(c.text())));
 }
 
+PageWriter::PreparedCell PageWriter::prepareCell(QStringView text, Cell::Align align, int columns)
+{
+    // The markup is ASCII, so its bytes are the same whether written apart or with the text.
+    PreparedCell prepared;
+    QByteArray &bytes = prepared.m_bytes;
+    const std::string_view opening = alignOpening(align);
+    bytes.append(opening.data(), qsizetype(opening.size()));
+    if (columns > 1)
+        bytes.append(" COLSPAN=\"").append(QByteArray::number(columns)).append('"');
+    bytes.append('>');
+    if (plainPageText(text))
+        appendWindows1250(text, bytes);
+    else
+        appendWindows1250(pageText(text.toString()), bytes);
+    bytes.append("</TD>\r\n");
+    return prepared;
+}
+
+void PageWriter::preparedCell(const PreparedCell &prepared)
+{
+    if (!m_error.isEmpty() || m_file.failed())
+        return;
+    const qsizetype size = prepared.m_bytes.size();
+    std::memcpy(room(size), prepared.m_bytes.constData(), size_t(size));
+    m_used += size;
+    if (m_used >= FlushSize)
+        flush();
+}
+
 // A cell without styles whose text needs no escaping goes straight into the page's bytes: the same
 // text as cellTag(), its markup ASCII, so only the data needs the code page.
 void PageWriter::putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background)

@@ -4,6 +4,7 @@
 #include "pages/pagewriter.h"
 #include "documents/linekind.h"
 #include "register/reportassets.h"
+#include "reports/bytessums.h"
 #include "reports/printoutlookups.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -34,92 +35,6 @@ struct Amounts
         written += o.written;
     }
 };
-
-// Sums keyed by the stored UTF-8 bytes of a code, in the order the codes first came: a table of
-// open addressing over the entries. A library's register has a hundred thousand asset codes and
-// every line adds to one, so the lookup is tried first where the lines usually go next: the code
-// of the last line again, or the code that followed it the last time (a depreciation document
-// lists the assets in the order the previous one did).
-template <typename T>
-class BytesSums
-{
-public:
-    struct Entry
-    {
-        std::string key;
-        T value;
-        size_t next = None; // the entry looked up after this one the last time
-    };
-
-    // The sums of `key`, and whether this call made them. The reference holds until the next call.
-    std::pair<T &, bool> entry(std::string_view key)
-    {
-        if (m_last != None) {
-            Entry &last = m_entries[m_last];
-            if (last.key == key)
-                return {last.value, false};
-            if (last.next != None && m_entries[last.next].key == key) {
-                m_last = last.next;
-                return {m_entries[m_last].value, false};
-            }
-        }
-        if (2 * (m_entries.size() + 1) > m_slots.size())
-            grow();
-        const size_t hash = std::hash<std::string_view>()(key);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot &slot = m_slots[i];
-            if (slot.entry == 0) {
-                m_entries.push_back({std::string(key), T()});
-                slot = {hash, m_entries.size()};
-                follow(m_entries.size() - 1);
-                return {m_entries.back().value, true};
-            }
-            if (slot.hash == hash && m_entries[slot.entry - 1].key == key) {
-                follow(slot.entry - 1);
-                return {m_entries[m_last].value, false};
-            }
-        }
-    }
-    const std::vector<Entry> &entries() const { return m_entries; }
-
-private:
-    static constexpr size_t None = size_t(-1);
-    struct Slot
-    {
-        size_t hash = 0;
-        size_t entry = 0; // index + 1 into m_entries; 0 for a free slot
-    };
-    void follow(size_t index)
-    {
-        if (m_last != None)
-            m_entries[m_last].next = index;
-        m_last = index;
-    }
-    void grow()
-    {
-        std::vector<Slot> larger(std::max<size_t>(64, 2 * m_slots.size()));
-        const size_t mask = larger.size() - 1;
-        for (const Slot &old : m_slots) {
-            if (old.entry == 0)
-                continue;
-            size_t i = old.hash & mask;
-            while (larger[i].entry != 0)
-                i = (i + 1) & mask;
-            larger[i] = old;
-        }
-        m_slots = std::move(larger);
-    }
-
-    std::vector<Entry> m_entries;
-    std::vector<Slot> m_slots;
-    size_t m_last = None;
-};
-
-QString bytesText(const std::string &bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
 
 // One summary table: the break, the bold title, a header and a row per key with its account name.
 void summary(PageWriter &page, const PrintoutLookups &names, const QString &title,
@@ -213,7 +128,7 @@ WriteResult writeTransactionOverview(Session &session)
     // amounts for the summary when a line with a gross value carried it.
     struct AccountSums
     {
-        QString protukonto;
+        PageWriter::PreparedCell protukonto;
         bool summarised = false;
         Amounts amounts;
     };
@@ -242,10 +157,13 @@ WriteResult writeTransactionOverview(Session &session)
     qint64 n = 0;
     std::string lastDatumBytes("-");
     QDate lastDatum;
-    QString lastDatumShown;
+    PageWriter::PreparedCell lastDatumShown;
     std::string lastCodedokBytes("-");
     QString codedok;
-    QString lastDocument;
+    PageWriter::PreparedCell lastDocument;
+    // The texts that repeat down the table go into the page as cells made once.
+    const PageWriter::PreparedCell empty = PageWriter::prepareCell({});
+    const PageWriter::PreparedCell emptyThree = PageWriter::prepareCell({}, Cell::Align::Left, 3);
     while (st.step()) {
         const std::string_view codedokBytes = st.utf8(0);
         const LineKind kind = documents::lineKind(codedokBytes.data(), qsizetype(codedokBytes.size()));
@@ -256,20 +174,20 @@ WriteResult writeTransactionOverview(Session &session)
         if (datumBytes != lastDatumBytes) {
             lastDatumBytes.assign(datumBytes);
             lastDatum = st.date(1);
-            lastDatumShown = dateText(lastDatum);
+            lastDatumShown = PageWriter::prepareCell(dateText(lastDatum), Cell::Align::Center);
         }
         const bool documentChanged = codedokBytes != lastCodedokBytes;
         if (documentChanged) {
             lastCodedokBytes.assign(codedokBytes);
             codedok = QString::fromUtf8(codedokBytes.data(), qsizetype(codedokBytes.size()));
-            lastDocument = names.kojitem(codedok);
+            lastDocument = PageWriter::prepareCell(names.kojitem(codedok));
         }
         const QDate datum = lastDatum;
         const std::string_view sosa = st.utf8(2);
         const std::string_view racun = st.utf8(4);
         const auto [account, newAccount] = byLineAccount.entry(racun);
         if (newAccount)
-            account.protukonto = names.kojiprotukonto(QString::fromUtf8(racun.data(), qsizetype(racun.size())));
+            account.protukonto = PageWriter::prepareCell(names.kojiprotukonto(bytesText(racun)));
         // Each kind reads only the figures it uses (columns 7–10: iznos, duguje, a1r, a2r).
         const Decimal kol = st.decimal(6);
 
@@ -286,12 +204,12 @@ WriteResult writeTransactionOverview(Session &session)
         page.beginRow();
         page.utf8Cell({figure, size_t(std::to_chars(figure, figure + sizeof figure, ++n).ptr - figure)},
                       Align::Center);
-        page.cell(lastDocument);
-        page.cell(lastDatumShown, Align::Center);
+        page.preparedCell(lastDocument);
+        page.preparedCell(lastDatumShown);
         page.utf8Cell(sosa);
         page.utf8Cell(st.utf8(3));
         page.utf8Cell(racun);
-        page.cell(account.protukonto);
+        page.preparedCell(account.protukonto);
         Amounts a;
         switch (kind) {
         case LineKind::pr:
@@ -299,27 +217,27 @@ WriteResult writeTransactionOverview(Session &session)
             plusKol += kol;
             quantityCell(kol);
             amountCell(a.gross);
-            page.cell({});
+            page.preparedCell(empty);
             amountCell(a.written);
             break;
         case LineKind::ra:
             a = {-st.decimal(9), -st.decimal(10)};
             minusKol += kol;
-            page.cell({});
+            page.preparedCell(empty);
             amountCell(a.gross);
             quantityCell(kol);
             amountCell(a.written);
             break;
         case LineKind::am:
             a = {Decimal(), kol * st.decimal(8)};
-            page.cell({}, Align::Left, 3);
+            page.preparedCell(emptyThree);
             amountCell(a.written);
             break;
         default: // io
             a = {st.decimal(7), kol * st.decimal(8)};
-            page.cell({});
+            page.preparedCell(empty);
             amountCell(a.gross);
-            page.cell({});
+            page.preparedCell(empty);
             amountCell(a.written);
             break;
         }
@@ -362,7 +280,7 @@ WriteResult writeTransactionOverview(Session &session)
     }
     QHash<QString, Amounts> byCounterAccount;
     for (const auto &[key, amounts, next] : byAsset.entries())
-        byCounterAccount[names.kojiosaprotukonto(bytesText(key))].add(amounts);
+        byCounterAccount[names.kojiosaprotukontoUtf8(key)].add(amounts);
     QHash<QString, Amounts> bySourceText;
     for (const auto &[key, amounts, next] : bySource.entries())
         bySourceText[bytesText(key)].add(amounts);

@@ -367,8 +367,8 @@ void TstPageWriter::utf8CellMatchesCell_data()
     QTest::newRow("nul inside") << QByteArray("a\0b", 3) << int(Cell::Align::Left) << 1;
 }
 
-// Text read from the database goes into the page from its UTF-8 bytes: the bytes are those of
-// cell() with the decoded text, whichever path the text takes.
+// Text read from the database goes into the page from its UTF-8 bytes, and a repeated text from a
+// cell made once: the bytes are those of cell() with the decoded text, whichever path it takes.
 void TstPageWriter::utf8CellMatchesCell()
 {
     QFETCH(QByteArray, utf8);
@@ -392,6 +392,28 @@ void TstPageWriter::utf8CellMatchesCell()
     });
     QCOMPARE(byBytes, byText);
     QVERIFY(byBytes.contains("</TD>\r\n<TD ALIGN=\"LEFT\">x</TD>\r\n</TR>\r\n"));
+
+    // A cell made once for a repeated text writes the same bytes, each time it is written.
+    const PageWriter::PreparedCell prepared =
+        PageWriter::prepareCell(QString::fromUtf8(utf8), Cell::Align(align), columns);
+    const auto twice = [&](PageWriter &w, const auto &writeCell) {
+        w.openStyledTable(1);
+        for (int i = 0; i < 2; ++i) {
+            w.beginRow();
+            writeCell(w);
+            w.cell(u"x");
+            w.endRow();
+        }
+    };
+    TestSession third;
+    const QByteArray byTextTwice = page(third, [&](PageWriter &w) {
+        twice(w, [&](PageWriter &p) { p.cell(QString::fromUtf8(utf8), Cell::Align(align), columns); });
+    });
+    TestSession fourth;
+    const QByteArray byPrepared = page(fourth, [&](PageWriter &w) {
+        twice(w, [&](PageWriter &p) { p.preparedCell(prepared); });
+    });
+    QCOMPARE(byPrepared, byTextTwice);
 }
 
 void TstPageWriter::totalRowTakesHeaderColour()
