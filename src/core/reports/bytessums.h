@@ -58,6 +58,20 @@ public:
             }
         }
     }
+    // Starts bringing in what entry(key) reads first, for a caller that has other work to do before
+    // it asks: a register's worth of codes is larger than the processor's caches.
+    void prefetch(std::string_view key) const
+    {
+        if (m_last != None) {
+            const Entry &last = m_entries[m_last];
+            if (last.key == key)
+                return;
+            if (last.next != None)
+                __builtin_prefetch(&m_entries[last.next]);
+        }
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[std::hash<std::string_view>()(key) & (m_slots.size() - 1)]);
+    }
     // The value of `key` without making one: nullptr when the key was never entered.
     const T *find(std::string_view key) const
     {

@@ -184,6 +184,7 @@ WriteResult writeTransactionOverview(Session &session)
         }
         const QDate datum = lastDatum;
         const std::string_view sosa = st.utf8(2);
+        byAsset.prefetch(sosa); // asked for once the row is written
         const std::string_view racun = st.utf8(4);
         const auto [account, newAccount] = byLineAccount.entry(racun);
         if (newAccount)
