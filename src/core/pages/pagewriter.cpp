@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -431,13 +432,43 @@ void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
     beginRow();
     for (const Cell &cell : cells) {
         const QString &background = cell.backgroundColour().isEmpty() ? fill : cell.backgroundColour();
-        const bool plain = !cell.isBold() && !cell.isItalic() && cell.fontSize() == 0 && plainPageText(cell.text());
-        if (plain)
-            putPlainCell(cell.text(), cell.align(), cell.columns(), background);
-        else
-            put(cellTag(cell, background, styled(cell, pageText(cell.text()))));
+        putStyledCell(cell, background);
     }
     endRow();
+}
+
+// The bytes of cellTag() of styled() of the escaped text, written straight into the page: the
+// markup is ASCII, so only the text needs the code page.
+void PageWriter::putStyledCell(const Cell &cell, const QString &background)
+{
+    const bool plain = plainPageText(cell.text());
+    const QString escaped = plain ? QString() : pageText(cell.text());
+    const QStringView text = plain ? QStringView(cell.text()) : QStringView(escaped);
+    constexpr qsizetype StyleBytes = 64; // the font, bold and italic tags around the text
+    char *d = openPlainCell(cell.align(), cell.columns(), background, StyleBytes + text.size() * Windows1250MaxBytes);
+    if (!d)
+        return;
+    const auto markup = [&d](std::string_view bytes) {
+        std::memcpy(d, bytes.data(), bytes.size());
+        d += bytes.size();
+    };
+    if (cell.fontSize() > 0) {
+        markup("<FONT SIZE=\"");
+        d = std::to_chars(d, d + 16, cell.fontSize()).ptr;
+        markup("\">");
+    }
+    if (cell.isBold())
+        markup("<B>");
+    if (cell.isItalic())
+        markup("<I>");
+    d = writeWindows1250(text, d);
+    if (cell.isItalic())
+        markup("</I>");
+    if (cell.isBold())
+        markup("</B>");
+    if (cell.fontSize() > 0)
+        markup("</FONT>");
+    closePlainCell(d);
 }
 
 void PageWriter::row(const QList<Cell> &cells)

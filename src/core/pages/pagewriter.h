@@ -128,6 +128,8 @@ private:
     void flush();
     void writeRow(const QList<Cell> &cells, const QString &fill);
     void putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background);
+    // A cell of a row with its styles (font size, bold, italic) and `background`.
+    void putStyledCell(const Cell &cell, const QString &background);
     // Makes room at the end of the buffer for a cell's markup and `textBytes` bytes of its text and
     // writes its opening tag: returns where the text goes, or nullptr when the page has failed.
     char *openPlainCell(Cell::Align align, int columns, const QString &background, qsizetype textBytes);
