@@ -6,6 +6,7 @@
 #include "register/reportassets.h"
 #include "reports/bytessums.h"
 #include "reports/printoutlookups.h"
+#include "reports/readahead.h"
 #include "session/session.h"
 #include "store/database.h"
 #include "store/storedtext.h"
@@ -91,6 +92,60 @@ QString linesHeader()
     return lines.join(QLatin1Char('\n'));
 }
 
+// A line of the period as the reading thread hands it over: its texts (codedok, datum, sosa, imeosa,
+// racun, izvor) as stored bytes in its batch, its quantity and what it adds.
+struct PeriodLine
+{
+    LineKind kind;
+    quint32 at[6];
+    quint32 size[6];
+    Decimal kol;
+    Amounts amounts;
+};
+
+struct LineBatch
+{
+    std::string bytes;
+    std::vector<PeriodLine> lines;
+    std::string_view text(const PeriodLine &l, int column) const
+    {
+        return std::string_view(bytes).substr(l.at[column], l.size[column]);
+    }
+};
+
+// Reads the next lines of the overview's statement into `batch`; false once they have ended.
+// Inventory lines and lines of no kind are left out.
+bool readLines(store::Statement &st, LineBatch &batch)
+{
+    constexpr size_t BatchLines = 4096;
+    batch.bytes.clear();
+    batch.lines.clear();
+    while (batch.lines.size() < BatchLines) {
+        if (!st.step())
+            return false;
+        const std::string_view codedok = st.utf8(0);
+        const LineKind kind = documents::lineKind(codedok.data(), qsizetype(codedok.size()));
+        if (kind == LineKind::in || kind == LineKind::other)
+            continue;
+        PeriodLine l{kind, {}, {}, st.decimal(6), {}};
+        for (int column = 0; column < 6; ++column) {
+            const std::string_view t = st.utf8(column);
+            l.at[column] = quint32(batch.bytes.size());
+            l.size[column] = quint32(t.size());
+            batch.bytes.append(t);
+        }
+        // Each kind reads only the figures it uses (columns 7–10: iznos, duguje, a1r, a2r).
+        switch (kind) {
+        case LineKind::pr: l.amounts = {l.kol * st.decimal(7), l.kol * st.decimal(8)}; break;
+        case LineKind::ra: l.amounts = {-st.decimal(9), -st.decimal(10)}; break;
+        case LineKind::am: l.amounts = {Decimal(), l.kol * st.decimal(8)}; break;
+        default: l.amounts = {st.decimal(7), l.kol * st.decimal(8)}; break; // io
+        }
+        batch.lines.push_back(l);
+    }
+    return true;
+}
+
 } // namespace
 
 QString periodError(const QDate &datod, const QDate &datdo)
@@ -164,16 +219,15 @@ WriteResult writeTransactionOverview(Session &session)
     // The texts that repeat down the table go into the page as cells made once.
     const PageWriter::PreparedCell empty = PageWriter::prepareCell({});
     const PageWriter::PreparedCell emptyThree = PageWriter::prepareCell({}, Cell::Align::Left, 3);
-    while (st.step()) {
-        const std::string_view codedokBytes = st.utf8(0);
-        const LineKind kind = documents::lineKind(codedokBytes.data(), qsizetype(codedokBytes.size()));
-        if (kind == LineKind::in || kind == LineKind::other)
-            continue;
+    // One row of the table, and what the line adds to the sums of the summaries.
+    const auto writeLine = [&](const LineBatch &batch, const PeriodLine &line) {
+        const LineKind kind = line.kind;
+        const std::string_view codedokBytes = batch.text(line, 0);
         // The lines come by date and mostly by document: the last date and document are kept.
-        const std::string_view datumBytes = st.utf8(1);
+        const std::string_view datumBytes = batch.text(line, 1);
         if (datumBytes != lastDatumBytes) {
             lastDatumBytes.assign(datumBytes);
-            lastDatum = st.date(1);
+            lastDatum = store::storedDate(datumBytes);
             lastDatumShown = PageWriter::prepareCell(dateText(lastDatum), Cell::Align::Center);
         }
         const bool documentChanged = codedokBytes != lastCodedokBytes;
@@ -183,14 +237,13 @@ WriteResult writeTransactionOverview(Session &session)
             lastDocument = PageWriter::prepareCell(names.kojitem(codedok));
         }
         const QDate datum = lastDatum;
-        const std::string_view sosa = st.utf8(2);
+        const std::string_view sosa = batch.text(line, 2);
         byAsset.prefetch(sosa); // asked for once the row is written
-        const std::string_view racun = st.utf8(4);
+        const std::string_view racun = batch.text(line, 4);
         const auto [account, newAccount] = byLineAccount.entry(racun);
         if (newAccount)
             account.protukonto = PageWriter::prepareCell(names.kojiprotukonto(bytesText(racun)));
-        // Each kind reads only the figures it uses (columns 7–10: iznos, duguje, a1r, a2r).
-        const Decimal kol = st.decimal(6);
+        const Decimal kol = line.kol;
 
         // The longest table of the program: written cell by cell, with no list of cells per line,
         // the stored texts and the figures as bytes.
@@ -208,13 +261,12 @@ WriteResult writeTransactionOverview(Session &session)
         page.preparedCell(lastDocument);
         page.preparedCell(lastDatumShown);
         page.utf8Cell(sosa);
-        page.utf8Cell(st.utf8(3));
+        page.utf8Cell(batch.text(line, 3));
         page.utf8Cell(racun);
         page.preparedCell(account.protukonto);
-        Amounts a;
+        const Amounts a = line.amounts;
         switch (kind) {
         case LineKind::pr:
-            a = {kol * st.decimal(7), kol * st.decimal(8)};
             plusKol += kol;
             quantityCell(kol);
             amountCell(a.gross);
@@ -222,7 +274,6 @@ WriteResult writeTransactionOverview(Session &session)
             amountCell(a.written);
             break;
         case LineKind::ra:
-            a = {-st.decimal(9), -st.decimal(10)};
             minusKol += kol;
             page.preparedCell(empty);
             amountCell(a.gross);
@@ -230,12 +281,10 @@ WriteResult writeTransactionOverview(Session &session)
             amountCell(a.written);
             break;
         case LineKind::am:
-            a = {Decimal(), kol * st.decimal(8)};
             page.preparedCell(emptyThree);
             amountCell(a.written);
             break;
         default: // io
-            a = {st.decimal(7), kol * st.decimal(8)};
             page.preparedCell(empty);
             amountCell(a.gross);
             page.preparedCell(empty);
@@ -251,7 +300,7 @@ WriteResult writeTransactionOverview(Session &session)
             account.amounts.add(a);
         }
         byAsset.entry(sosa).first.add(a);
-        bySource.entry(st.utf8(5)).first.add(a);
+        bySource.entry(batch.text(line, 5)).first.add(a);
         if (!datesDocuments || datum != indexedDatum) {
             datesDocuments = &documentIndex[datum];
             indexedDatum = datum;
@@ -270,6 +319,15 @@ WriteResult writeTransactionOverview(Session &session)
             }
         }
         documents[size_t(indexedRow)].amounts.add(a);
+    };
+    // The lines are read on a thread of their own while the page is written.
+    {
+        ReadAhead<LineBatch> reader([&st](LineBatch &batch) { return readLines(st, batch); });
+        LineBatch batch;
+        while (reader.next(batch)) {
+            for (const PeriodLine &line : batch.lines)
+                writeLine(batch, line);
+        }
     }
     // Sums are exact, so summing by asset first gives the same totals per depreciation account.
     // Keys whose bytes differ yet read as the same text (ill-formed UTF-8) are one key, as they
