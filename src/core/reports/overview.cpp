@@ -93,47 +93,29 @@ QString linesHeader()
 }
 
 // A line of the period as the reading thread hands it over: its texts (codedok, datum, sosa, imeosa,
-// racun, izvor) as stored bytes in its batch, its quantity and what it adds.
+// racun, izvor) as stored bytes, its kind, its quantity and what it adds.
 struct PeriodLine
 {
     LineKind kind;
-    quint32 at[6];
-    quint32 size[6];
     Decimal kol;
     Amounts amounts;
 };
-
-struct LineBatch
-{
-    std::string bytes;
-    std::vector<PeriodLine> lines;
-    std::string_view text(const PeriodLine &l, int column) const
-    {
-        return std::string_view(bytes).substr(l.at[column], l.size[column]);
-    }
-};
+using LineBatch = TextRows<PeriodLine, 6>;
 
 // Reads the next lines of the overview's statement into `batch`; false once they have ended.
 // Inventory lines and lines of no kind are left out.
 bool readLines(store::Statement &st, LineBatch &batch)
 {
     constexpr size_t BatchLines = 4096;
-    batch.bytes.clear();
-    batch.lines.clear();
-    while (batch.lines.size() < BatchLines) {
+    batch.clear();
+    while (batch.size() < BatchLines) {
         if (!st.step())
             return false;
         const std::string_view codedok = st.utf8(0);
         const LineKind kind = documents::lineKind(codedok.data(), qsizetype(codedok.size()));
         if (kind == LineKind::in || kind == LineKind::other)
             continue;
-        PeriodLine l{kind, {}, {}, st.decimal(6), {}};
-        for (int column = 0; column < 6; ++column) {
-            const std::string_view t = st.utf8(column);
-            l.at[column] = quint32(batch.bytes.size());
-            l.size[column] = quint32(t.size());
-            batch.bytes.append(t);
-        }
+        PeriodLine l{kind, st.decimal(6), {}};
         // Each kind reads only the figures it uses (columns 7–10: iznos, duguje, a1r, a2r).
         switch (kind) {
         case LineKind::pr: l.amounts = {l.kol * st.decimal(7), l.kol * st.decimal(8)}; break;
@@ -141,7 +123,7 @@ bool readLines(store::Statement &st, LineBatch &batch)
         case LineKind::am: l.amounts = {Decimal(), l.kol * st.decimal(8)}; break;
         default: l.amounts = {st.decimal(7), l.kol * st.decimal(8)}; break; // io
         }
-        batch.lines.push_back(l);
+        batch.add(l, {codedok, st.utf8(1), st.utf8(2), st.utf8(3), st.utf8(4), st.utf8(5)});
     }
     return true;
 }
@@ -220,8 +202,8 @@ WriteResult writeTransactionOverview(Session &session)
     const PageWriter::PreparedCell empty = PageWriter::prepareCell({});
     const PageWriter::PreparedCell emptyThree = PageWriter::prepareCell({}, Cell::Align::Left, 3);
     // One row of the table, and what the line adds to the sums of the summaries.
-    const auto writeLine = [&](const LineBatch &batch, const PeriodLine &line) {
-        const LineKind kind = line.kind;
+    const auto writeLine = [&](const LineBatch &batch, const LineBatch::Row &line) {
+        const LineKind kind = line.values.kind;
         const std::string_view codedokBytes = batch.text(line, 0);
         // The lines come by date and mostly by document: the last date and document are kept.
         const std::string_view datumBytes = batch.text(line, 1);
@@ -243,7 +225,7 @@ WriteResult writeTransactionOverview(Session &session)
         const auto [account, newAccount] = byLineAccount.entry(racun);
         if (newAccount)
             account.protukonto = PageWriter::prepareCell(names.kojiprotukonto(bytesText(racun)));
-        const Decimal kol = line.kol;
+        const Decimal kol = line.values.kol;
 
         // The longest table of the program: written cell by cell, with no list of cells per line,
         // the stored texts and the figures as bytes.
@@ -264,7 +246,7 @@ WriteResult writeTransactionOverview(Session &session)
         page.utf8Cell(batch.text(line, 3));
         page.utf8Cell(racun);
         page.preparedCell(account.protukonto);
-        const Amounts a = line.amounts;
+        const Amounts a = line.values.amounts;
         switch (kind) {
         case LineKind::pr:
             plusKol += kol;
@@ -325,7 +307,7 @@ WriteResult writeTransactionOverview(Session &session)
         ReadAhead<LineBatch> reader([&st](LineBatch &batch) { return readLines(st, batch); });
         LineBatch batch;
         while (reader.next(batch)) {
-            for (const PeriodLine &line : batch.lines)
+            for (const LineBatch::Row &line : batch.rows())
                 writeLine(batch, line);
         }
     }

@@ -7,6 +7,7 @@
 #include "register/reportassets.h"
 #include "reports/bytessums.h"
 #include "reports/printoutlookups.h"
+#include "reports/readahead.h"
 #include "session/session.h"
 #include "store/closedyears.h"
 #include "store/database.h"
@@ -130,6 +131,33 @@ void refreshFundingSources(Session &session, const QString &codedok)
     transaction.commit();
 }
 
+// A line of the depreciation printout as the reading thread hands it over: racun1, racun, sosa, the
+// asset's name (kojiosa1) and izvor as bytes, and the figures it prints.
+struct DepreciationFigures
+{
+    Decimal iznos;
+    Decimal stopagra;
+    Decimal duguje;
+    Decimal kol;
+};
+using DepreciationLines = TextRows<DepreciationFigures, 5>;
+
+// Reads the next lines of the statement of documentLinesStatement() into `batch`; false once
+// they have ended.
+bool readDepreciationLines(store::Statement &st, const PrintoutLookups &names, DepreciationLines &batch)
+{
+    constexpr size_t BatchLines = 4096;
+    batch.clear();
+    while (batch.size() < BatchLines) {
+        if (!st.step())
+            return false;
+        const std::string_view sosa = st.utf8(0);
+        batch.add({st.decimal(9), st.decimal(11), st.decimal(10), st.decimal(8)},
+                  {st.utf8(3), st.utf8(2), sosa, names.kojiosa1Utf8(sosa), st.utf8(4)});
+    }
+    return true;
+}
+
 struct Pair
 {
     Decimal gross;
@@ -155,39 +183,46 @@ WriteResult writeDepreciationPrintout(Session &session, const OpenDocument &doc)
                  Cell(QStringLiteral("stopa am.")), Cell(QStringLiteral("iznos am.")), Cell(QStringLiteral("količina")),
                  Cell(QStringLiteral("ukupno"))});
     // The sums are keyed by the stored bytes and the line goes into the page as bytes: the largest
-    // document has a line for nearly every asset of the register.
+    // document has a line for nearly every asset of the register. The lines are read, with their
+    // assets' names, on a thread of their own while the page is written.
     BytesSums<Decimal> depreciationSums;
     BytesSums<Decimal> accountSums;
     BytesSums<Decimal> sourceSums;
     Decimal total;
     qint64 n = 0;
     store::Statement st = documentLinesStatement(session, doc.codedok, QStringLiteral("racun1, recno"), false);
-    while (st.step()) {
-        const std::string_view sosa = st.utf8(0);
-        const std::string_view racun = st.utf8(2);
-        const std::string_view racun1 = st.utf8(3);
-        const Decimal kol = st.decimal(8);
-        const Decimal duguje = st.decimal(10);
-        const Decimal amount = kol * duguje;
-        total += amount;
-        depreciationSums.entry(racun1).first += amount;
-        accountSums.entry(racun).first += amount;
-        sourceSums.entry(st.utf8(4)).first += amount;
-        using Align = Cell::Align;
-        char figure[DecimalTextMaxBytes];
-        const auto figureCell = [&](char *end) { page.utf8Cell({figure, size_t(end - figure)}, Align::Right); };
-        page.beginRow();
-        page.utf8Cell({figure, size_t(std::to_chars(figure, figure + sizeof figure, ++n).ptr - figure)}, Align::Center);
-        page.utf8Cell(racun1);
-        page.utf8Cell(racun);
-        page.utf8Cell(sosa);
-        page.utf8Cell(names.kojiosa1Utf8(sosa));
-        figureCell(writeDecimalText(st.decimal(9), 2, true, figure));
-        figureCell(writeZarez3(st.decimal(11), figure));
-        figureCell(writeDecimalText(duguje, 2, true, figure));
-        figureCell(writeZarez3(kol, figure));
-        figureCell(writeDecimalText(amount, 5, false, figure));
-        page.endRow();
+    {
+        ReadAhead<DepreciationLines> reader(
+            [&](DepreciationLines &batch) { return readDepreciationLines(st, names, batch); });
+        DepreciationLines batch;
+        while (reader.next(batch)) {
+            for (const DepreciationLines::Row &l : batch.rows()) {
+                const std::string_view racun1 = batch.text(l, 0);
+                const std::string_view racun = batch.text(l, 1);
+                const DepreciationFigures &f = l.values;
+                const Decimal amount = f.kol * f.duguje;
+                total += amount;
+                depreciationSums.entry(racun1).first += amount;
+                accountSums.entry(racun).first += amount;
+                sourceSums.entry(batch.text(l, 4)).first += amount;
+                using Align = Cell::Align;
+                char figure[DecimalTextMaxBytes];
+                const auto figureCell = [&](char *end) { page.utf8Cell({figure, size_t(end - figure)}, Align::Right); };
+                page.beginRow();
+                page.utf8Cell({figure, size_t(std::to_chars(figure, figure + sizeof figure, ++n).ptr - figure)},
+                              Align::Center);
+                page.utf8Cell(racun1);
+                page.utf8Cell(racun);
+                page.utf8Cell(batch.text(l, 2));
+                page.utf8Cell(batch.text(l, 3));
+                figureCell(writeDecimalText(f.iznos, 2, true, figure));
+                figureCell(writeZarez3(f.stopagra, figure));
+                figureCell(writeDecimalText(f.duguje, 2, true, figure));
+                figureCell(writeZarez3(f.kol, figure));
+                figureCell(writeDecimalText(amount, 5, false, figure));
+                page.endRow();
+            }
+        }
     }
     // Keys whose bytes differ yet read as the same text (ill-formed UTF-8) are one group.
     const auto byText = [](const BytesSums<Decimal> &sums) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -108,6 +112,44 @@ private:
     bool m_cancelled = false;
     std::exception_ptr m_failure;
     std::thread m_thread;
+};
+
+// A batch of rows for ReadAhead whose texts are copied out of the statement: each row's `Texts`
+// texts one after another in one string, and its other values in `Values`.
+template <class Values, int Texts>
+class TextRows
+{
+public:
+    struct Row
+    {
+        Values values;
+        quint32 at[Texts];
+        quint32 size[Texts];
+    };
+
+    void clear()
+    {
+        m_bytes.clear();
+        m_rows.clear();
+    }
+    size_t size() const { return m_rows.size(); }
+    // A new last row with `values` and `texts`, copied.
+    void add(const Values &values, const std::string_view (&texts)[Texts])
+    {
+        Row row{values, {}, {}};
+        for (int i = 0; i < Texts; ++i) {
+            row.at[i] = quint32(m_bytes.size());
+            row.size[i] = quint32(texts[i].size());
+            m_bytes.append(texts[i]);
+        }
+        m_rows.push_back(row);
+    }
+    const std::vector<Row> &rows() const { return m_rows; }
+    std::string_view text(const Row &row, int i) const { return std::string_view(m_bytes).substr(row.at[i], row.size[i]); }
+
+private:
+    std::string m_bytes;
+    std::vector<Row> m_rows;
 };
 
 } // namespace osa::reports
