@@ -50,6 +50,7 @@ private slots:
     void everyRowInOrder();
     void failureComesAfterTheRowsBeforeIt();
     void leavingEarlyStopsTheReading();
+    void rowsKeepTheirTexts();
 };
 
 void TstReadAhead::everyRowInOrder_data()
@@ -117,6 +118,31 @@ void TstReadAhead::leavingEarlyStopsTheReading()
     }
     QVERIFY(left);
     QVERIFY(source.fills <= 5);
+}
+
+// The texts of a row are copies: the statement's bytes go with its next step, and a batch is
+// emptied and filled again.
+void TstReadAhead::rowsKeepTheirTexts()
+{
+    osa::reports::TextRows<int, 3> rows;
+    for (int round = 0; round < 2; ++round) {
+        rows.clear();
+        std::string scratch("a\0b", 3);
+        rows.add(7, {std::string_view(), scratch, "Čaša"});
+        scratch.assign("zzz");
+        rows.add(8, {"x", "", std::string_view("\xC4", 1)});
+        QCOMPARE(rows.size(), size_t(2));
+        const auto &first = rows.rows().front();
+        QCOMPARE(first.values, 7);
+        QCOMPARE(rows.text(first, 0), std::string_view());
+        QCOMPARE(rows.text(first, 1), std::string_view("a\0b", 3));
+        QCOMPARE(rows.text(first, 2), std::string_view("Čaša"));
+        const auto &second = rows.rows().back();
+        QCOMPARE(second.values, 8);
+        QCOMPARE(rows.text(second, 0), std::string_view("x"));
+        QCOMPARE(rows.text(second, 1), std::string_view());
+        QCOMPARE(rows.text(second, 2), std::string_view("\xC4", 1));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstReadAhead)
