@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -340,6 +341,35 @@ void PageWriter::cell(QStringView text, Cell::Align align, int columns)
     put(cellTag(c, QString(), pageText(c.text())));
 }
 
+PageWriter::PreparedCell PageWriter::prepareCell(QStringView text, Cell::Align align, int columns)
+{
+    // The markup is ASCII, so its bytes are the same whether written apart or with the text.
+    PreparedCell prepared;
+    QByteArray &bytes = prepared.m_bytes;
+    const std::string_view opening = alignOpening(align);
+    bytes.append(opening.data(), qsizetype(opening.size()));
+    if (columns > 1)
+        bytes.append(" COLSPAN=\"").append(QByteArray::number(columns)).append('"');
+    bytes.append('>');
+    if (plainPageText(text))
+        appendWindows1250(text, bytes);
+    else
+        appendWindows1250(pageText(text.toString()), bytes);
+    bytes.append("</TD>\r\n");
+    return prepared;
+}
+
+void PageWriter::preparedCell(const PreparedCell &prepared)
+{
+    if (!m_error.isEmpty() || m_file.failed())
+        return;
+    const qsizetype size = prepared.m_bytes.size();
+    std::memcpy(room(size), prepared.m_bytes.constData(), size_t(size));
+    m_used += size;
+    if (m_used >= FlushSize)
+        flush();
+}
+
 // A cell without styles whose text needs no escaping goes straight into the page's bytes: the same
 // text as cellTag(), its markup ASCII, so only the data needs the code page.
 void PageWriter::putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background)
@@ -402,13 +432,43 @@ void PageWriter::writeRow(const QList<Cell> &cells, const QString &fill)
     beginRow();
     for (const Cell &cell : cells) {
         const QString &background = cell.backgroundColour().isEmpty() ? fill : cell.backgroundColour();
-        const bool plain = !cell.isBold() && !cell.isItalic() && cell.fontSize() == 0 && plainPageText(cell.text());
-        if (plain)
-            putPlainCell(cell.text(), cell.align(), cell.columns(), background);
-        else
-            put(cellTag(cell, background, styled(cell, pageText(cell.text()))));
+        putStyledCell(cell, background);
     }
     endRow();
+}
+
+// The bytes of cellTag() of styled() of the escaped text, written straight into the page: the
+// markup is ASCII, so only the text needs the code page.
+void PageWriter::putStyledCell(const Cell &cell, const QString &background)
+{
+    const bool plain = plainPageText(cell.text());
+    const QString escaped = plain ? QString() : pageText(cell.text());
+    const QStringView text = plain ? QStringView(cell.text()) : QStringView(escaped);
+    constexpr qsizetype StyleBytes = 64; // the font, bold and italic tags around the text
+    char *d = openPlainCell(cell.align(), cell.columns(), background, StyleBytes + text.size() * Windows1250MaxBytes);
+    if (!d)
+        return;
+    const auto markup = [&d](std::string_view bytes) {
+        std::memcpy(d, bytes.data(), bytes.size());
+        d += bytes.size();
+    };
+    if (cell.fontSize() > 0) {
+        markup("<FONT SIZE=\"");
+        d = std::to_chars(d, d + 16, cell.fontSize()).ptr;
+        markup("\">");
+    }
+    if (cell.isBold())
+        markup("<B>");
+    if (cell.isItalic())
+        markup("<I>");
+    d = writeWindows1250(text, d);
+    if (cell.isItalic())
+        markup("</I>");
+    if (cell.isBold())
+        markup("</B>");
+    if (cell.fontSize() > 0)
+        markup("</FONT>");
+    closePlainCell(d);
 }
 
 void PageWriter::row(const QList<Cell> &cells)

@@ -84,6 +84,20 @@ public:
     // straight from the database: most of it goes into the page without a QString.
     void utf8Cell(std::string_view utf8, Cell::Align align = Cell::Align::Left, int columns = 1);
     void endRow();
+    // The bytes of a cell made once, for a text that repeats down a long table (a document's name
+    // on each of its lines): preparedCell() writes exactly what cell() of that text, alignment and
+    // span writes.
+    class PreparedCell
+    {
+    public:
+        PreparedCell() = default;
+
+    private:
+        friend class PageWriter;
+        QByteArray m_bytes;
+    };
+    static PreparedCell prepareCell(QStringView text, Cell::Align align = Cell::Align::Left, int columns = 1);
+    void preparedCell(const PreparedCell &prepared);
     // Closes the body and the table.
     void closeTable();
 
@@ -114,6 +128,8 @@ private:
     void flush();
     void writeRow(const QList<Cell> &cells, const QString &fill);
     void putPlainCell(QStringView text, Cell::Align align, int columns, const QString &background);
+    // A cell of a row with its styles (font size, bold, italic) and `background`.
+    void putStyledCell(const Cell &cell, const QString &background);
     // Makes room at the end of the buffer for a cell's markup and `textBytes` bytes of its text and
     // writes its opening tag: returns where the text goes, or nullptr when the page has failed.
     char *openPlainCell(Cell::Align align, int columns, const QString &background, qsizetype textBytes);

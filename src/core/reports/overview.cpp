@@ -4,7 +4,9 @@
 #include "pages/pagewriter.h"
 #include "documents/linekind.h"
 #include "register/reportassets.h"
+#include "reports/bytessums.h"
 #include "reports/printoutlookups.h"
+#include "reports/readahead.h"
 #include "session/session.h"
 #include "store/database.h"
 #include "store/storedtext.h"
@@ -34,92 +36,6 @@ struct Amounts
         written += o.written;
     }
 };
-
-// Sums keyed by the stored UTF-8 bytes of a code, in the order the codes first came: a table of
-// open addressing over the entries. A library's register has a hundred thousand asset codes and
-// every line adds to one, so the lookup is tried first where the lines usually go next: the code
-// of the last line again, or the code that followed it the last time (a depreciation document
-// lists the assets in the order the previous one did).
-template <typename T>
-class BytesSums
-{
-public:
-    struct Entry
-    {
-        std::string key;
-        T value;
-        size_t next = None; // the entry looked up after this one the last time
-    };
-
-    // The sums of `key`, and whether this call made them. The reference holds until the next call.
-    std::pair<T &, bool> entry(std::string_view key)
-    {
-        if (m_last != None) {
-            Entry &last = m_entries[m_last];
-            if (last.key == key)
-                return {last.value, false};
-            if (last.next != None && m_entries[last.next].key == key) {
-                m_last = last.next;
-                return {m_entries[m_last].value, false};
-            }
-        }
-        if (2 * (m_entries.size() + 1) > m_slots.size())
-            grow();
-        const size_t hash = std::hash<std::string_view>()(key);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot &slot = m_slots[i];
-            if (slot.entry == 0) {
-                m_entries.push_back({std::string(key), T()});
-                slot = {hash, m_entries.size()};
-                follow(m_entries.size() - 1);
-                return {m_entries.back().value, true};
-            }
-            if (slot.hash == hash && m_entries[slot.entry - 1].key == key) {
-                follow(slot.entry - 1);
-                return {m_entries[m_last].value, false};
-            }
-        }
-    }
-    const std::vector<Entry> &entries() const { return m_entries; }
-
-private:
-    static constexpr size_t None = size_t(-1);
-    struct Slot
-    {
-        size_t hash = 0;
-        size_t entry = 0; // index + 1 into m_entries; 0 for a free slot
-    };
-    void follow(size_t index)
-    {
-        if (m_last != None)
-            m_entries[m_last].next = index;
-        m_last = index;
-    }
-    void grow()
-    {
-        std::vector<Slot> larger(std::max<size_t>(64, 2 * m_slots.size()));
-        const size_t mask = larger.size() - 1;
-        for (const Slot &old : m_slots) {
-            if (old.entry == 0)
-                continue;
-            size_t i = old.hash & mask;
-            while (larger[i].entry != 0)
-                i = (i + 1) & mask;
-            larger[i] = old;
-        }
-        m_slots = std::move(larger);
-    }
-
-    std::vector<Entry> m_entries;
-    std::vector<Slot> m_slots;
-    size_t m_last = None;
-};
-
-QString bytesText(const std::string &bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
 
 // One summary table: the break, the bold title, a header and a row per key with its account name.
 void summary(PageWriter &page, const PrintoutLookups &names, const QString &title,
@@ -176,6 +92,42 @@ QString linesHeader()
     return lines.join(QLatin1Char('\n'));
 }
 
+// A line of the period as the reading thread hands it over: its texts (codedok, datum, sosa, imeosa,
+// racun, izvor) as stored bytes, its kind, its quantity and what it adds.
+struct PeriodLine
+{
+    LineKind kind;
+    Decimal kol;
+    Amounts amounts;
+};
+using LineBatch = TextRows<PeriodLine, 6>;
+
+// Reads the next lines of the overview's statement into `batch`; false once they have ended.
+// Inventory lines and lines of no kind are left out.
+bool readLines(store::Statement &st, LineBatch &batch)
+{
+    constexpr size_t BatchLines = 4096;
+    batch.clear();
+    while (batch.size() < BatchLines) {
+        if (!st.step())
+            return false;
+        const std::string_view codedok = st.utf8(0);
+        const LineKind kind = documents::lineKind(codedok.data(), qsizetype(codedok.size()));
+        if (kind == LineKind::in || kind == LineKind::other)
+            continue;
+        PeriodLine l{kind, st.decimal(6), {}};
+        // Each kind reads only the figures it uses (columns 7–10: iznos, duguje, a1r, a2r).
+        switch (kind) {
+        case LineKind::pr: l.amounts = {l.kol * st.decimal(7), l.kol * st.decimal(8)}; break;
+        case LineKind::ra: l.amounts = {-st.decimal(9), -st.decimal(10)}; break;
+        case LineKind::am: l.amounts = {Decimal(), l.kol * st.decimal(8)}; break;
+        default: l.amounts = {st.decimal(7), l.kol * st.decimal(8)}; break; // io
+        }
+        batch.add(l, {codedok, st.utf8(1), st.utf8(2), st.utf8(3), st.utf8(4), st.utf8(5)});
+    }
+    return true;
+}
+
 } // namespace
 
 QString periodError(const QDate &datod, const QDate &datdo)
@@ -213,7 +165,7 @@ WriteResult writeTransactionOverview(Session &session)
     // amounts for the summary when a line with a gross value carried it.
     struct AccountSums
     {
-        QString protukonto;
+        PageWriter::PreparedCell protukonto;
         bool summarised = false;
         Amounts amounts;
     };
@@ -242,36 +194,38 @@ WriteResult writeTransactionOverview(Session &session)
     qint64 n = 0;
     std::string lastDatumBytes("-");
     QDate lastDatum;
-    QString lastDatumShown;
+    PageWriter::PreparedCell lastDatumShown;
     std::string lastCodedokBytes("-");
     QString codedok;
-    QString lastDocument;
-    while (st.step()) {
-        const std::string_view codedokBytes = st.utf8(0);
-        const LineKind kind = documents::lineKind(codedokBytes.data(), qsizetype(codedokBytes.size()));
-        if (kind == LineKind::in || kind == LineKind::other)
-            continue;
+    PageWriter::PreparedCell lastDocument;
+    // The texts that repeat down the table go into the page as cells made once.
+    const PageWriter::PreparedCell empty = PageWriter::prepareCell({});
+    const PageWriter::PreparedCell emptyThree = PageWriter::prepareCell({}, Cell::Align::Left, 3);
+    // One row of the table, and what the line adds to the sums of the summaries.
+    const auto writeLine = [&](const LineBatch &batch, const LineBatch::Row &line) {
+        const LineKind kind = line.values.kind;
+        const std::string_view codedokBytes = batch.text(line, 0);
         // The lines come by date and mostly by document: the last date and document are kept.
-        const std::string_view datumBytes = st.utf8(1);
+        const std::string_view datumBytes = batch.text(line, 1);
         if (datumBytes != lastDatumBytes) {
             lastDatumBytes.assign(datumBytes);
-            lastDatum = st.date(1);
-            lastDatumShown = dateText(lastDatum);
+            lastDatum = store::storedDate(datumBytes);
+            lastDatumShown = PageWriter::prepareCell(dateText(lastDatum), Cell::Align::Center);
         }
         const bool documentChanged = codedokBytes != lastCodedokBytes;
         if (documentChanged) {
             lastCodedokBytes.assign(codedokBytes);
             codedok = QString::fromUtf8(codedokBytes.data(), qsizetype(codedokBytes.size()));
-            lastDocument = names.kojitem(codedok);
+            lastDocument = PageWriter::prepareCell(names.kojitem(codedok));
         }
         const QDate datum = lastDatum;
-        const std::string_view sosa = st.utf8(2);
-        const std::string_view racun = st.utf8(4);
+        const std::string_view sosa = batch.text(line, 2);
+        byAsset.prefetch(sosa); // asked for once the row is written
+        const std::string_view racun = batch.text(line, 4);
         const auto [account, newAccount] = byLineAccount.entry(racun);
         if (newAccount)
-            account.protukonto = names.kojiprotukonto(QString::fromUtf8(racun.data(), qsizetype(racun.size())));
-        // Each kind reads only the figures it uses (columns 7–10: iznos, duguje, a1r, a2r).
-        const Decimal kol = st.decimal(6);
+            account.protukonto = PageWriter::prepareCell(names.kojiprotukonto(bytesText(racun)));
+        const Decimal kol = line.values.kol;
 
         // The longest table of the program: written cell by cell, with no list of cells per line,
         // the stored texts and the figures as bytes.
@@ -286,40 +240,36 @@ WriteResult writeTransactionOverview(Session &session)
         page.beginRow();
         page.utf8Cell({figure, size_t(std::to_chars(figure, figure + sizeof figure, ++n).ptr - figure)},
                       Align::Center);
-        page.cell(lastDocument);
-        page.cell(lastDatumShown, Align::Center);
+        page.preparedCell(lastDocument);
+        page.preparedCell(lastDatumShown);
         page.utf8Cell(sosa);
-        page.utf8Cell(st.utf8(3));
+        page.utf8Cell(batch.text(line, 3));
         page.utf8Cell(racun);
-        page.cell(account.protukonto);
-        Amounts a;
+        page.preparedCell(account.protukonto);
+        const Amounts a = line.values.amounts;
         switch (kind) {
         case LineKind::pr:
-            a = {kol * st.decimal(7), kol * st.decimal(8)};
             plusKol += kol;
             quantityCell(kol);
             amountCell(a.gross);
-            page.cell({});
+            page.preparedCell(empty);
             amountCell(a.written);
             break;
         case LineKind::ra:
-            a = {-st.decimal(9), -st.decimal(10)};
             minusKol += kol;
-            page.cell({});
+            page.preparedCell(empty);
             amountCell(a.gross);
             quantityCell(kol);
             amountCell(a.written);
             break;
         case LineKind::am:
-            a = {Decimal(), kol * st.decimal(8)};
-            page.cell({}, Align::Left, 3);
+            page.preparedCell(emptyThree);
             amountCell(a.written);
             break;
         default: // io
-            a = {st.decimal(7), kol * st.decimal(8)};
-            page.cell({});
+            page.preparedCell(empty);
             amountCell(a.gross);
-            page.cell({});
+            page.preparedCell(empty);
             amountCell(a.written);
             break;
         }
@@ -332,7 +282,7 @@ WriteResult writeTransactionOverview(Session &session)
             account.amounts.add(a);
         }
         byAsset.entry(sosa).first.add(a);
-        bySource.entry(st.utf8(5)).first.add(a);
+        bySource.entry(batch.text(line, 5)).first.add(a);
         if (!datesDocuments || datum != indexedDatum) {
             datesDocuments = &documentIndex[datum];
             indexedDatum = datum;
@@ -351,6 +301,15 @@ WriteResult writeTransactionOverview(Session &session)
             }
         }
         documents[size_t(indexedRow)].amounts.add(a);
+    };
+    // The lines are read on a thread of their own while the page is written.
+    {
+        ReadAhead<LineBatch> reader([&st](LineBatch &batch) { return readLines(st, batch); });
+        LineBatch batch;
+        while (reader.next(batch)) {
+            for (const LineBatch::Row &line : batch.rows())
+                writeLine(batch, line);
+        }
     }
     // Sums are exact, so summing by asset first gives the same totals per depreciation account.
     // Keys whose bytes differ yet read as the same text (ill-formed UTF-8) are one key, as they
@@ -362,7 +321,7 @@ WriteResult writeTransactionOverview(Session &session)
     }
     QHash<QString, Amounts> byCounterAccount;
     for (const auto &[key, amounts, next] : byAsset.entries())
-        byCounterAccount[names.kojiosaprotukonto(bytesText(key))].add(amounts);
+        byCounterAccount[names.kojiosaprotukontoUtf8(key)].add(amounts);
     QHash<QString, Amounts> bySourceText;
     for (const auto &[key, amounts, next] : bySource.entries())
         bySourceText[bytesText(key)].add(amounts);

@@ -5,6 +5,8 @@
 #include "store/database.h"
 #include "store/storedtext.h"
 
+#include <algorithm>
+
 namespace osa::reports {
 
 namespace {
@@ -18,6 +20,23 @@ bool isBlank(const QString &s)
 }
 
 const QString NoAsset = QStringLiteral("---       ");
+const QString Blank = QStringLiteral(" ");
+
+// The bytes of a code as a key: the bytes of rightTrimmed() of its text. ASCII is trimmed as bytes
+// (its blanks are tab to carriage return and the space); any other text goes through QString, for
+// the Unicode blanks and for ill-formed bytes, which read as replacement characters. `scratch`
+// holds such a key.
+std::string_view keyOf(std::string_view utf8, std::string &scratch)
+{
+    size_t end = utf8.size();
+    while (end > 0 && (utf8[end - 1] == ' ' || (utf8[end - 1] >= '\t' && utf8[end - 1] <= '\r')))
+        --end;
+    const std::string_view trimmed = utf8.substr(0, end);
+    if (std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return trimmed;
+    scratch = rightTrimmed(bytesText(utf8)).toStdString();
+    return scratch;
+}
 
 } // namespace
 
@@ -28,15 +47,24 @@ PrintoutLookups::PrintoutLookups(Session &session, Assets assets)
     store::Statement rows = reg::visibleRows(session, Table::osa,
                                              all ? QStringLiteral("sosa, racun, imeosa, izvor, napomena")
                                                  : QStringLiteral("sosa, racun"));
-    store::SharedCodes shared; // accounts and sources, held once each however many assets carry them
+    // Accounts and sources, held once each however many assets carry them.
+    BytesSums<quint32> codes;
+    std::string scratch;
+    const auto keep = [this](std::string_view text, quint32 &at, quint32 &size) {
+        at = quint32(m_bytes.size());
+        size = quint32(text.size());
+        m_bytes.append(text);
+    };
     while (rows.step()) {
-        const QString key = rightTrimmed(rows.text(0));
-        if (m_assets.contains(key))
+        const auto [a, made] = m_assets.entry(keyOf(rows.utf8(0), scratch));
+        if (!made)
             continue;
-        if (all)
-            m_assets.insert(key, {rows.text(2), shared(rows.text(1)), shared(rows.text(3)), rows.text(4), {}});
-        else
-            m_assets.insert(key, {{}, shared(rows.text(1)), {}, {}, {}});
+        a.racun = code(rows.utf8(1), codes);
+        if (all) {
+            keep(rows.utf8(2), a.imeosa, a.imeosaSize);
+            a.izvor = code(rows.utf8(3), codes);
+            keep(rows.utf8(4), a.napomena, a.napomenaSize);
+        }
     }
     store::Statement chart = reg::visibleRows(session, Table::kpl, QStringLiteral("racun, imerac, protukonto"));
     while (chart.step()) {
@@ -44,9 +72,9 @@ PrintoutLookups::PrintoutLookups(Session &session, Assets assets)
         if (!m_accounts.contains(key))
             m_accounts.insert(key, {chart.text(0), chart.text(1), chart.text(2)});
     }
-    for (Asset &a : m_assets) {
-        const Account *k = account(a.racun);
-        a.protukonto = k ? k->protukonto : a.racun;
+    for (Code &c : m_codes) {
+        const Account *k = account(c.text);
+        c.protukonto = k ? k->protukonto : c.text;
     }
     store::Statement documents = reg::visibleRows(session, Table::tem, QStringLiteral("codedok, imetem"));
     while (documents.step()) {
@@ -56,10 +84,30 @@ PrintoutLookups::PrintoutLookups(Session &session, Assets assets)
     }
 }
 
+quint32 PrintoutLookups::code(std::string_view utf8, BytesSums<quint32> &codes)
+{
+    auto [index, made] = codes.entry(utf8);
+    if (made) {
+        index = quint32(m_codes.size());
+        m_codes.push_back({bytesText(utf8), {}});
+    }
+    return index;
+}
+
+QString PrintoutLookups::bytes(quint32 at, quint32 size) const
+{
+    return bytesText(std::string_view(m_bytes).substr(at, size));
+}
+
+const PrintoutLookups::Asset *PrintoutLookups::asset(std::string_view sosa) const
+{
+    std::string scratch;
+    return m_assets.find(keyOf(sosa, scratch));
+}
+
 const PrintoutLookups::Asset *PrintoutLookups::asset(const QString &sosa) const
 {
-    const auto it = m_assets.constFind(rightTrimmed(sosa));
-    return it == m_assets.cend() ? nullptr : &it.value();
+    return m_assets.find(rightTrimmed(sosa).toStdString());
 }
 
 const PrintoutLookups::Account *PrintoutLookups::account(const QString &racun) const
@@ -72,43 +120,64 @@ QString PrintoutLookups::kojiosa1(const QString &sosa) const
 {
     Q_ASSERT(m_assetLookups == Assets::All);
     if (isBlank(sosa))
-        return QStringLiteral(" ");
+        return Blank;
     const Asset *a = asset(sosa);
-    return a ? a->imeosa : QStringLiteral("*** nepoznato ***");
+    return a ? bytes(a->imeosa, a->imeosaSize) : QStringLiteral("*** nepoznato ***");
+}
+
+std::string_view PrintoutLookups::kojiosa1Utf8(std::string_view sosa) const
+{
+    Q_ASSERT(m_assetLookups == Assets::All);
+    std::string scratch;
+    const std::string_view key = keyOf(sosa, scratch);
+    if (key.empty())
+        return " ";
+    const Asset *a = m_assets.find(key);
+    return a ? std::string_view(m_bytes).substr(a->imeosa, a->imeosaSize) : std::string_view("*** nepoznato ***");
 }
 
 QString PrintoutLookups::kojiosakonto(const QString &sosa) const
 {
     if (isBlank(sosa))
-        return QStringLiteral(" ");
+        return Blank;
     const Asset *a = asset(sosa);
-    return a ? a->racun : NoAsset;
+    return a ? m_codes[a->racun].text : NoAsset;
 }
 
 QString PrintoutLookups::kojiosaprotukonto(const QString &sosa) const
 {
     if (isBlank(sosa))
-        return QStringLiteral(" ");
+        return Blank;
     const Asset *a = asset(sosa);
-    return a ? a->protukonto : NoAsset;
+    return a ? m_codes[a->racun].protukonto : NoAsset;
+}
+
+const QString &PrintoutLookups::kojiosaprotukontoUtf8(std::string_view sosa) const
+{
+    std::string scratch;
+    const std::string_view key = keyOf(sosa, scratch);
+    if (key.empty())
+        return Blank;
+    const Asset *a = m_assets.find(key);
+    return a ? m_codes[a->racun].protukonto : NoAsset;
 }
 
 QString PrintoutLookups::kojiosaizvor(const QString &sosa) const
 {
     Q_ASSERT(m_assetLookups == Assets::All);
     if (isBlank(sosa))
-        return QStringLiteral(" ");
+        return Blank;
     const Asset *a = asset(sosa);
-    return a ? a->izvor : NoAsset;
+    return a ? m_codes[a->izvor].text : NoAsset;
 }
 
 QString PrintoutLookups::kojanapomena(const QString &sosa) const
 {
     Q_ASSERT(m_assetLookups == Assets::All);
     if (isBlank(sosa))
-        return QStringLiteral(" ");
+        return Blank;
     const Asset *a = asset(sosa);
-    return a ? a->napomena : NoAsset;
+    return a ? bytes(a->napomena, a->napomenaSize) : NoAsset;
 }
 
 QString PrintoutLookups::kojiracun(const QString &racun) const
@@ -122,7 +191,7 @@ QString PrintoutLookups::kojiracun(const QString &racun) const
 QString PrintoutLookups::kojiprotukonto(const QString &racun) const
 {
     if (isBlank(racun))
-        return QStringLiteral(" ");
+        return Blank;
     const Account *k = account(racun);
     return k ? k->protukonto : QString(10, QLatin1Char(' '));
 }
@@ -130,7 +199,7 @@ QString PrintoutLookups::kojiprotukonto(const QString &racun) const
 QString PrintoutLookups::kojitem(const QString &codedok) const
 {
     if (isBlank(codedok))
-        return QStringLiteral(" ");
+        return Blank;
     const auto it = m_documents.constFind(rightTrimmed(codedok));
     return it == m_documents.cend() ? QStringLiteral("*** temeljnica ne postoji. ***") : it.value();
 }

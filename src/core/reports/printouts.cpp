@@ -5,14 +5,18 @@
 #include "documents/disposalvaluation.h"
 #include "documents/linekind.h"
 #include "register/reportassets.h"
+#include "reports/bytessums.h"
 #include "reports/printoutlookups.h"
+#include "reports/readahead.h"
 #include "session/session.h"
 #include "store/closedyears.h"
 #include "store/database.h"
 #include "store/storedtext.h"
 #include "store/store.h"
 
+#include <charconv>
 #include <map>
+#include <string_view>
 
 namespace osa::reports {
 
@@ -42,11 +46,10 @@ struct Line
     Decimal a2r;
 };
 
-// Hands the document's lines (not deleted) in `orderBy` to `onLine` one at a time, as they are read,
-// optionally only those with an asset code: a page of any length holds one line at a time.
-template<class OnLine>
-void forEachDocumentLine(Session &session, const QString &codedok, const QString &orderBy, bool withAssetOnly,
-                         OnLine onLine)
+// The statement of the document's lines (not deleted) in `orderBy`, optionally only those with an
+// asset code, in the columns of Line.
+store::Statement documentLinesStatement(Session &session, const QString &codedok, const QString &orderBy,
+                                        bool withAssetOnly)
 {
     QString sql = QStringLiteral("SELECT sosa, imeosa, racun, racun1, izvor, broj, datum, datumu, kol, iznos, duguje, "
                                  "stopagra, a1r, a2r FROM ")
@@ -55,6 +58,16 @@ void forEachDocumentLine(Session &session, const QString &codedok, const QString
         sql += QStringLiteral(" AND sosa <> ''");
     store::Statement st = session.db().prepare(sql + QStringLiteral(" ORDER BY ") + orderBy);
     st.bind(1, store::rightTrimmed(codedok.trimmed()));
+    return st;
+}
+
+// Hands the document's lines to `onLine` one at a time, as they are read: a page of any length
+// holds one line at a time.
+template<class OnLine>
+void forEachDocumentLine(Session &session, const QString &codedok, const QString &orderBy, bool withAssetOnly,
+                         OnLine onLine)
+{
+    store::Statement st = documentLinesStatement(session, codedok, orderBy, withAssetOnly);
     while (st.step())
         onLine(Line{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.date(6), st.date(7),
                     st.decimal(8), st.decimal(9), st.decimal(10), st.decimal(11), st.decimal(12), st.decimal(13)});
@@ -99,21 +112,50 @@ void openRecapitulation(PageWriter &page, const QString &heading)
 }
 
 // Sets izvor of every line of the document to its asset's (the first asset record of that code); a
-// line whose asset is missing keeps its own. One statement in one transaction.
+// line whose asset is missing keeps its own (no asset: no source, so the line is left). One
+// statement in one transaction, which rewrites only the lines whose source differs: a document
+// printed again writes nothing.
 void refreshFundingSources(Session &session, const QString &codedok)
 {
     session.requireWriteAccess();
     const QString osa = session.store().name(Table::osa);
+    const QString assetsSource = QStringLiteral("(SELECT o.izvor FROM ") + osa
+                                 + QStringLiteral(" AS o WHERE o.deleted = 0 AND o.sosa = p.sosa ORDER BY o.recno LIMIT 1)");
     store::Transaction transaction(session.db());
     store::Statement st = session.db().prepare(
-        QStringLiteral("UPDATE ") + session.store().name(Table::promet)
-        + QStringLiteral(" AS p SET izvor = (SELECT o.izvor FROM ") + osa
-        + QStringLiteral(" AS o WHERE o.deleted = 0 AND o.sosa = p.sosa ORDER BY o.recno LIMIT 1) "
-                         "WHERE p.deleted = 0 AND p.codedok = ?1 AND EXISTS (SELECT 1 FROM ")
-        + osa + QStringLiteral(" AS o WHERE o.deleted = 0 AND o.sosa = p.sosa)"));
+        QStringLiteral("UPDATE ") + session.store().name(Table::promet) + QStringLiteral(" AS p SET izvor = ")
+        + assetsSource + QStringLiteral(" WHERE p.deleted = 0 AND p.codedok = ?1 AND p.izvor IS NOT coalesce(")
+        + assetsSource + QStringLiteral(", p.izvor)"));
     st.bind(1, store::rightTrimmed(codedok.trimmed()));
     st.exec();
     transaction.commit();
+}
+
+// A line of the depreciation printout as the reading thread hands it over: racun1, racun, sosa, the
+// asset's name (kojiosa1) and izvor as bytes, and the figures it prints.
+struct DepreciationFigures
+{
+    Decimal iznos;
+    Decimal stopagra;
+    Decimal duguje;
+    Decimal kol;
+};
+using DepreciationLines = TextRows<DepreciationFigures, 5>;
+
+// Reads the next lines of the statement of documentLinesStatement() into `batch`; false once
+// they have ended.
+bool readDepreciationLines(store::Statement &st, const PrintoutLookups &names, DepreciationLines &batch)
+{
+    constexpr size_t BatchLines = 4096;
+    batch.clear();
+    while (batch.size() < BatchLines) {
+        if (!st.step())
+            return false;
+        const std::string_view sosa = st.utf8(0);
+        batch.add({st.decimal(9), st.decimal(11), st.decimal(10), st.decimal(8)},
+                  {st.utf8(3), st.utf8(2), sosa, names.kojiosa1Utf8(sosa), st.utf8(4)});
+    }
+    return true;
 }
 
 struct Pair
@@ -140,21 +182,58 @@ WriteResult writeDepreciationPrintout(Session &session, const OpenDocument &doc)
                  Cell(QStringLiteral("osnovno sredstvo")), Cell(QStringLiteral("nab. vrij.")),
                  Cell(QStringLiteral("stopa am.")), Cell(QStringLiteral("iznos am.")), Cell(QStringLiteral("količina")),
                  Cell(QStringLiteral("ukupno"))});
-    std::map<QString, Decimal> byDepreciation;
-    std::map<QString, Decimal> byAccount;
-    std::map<QString, Decimal> bySource;
+    // The sums are keyed by the stored bytes and the line goes into the page as bytes: the largest
+    // document has a line for nearly every asset of the register. The lines are read, with their
+    // assets' names, on a thread of their own while the page is written.
+    BytesSums<Decimal> depreciationSums;
+    BytesSums<Decimal> accountSums;
+    BytesSums<Decimal> sourceSums;
     Decimal total;
     qint64 n = 0;
-    forEachDocumentLine(session, doc.codedok, QStringLiteral("racun1, recno"), false, [&](const Line &l) {
-        const Decimal amount = l.kol * l.duguje;
-        total += amount;
-        byDepreciation[l.racun1] += amount;
-        byAccount[l.racun] += amount;
-        bySource[l.izvor] += amount;
-        page.row({Cell::number(++n).center(), Cell(l.racun1), Cell(l.racun), Cell(l.sosa),
-                  Cell(names.kojiosa1(l.sosa)), Cell(zarez(l.iznos)).right(), Cell(zarez3(l.stopagra)).right(),
-                  Cell(zarez(l.duguje)).right(), Cell(zarez3(l.kol)).right(), Cell(fixed(amount)).right()});
-    });
+    store::Statement st = documentLinesStatement(session, doc.codedok, QStringLiteral("racun1, recno"), false);
+    {
+        ReadAhead<DepreciationLines> reader(
+            [&](DepreciationLines &batch) { return readDepreciationLines(st, names, batch); });
+        DepreciationLines batch;
+        while (reader.next(batch)) {
+            for (const DepreciationLines::Row &l : batch.rows()) {
+                const std::string_view racun1 = batch.text(l, 0);
+                const std::string_view racun = batch.text(l, 1);
+                const DepreciationFigures &f = l.values;
+                const Decimal amount = f.kol * f.duguje;
+                total += amount;
+                depreciationSums.entry(racun1).first += amount;
+                accountSums.entry(racun).first += amount;
+                sourceSums.entry(batch.text(l, 4)).first += amount;
+                using Align = Cell::Align;
+                char figure[DecimalTextMaxBytes];
+                const auto figureCell = [&](char *end) { page.utf8Cell({figure, size_t(end - figure)}, Align::Right); };
+                page.beginRow();
+                page.utf8Cell({figure, size_t(std::to_chars(figure, figure + sizeof figure, ++n).ptr - figure)},
+                              Align::Center);
+                page.utf8Cell(racun1);
+                page.utf8Cell(racun);
+                page.utf8Cell(batch.text(l, 2));
+                page.utf8Cell(batch.text(l, 3));
+                figureCell(writeDecimalText(f.iznos, 2, true, figure));
+                figureCell(writeZarez3(f.stopagra, figure));
+                figureCell(writeDecimalText(f.duguje, 2, true, figure));
+                figureCell(writeZarez3(f.kol, figure));
+                figureCell(writeDecimalText(amount, 5, false, figure));
+                page.endRow();
+            }
+        }
+    }
+    // Keys whose bytes differ yet read as the same text (ill-formed UTF-8) are one group.
+    const auto byText = [](const BytesSums<Decimal> &sums) {
+        std::map<QString, Decimal> groups;
+        for (const auto &[key, amount, next] : sums.entries())
+            groups[bytesText(key)] += amount;
+        return groups;
+    };
+    const std::map<QString, Decimal> byDepreciation = byText(depreciationSums);
+    const std::map<QString, Decimal> byAccount = byText(accountSums);
+    const std::map<QString, Decimal> bySource = byText(sourceSums);
     page.totalRow({Cell(QString()).span(9), Cell::total(fixed(total))});
     page.closeTable();
 

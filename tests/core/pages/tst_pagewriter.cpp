@@ -69,6 +69,8 @@ private slots:
     void headerAndCells_data();
     void headerAndCells();
     void totalRowTakesHeaderColour();
+    void styledCells_data();
+    void styledCells();
     void cellByCellRowMatchesRow_data();
     void cellByCellRowMatchesRow();
     void utf8CellMatchesCell_data();
@@ -367,8 +369,8 @@ void TstPageWriter::utf8CellMatchesCell_data()
     QTest::newRow("nul inside") << QByteArray("a\0b", 3) << int(Cell::Align::Left) << 1;
 }
 
-// Text read from the database goes into the page from its UTF-8 bytes: the bytes are those of
-// cell() with the decoded text, whichever path the text takes.
+// Text read from the database goes into the page from its UTF-8 bytes, and a repeated text from a
+// cell made once: the bytes are those of cell() with the decoded text, whichever path it takes.
 void TstPageWriter::utf8CellMatchesCell()
 {
     QFETCH(QByteArray, utf8);
@@ -392,6 +394,79 @@ void TstPageWriter::utf8CellMatchesCell()
     });
     QCOMPARE(byBytes, byText);
     QVERIFY(byBytes.contains("</TD>\r\n<TD ALIGN=\"LEFT\">x</TD>\r\n</TR>\r\n"));
+
+    // A cell made once for a repeated text writes the same bytes, each time it is written.
+    const PageWriter::PreparedCell prepared =
+        PageWriter::prepareCell(QString::fromUtf8(utf8), Cell::Align(align), columns);
+    const auto twice = [&](PageWriter &w, const auto &writeCell) {
+        w.openStyledTable(1);
+        for (int i = 0; i < 2; ++i) {
+            w.beginRow();
+            writeCell(w);
+            w.cell(u"x");
+            w.endRow();
+        }
+    };
+    TestSession third;
+    const QByteArray byTextTwice = page(third, [&](PageWriter &w) {
+        twice(w, [&](PageWriter &p) { p.cell(QString::fromUtf8(utf8), Cell::Align(align), columns); });
+    });
+    TestSession fourth;
+    const QByteArray byPrepared = page(fourth, [&](PageWriter &w) {
+        twice(w, [&](PageWriter &p) { p.preparedCell(prepared); });
+    });
+    QCOMPARE(byPrepared, byTextTwice);
+}
+
+void TstPageWriter::styledCells_data()
+{
+    QTest::addColumn<Cell>("cell");
+    QTest::addColumn<bool>("total");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QString name = QStringLiteral("Čaša");
+    QTest::newRow("bold") << Cell(name).bold() << false << QByteArray("<TD ALIGN=\"LEFT\"><B>\xc8" "a\x9a" "a</B></TD>");
+    QTest::newRow("italic, centred") << Cell(QStringLiteral("7")).center().italic() << false
+                                     << QByteArray("<TD ALIGN=\"CENTER\"><I>7</I></TD>");
+    QTest::newRow("every style, joined") << Cell(name).right().bold().italic().size(1).span(3) << false
+                                         << QByteArray("<TD ALIGN=\"RIGHT\" COLSPAN=\"3\"><FONT SIZE=\"1\"><B><I>"
+                                                       "\xc8" "a\x9a" "a</I></B></FONT></TD>");
+    QTest::newRow("size alone") << Cell(QString()).size(12) << false
+                                << QByteArray("<TD ALIGN=\"LEFT\"><FONT SIZE=\"12\"></FONT></TD>");
+    QTest::newRow("escaped text") << Cell(QStringLiteral("<a & \"b\">")).bold() << false
+                                  << QByteArray("<TD ALIGN=\"LEFT\"><B>&lt;a &amp; &quot;b&quot;&gt;</B></TD>");
+    QTest::newRow("line feeds") << Cell(QStringLiteral("a\r\nb\nc")).italic() << false
+                                << QByteArray("<TD ALIGN=\"LEFT\"><I>a<BR>b<BR>c</I></TD>");
+    QTest::newRow("outside the code page") << Cell(QStringLiteral("\u0101x\U0001F600")).bold() << false
+                                           << QByteArray("<TD ALIGN=\"LEFT\"><B>&#257;x&#128512;</B></TD>");
+    QTest::newRow("control") << Cell(QStringLiteral("a\x01")).bold() << false
+                             << QByteArray("<TD ALIGN=\"LEFT\"><B>a&#65533;</B></TD>");
+    QTest::newRow("total") << Cell::total(QStringLiteral("1.234,50")) << true
+                           << QByteArray("<TD ALIGN=\"RIGHT\" BGCOLOR=\"#99ccff\"><B>1.234,50</B></TD>");
+    QTest::newRow("own colour, escaped") << Cell(QStringLiteral("x")).italic().background(QStringLiteral("#f\"0")) << true
+                                         << QByteArray("<TD ALIGN=\"LEFT\" BGCOLOR=\"#f&quot;0\"><I>x</I></TD>");
+}
+
+// A cell with a style writes its text inside the font, bold and italic tags, in that order, the text
+// escaped and in the code page as any other.
+void TstPageWriter::styledCells()
+{
+    QFETCH(Cell, cell);
+    QFETCH(bool, total);
+    QFETCH(QByteArray, expected);
+    TestSession ts;
+    const QList<QByteArray> ls = lines(page(ts, [&](PageWriter &w) {
+        w.openStyledTable(1);
+        for (int i = 0; i < 2; ++i) {
+            if (total)
+                w.totalRow({cell, Cell(QStringLiteral("x"))});
+            else
+                w.row({cell, Cell(QStringLiteral("x"))});
+        }
+    }));
+    QCOMPARE(ls.at(3), expected);
+    QCOMPARE(ls.at(4).left(16), QByteArray("<TD ALIGN=\"LEFT\""));
+    QCOMPARE(ls.at(7), expected);
 }
 
 void TstPageWriter::totalRowTakesHeaderColour()

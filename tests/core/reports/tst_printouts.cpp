@@ -75,6 +75,7 @@ class TstPrintouts : public QObject
 
 private slots:
     void depreciationTables();
+    void depreciationRewritesOnlyStaleSources();
     void disposalValuesAndTables();
     void disposalTwiceGivesTheSameValues();
     void emptyDisposal();
@@ -135,6 +136,39 @@ void TstPrintouts::depreciationTables()
                                  cells("2|9111|9111 Izvori iz proračuna|200,00001"),
                                  cells("3|92|* Račun ne postoji. *|2,50000"), cells("|2702,50001")}));
     QCOMPARE(stored(ts, missing).izvor, QStringLiteral("92"));
+}
+
+// The sources are set from the assets, yet a line whose source is already its asset's is left as it
+// is: a printout of a large document must not rewrite every line (nor lock and grow the database)
+// each time it is printed.
+void TstPrintouts::depreciationRewritesOnlyStaleSources()
+{
+    TestSession ts;
+    ts.addAsset(QStringLiteral("A1"), QStringLiteral("Stol"), QStringLiteral("0221"), {}, QStringLiteral("9111"));
+    ts.addAsset(QStringLiteral("B2"), QStringLiteral("Kombi"), QStringLiteral("0231"), {}, QStringLiteral("9112"));
+    const QString am = ts.addDocument(QStringLiteral("am"), Dec, QStringLiteral("amortizacija 2025"));
+    const auto line = [&](const QString &sosa, const QString &izvor) {
+        return ts.addLine(am, sosa, Dec, d("1"), d("100"), d("10"), {{QStringLiteral("izvor"), izvor}});
+    };
+    const qint64 current = line(QStringLiteral("A1"), QStringLiteral("9111"));
+    const qint64 stale = line(QStringLiteral("B2"), QStringLiteral("staro"));
+    const qint64 missing = line(QStringLiteral("Z9"), QStringLiteral("92"));
+    const auto rowsChanged = [&] {
+        store::Statement st = ts.db().prepare(QStringLiteral("SELECT total_changes()"));
+        st.step();
+        return st.integer(0);
+    };
+
+    const qint64 before = rowsChanged();
+    QVERIFY(reports::writeDepreciationPrintout(ts.session(), openDocument(ts, am)));
+    QVERIFY(rowsChanged() > before);
+    QCOMPARE(stored(ts, current).izvor, QStringLiteral("9111"));
+    QCOMPARE(stored(ts, stale).izvor, QStringLiteral("9112"));
+    QCOMPARE(stored(ts, missing).izvor, QStringLiteral("92"));
+
+    const qint64 again = rowsChanged();
+    QVERIFY(reports::writeDepreciationPrintout(ts.session(), openDocument(ts, am)));
+    QCOMPARE(rowsChanged() - again, 0);
 }
 
 void TstPrintouts::disposalValuesAndTables()
