@@ -132,8 +132,10 @@ void TstParallelDeflate::abandonedStreamStopsItsThreads()
             1, 3, Block);
         deflate.append(sample(20 * Block));
     }
+    // However many blocks were done by then (all of them on a fast machine), the stream was not
+    // finished: a finished stream of 20 blocks hands on 21 pieces.
     const int atEnd = calls;
-    QVERIFY(atEnd < 20);
+    QVERIFY(atEnd <= 20);
     QTest::qWait(50);
     QCOMPARE(calls, atEnd);
 }
