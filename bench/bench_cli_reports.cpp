@@ -14,7 +14,10 @@
 //   the peak memory of the command: at most 200 MB.
 // The depreciation run writes its lines, which no reading pass does: it is shown against the read
 // limit and against its own, the plainest SQL that writes as many lines (benchtools.h's
-// plainInsert), and met or missed by the latter.
+// plainInsert), and met or missed by the latter. The transaction overview prints every line with
+// its texts, many more rows than the read limit adds up: it is shown against the read limit and
+// against its own, the plainest pass over every column it prints (plainPageRows), and met or
+// missed by the latter.
 // Exit 0 when every figure meets its target, 2 when one misses, 1 when a command failed.
 #include "benchregister.h"
 #include "benchtools.h"
@@ -135,6 +138,16 @@ Run medianRun(const Copy &copy, const QStringList &verb)
     return result;
 }
 
+// The plainest pass over what the transaction overview prints: every column of every line of the
+// period (the whole register's by default), in date order.
+qint64 plainPageRows(osa::Session &s)
+{
+    return s.db().scalarInt(QStringLiteral(
+        "SELECT count(*) + sum(length(codedok)) + sum(length(sosa)) + sum(length(imeosa)) + sum(length(racun))"
+        " + sum(length(izvor)) + sum(kol) + sum(iznos) + sum(duguje) + sum(a1r) + sum(a2r)"
+        " FROM promet INDEXED BY promet_datum WHERE deleted = 0 AND datum >= '0001-01-01' AND datum <= '9999-12-31'"));
+}
+
 // The lines of the newest depreciation document in the register of `folder`: what the run wrote.
 qint64 writtenLines(const QString &folder)
 {
@@ -251,6 +264,24 @@ int main(int argc, char **argv)
                     << Qt::flush;
                 return whole <= CliTarget && alone <= ReportTarget && run.megabytes <= PeakTarget;
             };
+            if (verb.value(1) == QLatin1String("pregled-prometa")) {
+                // The overview prints every line of the period with its texts: its own limit reads
+                // every column it prints of every such line, in the page's order.
+                std::vector<double> reads;
+                {
+                    BenchSession bench;
+                    bench.open(copy.folder());
+                    for (int i = 0; i < 3; ++i)
+                        reads.push_back(seconds([&] { plainPageRows(bench.session()); }));
+                }
+                row(what + QStringLiteral(" / granica čitanja"), limit);
+                const double pageLimit = median(reads);
+                out << QStringLiteral("%1 %2 s\n")
+                           .arg(QStringLiteral("granica retka: svi ispisani stupci stavki"), -Width)
+                           .arg(pageLimit, 7, 'f', 3);
+                allMet = row(what + QStringLiteral(" / granica retka"), pageLimit) && allMet;
+                continue;
+            }
             if (verb.first() != QLatin1String("amortizacija")) {
                 allMet = row(what, limit) && allMet;
                 continue;
