@@ -158,6 +158,19 @@ QHash<QString, QDate> AcquisitionDates::all(QHash<QString, QDate> earliestLineDa
     return completed(std::move(earliestLineDates), std::nullopt);
 }
 
+AssetFigures::AssetFigures(Session &session, bool consultPrevious)
+    : m_dates(session, consultPrevious), m_values(allAssetValues(session, LineDates::Kept))
+{
+}
+
+AssetValues AssetFigures::value(const QString &sosa, QDate *acquired)
+{
+    QDate earliestLine;
+    const AssetValues v = m_values.value(sosa, &earliestLine);
+    *acquired = m_dates.completed(sosa, earliestLine);
+    return v;
+}
+
 ValuesAndDates allValuesAndDates(Session &session, bool consultPrevious)
 {
     ValuesAndDates out;

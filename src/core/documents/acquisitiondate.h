@@ -71,6 +71,20 @@ private:
     bool m_previousTried = false;
 };
 
+// The figures of every asset and its acquisition date, promet read once, each date worked out as
+// its asset is asked for: what allValuesAndDates() gives, without a table of every asset's dates.
+class AssetFigures
+{
+public:
+    explicit AssetFigures(Session &session, bool consultPrevious = true);
+    // The figures of `sosa` (ValueTable::value), its acquisition date into `acquired`.
+    AssetValues value(const QString &sosa, QDate *acquired);
+
+private:
+    AcquisitionDates m_dates;
+    ValueTable m_values;
+};
+
 // allAssetValues(session) and AcquisitionDates(session, consultPrevious).all(), promet read once.
 struct ValuesAndDates
 {

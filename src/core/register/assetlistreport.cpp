@@ -40,9 +40,7 @@ QString assetListFileName(const Session &session)
 WriteResult writeAssetList(Session &session)
 {
     session.procedura = QStringLiteral("OSA.ispis.");
-    const documents::ValuesAndDates figures = documents::allValuesAndDates(session);
-    const documents::ValueTable &values = figures.values;
-    const QHash<QString, QDate> &dates = figures.dates;
+    documents::AssetFigures figures(session);
     const QString defaultSource = session.settings().text(QStringLiteral("korkontoizvor"));
     const QString asText =
         session.settings().integer(QStringLiteral("korpr_osa")) == ExcelViewer ? QString(QChar(0x00A0)) : QString();
@@ -83,8 +81,8 @@ WriteResult writeAssetList(Session &session)
     {
     store::Statement assets = visibleRows(session, store::Table::osa, QStringLiteral("sosa, imeosa, racun, izvor, napomena"));
     while (assets.step()) {
-        const QString sosa = assets.text(0);
-        const documents::AssetValues v = values.value(sosa);
+        QDate acquired;
+        const documents::AssetValues v = figures.value(assets.text(0), &acquired);
         if (v.stanjedo.isZero())
             continue;
         const std::string_view izvor = assets.utf8(3);
@@ -98,7 +96,7 @@ WriteResult writeAssetList(Session &session)
             page.cell(asText + defaultSource);
         else
             textCell(izvor);
-        page.cell(dateText(dates.value(sosa)), Align::Center);
+        page.cell(dateText(acquired), Align::Center);
         page.utf8Cell(assets.utf8(4));
         amountCell(v.nabavnado);
         amountCell(v.otpisanodo);

@@ -166,14 +166,14 @@ WriteResult writeKki(Session &session)
     // freed before the page is written: a library's register fits in a bounded footprint.
     KkiRows rows;
     {
-        const documents::ValuesAndDates figures = documents::allValuesAndDates(session);
+        documents::AssetFigures figures(session);
         store::Statement assets = visibleRows(session, Table::osa, QStringLiteral("sosa, imeosa, racun, napomena"));
+        QDate acquired;
         while (assets.step()) {
-            const QString sosa = assets.text(0);
-            const documents::AssetValues v = figures.values.value(sosa);
+            const documents::AssetValues v = figures.value(assets.text(0), &acquired);
             if (!v.stanjedo.isZero())
-                rows.add(assets.text(2), assets.utf8(0), assets.utf8(1), assets.utf8(3), figures.dates.value(sosa),
-                         v.stanjedo, v.nabavnado);
+                rows.add(assets.text(2), assets.utf8(0), assets.utf8(1), assets.utf8(3), acquired, v.stanjedo,
+                         v.nabavnado);
         }
     }
 

@@ -58,21 +58,40 @@ AccountRun prepare(Session &session, bool consultPrevious)
     return run;
 }
 
-QString rateOf(const AccountRun &run, const QString &sgra)
+// The rate of `sgra` as the rows print it; it stays as it is for the whole run.
+const QString &rateOf(const AccountRun &run, const QString &sgra)
 {
+    static const QString none = zarez3(Decimal());
     const auto it = run.rates.constFind(sgra);
-    return it == run.rates.cend() ? zarez3(Decimal()) : it.value();
+    return it == run.rates.cend() ? none : it.value();
 }
 
-// A text field at its full stored width.
-QString field(Table table, const QString &name, const QString &value)
+// The stored width of a text field.
+int widthOf(Table table, const QString &name)
 {
-    return value.leftJustified(store::tableDef(table).field(name)->width, QLatin1Char(' '), false);
+    return store::tableDef(table).field(name)->width;
 }
 
-QString fixed(Decimal n, int decimals, int width)
+// One field of a "bilanca.txt" line and its ";": a text at least `width` characters wide with
+// blanks after it (a longer one whole).
+void appendField(QString &line, QStringView value, int width)
 {
-    return decimalText(n.roundTo(decimals), decimals, false).rightJustified(width, QLatin1Char(' '));
+    line += value;
+    if (value.size() < width)
+        line.resize(line.size() + (width - value.size()), QLatin1Char(' '));
+    line += QLatin1Char(';');
+}
+
+// An amount rounded to `decimals`, without grouping, at least `width` characters wide with
+// blanks before it.
+void appendFixed(QString &line, Decimal n, int decimals, int width)
+{
+    char buffer[DecimalTextMaxBytes];
+    const qsizetype bytes = writeDecimalText(n.roundTo(decimals), decimals, false, buffer) - buffer;
+    if (bytes < width)
+        line.resize(line.size() + (width - bytes), QLatin1Char(' '));
+    line += QLatin1StringView(buffer, bytes);
+    line += QLatin1Char(';');
 }
 
 // What both buttons do with a row before writing it: it becomes the current asset and counts as
@@ -131,6 +150,7 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
     Decimal reportQ;
     qint64 number = 0;
     bool firstBlock = true;
+    RowCells rowCells;
     for (const BalanceBlock &block : run.accounts.blocks) {
         const QString name = chart.name(block.code);
         shown.label(block.code);
@@ -142,12 +162,20 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
         qint64 inAccount = 0;
         for (const BalanceAsset *asset : block.walk()) {
             startRow(session, shown, writeBack, block.code, *asset);
-            page.row({Cell::number(++number).italic().center(), Cell::number(++inAccount).italic().center(),
-                      Cell(asset->sosa), Cell(asset->imeosa), Cell(dateText(asset->acquired)).center(),
-                      Cell(depreciationAccount), Cell(asset->sgra),
-                      Cell(rateOf(run, asset->sgra)).center(), Cell(zarez3(asset->q)).right(),
-                      Cell(zarez5(asset->a)).right(), Cell(zarez5(asset->w)).right(),
-                      Cell(zarez5(asset->a - asset->w)).right()});
+            QList<Cell> &cells = rowCells.next();
+            cells.append(Cell::number(++number).italic().center());
+            cells.append(Cell::number(++inAccount).italic().center());
+            cells.append(borrowedCell(asset->sosa));
+            cells.append(borrowedCell(asset->imeosa));
+            cells.append(Cell(dateText(asset->acquired)).center());
+            cells.append(borrowedCell(depreciationAccount));
+            cells.append(borrowedCell(asset->sgra));
+            cells.append(borrowedCell(rateOf(run, asset->sgra)).center());
+            cells.append(Cell(zarez3(asset->q)).right());
+            cells.append(Cell(zarez5(asset->a)).right());
+            cells.append(Cell(zarez5(asset->w)).right());
+            cells.append(Cell(zarez5(asset->a - asset->w)).right());
+            page.row(cells);
             q += asset->q;
             a += asset->a;
             w += asset->w;
@@ -192,30 +220,33 @@ WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
     CheckedFile file(session.filePath(QStringLiteral("bilanca.txt")));
     constexpr qsizetype Chunk = 1 << 20;
     QByteArray bytes;
+    const int racunWidth = widthOf(Table::osa, QStringLiteral("racun"));
+    const int sosaWidth = widthOf(Table::osa, QStringLiteral("sosa"));
+    const int imeosaWidth = widthOf(Table::osa, QStringLiteral("imeosa"));
+    const int sgraWidth = widthOf(Table::osa, QStringLiteral("sgra"));
+    const int protukontoWidth = widthOf(Table::kpl, QStringLiteral("protukonto"));
+    // One line built at a time in the same room.
+    QString line;
     for (const BalanceBlock &block : run.accounts.blocks) {
         shown.label(block.code);
-        const QString depreciationAccount =
-            field(Table::kpl, QStringLiteral("protukonto"), chart.depreciationAccount(block.code));
+        const QString depreciationAccount = chart.depreciationAccount(block.code);
         for (const BalanceAsset *asset : block.walk()) {
             startRow(session, shown, writeBack, block.code, *asset);
             warnWrittenOff(session, *asset);
             const QDate &date = asset->acquired;
-            const QStringList fields = {
-                field(Table::osa, QStringLiteral("racun"), block.code),
-                field(Table::osa, QStringLiteral("sosa"), asset->sosa),
-                field(Table::osa, QStringLiteral("imeosa"), asset->imeosa),
-                date.isValid() ? dateText(date) : QString(10, QLatin1Char(' ')),
-                depreciationAccount,
-                field(Table::osa, QStringLiteral("sgra"), asset->sgra),
-                rateOf(run, asset->sgra),
-                fixed(asset->q, 3, 13),
-                fixed(asset->a, 5, 15),
-                fixed(asset->w, 5, 15),
-                fixed(asset->a - asset->w, 5, 15),
-            };
-            QString line = QStringLiteral("\r\n");
-            for (const QString &f : fields)
-                line += f + QLatin1Char(';');
+            line.clear();
+            line += QLatin1StringView("\r\n");
+            appendField(line, block.code, racunWidth);
+            appendField(line, asset->sosa, sosaWidth);
+            appendField(line, asset->imeosa, imeosaWidth);
+            appendField(line, dateText(date), 10);
+            appendField(line, depreciationAccount, protukontoWidth);
+            appendField(line, asset->sgra, sgraWidth);
+            appendField(line, rateOf(run, asset->sgra), 0);
+            appendFixed(line, asset->q, 3, 13);
+            appendFixed(line, asset->a, 5, 15);
+            appendFixed(line, asset->w, 5, 15);
+            appendFixed(line, asset->a - asset->w, 5, 15);
             appendWindows1250(line, bytes);
             if (bytes.size() >= Chunk) {
                 file.write(bytes);

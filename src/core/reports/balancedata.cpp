@@ -10,7 +10,9 @@
 #include "store/storedtext.h"
 
 #include <QMap>
+#include <sqlite3.h>
 #include <algorithm>
+#include <charconv>
 #include <QSet>
 
 namespace osa::reports {
@@ -105,8 +107,12 @@ QString BalanceChart::depreciationAccount(const QString &racun) const
 }
 
 ValueWriteBack::ValueWriteBack(Session &session)
-    : m_update(session.db().prepare(QStringLiteral("UPDATE ") + session.store().name(Table::osa)
-                                    + QStringLiteral(" SET iznos = ?1, ispravak = ?2 WHERE recno = ?3")))
+    : m_update(session.db().prepare(
+          QStringLiteral("UPDATE ") + session.store().name(Table::osa)
+          + QStringLiteral(" SET iznos = c.a, ispravak = c.w FROM (SELECT json_extract(value, '$[0]') AS recno, "
+                           "json_extract(value, '$[1]') AS a, json_extract(value, '$[2]') AS w FROM json_each(?1)) "
+                           "AS c WHERE ")
+          + session.store().name(Table::osa) + QStringLiteral(".recno = c.recno")))
 {
 }
 
@@ -120,8 +126,30 @@ void ValueWriteBack::store(const BalanceAsset &asset)
 void ValueWriteBack::flush()
 {
     std::sort(m_changes.begin(), m_changes.end(), [](const Change &x, const Change &y) { return x.recno < y.recno; });
-    for (const Change &c : m_changes) {
-        m_update.bind(1, c.a).bind(2, c.w).bind(3, c.recno);
+    // A statement for each few thousand changes, given as a JSON array of [recno, iznos, ispravak]
+    // in record order: a statement per record would open and close a statement journal each time,
+    // and write every page the journal's trigger touches into it once per record.
+    constexpr size_t Batch = 4096;
+    QByteArray changes;
+    char number[24];
+    const auto put = [&](qint64 n) { changes.append(number, std::to_chars(number, number + sizeof number, n).ptr - number); };
+    for (size_t from = 0; from < m_changes.size(); from += Batch) {
+        changes.clear();
+        changes += '[';
+        for (size_t i = from; i < std::min(m_changes.size(), from + Batch); ++i) {
+            const Change &c = m_changes[i];
+            if (i > from)
+                changes += ',';
+            changes += '[';
+            put(c.recno);
+            changes += ',';
+            put(c.a.raw());
+            changes += ',';
+            put(c.w.raw());
+            changes += ']';
+        }
+        changes += ']';
+        sqlite3_bind_text(m_update.handle(), 1, changes.constData(), int(changes.size()), SQLITE_STATIC);
         m_update.exec();
         m_update.reset();
     }

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -149,6 +150,31 @@ private:
     store::Statement m_update;
     std::vector<Change> m_changes;
 };
+
+// The cells of the asset rows, gathered anew for each row in one list that keeps its room: the
+// cells move in, and a record's texts go in borrowed (see borrowedCell), so a row shares no string
+// of a record that lies far from the last one in memory, as a block's assets do.
+class RowCells
+{
+public:
+    RowCells() { m_cells.reserve(12); }
+    // The list emptied for the next row.
+    QList<Cell> &next()
+    {
+        m_cells.clear();
+        return m_cells;
+    }
+
+private:
+    QList<Cell> m_cells;
+};
+
+// A cell whose text is `text` without a share of it: valid while `text` stays as it is, which a
+// record's texts do until the run ends.
+inline Cell borrowedCell(const QString &text)
+{
+    return Cell(QString::fromRawData(text.constData(), text.size()));
+}
 
 // The progress of a run: label and count of asset rows done.
 class RunProgress

@@ -99,6 +99,7 @@ WriteResult writeBalanceByDepreciationAccount(Session &session, const BalancePro
     Decimal reportQ;
     qint64 number = 0;
     bool firstBlock = true;
+    RowCells rowCells;
     for (const BalanceBlock &block : accounts.blocks) {
         const QString name = chart.name(block.code);
         writeBlockHeading(page, session, block.code, name, ownPages && !firstBlock, 7);
@@ -109,10 +110,18 @@ WriteResult writeBalanceByDepreciationAccount(Session &session, const BalancePro
             session.sosa = asset->sosa;
             shown.row(block.code, asset->sosa);
             writeBack.store(*asset);
-            page.row({Cell::number(++number).italic().center(), Cell::number(++inAccount).italic().center(),
-                      Cell(asset->sosa), Cell(asset->imeosa), Cell(asset->racun), Cell(asset->sgra),
-                      Cell(zarez3(asset->q)).right(), Cell(formF(asset->a)).right(), Cell(formF(asset->w)).right(),
-                      Cell(formF(asset->a - asset->w)).right()});
+            QList<Cell> &cells = rowCells.next();
+            cells.append(Cell::number(++number).italic().center());
+            cells.append(Cell::number(++inAccount).italic().center());
+            cells.append(borrowedCell(asset->sosa));
+            cells.append(borrowedCell(asset->imeosa));
+            cells.append(borrowedCell(asset->racun));
+            cells.append(borrowedCell(asset->sgra));
+            cells.append(Cell(zarez3(asset->q)).right());
+            cells.append(Cell(formF(asset->a)).right());
+            cells.append(Cell(formF(asset->w)).right());
+            cells.append(Cell(formF(asset->a - asset->w)).right());
+            page.row(cells);
             q += asset->q;
             a += asset->a;
             w += asset->w;

@@ -119,6 +119,8 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
     Decimal reportQ;
     qint64 number = 0;
     bool firstBlock = true;
+    RowCells rowCells;
+    const QString white = QStringLiteral("#ffffff");
     for (const BalanceBlock &block : sources.blocks) {
         const QString name = sourceName(block.code);
         shown.label(block.code);
@@ -138,12 +140,20 @@ WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progre
             writeBack.store(*asset);
             warnWrittenOff(session, *asset);
             const QDate &date = asset->acquired;
-            page.row({Cell::number(++number).italic().center(), Cell::number(++inSource).italic().center(),
-                      Cell(asset->sosa), Cell(asset->imeosa), Cell(asset->racun),
-                      Cell(store::rightTrimmed(chart.depreciationAccount(asset->racun))),
-                      Cell(QString::number(date.isValid() ? date.year() : 0)).center().background(QStringLiteral("#ffffff")),
-                      Cell(asset->sgra), Cell(zarez3(asset->q)).right(), Cell(zarez5(asset->a)).right(),
-                      Cell(zarez5(asset->w)).right(), Cell(zarez5(asset->a - asset->w)).right()});
+            QList<Cell> &cells = rowCells.next();
+            cells.append(Cell::number(++number).italic().center());
+            cells.append(Cell::number(++inSource).italic().center());
+            cells.append(borrowedCell(asset->sosa));
+            cells.append(borrowedCell(asset->imeosa));
+            cells.append(borrowedCell(asset->racun));
+            cells.append(Cell(store::rightTrimmed(chart.depreciationAccount(asset->racun))));
+            cells.append(Cell(QString::number(date.isValid() ? date.year() : 0)).center().background(white));
+            cells.append(borrowedCell(asset->sgra));
+            cells.append(Cell(zarez3(asset->q)).right());
+            cells.append(Cell(zarez5(asset->a)).right());
+            cells.append(Cell(zarez5(asset->w)).right());
+            cells.append(Cell(zarez5(asset->a - asset->w)).right());
+            page.row(cells);
             q += asset->q;
             a += asset->a;
             w += asset->w;

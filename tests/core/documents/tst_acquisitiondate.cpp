@@ -109,11 +109,18 @@ private slots:
         // Dated one asset at a time as a report reads the register, from the dates kept with the values.
         const doc::ValueTable kept = doc::allAssetValues(t.session(), doc::LineDates::Kept);
         doc::AcquisitionDates oneByOne(t.session());
+        // The same through the figures the asset lists read, each asset dated as it is asked for.
+        doc::AssetFigures figures(t.session());
         for (const QString &code : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                     QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("9")}) {
             QDate earliestLine;
             kept.value(code, &earliestLine);
             QCOMPARE(oneByOne.completed(code, earliestLine), all.value(code));
+            QDate acquired(1900, 1, 1);
+            const doc::AssetValues v = figures.value(code, &acquired);
+            QCOMPARE(acquired, all.value(code));
+            QCOMPARE(v.stanje, together.values.value(code).stanje);
+            QCOMPARE(v.nabavnado, together.values.value(code).nabavnado);
         }
     }
 

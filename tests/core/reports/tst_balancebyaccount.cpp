@@ -107,6 +107,7 @@ private slots:
     void warningsAndDone();
     void textExport();
     void failedPageLeavesTables();
+    void valuesGoBackInRecordOrder();
 };
 
 // The headings, the account header and total rows, the asset rows with their numbers, dates, rates
@@ -337,4 +338,47 @@ void TstBalanceByAccount::failedPageLeavesTables()
 }
 
 QTEST_GUILESS_MAIN(TstBalanceByAccount)
+// The values of a register larger than one statement's share of them all go back: each change is
+// journaled once, with only the field that changed, in record order; a record that already holds
+// its values gets no entry.
+void TstBalanceByAccount::valuesGoBackInRecordOrder()
+{
+    TestSession t;
+    t.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"));
+    constexpr int Count = 9000;
+    {
+        store::Transaction tx(t.db());
+        const QString pr = t.addDocument(QStringLiteral("pr"), dt(2024, 1, 1));
+        for (int i = 1; i <= Count; ++i) {
+            const QString code = QString::number(i);
+            t.addAsset(code, QStringLiteral("Stolica ") + code, QStringLiteral("02211"));
+            t.addLine(pr, code, dt(2024, 1, 1), d("1"), Decimal::fromInt(i));
+        }
+        tx.commit();
+    }
+    t.db().exec(QStringLiteral("UPDATE osa SET iznos = %1 WHERE sosa = '4100'").arg(Decimal::fromInt(4100).raw()));
+    const qint64 before = t.db().scalarInt(QStringLiteral("SELECT coalesce(max(recno), 0) FROM dnevnik"));
+    t->datdo = dt(2026, 6, 30);
+    QVERIFY(reports::writeBalanceByAccount(t.session()).ok());
+
+    store::Statement entries = t.db().prepare(
+        QStringLiteral("SELECT e.zapis, e.radnja, e.polja, o.sosa, o.iznos, o.ispravak FROM dnevnik e "
+                       "JOIN osa o ON o.recno = e.zapis WHERE e.recno > ?1 AND e.tablica = 'osa' ORDER BY e.recno"));
+    entries.bind(1, before);
+    qint64 last = 0;
+    int count = 0;
+    while (entries.step()) {
+        ++count;
+        QVERIFY(entries.integer(0) > last);
+        last = entries.integer(0);
+        QCOMPARE(entries.text(1), QStringLiteral("promjena"));
+        const Decimal value = Decimal::fromInt(entries.text(3).toInt());
+        QCOMPARE(entries.decimal(4), value);
+        QCOMPARE(entries.decimal(5), Decimal());
+        QCOMPARE(entries.text(2), QStringLiteral("{\"iznos\":[0,%1]}").arg(value.raw()));
+    }
+    QCOMPARE(count, Count - 1);
+    QCOMPARE(t.db().scalarInt(QStringLiteral("SELECT count(*) FROM osa WHERE iznos <> sosa * %1").arg(Decimal::One)), 0);
+}
+
 #include "tst_balancebyaccount.moc"
