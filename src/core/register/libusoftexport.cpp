@@ -361,7 +361,7 @@ LibusoftExport writeLibusoftExport(Session &session)
         }
     }
     RegisterRows rows(session, reader ? *reader : session.db(), sheet);
-    std::optional<documents::ValuesAndDates> figures;
+    std::optional<documents::ValueTable> figures;
     {
         std::atomic<bool> abandon = false;
         std::exception_ptr readFailure;
@@ -381,7 +381,7 @@ LibusoftExport writeLibusoftExport(Session &session)
                 thread.join();
             }
         });
-        figures = documents::allValuesAndDates(session);
+        figures = documents::allAssetValues(session, documents::LineDates::Kept);
         if (thread.joinable())
             thread.join();
         if (readFailure)
@@ -389,9 +389,15 @@ LibusoftExport writeLibusoftExport(Session &session)
     }
     if (!reader)
         rows.read(nullptr);
-    for (Entry &e : rows.entries) {
-        e.values = figures->values.value(e.sosa);
-        e.acquired = figures->dates.value(e.sosa);
+    {
+        // Each asset is dated from the earliest line the pass kept with its figures, so no table of
+        // every asset's dates is built.
+        documents::AcquisitionDates dates(session);
+        for (Entry &e : rows.entries) {
+            QDate earliestLine;
+            e.values = figures->value(e.sosa, &earliestLine);
+            e.acquired = dates.completed(e.sosa, earliestLine);
+        }
     }
     // Each entry holds its figures from here on.
     figures.reset();

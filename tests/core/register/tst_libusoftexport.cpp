@@ -166,6 +166,7 @@ private slots:
     void templateRowsFromRowTwoAreReplaced();
     void rowMarkupOfEveryCellKind();
     void eachCodeNamesItsFirstRecord();
+    void acquisitionDateOfEachAsset();
     void changesNotCommittedYetAreExported();
     void sizeLimitIsToldInCroatian_data();
     void sizeLimitIsToldInCroatian();
@@ -376,6 +377,58 @@ void TstLibusoftExport::rowMarkupOfEveryCellKind()
                             "<x:c r=\"E2\" t=\"inlineStr\"><x:is><x:t>0012</x:t></x:is></x:c></x:row>"
                             "<x:row r=\"3\"><x:c r=\"A3\"><x:v>7</x:v></x:c></x:row>";
     QVERIFY2(sheet.contains(rows), sheet.constData());
+}
+
+// The date column follows the whole rule of an asset's acquisition date: the earliest dated line
+// of any kind (deleted and undated lines left out), an earlier date of putting into use, and the
+// previous installation's date beside the working folder, which wins even when it is later.
+void TstLibusoftExport::acquisitionDateOfEachAsset()
+{
+    TestSession t;
+    QDir(t.folder()).mkdir(QStringLiteral("rad"));
+    t.store().open(t.path(QStringLiteral("rad")));
+    const QString work = t.path(QStringLiteral("rad"));
+    t.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"), QStringLiteral("02921"));
+    t.addGroup(QStringLiteral("03"), QStringLiteral("Uredska oprema"), d("12.5"));
+    const QStringList codes = {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"), QStringLiteral("0004"),
+                               QStringLiteral("0005"), QStringLiteral("0006")};
+    for (const QString &code : codes)
+        t.addAsset(code, QStringLiteral("Stvar ") + code, QStringLiteral("02211"), QStringLiteral("03"));
+    const QString pr = t.addDocument(QStringLiteral("pr"), dt(2024, 5, 1));
+    const QString am = t.addDocument(QStringLiteral("am"), dt(2023, 12, 31));
+    t.addLine(pr, QStringLiteral("0001"), dt(2024, 5, 1), d("1"), d("10"));
+    t.addLine(am, QStringLiteral("0001"), dt(2023, 12, 31), d("1"), d("0"), d("2"));
+    t.addLine(pr, QStringLiteral("0001"), QDate(), d("1"), d("10"));
+    t.addLine(pr, QStringLiteral("0002"), dt(2024, 5, 1), d("1"), d("10"), {}, {{QStringLiteral("datumu"), dt(2024, 2, 1)}});
+    t.addLine(pr, QStringLiteral("0003"), dt(2024, 5, 1), d("1"), d("10"), {}, {{QStringLiteral("datumu"), dt(2024, 9, 1)}});
+    t.store().markDeleted(Table::promet, t.addLine(pr, QStringLiteral("0004"), dt(2001, 1, 1), d("1"), d("10")));
+    t.addLine(pr, QStringLiteral("0004"), dt(2024, 7, 7), d("1"), d("10"));
+    t.addLine(pr, QStringLiteral("0005"), dt(2024, 7, 7), d("1"), d("10"));
+    t.addLine(pr, QStringLiteral("0006"), QDate(), d("1"), d("10"));
+    {
+        QDir(t.folder()).mkdir(QStringLiteral("osakune"));
+        store::Store old;
+        old.open(t.path(QStringLiteral("osakune")));
+        for (const auto &[sosa, datum] : {std::pair{QStringLiteral("0003"), dt(2019, 4, 4)}, {QStringLiteral("0005"), dt(2025, 6, 6)},
+                                          {QStringLiteral("0009"), dt(2018, 8, 8)}})
+            old.append(Table::promet, {{QStringLiteral("codedok"), QStringLiteral("S0000001pr")},
+                                       {QStringLiteral("sosa"), sosa}, {QStringLiteral("datum"), datum}});
+    }
+    QString error;
+    QVERIFY2(reg::installLibusoftTemplate(work, &error), qPrintable(error));
+
+    const reg::LibusoftExport r = reg::writeLibusoftExport(t.session());
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    const QList<QStringList> rows = readWithOpenpyxl(r.path);
+    QCOMPARE(rows.size(), 1 + codes.size());
+    const QStringList expected = {QStringLiteral("str:2023-12-31"), QStringLiteral("str:2024-02-01"),
+                                  QStringLiteral("str:2019-04-04"), QStringLiteral("str:2024-07-07"),
+                                  QStringLiteral("str:2025-06-06"), QStringLiteral("None")};
+    for (int i = 0; i < codes.size(); ++i) {
+        const QStringList row = rows.value(1 + i);
+        QCOMPARE(row.value(20), QStringLiteral("str:\"") + codes[i] + QStringLiteral("\""));
+        QCOMPARE(row.value(19), expected[i]);
+    }
 }
 
 // The rows take what they print from the code's first record (by record number), a code that
