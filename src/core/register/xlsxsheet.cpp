@@ -12,8 +12,16 @@
 
 #include <zip.h>
 
+#include <QScopeGuard>
+#include <QThread>
+
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <ctime>
 #include <optional>
 
@@ -497,63 +505,153 @@ void XlsxFiller::addRow(const QList<SheetCell> &cells)
     endRow();
 }
 
+// A text cell from after its reference to its end. Blanks around a text are kept only when the
+// element says so.
+static void appendTextMarkup(std::string &xml, const SheetMarkup &markup, QStringView text)
+{
+    const bool blanks = text.front().isSpace() || text.back().isSpace();
+    append(xml, blanks ? markup.textOpenKeepingBlanks : markup.textOpen);
+    appendSheetText(xml, text);
+    append(xml, markup.textClose);
+}
+
 // A row is appended as UTF-8 bytes straight away, from markup made once per sheet: the export
 // writes a row per placed quantity of a library's register.
 void XlsxFiller::beginRow()
 {
     m_row.clear();
-    m_column = 0;
-    m_rowNumberSize = int(std::to_chars(m_rowNumber, m_rowNumber + sizeof m_rowNumber, m_nextRow).ptr - m_rowNumber);
-    append(m_row, m_markup.rowOpen);
-    m_row.append(m_rowNumber, size_t(m_rowNumberSize));
-    m_row.append("\">", 2);
-}
-
-void XlsxFiller::cellStart()
-{
-    while (m_columnNames.size() <= m_column)
-        m_columnNames.append(columnName(int(m_columnNames.size()) + 1).toLatin1());
-    append(m_row, m_markup.cellOpen);
-    append(m_row, m_columnNames.at(m_column));
-    m_row.append(m_rowNumber, size_t(m_rowNumberSize));
-    m_row.push_back('"');
+    m_row.beginRow(m_nextRow);
 }
 
 void XlsxFiller::addEmpty()
 {
-    ++m_column;
+    m_row.addEmpty();
 }
 
 void XlsxFiller::addNumber(Decimal n)
 {
-    cellStart();
-    append(m_row, m_markup.valueOpen);
-    appendNumberText(m_row, n);
-    append(m_row, m_markup.valueClose);
-    ++m_column;
+    m_row.addNumber(n);
 }
 
 void XlsxFiller::addInteger(qint64 n)
 {
-    addNumber(Decimal::fromInt(n));
+    m_row.addInteger(n);
 }
 
 void XlsxFiller::addText(QStringView text)
 {
-    if (!text.isEmpty()) {
-        cellStart();
-        appendText(m_row, text);
-    }
-    ++m_column;
+    m_row.addText(text);
 }
 
 void XlsxFiller::addTextCell(const QByteArray &prepared)
 {
-    if (!prepared.isEmpty()) {
-        cellStart();
-        append(m_row, prepared);
+    m_row.addTextCell(prepared);
+}
+
+void XlsxFiller::addFormula(QStringView formula, Decimal cached)
+{
+    m_row.addFormula(formula, cached);
+}
+
+void XlsxFiller::endRow()
+{
+    m_row.endRow();
+    addRows(m_row);
+}
+
+void XlsxFiller::addRows(SheetRows &rows)
+{
+    Q_ASSERT(rows.rows() == 0 || rows.firstRow() == m_nextRow);
+    m_deflate->append(rows.bytes().data(), qsizetype(rows.bytes().size()));
+    m_nextRow += rows.rows();
+    rows.clear();
+}
+
+void XlsxFiller::addRows(std::size_t count, const RowsBuilder &build, int threads)
+{
+    // A piece is small enough that the pieces in flight hold a few megabytes, and large enough
+    // that handing it over costs nothing beside building it.
+    constexpr std::size_t PieceRows = 1024;
+    const std::size_t pieces = (count + PieceRows - 1) / PieceRows;
+    if (threads <= 0)
+        threads = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    const int firstNumber = m_nextRow;
+    const auto piece = [&](SheetRows &rows, std::size_t k) {
+        const std::size_t from = k * PieceRows;
+        build(rows, from, std::min(count, from + PieceRows), firstNumber + int(from));
+    };
+    if (threads == 1 || pieces < 2) {
+        for (std::size_t k = 0; k < pieces; ++k) {
+            piece(m_row, k);
+            addRows(m_row);
+        }
+        return;
     }
-    ++m_column;
+    // Piece k is built by thread k % threads into buffer k % places, taken from there in order and the
+    // buffer handed back; each thread thus builds its next piece while the earlier ones are taken.
+    const std::size_t places = std::size_t(threads) * 2;
+    std::vector<SheetRows> buffer(places, SheetRows(*this));
+    std::vector<std::ptrdiff_t> built(places, -1); // the piece a buffer holds, built; -1: none
+    std::vector<std::ptrdiff_t> freeFor(places); // the piece a buffer waits for
+    for (std::size_t j = 0; j < places; ++j)
+        freeFor[j] = std::ptrdiff_t(j);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopping = false;
+    std::exception_ptr failure;
+    std::vector<std::thread> workers;
+    const auto stop = qScopeGuard([&] {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        for (std::thread &t : workers)
+            t.join();
+    });
+    for (int w = 0; w < threads; ++w)
+        workers.emplace_back([&, w] {
+            for (std::size_t k = std::size_t(w); k < pieces; k += std::size_t(threads)) {
+                const std::size_t j = k % places;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return stopping || freeFor[j] == std::ptrdiff_t(k); });
+                    if (stopping)
+                        return;
+                }
+                try {
+                    piece(buffer[j], k);
+                } catch (...) {
+                    std::lock_guard lock(mutex);
+                    if (!failure)
+                        failure = std::current_exception();
+                    stopping = true;
+                    changed.notify_all();
+                    return;
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    built[j] = std::ptrdiff_t(k);
+                }
+                changed.notify_all();
+            }
+        });
+    for (std::size_t k = 0; k < pieces; ++k) {
+        const std::size_t j = k % places;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return failure || built[j] == std::ptrdiff_t(k); });
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+        addRows(buffer[j]);
+        {
+            std::lock_guard lock(mutex);
+            built[j] = -1;
+            freeFor[j] = std::ptrdiff_t(k + places);
+        }
+        changed.notify_all();
+    }
 }
 
 QByteArray XlsxFiller::textCell(QStringView text) const
@@ -564,32 +662,85 @@ QByteArray XlsxFiller::textCell(QStringView text) const
     return QByteArray(xml.data(), qsizetype(xml.size()));
 }
 
-// From after the cell's reference to its end.
 void XlsxFiller::appendText(std::string &xml, QStringView text) const
 {
-    // Blanks around a text are kept only when the element says so.
-    const bool blanks = text.front().isSpace() || text.back().isSpace();
-    append(xml, blanks ? m_markup.textOpenKeepingBlanks : m_markup.textOpen);
-    appendSheetText(xml, text);
-    append(xml, m_markup.textClose);
+    appendTextMarkup(xml, m_markup, text);
 }
 
-void XlsxFiller::addFormula(QStringView formula, Decimal cached)
+SheetRows::SheetRows(const XlsxFiller &filler) : m_markup(filler.m_markup)
+{
+}
+
+void SheetRows::clear()
+{
+    m_bytes.clear();
+    m_rows = 0;
+    m_firstRow = 0;
+}
+
+void SheetRows::beginRow(int row)
+{
+    if (m_rows == 0)
+        m_firstRow = row;
+    m_column = 0;
+    m_rowNumberSize = int(std::to_chars(m_rowNumber, m_rowNumber + sizeof m_rowNumber, row).ptr - m_rowNumber);
+    append(m_bytes, m_markup.rowOpen);
+    m_bytes.append(m_rowNumber, size_t(m_rowNumberSize));
+    m_bytes.append("\">", 2);
+}
+
+void SheetRows::cellStart()
+{
+    while (m_columnNames.size() <= m_column)
+        m_columnNames.append(columnName(int(m_columnNames.size()) + 1).toLatin1());
+    append(m_bytes, m_markup.cellOpen);
+    append(m_bytes, m_columnNames.at(m_column));
+    m_bytes.append(m_rowNumber, size_t(m_rowNumberSize));
+    m_bytes.push_back('"');
+}
+
+void SheetRows::addNumber(Decimal n)
 {
     cellStart();
-    append(m_row, m_markup.formulaOpen);
-    appendSheetText(m_row, formula);
-    append(m_row, m_markup.formulaClose);
-    appendNumberText(m_row, cached);
-    append(m_row, m_markup.valueClose);
+    append(m_bytes, m_markup.valueOpen);
+    appendNumberText(m_bytes, n);
+    append(m_bytes, m_markup.valueClose);
     ++m_column;
 }
 
-void XlsxFiller::endRow()
+void SheetRows::addText(QStringView text)
 {
-    append(m_row, m_markup.rowClose);
-    m_deflate->append(m_row.data(), qsizetype(m_row.size()));
-    ++m_nextRow;
+    if (!text.isEmpty()) {
+        cellStart();
+        appendTextMarkup(m_bytes, m_markup, text);
+    }
+    ++m_column;
+}
+
+void SheetRows::addTextCell(const QByteArray &prepared)
+{
+    if (!prepared.isEmpty()) {
+        cellStart();
+        append(m_bytes, prepared);
+    }
+    ++m_column;
+}
+
+void SheetRows::addFormula(QStringView formula, Decimal cached)
+{
+    cellStart();
+    append(m_bytes, m_markup.formulaOpen);
+    appendSheetText(m_bytes, formula);
+    append(m_bytes, m_markup.formulaClose);
+    appendNumberText(m_bytes, cached);
+    append(m_bytes, m_markup.valueClose);
+    ++m_column;
+}
+
+void SheetRows::endRow()
+{
+    append(m_bytes, m_markup.rowClose);
+    ++m_rows;
 }
 
 bool XlsxFiller::save(const QString &targetPath)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,54 @@ struct SheetCell
     static SheetCell integer(qint64 n) { return num(Decimal::fromInt(n)); }
     static SheetCell str(QString t) { return {Kind::Text, std::move(t), {}}; }
     static SheetCell formula(QString f, Decimal cached) { return {Kind::Formula, std::move(f), cached}; }
+};
+
+// The markup around a sheet's cells, with the namespace prefix of the sheet's elements.
+struct SheetMarkup
+{
+    QByteArray rowOpen, rowClose, cellOpen, valueOpen, valueClose, formulaOpen, formulaClose, textOpen,
+        textOpenKeepingBlanks, textClose;
+};
+
+class XlsxFiller;
+
+// Rows of a filler's sheet built apart from it into a buffer of their own, cell by cell from
+// column A: beginRow(n), one add…() per column, endRow(). The filler takes them with addRows() in
+// the order of their numbers. A writer may work on another thread than its filler's while the
+// filler is not reopened; several writers may work at once.
+class SheetRows
+{
+public:
+    explicit SheetRows(const XlsxFiller &filler);
+
+    void beginRow(int row);
+    void addEmpty() { ++m_column; }
+    void addNumber(Decimal n);
+    void addInteger(qint64 n) { addNumber(Decimal::fromInt(n)); }
+    // An empty text is an empty cell.
+    void addText(QStringView text);
+    void addTextCell(const QByteArray &prepared);
+    void addFormula(QStringView formula, Decimal cached);
+    void endRow();
+
+    int rows() const { return m_rows; }
+    // The first row's number; 0 when there is none.
+    int firstRow() const { return m_firstRow; }
+    const std::string &bytes() const { return m_bytes; }
+    // Empties the buffer, keeping its capacity.
+    void clear();
+
+private:
+    void cellStart();
+
+    const SheetMarkup &m_markup;
+    std::string m_bytes;
+    char m_rowNumber[24] = {};
+    int m_rowNumberSize = 0;
+    int m_column = 0;
+    int m_rows = 0;
+    int m_firstRow = 0;
+    QList<QByteArray> m_columnNames; // "A", "B", … as far as a row has reached
 };
 
 // Fills the first sheet of an xlsx workbook from a template: the template's sheet XML is kept as it
@@ -71,6 +121,15 @@ public:
     void addTextCell(const QByteArray &prepared);
     void addFormula(QStringView formula, Decimal cached);
     void endRow();
+    // Rows built apart, numbered on from the rows added so far; `rows` is emptied.
+    void addRows(SheetRows &rows);
+    // `count` rows built in pieces on several threads (`threads` 0: as the machine has cores, at
+    // most a few) and taken in order, as if built one after another: `build(rows, from, to, number)`
+    // writes rows from..to-1 of the count into `rows`, the first of them numbered `number`. It is
+    // called on any of the threads, several pieces at once, so it reads only what no thread writes.
+    // An exception of `build` ends the rest and is thrown again here.
+    using RowsBuilder = std::function<void(SheetRows &rows, std::size_t from, std::size_t to, int number)>;
+    void addRows(std::size_t count, const RowsBuilder &build, int threads = 0);
     // The markup of a text cell after its reference, for addTextCell(); empty for an empty text.
     QByteArray textCell(QStringView text) const;
 
@@ -81,9 +140,9 @@ public:
     QString error() const { return m_error; }
 
 private:
+    friend class SheetRows;
     bool fail(QString message);
     void put(const QByteArray &bytes);
-    void cellStart();
     void appendText(std::string &xml, QStringView text) const;
 
     QString m_templatePath;
@@ -97,17 +156,8 @@ private:
     QList<std::pair<QString, QByteArray>> m_rewrittenParts;
     std::unique_ptr<QTemporaryFile> m_sheet; // the compressed sheet
     std::unique_ptr<ParallelDeflate> m_deflate;
-    // The markup around the cells, with the namespace prefix of the sheet's elements.
-    struct Markup
-    {
-        QByteArray rowOpen, rowClose, cellOpen, valueOpen, valueClose, formulaOpen, formulaClose, textOpen,
-            textOpenKeepingBlanks, textClose;
-    } m_markup;
-    std::string m_row; // the row being built, kept for its capacity
-    char m_rowNumber[24] = {};
-    int m_rowNumberSize = 0;
-    int m_column = 0; // the columns of the row being built so far
-    QList<QByteArray> m_columnNames; // "A", "B", … as far as a row has reached
+    SheetMarkup m_markup;
+    SheetRows m_row{*this}; // the row being built by beginRow() … endRow(), kept for its capacity
     int m_writeError = 0; // errno of the first failed write of the compressed sheet
     int m_firstRow = 2;
     int m_nextRow = 2;
