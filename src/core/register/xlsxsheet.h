@@ -2,6 +2,7 @@
 
 #include "common/decimal.h"
 #include "common/paralleldeflate.h"
+#include "register/sheetrows.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,54 +31,6 @@ struct SheetCell
     static SheetCell integer(qint64 n) { return num(Decimal::fromInt(n)); }
     static SheetCell str(QString t) { return {Kind::Text, std::move(t), {}}; }
     static SheetCell formula(QString f, Decimal cached) { return {Kind::Formula, std::move(f), cached}; }
-};
-
-// The markup around a sheet's cells, with the namespace prefix of the sheet's elements.
-struct SheetMarkup
-{
-    QByteArray rowOpen, rowClose, cellOpen, valueOpen, valueClose, formulaOpen, formulaClose, textOpen,
-        textOpenKeepingBlanks, textClose;
-};
-
-class XlsxFiller;
-
-// Rows of a filler's sheet built apart from it into a buffer of their own, cell by cell from
-// column A: beginRow(n), one add…() per column, endRow(). The filler takes them with addRows() in
-// the order of their numbers. A writer may work on another thread than its filler's while the
-// filler is not reopened; several writers may work at once.
-class SheetRows
-{
-public:
-    explicit SheetRows(const XlsxFiller &filler);
-
-    void beginRow(int row);
-    void addEmpty() { ++m_column; }
-    void addNumber(Decimal n);
-    void addInteger(qint64 n) { addNumber(Decimal::fromInt(n)); }
-    // An empty text is an empty cell.
-    void addText(QStringView text);
-    void addTextCell(const QByteArray &prepared);
-    void addFormula(QStringView formula, Decimal cached);
-    void endRow();
-
-    int rows() const { return m_rows; }
-    // The first row's number; 0 when there is none.
-    int firstRow() const { return m_firstRow; }
-    const std::string &bytes() const { return m_bytes; }
-    // Empties the buffer, keeping its capacity.
-    void clear();
-
-private:
-    void cellStart();
-
-    const SheetMarkup &m_markup;
-    std::string m_bytes;
-    char m_rowNumber[24] = {};
-    int m_rowNumberSize = 0;
-    int m_column = 0;
-    int m_rows = 0;
-    int m_firstRow = 0;
-    QList<QByteArray> m_columnNames; // "A", "B", … as far as a row has reached
 };
 
 // Fills the first sheet of an xlsx workbook from a template: the template's sheet XML is kept as it
@@ -130,6 +83,8 @@ public:
     // An exception of `build` ends the rest and is thrown again here.
     using RowsBuilder = std::function<void(SheetRows &rows, std::size_t from, std::size_t to, int number)>;
     void addRows(std::size_t count, const RowsBuilder &build, int threads = 0);
+    // The markup of the sheet's cells, for rows built apart (SheetRows).
+    const SheetMarkup &markup() const { return m_markup; }
     // The markup of a text cell after its reference, for addTextCell(); empty for an empty text.
     QByteArray textCell(QStringView text) const;
 
@@ -140,7 +95,6 @@ public:
     QString error() const { return m_error; }
 
 private:
-    friend class SheetRows;
     bool fail(QString message);
     void put(const QByteArray &bytes);
     void appendText(std::string &xml, QStringView text) const;
@@ -157,19 +111,12 @@ private:
     std::unique_ptr<QTemporaryFile> m_sheet; // the compressed sheet
     std::unique_ptr<ParallelDeflate> m_deflate;
     SheetMarkup m_markup;
-    SheetRows m_row{*this}; // the row being built by beginRow() … endRow(), kept for its capacity
+    SheetRows m_row{m_markup}; // the row being built by beginRow() … endRow(), kept for its capacity
     int m_writeError = 0; // errno of the first failed write of the compressed sheet
     int m_firstRow = 2;
     int m_nextRow = 2;
     QString m_error;
 };
-
-// Escapes a text for the sheet XML: the XML specials, and characters XML cannot hold as the
-// workbook's own "_xHHHH_" escapes (with a literal "_x…_" protected likewise).
-QString sheetText(const QString &text);
-
-// Column letters of a 1-based column number (1 → "A", 27 → "AA").
-QString columnName(int column);
 
 // Writes a small workbook whose first sheet "List1" holds `headers` in row 1 (as inline strings),
 // the template the export fills when the working folder has none of its own. False when the file

@@ -393,7 +393,6 @@ void TstLibusoftExport::rowMarkupOfEveryCellKind()
     const QString target = dir.filePath(QStringLiteral("out.xlsx"));
     QVERIFY2(filler.save(target), qPrintable(filler.error()));
 
-    int code = 0;
     const QByteArray sheet = sheetXml(target);
     const QByteArray rows = "<x:row r=\"2\"><x:c r=\"A2\"><x:v>-1.25</x:v></x:c>"
                             "<x:c r=\"B2\" t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\"> a&amp;b&lt;_x005F_x0041_ "
@@ -488,7 +487,7 @@ void TstLibusoftExport::rowsBuiltOnSeveralThreads()
                     testRow(rows, i, number++);
             }, threads);
         } else {
-            reg::SheetRows rows(filler);
+            reg::SheetRows rows(filler.markup());
             for (int i = 0; i < count; ++i) {
                 testRow(rows, std::size_t(i), 3 + i);
                 filler.addRows(rows);
