@@ -455,7 +455,7 @@ void XlsxFiller::addRows(std::size_t count, const RowsBuilder &build, int thread
     constexpr std::size_t PieceRows = 1024;
     const std::size_t pieces = (count + PieceRows - 1) / PieceRows;
     if (threads <= 0)
-        threads = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+        threads = std::clamp(QThread::idealThreadCount() - 1, 1, 6);
     const int firstNumber = m_nextRow;
     const auto piece = [&](SheetRows &rows, std::size_t k) {
         const std::size_t from = k * PieceRows;
@@ -469,8 +469,9 @@ void XlsxFiller::addRows(std::size_t count, const RowsBuilder &build, int thread
         return;
     }
     // Piece k is built by thread k % threads into buffer k % places, taken from there in order and the
-    // buffer handed back; each thread thus builds its next piece while the earlier ones are taken.
-    const std::size_t places = std::size_t(threads) * 2;
+    // buffer handed back; a thread waits only for the piece `places` before its own to be taken, so
+    // the threads build ahead while a few buffers hold what is not taken yet.
+    const std::size_t places = std::size_t(threads) + 2;
     std::vector<SheetRows> buffer(places, SheetRows(m_markup));
     std::vector<std::ptrdiff_t> built(places, -1); // the piece a buffer holds, built; -1: none
     std::vector<std::ptrdiff_t> freeFor(places); // the piece a buffer waits for
