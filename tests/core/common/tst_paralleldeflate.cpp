@@ -119,7 +119,9 @@ void TstParallelDeflate::failingSinkFailsTheStream()
     QCOMPARE(calls, 2);
 }
 
-// A stream given up part-way (a stopped job) ends its threads and hands on nothing more.
+// A stream given up part-way (a stopped job) ends its threads and hands on nothing more: neither
+// the half block it still holds nor anything after it is destroyed. (Whether the full blocks were
+// handed on before depends on how fast the threads were.)
 void TstParallelDeflate::abandonedStreamStopsItsThreads()
 {
     int calls = 0;
@@ -130,10 +132,10 @@ void TstParallelDeflate::abandonedStreamStopsItsThreads()
                 return true;
             },
             1, 3, Block);
-        deflate.append(sample(20 * Block));
+        deflate.append(sample(20 * Block + Block / 2));
     }
     const int atEnd = calls;
-    QVERIFY(atEnd < 20);
+    QVERIFY(atEnd <= 20);
     QTest::qWait(50);
     QCOMPARE(calls, atEnd);
 }
