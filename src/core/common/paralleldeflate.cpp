@@ -11,8 +11,9 @@ namespace osa {
 
 namespace {
 
-// Beyond a few threads the caller making the bytes is the slower side.
-constexpr int MaxThreads = 4;
+// A large sheet is made on several threads too; beyond eight the disk and the caller taking the
+// compressed bytes in order are the slower side.
+constexpr int MaxThreads = 8;
 
 struct Deflater
 {

@@ -27,7 +27,7 @@ class ParallelDeflate
 public:
     using Sink = std::function<bool(const QByteArray &compressed)>;
 
-    // `threads` 0: as many as the machine has cores, at most a few.
+    // `threads` 0: as many as the machine has cores, at most eight.
     ParallelDeflate(Sink sink, int level, int threads = 0, qsizetype blockSize = 1 << 20);
     ~ParallelDeflate();
     ParallelDeflate(const ParallelDeflate &) = delete;

@@ -361,7 +361,7 @@ LibusoftExport writeLibusoftExport(Session &session)
         }
     }
     RegisterRows rows(session, reader ? *reader : session.db(), sheet);
-    std::optional<documents::ValuesAndDates> figures;
+    std::optional<documents::ValueTable> figures;
     {
         std::atomic<bool> abandon = false;
         std::exception_ptr readFailure;
@@ -381,7 +381,7 @@ LibusoftExport writeLibusoftExport(Session &session)
                 thread.join();
             }
         });
-        figures = documents::allValuesAndDates(session);
+        figures = documents::allAssetValues(session, documents::LineDates::Kept);
         if (thread.joinable())
             thread.join();
         if (readFailure)
@@ -389,9 +389,15 @@ LibusoftExport writeLibusoftExport(Session &session)
     }
     if (!reader)
         rows.read(nullptr);
-    for (Entry &e : rows.entries) {
-        e.values = figures->values.value(e.sosa);
-        e.acquired = figures->dates.value(e.sosa);
+    {
+        // Each asset is dated from the earliest line the pass kept with its figures, so no table of
+        // every asset's dates is built.
+        documents::AcquisitionDates dates(session);
+        for (Entry &e : rows.entries) {
+            QDate earliestLine;
+            e.values = figures->value(e.sosa, &earliestLine);
+            e.acquired = dates.completed(e.sosa, earliestLine);
+        }
     }
     // Each entry holds its figures from here on.
     figures.reset();
@@ -402,87 +408,109 @@ LibusoftExport writeLibusoftExport(Session &session)
 
     const QByteArray unknownCell = sheet.textCell(Unknown);
     const QByteArray typeCell = sheet.textCell(QStringLiteral("A"));
-    QString formula, wideDate, quoted;
-    char16_t date[10];
-    const auto writeRow = [&](Entry &e, const QByteArray &locationCode, const QByteArray &locationName, Decimal q,
-                              bool unplaced) {
-        const Decimal purchase = Decimal::mulDiv(e.values.nabavnado, q, e.values.stanjedo);
-        const Decimal writtenOff = Decimal::mulDiv(e.values.otpisanodo, q, e.values.stanjedo);
-        const GroupCells *group = e.group < 0 ? nullptr : &groups[std::size_t(e.group)];
-        AccountCells *account = e.account < 0 ? nullptr : &accounts[std::size_t(e.account)];
-        if (account && !account->counterRead) {
-            account->counter = sheet.textCell(lookups::kojiprotukonto(session, account->racun).trimmed());
-            account->counterRead = true;
+    const QByteArray unplacedCell = sheet.textCell(QStringLiteral("neraspoređeno"));
+    const QByteArray noCell;
+
+    // Every row of the sheet in its order: the quantities at locations, then each asset's rest
+    // that no location holds. What a row looks up in the session is looked up here, once, so the
+    // rows can then be written on several threads from what no thread changes.
+    struct SheetRow
+    {
+        int entry;
+        int location; // -1: the unplaced rest
+        Decimal quantity;
+    };
+    std::vector<SheetRow> sheetRows;
+    const auto lookUp = [&](Entry &e) {
+        if (e.account >= 0) {
+            AccountCells &account = accounts[std::size_t(e.account)];
+            if (!account.counterRead) {
+                account.counter = sheet.textCell(lookups::kojiprotukonto(session, account.racun).trimmed());
+                account.counterRead = true;
+            }
         }
         if (!e.named) {
             e.name = lookups::kojiosa1(session, e.sosa);
             e.named = true;
         }
-        const int r = 2 + sheet.rowsAdded();
-        sheet.beginRow();
-        sheet.addInteger(r - 1);
-        sheet.addInteger(1);
-        sheet.addInteger(1);
-        sheet.addTextCell(locationCode);
-        sheet.addTextCell(group ? group->code : unknownCell);
-        sheet.addNumber(group ? group->rate : Decimal());
-        sheet.addNumber(group ? group->rate : Decimal());
-        sheet.addInteger(1);
-        sheet.addInteger(1);
-        sheet.addNumber(q);
-        sheet.addTextCell(account ? account->code : unknownCell);
-        sheet.addTextCell(account ? account->counter : unknownCell);
-        sheet.addNumber(purchase);
-        sheet.addNumber(writtenOff);
-        formula.clear();
-        formula.append(u'M').append(QString::number(r)).append(u"-N").append(QString::number(r));
-        sheet.addFormula(formula, purchase - writtenOff);
-        sheet.addTextCell(locationName);
-        sheet.addTextCell(group ? group->name : unknownCell);
-        sheet.addTextCell(typeCell);
-        sheet.addText(e.name);
-        if (e.acquired.isValid())
-            sheet.addText(isoDate(e.acquired, date, wideDate));
-        else
-            sheet.addEmpty();
-        if (unplaced) {
-            quoted.clear();
-            quoted.append(u'"').append(e.sosa).append(u'"');
-            sheet.addText(quoted);
-        } else {
-            sheet.addText(e.sosa);
-        }
-        sheet.endRow();
     };
-
     session.procedura = QStringLiteral("LIBUSOFT.6.");
-    for (RegisterRows::Location &location : rows.locations) {
-        for (const Placement &p : location.placements) {
+    for (std::size_t l = 0; l < rows.locations.size(); ++l) {
+        for (const Placement &p : rows.locations[l].placements) {
             if (p.kol.isZero())
                 continue;
             Entry &e = entries[std::size_t(p.entry)];
             if (e.values.stanjedo.isZero())
                 continue;
-            session.sosa = e.sosa;
-            writeRow(e, location.code, location.name, p.kol, false);
+            lookUp(e);
+            sheetRows.push_back({p.entry, int(l), p.kol});
         }
-        // The placements are written; only their sums per asset are needed from here on.
-        location.placements = {};
+        // The placements are listed; only their sums per asset are needed from here on.
+        rows.locations[l].placements = {};
     }
-    rows.locations.clear();
-
     session.procedura = QStringLiteral("LIBUSOFT.7.");
-    const QByteArray unplacedCell = sheet.textCell(QStringLiteral("neraspoređeno"));
     for (const int at : rows.listed) {
         Entry &e = entries[std::size_t(at)];
-        const Decimal stock = e.values.stanjedo;
-        const Decimal q = stock - e.placed;
-        if (stock > e.placed) {
-            session.sosa = e.sosa;
-            writeRow(e, QByteArray(), unplacedCell, q, true);
+        if (e.values.stanjedo > e.placed) {
+            lookUp(e);
+            sheetRows.push_back({at, -1, e.values.stanjedo - e.placed});
         }
     }
+    rows.listed = {};
 
+    const auto writeRows = [&](SheetRows &out, std::size_t from, std::size_t to, int r) {
+        QString formula, wideDate, quoted;
+        char16_t date[10];
+        for (std::size_t i = from; i < to; ++i, ++r) {
+            const SheetRow &row = sheetRows[i];
+            const Entry &e = entries[std::size_t(row.entry)];
+            const RegisterRows::Location *location = row.location < 0 ? nullptr : &rows.locations[std::size_t(row.location)];
+            const Decimal q = row.quantity;
+            const Decimal purchase = Decimal::mulDiv(e.values.nabavnado, q, e.values.stanjedo);
+            const Decimal writtenOff = Decimal::mulDiv(e.values.otpisanodo, q, e.values.stanjedo);
+            const GroupCells *group = e.group < 0 ? nullptr : &groups[std::size_t(e.group)];
+            const AccountCells *account = e.account < 0 ? nullptr : &accounts[std::size_t(e.account)];
+            out.beginRow(r);
+            out.addInteger(r - 1);
+            out.addInteger(1);
+            out.addInteger(1);
+            out.addTextCell(location ? location->code : noCell);
+            out.addTextCell(group ? group->code : unknownCell);
+            out.addNumber(group ? group->rate : Decimal());
+            out.addNumber(group ? group->rate : Decimal());
+            out.addInteger(1);
+            out.addInteger(1);
+            out.addNumber(q);
+            out.addTextCell(account ? account->code : unknownCell);
+            out.addTextCell(account ? account->counter : unknownCell);
+            out.addNumber(purchase);
+            out.addNumber(writtenOff);
+            formula.clear();
+            formula.append(u'M').append(QString::number(r)).append(u"-N").append(QString::number(r));
+            out.addFormula(formula, purchase - writtenOff);
+            out.addTextCell(location ? location->name : unplacedCell);
+            out.addTextCell(group ? group->name : unknownCell);
+            out.addTextCell(typeCell);
+            out.addText(e.name);
+            if (e.acquired.isValid())
+                out.addText(isoDate(e.acquired, date, wideDate));
+            else
+                out.addEmpty();
+            if (!location) {
+                quoted.clear();
+                quoted.append(u'"').append(e.sosa).append(u'"');
+                out.addText(quoted);
+            } else {
+                out.addText(e.sosa);
+            }
+            out.endRow();
+        }
+    };
+    sheet.addRows(sheetRows.size(), writeRows);
+    if (!sheetRows.empty())
+        session.sosa = entries[std::size_t(sheetRows.back().entry)].sosa;
+    sheetRows = {};
+    rows.locations.clear();
     session.procedura = QStringLiteral("LIBUSOFT.8.");
     const QString target = session.filePath(libusoftCopyName(session));
     if (!sheet.save(target)) {

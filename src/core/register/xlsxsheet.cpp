@@ -1,4 +1,5 @@
 #include "register/xlsxsheet.h"
+#include "register/sheetrows.h"
 
 #include "common/checkedfile.h"
 
@@ -12,8 +13,16 @@
 
 #include <zip.h>
 
+#include <QScopeGuard>
+#include <QThread>
+
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <ctime>
 #include <optional>
 
@@ -125,70 +134,6 @@ QString fileOf(const QString &part)
     return part.mid(part.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// A number as the sheet stores it: plain, decimal point, no trailing zeros.
-void appendNumberText(std::string &out, Decimal n)
-{
-    const qint64 r = n.raw();
-    const quint64 magnitude = r < 0 ? quint64(-(r + 1)) + 1 : quint64(r);
-    const quint64 whole = magnitude / quint64(Decimal::One);
-    quint64 frac = magnitude % quint64(Decimal::One);
-    char text[40];
-    char *end = text;
-    if (r < 0)
-        *end++ = '-';
-    end = std::to_chars(end, text + sizeof text, whole).ptr;
-    if (frac != 0) {
-        int digits = Decimal::Scale;
-        while (frac % 10 == 0) {
-            frac /= 10;
-            --digits;
-        }
-        *end++ = '.';
-        for (int i = digits - 1; i >= 0; --i) {
-            end[i] = char('0' + frac % 10);
-            frac /= 10;
-        }
-        end += digits;
-    }
-    out.append(text, size_t(end - text));
-}
-
-// sheetText() of `text` appended as UTF-8; a text with nothing to escape (the usual) is encoded
-// directly, without a string between.
-void appendSheetText(std::string &out, QStringView text)
-{
-    const size_t start = out.size();
-    out.resize(start + size_t(text.size()) * 3);
-    char *p = out.data() + start;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool plain = u < 0x80 ? u >= 0x20 && u != u'&' && u != u'<' && u != u'>' && u != u'_'
-                                    : !QChar::isSurrogate(u) && u != 0xFFFE && u != 0xFFFF;
-        if (!plain) {
-            out.resize(start);
-            const QByteArray escaped = sheetText(text.toString()).toUtf8();
-            out.append(escaped.constData(), size_t(escaped.size()));
-            return;
-        }
-        if (u < 0x80) {
-            *p++ = char(u);
-        } else if (u < 0x800) {
-            *p++ = char(0xC0 | (u >> 6));
-            *p++ = char(0x80 | (u & 0x3F));
-        } else {
-            *p++ = char(0xE0 | (u >> 12));
-            *p++ = char(0x80 | ((u >> 6) & 0x3F));
-            *p++ = char(0x80 | (u & 0x3F));
-        }
-    }
-    out.resize(size_t(p - out.data()));
-}
-
-void append(std::string &out, const QByteArray &bytes)
-{
-    out.append(bytes.constData(), size_t(bytes.size()));
-}
-
 // The compressed sheet as a libzip source: its bytes are taken as the entry's deflated data, with
 // the sizes and CRC of what was compressed.
 struct RawSheet
@@ -249,11 +194,6 @@ zip_int64_t rawSheetSource(void *userdata, void *data, zip_uint64_t length, zip_
     }
 }
 
-bool isHex(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 // The archive libzip wrote beside the target goes through the one checked write (every write, the
 // sync and the size checked) and only then replaces the target; the temporary file is removed.
 bool renameOver(const QString &from, const QString &to, QString *error)
@@ -286,47 +226,6 @@ bool renameOver(const QString &from, const QString &to, QString *error)
 }
 
 } // namespace
-
-QString columnName(int column)
-{
-    QString name;
-    while (column > 0) {
-        const int rem = (column - 1) % 26;
-        name.prepend(QChar(u'A' + rem));
-        column = (column - 1) / 26;
-    }
-    return name;
-}
-
-QString sheetText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const char16_t u = c.unicode();
-        switch (u) {
-        case u'&': out += QStringLiteral("&amp;"); continue;
-        case u'<': out += QStringLiteral("&lt;"); continue;
-        case u'>': out += QStringLiteral("&gt;"); continue;
-        default: break;
-        }
-        const bool xmlChar = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u != 0xFFFE && u != 0xFFFF);
-        const bool lonely = c.isHighSurrogate() ? !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                            : c.isLowSurrogate() ? !(i > 0 && text.at(i - 1).isHighSurrogate())
-                                                 : false;
-        // "_x0041_" in a text would be read back as "A": its underscore is escaped itself.
-        const bool looksEscaped = u == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x' && isHex(text.at(i + 2))
-                                  && isHex(text.at(i + 3)) && isHex(text.at(i + 4)) && isHex(text.at(i + 5))
-                                  && text.at(i + 6) == u'_';
-        if (!xmlChar || lonely || looksEscaped)
-            out += QStringLiteral("_x") + QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0'))
-                   + QLatin1Char('_');
-        else
-            out += c;
-    }
-    return out;
-}
 
 XlsxFiller::XlsxFiller() = default;
 XlsxFiller::~XlsxFiller() = default;
@@ -502,58 +401,139 @@ void XlsxFiller::addRow(const QList<SheetCell> &cells)
 void XlsxFiller::beginRow()
 {
     m_row.clear();
-    m_column = 0;
-    m_rowNumberSize = int(std::to_chars(m_rowNumber, m_rowNumber + sizeof m_rowNumber, m_nextRow).ptr - m_rowNumber);
-    append(m_row, m_markup.rowOpen);
-    m_row.append(m_rowNumber, size_t(m_rowNumberSize));
-    m_row.append("\">", 2);
-}
-
-void XlsxFiller::cellStart()
-{
-    while (m_columnNames.size() <= m_column)
-        m_columnNames.append(columnName(int(m_columnNames.size()) + 1).toLatin1());
-    append(m_row, m_markup.cellOpen);
-    append(m_row, m_columnNames.at(m_column));
-    m_row.append(m_rowNumber, size_t(m_rowNumberSize));
-    m_row.push_back('"');
+    m_row.beginRow(m_nextRow);
 }
 
 void XlsxFiller::addEmpty()
 {
-    ++m_column;
+    m_row.addEmpty();
 }
 
 void XlsxFiller::addNumber(Decimal n)
 {
-    cellStart();
-    append(m_row, m_markup.valueOpen);
-    appendNumberText(m_row, n);
-    append(m_row, m_markup.valueClose);
-    ++m_column;
+    m_row.addNumber(n);
 }
 
 void XlsxFiller::addInteger(qint64 n)
 {
-    addNumber(Decimal::fromInt(n));
+    m_row.addInteger(n);
 }
 
 void XlsxFiller::addText(QStringView text)
 {
-    if (!text.isEmpty()) {
-        cellStart();
-        appendText(m_row, text);
-    }
-    ++m_column;
+    m_row.addText(text);
 }
 
 void XlsxFiller::addTextCell(const QByteArray &prepared)
 {
-    if (!prepared.isEmpty()) {
-        cellStart();
-        append(m_row, prepared);
+    m_row.addTextCell(prepared);
+}
+
+void XlsxFiller::addFormula(QStringView formula, Decimal cached)
+{
+    m_row.addFormula(formula, cached);
+}
+
+void XlsxFiller::endRow()
+{
+    m_row.endRow();
+    addRows(m_row);
+}
+
+void XlsxFiller::addRows(SheetRows &rows)
+{
+    Q_ASSERT(rows.rows() == 0 || rows.firstRow() == m_nextRow);
+    m_deflate->append(rows.bytes().data(), qsizetype(rows.bytes().size()));
+    m_nextRow += rows.rows();
+    rows.clear();
+}
+
+void XlsxFiller::addRows(std::size_t count, const RowsBuilder &build, int threads)
+{
+    // A piece is small enough that the pieces in flight hold a few megabytes, and large enough
+    // that handing it over costs nothing beside building it.
+    constexpr std::size_t PieceRows = 1024;
+    const std::size_t pieces = (count + PieceRows - 1) / PieceRows;
+    if (threads <= 0)
+        threads = std::clamp(QThread::idealThreadCount() - 1, 1, 6);
+    const int firstNumber = m_nextRow;
+    const auto piece = [&](SheetRows &rows, std::size_t k) {
+        const std::size_t from = k * PieceRows;
+        build(rows, from, std::min(count, from + PieceRows), firstNumber + int(from));
+    };
+    if (threads == 1 || pieces < 2) {
+        for (std::size_t k = 0; k < pieces; ++k) {
+            piece(m_row, k);
+            addRows(m_row);
+        }
+        return;
     }
-    ++m_column;
+    // Piece k is built by thread k % threads into buffer k % places, taken from there in order and the
+    // buffer handed back; a thread waits only for the piece `places` before its own to be taken, so
+    // the threads build ahead while a few buffers hold what is not taken yet.
+    const std::size_t places = std::size_t(threads) + 2;
+    std::vector<SheetRows> buffer(places, SheetRows(m_markup));
+    std::vector<std::ptrdiff_t> built(places, -1); // the piece a buffer holds, built; -1: none
+    std::vector<std::ptrdiff_t> freeFor(places); // the piece a buffer waits for
+    for (std::size_t j = 0; j < places; ++j)
+        freeFor[j] = std::ptrdiff_t(j);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopping = false;
+    std::exception_ptr failure;
+    std::vector<std::thread> workers;
+    const auto stop = qScopeGuard([&] {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        for (std::thread &t : workers)
+            t.join();
+    });
+    for (int w = 0; w < threads; ++w)
+        workers.emplace_back([&, w] {
+            for (std::size_t k = std::size_t(w); k < pieces; k += std::size_t(threads)) {
+                const std::size_t j = k % places;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return stopping || freeFor[j] == std::ptrdiff_t(k); });
+                    if (stopping)
+                        return;
+                }
+                try {
+                    piece(buffer[j], k);
+                } catch (...) {
+                    std::lock_guard lock(mutex);
+                    if (!failure)
+                        failure = std::current_exception();
+                    stopping = true;
+                    changed.notify_all();
+                    return;
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    built[j] = std::ptrdiff_t(k);
+                }
+                changed.notify_all();
+            }
+        });
+    for (std::size_t k = 0; k < pieces; ++k) {
+        const std::size_t j = k % places;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return failure || built[j] == std::ptrdiff_t(k); });
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+        addRows(buffer[j]);
+        {
+            std::lock_guard lock(mutex);
+            built[j] = -1;
+            freeFor[j] = std::ptrdiff_t(k + places);
+        }
+        changed.notify_all();
+    }
 }
 
 QByteArray XlsxFiller::textCell(QStringView text) const
@@ -564,32 +544,9 @@ QByteArray XlsxFiller::textCell(QStringView text) const
     return QByteArray(xml.data(), qsizetype(xml.size()));
 }
 
-// From after the cell's reference to its end.
 void XlsxFiller::appendText(std::string &xml, QStringView text) const
 {
-    // Blanks around a text are kept only when the element says so.
-    const bool blanks = text.front().isSpace() || text.back().isSpace();
-    append(xml, blanks ? m_markup.textOpenKeepingBlanks : m_markup.textOpen);
-    appendSheetText(xml, text);
-    append(xml, m_markup.textClose);
-}
-
-void XlsxFiller::addFormula(QStringView formula, Decimal cached)
-{
-    cellStart();
-    append(m_row, m_markup.formulaOpen);
-    appendSheetText(m_row, formula);
-    append(m_row, m_markup.formulaClose);
-    appendNumberText(m_row, cached);
-    append(m_row, m_markup.valueClose);
-    ++m_column;
-}
-
-void XlsxFiller::endRow()
-{
-    append(m_row, m_markup.rowClose);
-    m_deflate->append(m_row.data(), qsizetype(m_row.size()));
-    ++m_nextRow;
+    appendTextCell(xml, m_markup, text);
 }
 
 bool XlsxFiller::save(const QString &targetPath)

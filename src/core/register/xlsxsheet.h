@@ -2,11 +2,14 @@
 
 #include "common/decimal.h"
 #include "common/paralleldeflate.h"
+#include "register/sheetrows.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +74,17 @@ public:
     void addTextCell(const QByteArray &prepared);
     void addFormula(QStringView formula, Decimal cached);
     void endRow();
+    // Rows built apart, numbered on from the rows added so far; `rows` is emptied.
+    void addRows(SheetRows &rows);
+    // `count` rows built in pieces on several threads (`threads` 0: as the machine has cores, at
+    // most a few) and taken in order, as if built one after another: `build(rows, from, to, number)`
+    // writes rows from..to-1 of the count into `rows`, the first of them numbered `number`. It is
+    // called on any of the threads, several pieces at once, so it reads only what no thread writes.
+    // An exception of `build` ends the rest and is thrown again here.
+    using RowsBuilder = std::function<void(SheetRows &rows, std::size_t from, std::size_t to, int number)>;
+    void addRows(std::size_t count, const RowsBuilder &build, int threads = 0);
+    // The markup of the sheet's cells, for rows built apart (SheetRows).
+    const SheetMarkup &markup() const { return m_markup; }
     // The markup of a text cell after its reference, for addTextCell(); empty for an empty text.
     QByteArray textCell(QStringView text) const;
 
@@ -83,7 +97,6 @@ public:
 private:
     bool fail(QString message);
     void put(const QByteArray &bytes);
-    void cellStart();
     void appendText(std::string &xml, QStringView text) const;
 
     QString m_templatePath;
@@ -97,29 +110,13 @@ private:
     QList<std::pair<QString, QByteArray>> m_rewrittenParts;
     std::unique_ptr<QTemporaryFile> m_sheet; // the compressed sheet
     std::unique_ptr<ParallelDeflate> m_deflate;
-    // The markup around the cells, with the namespace prefix of the sheet's elements.
-    struct Markup
-    {
-        QByteArray rowOpen, rowClose, cellOpen, valueOpen, valueClose, formulaOpen, formulaClose, textOpen,
-            textOpenKeepingBlanks, textClose;
-    } m_markup;
-    std::string m_row; // the row being built, kept for its capacity
-    char m_rowNumber[24] = {};
-    int m_rowNumberSize = 0;
-    int m_column = 0; // the columns of the row being built so far
-    QList<QByteArray> m_columnNames; // "A", "B", … as far as a row has reached
+    SheetMarkup m_markup;
+    SheetRows m_row{m_markup}; // the row being built by beginRow() … endRow(), kept for its capacity
     int m_writeError = 0; // errno of the first failed write of the compressed sheet
     int m_firstRow = 2;
     int m_nextRow = 2;
     QString m_error;
 };
-
-// Escapes a text for the sheet XML: the XML specials, and characters XML cannot hold as the
-// workbook's own "_xHHHH_" escapes (with a literal "_x…_" protected likewise).
-QString sheetText(const QString &text);
-
-// Column letters of a 1-based column number (1 → "A", 27 → "AA").
-QString columnName(int column);
 
 // Writes a small workbook whose first sheet "List1" holds `headers` in row 1 (as inline strings),
 // the template the export fills when the working folder has none of its own. False when the file

@@ -119,7 +119,9 @@ void TstParallelDeflate::failingSinkFailsTheStream()
     QCOMPARE(calls, 2);
 }
 
-// A stream given up part-way (a stopped job) ends its threads and hands on nothing more.
+// A stream given up part-way (a stopped job) ends its threads and hands on nothing more: neither
+// the half block it still holds nor anything after it is destroyed. (Whether the full blocks were
+// handed on before depends on how fast the threads were.)
 void TstParallelDeflate::abandonedStreamStopsItsThreads()
 {
     int calls = 0;
@@ -130,7 +132,7 @@ void TstParallelDeflate::abandonedStreamStopsItsThreads()
                 return true;
             },
             1, 3, Block);
-        deflate.append(sample(20 * Block));
+        deflate.append(sample(20 * Block + Block / 2));
     }
     // However many blocks were done by then (all of them on a fast machine), the stream was not
     // finished: a finished stream of 20 blocks hands on 21 pieces.

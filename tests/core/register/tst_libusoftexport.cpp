@@ -18,7 +18,9 @@
 
 #include <zip.h>
 
+#include <atomic>
 #include <cerrno>
+#include <stdexcept>
 
 using namespace osa;
 using osa::store::Table;
@@ -151,6 +153,35 @@ void writeWorkbook(const QString &path, const QByteArray &sheet)
                     {"xl/_rels/workbook.xml.rels", WorkbookRels}, {"xl/worksheets/sheet1.xml", sheet}});
 }
 
+// The first sheet's XML of the workbook at `path`, unzipped.
+QByteArray sheetXml(const QString &path)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!za)
+        return {};
+    QByteArray sheet;
+    if (zip_file_t *f = zip_fopen(za, "xl/worksheets/sheet1.xml", 0)) {
+        char chunk[4096];
+        for (zip_int64_t n; (n = zip_fread(f, chunk, sizeof chunk)) > 0;)
+            sheet.append(chunk, qsizetype(n));
+        zip_fclose(f);
+    }
+    zip_discard(za);
+    return sheet;
+}
+
+// A row of the test sheets: its number, a text of varying length and a number.
+void testRow(reg::SheetRows &rows, std::size_t i, int number)
+{
+    rows.beginRow(number);
+    rows.addInteger(qint64(i));
+    rows.addText(QString(int(i % 7), QLatin1Char('x')) + QStringLiteral("č"));
+    rows.addEmpty();
+    rows.addNumber(d("0.5"));
+    rows.endRow();
+}
+
 } // namespace
 
 class TstLibusoftExport : public QObject
@@ -165,7 +196,11 @@ private slots:
     void hostileTemplate();
     void templateRowsFromRowTwoAreReplaced();
     void rowMarkupOfEveryCellKind();
+    void rowsBuiltOnSeveralThreads_data();
+    void rowsBuiltOnSeveralThreads();
+    void failingRowsEndTheirThreads();
     void eachCodeNamesItsFirstRecord();
+    void acquisitionDateOfEachAsset();
     void changesNotCommittedYetAreExported();
     void sizeLimitIsToldInCroatian_data();
     void sizeLimitIsToldInCroatian();
@@ -358,17 +393,7 @@ void TstLibusoftExport::rowMarkupOfEveryCellKind()
     const QString target = dir.filePath(QStringLiteral("out.xlsx"));
     QVERIFY2(filler.save(target), qPrintable(filler.error()));
 
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(target).constData(), ZIP_RDONLY, &code);
-    QVERIFY(za);
-    zip_file_t *f = zip_fopen(za, "xl/worksheets/sheet1.xml", 0);
-    QVERIFY(f);
-    QByteArray sheet;
-    char chunk[4096];
-    for (zip_int64_t n; (n = zip_fread(f, chunk, sizeof chunk)) > 0;)
-        sheet.append(chunk, qsizetype(n));
-    zip_fclose(f);
-    zip_discard(za);
+    const QByteArray sheet = sheetXml(target);
     const QByteArray rows = "<x:row r=\"2\"><x:c r=\"A2\"><x:v>-1.25</x:v></x:c>"
                             "<x:c r=\"B2\" t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\"> a&amp;b&lt;_x005F_x0041_ "
                             "\xc4\x8d</x:t></x:is></x:c>"
@@ -376,6 +401,138 @@ void TstLibusoftExport::rowMarkupOfEveryCellKind()
                             "<x:c r=\"E2\" t=\"inlineStr\"><x:is><x:t>0012</x:t></x:is></x:c></x:row>"
                             "<x:row r=\"3\"><x:c r=\"A3\"><x:v>7</x:v></x:c></x:row>";
     QVERIFY2(sheet.contains(rows), sheet.constData());
+}
+
+// The date column follows the whole rule of an asset's acquisition date: the earliest dated line
+// of any kind (deleted and undated lines left out), an earlier date of putting into use, and the
+// previous installation's date beside the working folder, which wins even when it is later.
+void TstLibusoftExport::acquisitionDateOfEachAsset()
+{
+    TestSession t;
+    QDir(t.folder()).mkdir(QStringLiteral("rad"));
+    t.store().open(t.path(QStringLiteral("rad")));
+    const QString work = t.path(QStringLiteral("rad"));
+    t.addAccount(QStringLiteral("02211"), QStringLiteral("Uredska oprema"), QStringLiteral("02921"));
+    t.addGroup(QStringLiteral("03"), QStringLiteral("Uredska oprema"), d("12.5"));
+    const QStringList codes = {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"), QStringLiteral("0004"),
+                               QStringLiteral("0005"), QStringLiteral("0006")};
+    for (const QString &code : codes)
+        t.addAsset(code, QStringLiteral("Stvar ") + code, QStringLiteral("02211"), QStringLiteral("03"));
+    const QString pr = t.addDocument(QStringLiteral("pr"), dt(2024, 5, 1));
+    const QString am = t.addDocument(QStringLiteral("am"), dt(2023, 12, 31));
+    t.addLine(pr, QStringLiteral("0001"), dt(2024, 5, 1), d("1"), d("10"));
+    t.addLine(am, QStringLiteral("0001"), dt(2023, 12, 31), d("1"), d("0"), d("2"));
+    t.addLine(pr, QStringLiteral("0001"), QDate(), d("1"), d("10"));
+    t.addLine(pr, QStringLiteral("0002"), dt(2024, 5, 1), d("1"), d("10"), {}, {{QStringLiteral("datumu"), dt(2024, 2, 1)}});
+    t.addLine(pr, QStringLiteral("0003"), dt(2024, 5, 1), d("1"), d("10"), {}, {{QStringLiteral("datumu"), dt(2024, 9, 1)}});
+    t.store().markDeleted(Table::promet, t.addLine(pr, QStringLiteral("0004"), dt(2001, 1, 1), d("1"), d("10")));
+    t.addLine(pr, QStringLiteral("0004"), dt(2024, 7, 7), d("1"), d("10"));
+    t.addLine(pr, QStringLiteral("0005"), dt(2024, 7, 7), d("1"), d("10"));
+    t.addLine(pr, QStringLiteral("0006"), QDate(), d("1"), d("10"));
+    {
+        QDir(t.folder()).mkdir(QStringLiteral("osakune"));
+        store::Store old;
+        old.open(t.path(QStringLiteral("osakune")));
+        for (const auto &[sosa, datum] : {std::pair{QStringLiteral("0003"), dt(2019, 4, 4)}, {QStringLiteral("0005"), dt(2025, 6, 6)},
+                                          {QStringLiteral("0009"), dt(2018, 8, 8)}})
+            old.append(Table::promet, {{QStringLiteral("codedok"), QStringLiteral("S0000001pr")},
+                                       {QStringLiteral("sosa"), sosa}, {QStringLiteral("datum"), datum}});
+    }
+    QString error;
+    QVERIFY2(reg::installLibusoftTemplate(work, &error), qPrintable(error));
+
+    const reg::LibusoftExport r = reg::writeLibusoftExport(t.session());
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    const QList<QStringList> rows = readWithOpenpyxl(r.path);
+    QCOMPARE(rows.size(), 1 + codes.size());
+    const QStringList expected = {QStringLiteral("str:2023-12-31"), QStringLiteral("str:2024-02-01"),
+                                  QStringLiteral("str:2019-04-04"), QStringLiteral("str:2024-07-07"),
+                                  QStringLiteral("str:2025-06-06"), QStringLiteral("None")};
+    for (int i = 0; i < codes.size(); ++i) {
+        const QStringList row = rows.value(1 + i);
+        QCOMPARE(row.value(20), QStringLiteral("str:\"") + codes[i] + QStringLiteral("\""));
+        QCOMPARE(row.value(19), expected[i]);
+    }
+}
+
+void TstLibusoftExport::rowsBuiltOnSeveralThreads_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("count");
+    QTest::newRow("no rows on four threads") << 4 << 0;
+    QTest::newRow("one row on four threads") << 4 << 1;
+    QTest::newRow("one piece less a row on two") << 2 << 1023;
+    QTest::newRow("one piece and a row on two") << 2 << 1025;
+    QTest::newRow("many pieces on three") << 3 << 9000;
+    QTest::newRow("many pieces on one") << 1 << 3000;
+}
+
+// Rows built in pieces on several threads come out as the same rows written one by one, numbered
+// on from those before them, and followed by those after them.
+void TstLibusoftExport::rowsBuiltOnSeveralThreads()
+{
+    QFETCH(int, threads);
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath(QStringLiteral("t.xlsx"));
+    writeWorkbook(templatePath, "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>");
+    const auto fill = [&](const QString &target, bool inPieces) {
+        reg::XlsxFiller filler;
+        QVERIFY2(filler.open(templatePath, 2), qPrintable(filler.error()));
+        filler.addRow({reg::SheetCell::str(QStringLiteral("prije"))});
+        if (inPieces) {
+            filler.addRows(std::size_t(count), [](reg::SheetRows &rows, std::size_t from, std::size_t to, int number) {
+                for (std::size_t i = from; i < to; ++i)
+                    testRow(rows, i, number++);
+            }, threads);
+        } else {
+            reg::SheetRows rows(filler.markup());
+            for (int i = 0; i < count; ++i) {
+                testRow(rows, std::size_t(i), 3 + i);
+                filler.addRows(rows);
+            }
+        }
+        QCOMPARE(filler.rowsAdded(), 1 + count);
+        filler.addRow({reg::SheetCell::str(QStringLiteral("poslije"))});
+        QVERIFY2(filler.save(target), qPrintable(filler.error()));
+    };
+    fill(dir.filePath(QStringLiteral("pieces.xlsx")), true);
+    fill(dir.filePath(QStringLiteral("one-by-one.xlsx")), false);
+    const QByteArray sheet = sheetXml(dir.filePath(QStringLiteral("pieces.xlsx")));
+    QVERIFY(!sheet.isEmpty());
+    QCOMPARE(sheet, sheetXml(dir.filePath(QStringLiteral("one-by-one.xlsx"))));
+    QCOMPARE(sheet.count("<row "), 3 + count);
+    QVERIFY(sheet.contains("<row r=\"" + QByteArray::number(3 + count) + "\"><c r=\"A" + QByteArray::number(3 + count)
+                           + "\" t=\"inlineStr\"><is><t>poslije</t>"));
+}
+
+// A piece that fails ends the other threads and is told to the caller; the copy is not written.
+void TstLibusoftExport::failingRowsEndTheirThreads()
+{
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath(QStringLiteral("t.xlsx"));
+    writeWorkbook(templatePath, "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                "<sheetData/></worksheet>");
+    reg::XlsxFiller filler;
+    QVERIFY2(filler.open(templatePath, 1), qPrintable(filler.error()));
+    std::atomic<int> built = 0;
+    bool thrown = false;
+    try {
+        filler.addRows(50000, [&](reg::SheetRows &rows, std::size_t from, std::size_t to, int number) {
+            if (from >= 5 * 1024)
+                throw std::runtime_error("piece");
+            for (std::size_t i = from; i < to; ++i)
+                testRow(rows, i, number++);
+            ++built;
+        }, 4);
+    } catch (const std::runtime_error &) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QVERIFY(built.load() <= 5);
+    QVERIFY(filler.rowsAdded() <= 5 * 1024);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("t.xlsx")});
 }
 
 // The rows take what they print from the code's first record (by record number), a code that
