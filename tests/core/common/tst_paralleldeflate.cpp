@@ -134,8 +134,7 @@ void TstParallelDeflate::abandonedStreamStopsItsThreads()
             1, 3, Block);
         deflate.append(sample(20 * Block + Block / 2));
     }
-    // However many blocks were done by then (all of them on a fast machine), the stream was not
-    // finished: a finished stream of 20 blocks hands on 21 pieces.
+    // At most the 20 full blocks: the half block, which only finishing hands on, never is.
     const int atEnd = calls;
     QVERIFY(atEnd <= 20);
     QTest::qWait(50);
