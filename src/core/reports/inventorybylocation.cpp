@@ -95,24 +95,29 @@ public:
     ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets, bool withFigures)
         : m_options(o), m_assets(assets)
     {
-        const documents::ValuesAndDates figures = withFigures ? documents::allValuesAndDates(s) : documents::ValuesAndDates();
-        // Each record's figures once: its rows and the unassigned list need no lookup by code.
-        const QHash<QString, documents::AssetValues> &values = figures.values.all();
-        m_figures.reserve(assets.inOrder().size());
-        qsizetype withRecord = 0; // codes of the lines that name a record exactly, each counted once
-        for (const AssetRecord &a : assets.inOrder()) {
-            const auto v = values.constFind(store::rightTrimmed(a.sosa));
-            if (v != values.cend() && v.key() == a.sosa && &assets.firstOfCode(a) == &a)
-                ++withRecord;
-            m_figures.push_back({v == values.cend() ? documents::AssetValues() : v.value(), figures.dates.value(a.sosa)});
+        if (!withFigures) {
+            m_figures.values.resize(assets.inOrder().size());
+            m_figures.dates.resize(assets.inOrder().size());
+            return;
         }
+        const documents::ValueTable values = documents::allAssetValues(s, documents::LineDates::Kept);
+        documents::AcquisitionDates dates(s);
+        // Each record's figures once: its rows and the unassigned list need no lookup by code.
+        m_figures = recordFigures(assets, values, &dates);
+        qsizetype withRecord = 0; // codes of the lines that name a record exactly, each counted once
+        for (const AssetRecord &a : assets.inOrder())
+            if (&assets.firstOfCode(a) == &a && store::rightTrimmed(a.sosa).size() == a.sosa.size()
+                && values.contains(a.sosa))
+                ++withRecord;
         // Only the lines of codes without a record are looked up by code later, so only theirs are
-        // kept: the tables of every asset's figures go once the records have theirs. Where every
-        // code of the lines has its record there are none to look for.
+        // kept. Where every code of the lines has its record there are none to look for.
         if (withRecord != values.size())
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                if (!assets.find(it.key()))
-                    m_unknownCodes.insert(it.key(), {it.value(), figures.dates.value(it.key())});
+            for (const auto &[code, figures] : values.all().asKeyValueRange())
+                if (!assets.find(code)) {
+                    QDate earliestLine;
+                    values.value(code, &earliestLine);
+                    m_unknownCodes.insert(code, {figures, dates.completed(code, earliestLine)});
+                }
     }
 
     // A date, not its text, so that a library's records cost no string each until they are written.
@@ -125,8 +130,10 @@ public:
     // The figures of an asset record, or of a code the register does not have.
     Figures of(const QString &sosa, const AssetRecord *asset) const
     {
-        if (asset)
-            return m_figures[size_t(asset - m_assets.inOrder().data())];
+        if (asset) {
+            const size_t i = size_t(asset - m_assets.inOrder().data());
+            return {m_figures.values[i], m_figures.dates[i]};
+        }
         return m_unknownCodes.value(store::rightTrimmed(sosa));
     }
 
@@ -192,7 +199,7 @@ private:
     const LocationListOptions &m_options;
     const AssetRecords &m_assets;
     QHash<QString, Figures> m_unknownCodes; // the figures of codes with lines but no record
-    std::vector<Figures> m_figures; // parallel to m_assets.inOrder()
+    RecordFigures m_figures; // parallel to m_assets.inOrder()
 };
 
 void signaturesUnderList(PageWriter &page, const LocationListOptions &o)

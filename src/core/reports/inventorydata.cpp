@@ -2,6 +2,7 @@
 
 #include "pages/pagewriter.h"
 #include "pages/viewer.h"
+#include "documents/acquisitiondate.h"
 #include "documents/linekind.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -142,6 +143,24 @@ std::vector<documents::AssetValues> recordValues(const AssetRecords &assets, con
     out.reserve(assets.inOrder().size());
     for (const AssetRecord &a : assets.inOrder())
         out.push_back(values.value(a.sosa));
+    return out;
+}
+
+RecordFigures recordFigures(const AssetRecords &assets, const documents::ValueTable &values,
+                            documents::AcquisitionDates *dates)
+{
+    RecordFigures out;
+    if (!dates) {
+        out.values = recordValues(assets, values);
+        return out;
+    }
+    out.values.reserve(assets.inOrder().size());
+    out.dates.reserve(assets.inOrder().size());
+    for (const AssetRecord &a : assets.inOrder()) {
+        QDate earliestLine;
+        out.values.push_back(values.value(a.sosa, &earliestLine));
+        out.dates.push_back(dates->completed(a.sosa, earliestLine));
+    }
     return out;
 }
 

@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace osa {
+namespace documents {
+class AcquisitionDates;
+}
 class PageWriter;
 class Session;
 } // namespace osa
@@ -88,6 +91,16 @@ QHash<QString, LineFacts> allLineFacts(Session &session);
 // A table of the whole register's figures reduced to the records', parallel to inOrder(), so that a
 // page that needs several such tables holds one at a time and looks none up per row.
 std::vector<documents::AssetValues> recordValues(const AssetRecords &assets, const documents::ValueTable &values);
+// Each record's figures, parallel to inOrder(), and with `dates` its acquisition date as
+// AcquisitionDates::all() gives it for the record's code exactly. The dates come from a table read
+// with LineDates::Kept, so no table of every asset's dates is made.
+struct RecordFigures
+{
+    std::vector<documents::AssetValues> values;
+    std::vector<QDate> dates; // empty without `dates`
+};
+RecordFigures recordFigures(const AssetRecords &assets, const documents::ValueTable &values,
+                            documents::AcquisitionDates *dates);
 // What `fact` takes from each record's LineFacts (those of its code exactly).
 template<typename F>
 auto recordFacts(const AssetRecords &assets, Session &session, F fact)

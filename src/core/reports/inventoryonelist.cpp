@@ -151,18 +151,18 @@ WriteResult writeOneList(Session &s)
     std::vector<Decimal> unitPrices;
     if (o.withLocations && o.acquisitionValues)
         unitPrices = recordFacts(assets, s, [](const LineFacts &f) { return f.unitPrice(); });
-    std::vector<documents::AssetValues> values;
-    std::vector<QDate> dates;
-    if (o.withoutDate) {
-        values = recordValues(assets, documents::allAssetValues(s));
-    } else {
-        documents::ValuesAndDates figures = documents::allValuesAndDates(s);
-        dates.reserve(records.size());
-        for (const AssetRecord &a : records)
-            dates.push_back(figures.dates.value(a.sosa));
-        figures.dates = {};
-        values = recordValues(assets, figures.values);
+    RecordFigures figures;
+    {
+        std::optional<documents::AcquisitionDates> acquired;
+        if (!o.withoutDate)
+            acquired.emplace(s);
+        figures = recordFigures(assets,
+                                documents::allAssetValues(s, o.withoutDate ? documents::LineDates::Left
+                                                                           : documents::LineDates::Kept),
+                                acquired ? &*acquired : nullptr);
     }
+    const std::vector<documents::AssetValues> &values = figures.values;
+    const std::vector<QDate> &dates = figures.dates;
     std::optional<Placements> placements;
     QHash<QString, LocationRecord> places;
     if (o.withLocations) {
