@@ -20,6 +20,12 @@ namespace osa::reports {
 using store::Table;
 
 AssetRecords::AssetRecords(Session &session, const QString &order, int fields, const std::optional<QStringList> &accounts)
+    : AssetRecords(session.db(), session.store().name(Table::osa), order, fields, accounts)
+{
+}
+
+AssetRecords::AssetRecords(store::Database &db, const QString &table, const QString &order, int fields,
+                           const std::optional<QStringList> &accounts)
 {
     if (accounts && accounts->isEmpty())
         return;
@@ -30,15 +36,14 @@ AssetRecords::AssetRecords(Session &session, const QString &order, int fields, c
         where += QStringLiteral(" AND racun IN (SELECT value FROM json_each(?1))");
         accountList = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*accounts)).toJson(QJsonDocument::Compact));
     }
-    const QString table = session.store().name(Table::osa);
-    store::Statement st = session.db().prepare(
+    store::Statement st = db.prepare(
         QStringLiteral("SELECT sosa, imeosa, %1, %2, %3, leadnum(sosa) < 0, recno FROM ")
                 .arg(fields & Notes ? QStringLiteral("napomena") : QStringLiteral("''"),
                      fields & Account ? QStringLiteral("racun") : QStringLiteral("''"),
                      fields & Group ? QStringLiteral("sgra") : QStringLiteral("''"))
             + table + where
         + QStringLiteral(" ORDER BY ") + (o ? o->orderBy : QStringLiteral("recno")));
-    store::Statement count = session.db().prepare(QStringLiteral("SELECT count(*) FROM ") + table + where);
+    store::Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM ") + table + where);
     if (accounts) {
         st.bind(1, accountList);
         count.bind(1, accountList);
@@ -80,6 +85,20 @@ const AssetRecord *AssetRecords::find(const QString &sosa) const
 {
     const auto it = m_first.constFind(store::rightTrimmed(sosa));
     return it == m_first.cend() ? nullptr : &m_records[size_t(it.value())];
+}
+
+std::unique_ptr<store::Database> sideReader(Session &session)
+{
+    const QString path = session.db().path();
+    if (path.isEmpty() || path == QLatin1String(":memory:") || !sqlite3_get_autocommit(session.db().handle()))
+        return nullptr;
+    auto reader = std::make_unique<store::Database>();
+    try {
+        reader->open(path, true);
+    } catch (const store::StoreError &) {
+        return nullptr;
+    }
+    return reader;
 }
 
 QHash<QString, LineFacts> allLineFacts(Session &session)

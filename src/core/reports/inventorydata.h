@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ class AcquisitionDates;
 }
 class PageWriter;
 class Session;
+namespace store {
+class Database;
+}
 } // namespace osa
 
 namespace osa::reports {
@@ -54,6 +58,9 @@ public:
 
     AssetRecords(Session &session, const QString &order, int fields,
                  const std::optional<QStringList> &accounts = std::nullopt);
+    // The same from the table `table` (the register's name of `osa`) of the connection `db`.
+    AssetRecords(store::Database &db, const QString &table, const QString &order, int fields,
+                 const std::optional<QStringList> &accounts = std::nullopt);
 
     const std::vector<AssetRecord> &inOrder() const { return m_records; }
     const AssetRecord *find(const QString &sosa) const;
@@ -84,6 +91,11 @@ struct LineFacts
     // The unit price P: the first acquisition price plus the value corrections.
     Decimal unitPrice() const { return firstPrice + corrections; }
 };
+
+// A read-only connection of its own to the session's register file, so that a thread can read
+// records while the session's connection works out the values. None for a register in memory, or
+// while the session has a transaction open, whose changes another connection would not see.
+std::unique_ptr<store::Database> sideReader(Session &session);
 
 // The facts of every asset with lines, by code, in one ordered pass over `promet`.
 QHash<QString, LineFacts> allLineFacts(Session &session);
