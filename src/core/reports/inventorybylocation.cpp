@@ -11,13 +11,9 @@
 #include "store/store.h"
 #include "store/storedtext.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 namespace osa::reports {
@@ -450,25 +446,15 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
     };
     // The inventory numbers of every place are held while the placements are read: then the
     // figures of the whole register are reduced to the records' first, and the passes take turns.
-    const std::unique_ptr<store::Database> reader = o.inventoryNumbers ? nullptr : sideReader(s);
-    if (reader) {
+    if (!o.inventoryNumbers) {
         std::optional<documents::ValueTable> values;
-        std::exception_ptr readFailure;
-        std::thread thread([&] {
-            try {
-                readRecords(*reader);
-                readPlaces(*reader);
-            } catch (...) {
-                readFailure = std::current_exception();
-            }
-        });
-        // A failed pass waits for the reader before unwinding.
-        auto joinReader = qScopeGuard([&] { thread.join(); });
-        values = readValues();
-        joinReader.dismiss();
-        thread.join();
-        if (readFailure)
-            std::rethrow_exception(readFailure);
+        readAlongside(
+            s,
+            [&](store::Database &db) {
+                readRecords(db);
+                readPlaces(db);
+            },
+            [&] { values = readValues(); });
         tables.emplace(s, o, *assets, values ? &*values : nullptr);
     } else {
         readRecords(s.db());

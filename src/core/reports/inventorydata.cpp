@@ -10,10 +10,13 @@
 #include "store/store.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <sqlite3.h>
 
 #include <cstring>
+#include <exception>
+#include <thread>
 
 namespace osa::reports {
 
@@ -99,6 +102,32 @@ std::unique_ptr<store::Database> sideReader(Session &session)
         return nullptr;
     }
     return reader;
+}
+
+void readAlongside(Session &session, const std::function<void(store::Database &)> &read,
+                   const std::function<void()> &work)
+{
+    const std::unique_ptr<store::Database> reader = sideReader(session);
+    if (!reader) {
+        work();
+        read(session.db());
+        return;
+    }
+    std::exception_ptr readFailure;
+    std::thread thread([&] {
+        try {
+            read(*reader);
+        } catch (...) {
+            readFailure = std::current_exception();
+        }
+    });
+    // A failed `work` waits for the reader before unwinding.
+    auto joinReader = qScopeGuard([&] { thread.join(); });
+    work();
+    joinReader.dismiss();
+    thread.join();
+    if (readFailure)
+        std::rethrow_exception(readFailure);
 }
 
 QHash<QString, LineFacts> allLineFacts(Session &session)

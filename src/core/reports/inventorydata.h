@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -96,6 +97,11 @@ struct LineFacts
 // records while the session's connection works out the values. None for a register in memory, or
 // while the session has a transaction open, whose changes another connection would not see.
 std::unique_ptr<store::Database> sideReader(Session &session);
+// Runs `read` on another thread with such a connection while `work` runs on this one, and waits
+// for both; without one, `read` runs on the session's connection after `work`. A failure of
+// either is thrown here once both have ended.
+void readAlongside(Session &session, const std::function<void(store::Database &)> &read,
+                   const std::function<void()> &work);
 
 // The facts of every asset with lines, by code, in one ordered pass over `promet`.
 QHash<QString, LineFacts> allLineFacts(Session &session);
