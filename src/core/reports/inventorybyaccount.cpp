@@ -9,6 +9,7 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace osa::reports {
 
@@ -59,15 +60,32 @@ WriteResult writeAccountLists(Session &s)
         accounts << QString();
         storedAccounts = withoutAccount;
     }
-    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"),
-                              AssetRecords::Account | (o.notes ? AssetRecords::Notes : 0), storedAccounts);
+    // The records are read beside the values. Every stored account of the list names a record, so
+    // an empty list reads no line.
+    const QString assetTable = s.store().name(Table::osa);
+    std::optional<AssetRecords> accountRecords;
+    std::optional<documents::ValueTable> table;
+    readAlongside(
+        s,
+        [&](store::Database &db) {
+            accountRecords.emplace(db, assetTable, o.byName ? QStringLiteral("imeosa") : QStringLiteral("valsosa"),
+                                   AssetRecords::Account | (o.notes ? AssetRecords::Notes : 0), storedAccounts);
+        },
+        [&] {
+            if (!storedAccounts.isEmpty())
+                table = documents::allAssetValues(s);
+        });
+    const AssetRecords &assets = *accountRecords;
     const std::vector<AssetRecord> &records = assets.inOrder();
     // Each record's quantity and unit price, parallel to the records.
     std::vector<Decimal> quantities;
     std::vector<Decimal> prices;
     if (!records.empty()) {
-        for (const documents::AssetValues &v : recordValues(assets, documents::allAssetValues(s)))
+        if (!table)
+            table = documents::allAssetValues(s);
+        for (const documents::AssetValues &v : recordValues(assets, *table))
             quantities.push_back(v.stanje);
+        table.reset();
         if (o.acquisitionValues)
             prices = recordFacts(assets, s, [](const LineFacts &f) { return f.unitPrice(); });
     }

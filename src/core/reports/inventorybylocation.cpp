@@ -25,18 +25,48 @@ namespace {
 // One row of a location list or of the unassigned list.
 struct ListRow
 {
+    // What the name cell shows: the record's name, one blank (for an empty code), or the not-found text.
+    enum class Name : quint8 { Record, Blank, Unknown };
+
     QString sosa;             // only for a code the register does not have: a record gives its own
     const AssetRecord *asset; // null for a code the register does not have
-    QString name;
+    Name shown;
+    quint32 numbers;  // the "inv. brojevi" cell: its place among the page's NumberCells
     Decimal quantity; // Q
-    QString numbers;  // the "inv. brojevi" cell
+
+    QString name() const
+    {
+        switch (shown) {
+        case Name::Record: return asset->imeosa;
+        case Name::Blank: return QStringLiteral(" ");
+        case Name::Unknown: break;
+        }
+        return QStringLiteral("*** nepoznato ***");
+    }
+};
+
+// The "inv. brojevi" cells of a page's rows, held apart from the rows, which most often have none.
+class NumberCells
+{
+public:
+    quint32 add(QString cell)
+    {
+        if (cell.isEmpty())
+            return 0;
+        m_cells.push_back(std::move(cell));
+        return quint32(m_cells.size());
+    }
+    QString of(const ListRow &row) const { return row.numbers == 0 ? QString() : m_cells[row.numbers - 1]; }
+
+private:
+    std::vector<QString> m_cells;
 };
 
 // The rows of `tkokamo` by asset code, then entry order, read one at a time: "sosa, sifratec, kol".
-store::Statement placeRows(Session &s)
+store::Statement placeRows(store::Database &db, const QString &table)
 {
-    return s.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol FROM ") + s.store().name(Table::tkokamo)
-                          + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
+    return db.prepare(QStringLiteral("SELECT sosa, sifratec, kol FROM ") + table
+                      + QStringLiteral(" WHERE deleted = 0 ORDER BY sosa, recno"));
 }
 
 // The lists' order of location codes: as text without surrounding blanks, then as stored.
@@ -91,28 +121,34 @@ QString listTitle(const Session &s)
 class ListTables
 {
 public:
-    // Without `withFigures` no line is read, and every row shows the figures of an asset without lines.
-    ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets, bool withFigures)
+    // Without `values` (read with LineDates::Kept) no line is read, and every row shows the figures
+    // of an asset without lines.
+    ListTables(Session &s, const LocationListOptions &o, const AssetRecords &assets, const documents::ValueTable *table)
         : m_options(o), m_assets(assets)
     {
-        const documents::ValuesAndDates figures = withFigures ? documents::allValuesAndDates(s) : documents::ValuesAndDates();
-        // Each record's figures once: its rows and the unassigned list need no lookup by code.
-        const QHash<QString, documents::AssetValues> &values = figures.values.all();
-        m_figures.reserve(assets.inOrder().size());
-        qsizetype withRecord = 0; // codes of the lines that name a record exactly, each counted once
-        for (const AssetRecord &a : assets.inOrder()) {
-            const auto v = values.constFind(store::rightTrimmed(a.sosa));
-            if (v != values.cend() && v.key() == a.sosa && &assets.firstOfCode(a) == &a)
-                ++withRecord;
-            m_figures.push_back({v == values.cend() ? documents::AssetValues() : v.value(), figures.dates.value(a.sosa)});
+        if (!table) {
+            m_figures.values.resize(assets.inOrder().size());
+            m_figures.dates.resize(assets.inOrder().size());
+            return;
         }
+        const documents::ValueTable &values = *table;
+        documents::AcquisitionDates dates(s);
+        // Each record's figures once: its rows and the unassigned list need no lookup by code.
+        m_figures = recordFigures(assets, values, &dates);
+        qsizetype withRecord = 0; // codes of the lines that name a record exactly, each counted once
+        for (const AssetRecord &a : assets.inOrder())
+            if (&assets.firstOfCode(a) == &a && store::rightTrimmed(a.sosa).size() == a.sosa.size()
+                && values.contains(a.sosa))
+                ++withRecord;
         // Only the lines of codes without a record are looked up by code later, so only theirs are
-        // kept: the tables of every asset's figures go once the records have theirs. Where every
-        // code of the lines has its record there are none to look for.
+        // kept. Where every code of the lines has its record there are none to look for.
         if (withRecord != values.size())
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                if (!assets.find(it.key()))
-                    m_unknownCodes.insert(it.key(), {it.value(), figures.dates.value(it.key())});
+            for (const auto &[code, figures] : values.all().asKeyValueRange())
+                if (!assets.find(code)) {
+                    QDate earliestLine;
+                    values.value(code, &earliestLine);
+                    m_unknownCodes.insert(code, {figures, dates.completed(code, earliestLine)});
+                }
     }
 
     // A date, not its text, so that a library's records cost no string each until they are written.
@@ -125,12 +161,14 @@ public:
     // The figures of an asset record, or of a code the register does not have.
     Figures of(const QString &sosa, const AssetRecord *asset) const
     {
-        if (asset)
-            return m_figures[size_t(asset - m_assets.inOrder().data())];
+        if (asset) {
+            const size_t i = size_t(asset - m_assets.inOrder().data());
+            return {m_figures.values[i], m_figures.dates[i]};
+        }
         return m_unknownCodes.value(store::rightTrimmed(sosa));
     }
 
-    void write(PageWriter &page, const std::vector<ListRow> &rows)
+    void write(PageWriter &page, const std::vector<ListRow> &rows, const NumberCells &numbers)
     {
         page.openTable();
         const LocationListOptions &o = m_options;
@@ -159,7 +197,7 @@ public:
             acquisitionSum += acquisition;
             presentSum += present;
             QList<Cell> cells{Cell::number(++number).center(),
-                              Cell(asset ? asset->shownCode() : r.sosa).center(), Cell(r.name),
+                              Cell(asset ? asset->shownCode() : r.sosa).center(), Cell(r.name()),
                               Cell(dateText(f.date)).center()};
             if (m_options.acquisitionValues)
                 cells << Cell(zarez(acquisition.rounded(2))).right();
@@ -171,7 +209,7 @@ public:
             if (m_options.notes)
                 cells << Cell(asset ? asset->napomena : QString());
             if (m_options.inventoryNumbers)
-                cells << Cell(r.numbers);
+                cells << Cell(numbers.of(r));
             page.row(cells);
         }
 
@@ -192,7 +230,7 @@ private:
     const LocationListOptions &m_options;
     const AssetRecords &m_assets;
     QHash<QString, Figures> m_unknownCodes; // the figures of codes with lines but no record
-    std::vector<Figures> m_figures; // parallel to m_assets.inOrder()
+    RecordFigures m_figures; // parallel to m_assets.inOrder()
 };
 
 void signaturesUnderList(PageWriter &page, const LocationListOptions &o)
@@ -323,16 +361,18 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         s.prompter().inform(QStringLiteral("OSA"), emptyRangeMessage(o.range, QStringLiteral("nijedne lokacije")),
                             MessageIcon::Information);
     const bool withFigures = !noneInRange || o.unassigned || anyRowWithoutLocation(s);
-    // Each phase frees what the next does not read: the figures of the whole register are reduced to
-    // the records' before the placements are read, and the lists go before the closing page's pass.
-    std::optional<AssetRecords> assets(std::in_place, s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"),
-                                       AssetRecords::ByCode | (o.notes ? AssetRecords::Notes : 0));
-    std::optional<ListTables> tables(std::in_place, s, o, *assets, withFigures);
+    // The records and the placements are read on a connection of their own while this one works
+    // out the values; where there is none, or the numbers are held besides, one after the other.
+    // The figures of the whole register are reduced to the records' before the lists are written,
+    // and the lists go before the closing page's pass.
     const QHash<QString, LocationRecord> places = locationRecords(s);
     std::optional<NumbersByPlace> numbers;
     if (o.inventoryNumbers)
         numbers.emplace(s);
-
+    const QString assetTable = s.store().name(Table::osa);
+    const QString placeTable = s.store().name(Table::tkokamo);
+    std::optional<AssetRecords> assets;
+    NumberCells numberCells;
     // The rows of each location of the range; what every asset record has at locations at all (KT)
     // and at codes without a location record (KN). The rows come by asset code, so each code is
     // looked up once.
@@ -340,9 +380,8 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
     for (const QString &code : std::as_const(codes))
         lists.insert(code, {});
     std::vector<ListRow> withoutLocation;
-    const size_t recordCount = assets->inOrder().size();
-    std::vector<Decimal> placed(recordCount);
-    std::vector<Decimal> unknownPlace(recordCount);
+    std::vector<Decimal> placed;
+    std::vector<Decimal> unknownPlace;
     // What a location code of the rows leads to, worked out once per code.
     struct PlaceOfRows
     {
@@ -350,47 +389,80 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         bool known = false;                 // it has a location record
         std::vector<ListRow> *list = nullptr; // the list its rows go into; none outside the range
     };
-    std::unordered_map<std::string, PlaceOfRows> placesOfRows;
-    std::optional<std::string> runCode; // compared as stored bytes, so a code is made text once
-    QString sosa;
-    const AssetRecord *asset = nullptr;
-    QString name;
-    {
-        store::Statement rows = placeRows(s);
-        while (rows.step()) {
-            const std::string_view sosaBytes = rows.utf8(0);
-            if (!runCode || sosaBytes != *runCode) {
-                runCode = std::string(sosaBytes);
-                sosa = rows.text(0);
-                asset = assets->find(sosa);
-                // kojiosa1: the name, its not-found text, one blank for an empty code.
-                name = sosa.trimmed().isEmpty() ? QStringLiteral(" ")
-                       : asset                  ? asset->imeosa
-                                                : QStringLiteral("*** nepoznato ***");
+    const auto readRecords = [&](store::Database &db) {
+        assets.emplace(db, assetTable, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"),
+                       AssetRecords::ByCode | (o.notes ? AssetRecords::Notes : 0));
+    };
+    const auto readPlaces = [&](store::Database &db) {
+        placed.resize(assets->inOrder().size());
+        unknownPlace.resize(assets->inOrder().size());
+        std::unordered_map<std::string, PlaceOfRows> placesOfRows;
+        std::optional<std::string> runCode; // compared as stored bytes, so a code is made text once
+        QString sosa;
+        const AssetRecord *asset = nullptr;
+        ListRow::Name name = ListRow::Name::Record;
+        {
+            store::Statement rows = placeRows(db, placeTable);
+            while (rows.step()) {
+                const std::string_view sosaBytes = rows.utf8(0);
+                if (!runCode || sosaBytes != *runCode) {
+                    runCode = std::string(sosaBytes);
+                    sosa = rows.text(0);
+                    asset = assets->find(sosa);
+                    // kojiosa1: the name, its not-found text, one blank for an empty code.
+                    name = sosa.trimmed().isEmpty() ? ListRow::Name::Blank
+                           : asset                  ? ListRow::Name::Record
+                                                    : ListRow::Name::Unknown;
+                }
+                const std::string_view placeBytes = rows.utf8(1);
+                auto place = placesOfRows.find(std::string(placeBytes));
+                if (place == placesOfRows.end()) {
+                    PlaceOfRows p{rows.text(1)};
+                    p.known = places.contains(p.code);
+                    if (p.code.isEmpty())
+                        p.list = &withoutLocation;
+                    else if (const auto it = lists.find(p.code); it != lists.end())
+                        p.list = &it.value();
+                    place = placesOfRows.emplace(std::string(placeBytes), std::move(p)).first;
+                }
+                const PlaceOfRows &p = place->second;
+                const Decimal kol = rows.decimal(2);
+                if (asset && !p.code.isEmpty()) {
+                    const size_t index = size_t(asset - assets->inOrder().data());
+                    placed[index] += kol;
+                    if (!p.known)
+                        unknownPlace[index] += kol;
+                }
+                if (p.list && !kol.isZero())
+                    p.list->push_back({asset ? QString() : sosa, asset, name,
+                                       numberCells.add(numbers ? numbers->of(sosa, p.code).join(QLatin1Char(' ')) : QString()),
+                                       kol});
             }
-            const std::string_view placeBytes = rows.utf8(1);
-            auto place = placesOfRows.find(std::string(placeBytes));
-            if (place == placesOfRows.end()) {
-                PlaceOfRows p{rows.text(1)};
-                p.known = places.contains(p.code);
-                if (p.code.isEmpty())
-                    p.list = &withoutLocation;
-                else if (const auto it = lists.find(p.code); it != lists.end())
-                    p.list = &it.value();
-                place = placesOfRows.emplace(std::string(placeBytes), std::move(p)).first;
-            }
-            const PlaceOfRows &p = place->second;
-            const Decimal kol = rows.decimal(2);
-            if (asset && !p.code.isEmpty()) {
-                const size_t index = size_t(asset - assets->inOrder().data());
-                placed[index] += kol;
-                if (!p.known)
-                    unknownPlace[index] += kol;
-            }
-            if (p.list && !kol.isZero())
-                p.list->push_back({asset ? QString() : sosa, asset, name, kol,
-                                   numbers ? numbers->of(sosa, p.code).join(QLatin1Char(' ')) : QString()});
         }
+    };
+    std::optional<ListTables> tables;
+    const auto readValues = [&] {
+        return withFigures ? std::optional(documents::allAssetValues(s, documents::LineDates::Kept)) : std::nullopt;
+    };
+    // The inventory numbers of every place are held while the placements are read: then the
+    // figures of the whole register are reduced to the records' first, and the passes take turns.
+    if (!o.inventoryNumbers) {
+        std::optional<documents::ValueTable> values;
+        readAlongside(
+            s,
+            [&](store::Database &db) {
+                readRecords(db);
+                readPlaces(db);
+            },
+            [&] { values = readValues(); });
+        tables.emplace(s, o, *assets, values ? &*values : nullptr);
+    } else {
+        readRecords(s.db());
+        {
+            const std::optional<documents::ValueTable> values = readValues();
+            tables.emplace(s, o, *assets, values ? &*values : nullptr);
+        }
+        readPlaces(s.db());
     }
     if (noneInRange) {
         lists.insert(QString(), std::move(withoutLocation));
@@ -407,7 +479,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         // The rows come by code and entry order (order sosa); by name, a stable sort keeps that
         // order among equal names.
         if (o.byName)
-            std::stable_sort(list.begin(), list.end(), [](const ListRow &a, const ListRow &b) { return a.name < b.name; });
+            std::stable_sort(list.begin(), list.end(), [](const ListRow &a, const ListRow &b) { return a.name() < b.name(); });
         const auto place = places.constFind(code);
         if (o.pagePerList) {
             page.organisation();
@@ -419,7 +491,7 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
         page.textLine(code + QLatin1Char(' ') + placeName, 3, true);
         if (place != places.cend() && !place->zaduzen.trimmed().isEmpty())
             page.textLine(QStringLiteral("Zadužen-a: ") + place->zaduzen, 3, true);
-        tables->write(page, list);
+        tables->write(page, list, numberCells);
         lineBreaks(page, 2);
         signaturesUnderList(page, o);
         if (o.pagePerList)
@@ -440,9 +512,11 @@ WriteResult writeLocationLists(Session &s, const Progress &progress)
             const Decimal kt = placed[index];
             const Decimal kn = unknownPlace[index];
             if (k > kt || !kn.isZero())
-                list.push_back({a.sosa, &a, a.imeosa, k + kn - kt, numbers ? joinedNumbers(numbers->of(a.sosa, QString())) : QString()});
+                list.push_back({a.sosa, &a, ListRow::Name::Record,
+                                numberCells.add(numbers ? joinedNumbers(numbers->of(a.sosa, QString())) : QString()),
+                                k + kn - kt});
         }
-        tables->write(page, list);
+        tables->write(page, list, numberCells);
         signaturesUnderList(page, o);
     }
     tables.reset();

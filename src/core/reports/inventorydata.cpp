@@ -2,6 +2,7 @@
 
 #include "pages/pagewriter.h"
 #include "pages/viewer.h"
+#include "documents/acquisitiondate.h"
 #include "documents/linekind.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -9,16 +10,25 @@
 #include "store/store.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <sqlite3.h>
 
 #include <cstring>
+#include <exception>
+#include <thread>
 
 namespace osa::reports {
 
 using store::Table;
 
 AssetRecords::AssetRecords(Session &session, const QString &order, int fields, const std::optional<QStringList> &accounts)
+    : AssetRecords(session.db(), session.store().name(Table::osa), order, fields, accounts)
+{
+}
+
+AssetRecords::AssetRecords(store::Database &db, const QString &table, const QString &order, int fields,
+                           const std::optional<QStringList> &accounts)
 {
     if (accounts && accounts->isEmpty())
         return;
@@ -29,15 +39,14 @@ AssetRecords::AssetRecords(Session &session, const QString &order, int fields, c
         where += QStringLiteral(" AND racun IN (SELECT value FROM json_each(?1))");
         accountList = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*accounts)).toJson(QJsonDocument::Compact));
     }
-    const QString table = session.store().name(Table::osa);
-    store::Statement st = session.db().prepare(
+    store::Statement st = db.prepare(
         QStringLiteral("SELECT sosa, imeosa, %1, %2, %3, leadnum(sosa) < 0, recno FROM ")
                 .arg(fields & Notes ? QStringLiteral("napomena") : QStringLiteral("''"),
                      fields & Account ? QStringLiteral("racun") : QStringLiteral("''"),
                      fields & Group ? QStringLiteral("sgra") : QStringLiteral("''"))
             + table + where
         + QStringLiteral(" ORDER BY ") + (o ? o->orderBy : QStringLiteral("recno")));
-    store::Statement count = session.db().prepare(QStringLiteral("SELECT count(*) FROM ") + table + where);
+    store::Statement count = db.prepare(QStringLiteral("SELECT count(*) FROM ") + table + where);
     if (accounts) {
         st.bind(1, accountList);
         count.bind(1, accountList);
@@ -79,6 +88,46 @@ const AssetRecord *AssetRecords::find(const QString &sosa) const
 {
     const auto it = m_first.constFind(store::rightTrimmed(sosa));
     return it == m_first.cend() ? nullptr : &m_records[size_t(it.value())];
+}
+
+std::unique_ptr<store::Database> sideReader(Session &session)
+{
+    const QString path = session.db().path();
+    if (path.isEmpty() || path == QLatin1String(":memory:") || !sqlite3_get_autocommit(session.db().handle()))
+        return nullptr;
+    auto reader = std::make_unique<store::Database>();
+    try {
+        reader->open(path, true);
+    } catch (const store::StoreError &) {
+        return nullptr;
+    }
+    return reader;
+}
+
+void readAlongside(Session &session, const std::function<void(store::Database &)> &read,
+                   const std::function<void()> &work)
+{
+    const std::unique_ptr<store::Database> reader = sideReader(session);
+    if (!reader) {
+        work();
+        read(session.db());
+        return;
+    }
+    std::exception_ptr readFailure;
+    std::thread thread([&] {
+        try {
+            read(*reader);
+        } catch (...) {
+            readFailure = std::current_exception();
+        }
+    });
+    // A failed `work` waits for the reader before unwinding.
+    auto joinReader = qScopeGuard([&] { thread.join(); });
+    work();
+    joinReader.dismiss();
+    thread.join();
+    if (readFailure)
+        std::rethrow_exception(readFailure);
 }
 
 QHash<QString, LineFacts> allLineFacts(Session &session)
@@ -142,6 +191,24 @@ std::vector<documents::AssetValues> recordValues(const AssetRecords &assets, con
     out.reserve(assets.inOrder().size());
     for (const AssetRecord &a : assets.inOrder())
         out.push_back(values.value(a.sosa));
+    return out;
+}
+
+RecordFigures recordFigures(const AssetRecords &assets, const documents::ValueTable &values,
+                            documents::AcquisitionDates *dates)
+{
+    RecordFigures out;
+    if (!dates) {
+        out.values = recordValues(assets, values);
+        return out;
+    }
+    out.values.reserve(assets.inOrder().size());
+    out.dates.reserve(assets.inOrder().size());
+    for (const AssetRecord &a : assets.inOrder()) {
+        QDate earliestLine;
+        out.values.push_back(values.value(a.sosa, &earliestLine));
+        out.dates.push_back(dates->completed(a.sosa, earliestLine));
+    }
     return out;
 }
 

@@ -10,14 +10,22 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace osa {
+namespace documents {
+class AcquisitionDates;
+}
 class PageWriter;
 class Session;
+namespace store {
+class Database;
+}
 } // namespace osa
 
 namespace osa::reports {
@@ -51,6 +59,9 @@ public:
 
     AssetRecords(Session &session, const QString &order, int fields,
                  const std::optional<QStringList> &accounts = std::nullopt);
+    // The same from the table `table` (the register's name of `osa`) of the connection `db`.
+    AssetRecords(store::Database &db, const QString &table, const QString &order, int fields,
+                 const std::optional<QStringList> &accounts = std::nullopt);
 
     const std::vector<AssetRecord> &inOrder() const { return m_records; }
     const AssetRecord *find(const QString &sosa) const;
@@ -82,12 +93,32 @@ struct LineFacts
     Decimal unitPrice() const { return firstPrice + corrections; }
 };
 
+// A read-only connection of its own to the session's register file, so that a thread can read
+// records while the session's connection works out the values. None for a register in memory, or
+// while the session has a transaction open, whose changes another connection would not see.
+std::unique_ptr<store::Database> sideReader(Session &session);
+// Runs `read` on another thread with such a connection while `work` runs on this one, and waits
+// for both; without one, `read` runs on the session's connection after `work`. A failure of
+// either is thrown here once both have ended.
+void readAlongside(Session &session, const std::function<void(store::Database &)> &read,
+                   const std::function<void()> &work);
+
 // The facts of every asset with lines, by code, in one ordered pass over `promet`.
 QHash<QString, LineFacts> allLineFacts(Session &session);
 
 // A table of the whole register's figures reduced to the records', parallel to inOrder(), so that a
 // page that needs several such tables holds one at a time and looks none up per row.
 std::vector<documents::AssetValues> recordValues(const AssetRecords &assets, const documents::ValueTable &values);
+// Each record's figures, parallel to inOrder(), and with `dates` its acquisition date as
+// AcquisitionDates::all() gives it for the record's code exactly. The dates come from a table read
+// with LineDates::Kept, so no table of every asset's dates is made.
+struct RecordFigures
+{
+    std::vector<documents::AssetValues> values;
+    std::vector<QDate> dates; // empty without `dates`
+};
+RecordFigures recordFigures(const AssetRecords &assets, const documents::ValueTable &values,
+                            documents::AcquisitionDates *dates);
 // What `fact` takes from each record's LineFacts (those of its code exactly).
 template<typename F>
 auto recordFacts(const AssetRecords &assets, Session &session, F fact)

@@ -36,9 +36,10 @@ struct Placement
 class Placements
 {
 public:
-    explicit Placements(Session &s)
+    // From `table`, the register's name of `tkokamo`, on the connection `db`.
+    Placements(store::Database &db, const QString &table)
     {
-        store::Statement st = s.db().prepare(QStringLiteral("SELECT sosa, sifratec, kol FROM ") + s.store().name(Table::tkokamo)
+        store::Statement st = db.prepare(QStringLiteral("SELECT sosa, sifratec, kol FROM ") + table
                                              + QStringLiteral(" WHERE deleted = 0 AND kol <> 0 ORDER BY sosa, sifratec, recno"));
         store::SharedCodes codes;
         std::string current; // the code of the asset being read, as stored bytes
@@ -144,31 +145,39 @@ WriteResult writeOneList(Session &s)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE2.ispis.");
     const OneListOptions o = OneListOptions::fromSettings(s.settings());
-    const AssetRecords assets(s, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"),
-                              o.notes ? AssetRecords::Notes : 0);
-    const std::vector<AssetRecord> &records = assets.inOrder();
+    // The records, and the placements where they are listed, are read beside the values.
+    const QString assetTable = s.store().name(Table::osa);
+    const QString placeTable = s.store().name(Table::tkokamo);
+    std::optional<AssetRecords> assets;
+    std::optional<Placements> placements;
+    std::optional<documents::ValueTable> table;
+    readAlongside(
+        s,
+        [&](store::Database &db) {
+            assets.emplace(db, assetTable, o.byName ? QStringLiteral("imeosa") : QStringLiteral("sosa"),
+                           o.notes ? AssetRecords::Notes : 0);
+            if (o.withLocations)
+                placements.emplace(db, placeTable);
+        },
+        [&] { table = documents::allAssetValues(s, o.withoutDate ? documents::LineDates::Left : documents::LineDates::Kept); });
+    const std::vector<AssetRecord> &records = assets->inOrder();
+    RecordFigures figures;
+    {
+        std::optional<documents::AcquisitionDates> acquired;
+        if (!o.withoutDate)
+            acquired.emplace(s);
+        figures = recordFigures(*assets, *table, acquired ? &*acquired : nullptr);
+    }
+    table.reset();
+    const std::vector<documents::AssetValues> &values = figures.values;
+    const std::vector<QDate> &dates = figures.dates;
     // The unit price of each record, for its unassigned part.
     std::vector<Decimal> unitPrices;
     if (o.withLocations && o.acquisitionValues)
-        unitPrices = recordFacts(assets, s, [](const LineFacts &f) { return f.unitPrice(); });
-    std::vector<documents::AssetValues> values;
-    std::vector<QDate> dates;
-    if (o.withoutDate) {
-        values = recordValues(assets, documents::allAssetValues(s));
-    } else {
-        documents::ValuesAndDates figures = documents::allValuesAndDates(s);
-        dates.reserve(records.size());
-        for (const AssetRecord &a : records)
-            dates.push_back(figures.dates.value(a.sosa));
-        figures.dates = {};
-        values = recordValues(assets, figures.values);
-    }
-    std::optional<Placements> placements;
+        unitPrices = recordFacts(*assets, s, [](const LineFacts &f) { return f.unitPrice(); });
     QHash<QString, LocationRecord> places;
-    if (o.withLocations) {
-        placements.emplace(s);
+    if (o.withLocations)
         places = locationRecords(s);
-    }
 
     PageWriter page(s, QStringLiteral("inventura2.html"));
     page.head(QStringLiteral("inventurna lista"));
@@ -308,11 +317,26 @@ WriteResult printOneList(Session &s)
 WriteResult writeFlatTable(Session &s)
 {
     s.procedura = QStringLiteral("INVENTURNELISTE2a.ispis.");
-    const AssetRecords assets(s, QStringLiteral("sosa"), AssetRecords::Account | AssetRecords::Group);
-    const std::vector<AssetRecord> &records = assets.inOrder();
-    const std::vector<QDate> dates = recordFacts(assets, s, [](const LineFacts &f) { return f.firstAcquisition; });
-    const std::vector<documents::AssetValues> values = recordValues(assets, documents::allAssetValues(s));
-    const Placements placements(s);
+    // The records and placements are read beside the values.
+    const QString assetTable = s.store().name(Table::osa);
+    const QString placeTable = s.store().name(Table::tkokamo);
+    std::optional<AssetRecords> assets;
+    std::optional<Placements> placementRows;
+    std::vector<documents::AssetValues> values;
+    {
+        std::optional<documents::ValueTable> table;
+        readAlongside(
+            s,
+            [&](store::Database &db) {
+                assets.emplace(db, assetTable, QStringLiteral("sosa"), AssetRecords::Account | AssetRecords::Group);
+                placementRows.emplace(db, placeTable);
+            },
+            [&] { table = documents::allAssetValues(s); });
+        values = recordValues(*assets, *table);
+    }
+    const std::vector<AssetRecord> &records = assets->inOrder();
+    const std::vector<QDate> dates = recordFacts(*assets, s, [](const LineFacts &f) { return f.firstAcquisition; });
+    const Placements &placements = *placementRows;
     QHash<QString, QString> counterAccounts;
     {
         store::Statement st = s.db().prepare(QStringLiteral("SELECT racun, protukonto FROM ") + s.store().name(Table::kpl)

@@ -1,5 +1,6 @@
 #include "core/reports/inventoryfixture.h"
 #include "reports/inventorybylocation.h"
+#include "reports/inventoryonelist.h"
 
 #include <QDir>
 #include <QTest>
@@ -45,6 +46,8 @@ private slots:
     void rowValuesAndTotals();
     void disposedNumbersAreNoPiecesOnHand();
     void codeWithLinesButNoRecord();
+    void acquisitionDatesOfTheRows_data();
+    void acquisitionDatesOfTheRows();
     void columns_data();
     void columns();
     void closingPage_data();
@@ -348,6 +351,64 @@ void TstInventoryByLocation::codeWithLinesButNoRecord()
     QCOMPARE(list.rows[1].mid(1, 4), (QStringList{QStringLiteral("7"), QStringLiteral("*** nepoznato ***"),
                                                   QStringLiteral("01/03/2024"), QStringLiteral("25,00")}));
     QCOMPARE(list.rows[2].mid(1, 1), QStringList{QStringLiteral("35,00")});
+}
+
+void TstInventoryByLocation::acquisitionDatesOfTheRows_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::newRow("by code") << 1;
+    QTest::newRow("by name") << 2;
+}
+
+// Each row's date is its code's acquisition date: the earliest line, or an earlier date of putting
+// into use; a code with two records dates both; a code with no lines has none; a code with lines
+// but no record has its lines' date. By name the records are looked up out of code order.
+void TstInventoryByLocation::acquisitionDatesOfTheRows()
+{
+    QFETCH(int, order);
+    InventoryFixture f;
+    allOff(f);
+    f.set("korredoslijedinv", order);
+    f.ts.addLocation(QStringLiteral("01"), QStringLiteral("Zbornica"));
+    f.asset(QStringLiteral("1"), QStringLiteral("d stol"), "1", "10");
+    const QString pr = f.ts.addDocument(QStringLiteral("pr"), QDate(2025, 5, 5));
+    f.ts.addAsset(QStringLiteral("2"), QStringLiteral("c klupa"));
+    f.ts.addLine(pr, QStringLiteral("2"), QDate(2025, 5, 5), d("1"), d("4"), {},
+                 {{QStringLiteral("datumu"), QDate(2023, 2, 1)}});
+    f.ts.addAsset(QStringLiteral("2"), QStringLiteral("a klupa"));
+    f.ts.addAsset(QStringLiteral("3"), QStringLiteral("b ploča"));
+    f.asset(QStringLiteral("4"), QStringLiteral("e ormar"), "1", "25");
+    f.ts.store().markDeleted(store::Table::osa, 5);
+    for (const char *code : {"1", "2", "3", "4"})
+        f.place(QString::fromLatin1(code), QStringLiteral("01"), "1");
+
+    QVERIFY(reports::writeLocationLists(f.ts.session()));
+    const QList<HtmlTable> tables = f.dataTables(Page);
+    QCOMPARE(tables.size(), 1);
+    QHash<QString, QString> dated; // name → date, of the location list
+    for (const QStringList &row : tables[0].rows)
+        if (row.size() > 3)
+            dated.insert(row[2], row[3]);
+    const QHash<QString, QString> expected{{QStringLiteral("d stol"), QStringLiteral("01/03/2024")},
+                                           {QStringLiteral("c klupa"), QStringLiteral("01/02/2023")},
+                                           {QStringLiteral("b ploča"), QString()},
+                                           {QStringLiteral("*** nepoznato ***"), QStringLiteral("01/03/2024")}};
+    QCOMPARE(dated, expected);
+
+    f.set("korsalokacijama", false);
+    f.set("korbezdatuma", false);
+    QVERIFY(reports::writeOneList(f.ts.session()));
+    const QList<HtmlTable> one = f.dataTables(QStringLiteral("inventura2.html"));
+    QCOMPARE(one.size(), 1);
+    QHash<QString, QString> oneList;
+    for (const QStringList &row : one[0].rows)
+        if (row.size() > 3 && row[0] != QStringLiteral("Po."))
+            oneList.insert(row[2], row[3]);
+    // Only what is on hand: the assets with a quantity, code 2's records each with its code's.
+    const QHash<QString, QString> onHand{{QStringLiteral("d stol"), QStringLiteral("01/03/2024")},
+                                         {QStringLiteral("c klupa"), QStringLiteral("01/02/2023")},
+                                         {QStringLiteral("a klupa"), QStringLiteral("01/02/2023")}};
+    QCOMPARE(oneList, onHand);
 }
 
 // Ten chairs, 000002/10 disposed of by its number where it stood, 000002/9 disposed of unplaced:
