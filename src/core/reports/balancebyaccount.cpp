@@ -9,6 +9,7 @@
 #include "reports/balancedata.h"
 #include "session/session.h"
 #include "store/schema.h"
+#include "store/sidereader.h"
 #include "store/store.h"
 #include "store/storedtext.h"
 
@@ -30,14 +31,14 @@ struct AccountRun
 
 // `consultPrevious` as AcquisitionDates takes it: the page dates an asset from the previous
 // installation too, "bilanca.txt" from this one's lines alone.
-AccountRun prepare(Session &session, bool consultPrevious)
+AccountRun prepare(Session &session, bool consultPrevious, const store::ChangeMark &unchanged)
 {
     session.view(Table::osa).setOrder(QStringLiteral("valsosa"));
     reg::normaliseAssetAccounts(session);
     session.procedura = QStringLiteral("BILANCARACUN.ispis.1.");
     AccountRun run;
     documents::AcquisitionDates dates(session, consultPrevious);
-    run.assets = balanceAssets(session, &dates);
+    run.assets = balanceAssets(session, &dates, &unchanged);
     run.chart = std::make_unique<BalanceChart>(session);
     store::Statement groups = session.db().prepare(QStringLiteral("SELECT sgra, stopagra FROM ")
                                                    + session.store().name(Table::gra)
@@ -121,8 +122,9 @@ WriteResult finish(Session &session, store::Transaction &tx, const RunProgress &
 WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progress)
 {
     session.procedura = QStringLiteral("BILANCARACUN.ispis.start.");
+    const store::ChangeMark unchanged(session.db());
     store::Transaction tx(session.db());
-    AccountRun run = prepare(session, true);
+    AccountRun run = prepare(session, true, unchanged);
     const BalanceChart &chart = *run.chart;
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);
@@ -209,8 +211,9 @@ WriteResult writeBalanceByAccount(Session &session, const BalanceProgress &progr
 WriteResult writeBalanceText(Session &session, const BalanceProgress &progress)
 {
     session.procedura = QStringLiteral("BILANCARACUN.ispis.start.");
+    const store::ChangeMark unchanged(session.db());
     store::Transaction tx(session.db());
-    AccountRun run = prepare(session, false);
+    AccountRun run = prepare(session, false, unchanged);
     const BalanceChart &chart = *run.chart;
     ValueWriteBack writeBack(session);
     RunProgress shown(progress, run.accounts.rowCount);

@@ -6,6 +6,7 @@
 #include "documents/values.h"
 #include "register/reportassets.h"
 #include "session/session.h"
+#include "store/sidereader.h"
 #include "store/store.h"
 #include "store/storedtext.h"
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <charconv>
 #include <QSet>
+#include <atomic>
+#include <optional>
 
 namespace osa::reports {
 
@@ -25,41 +28,82 @@ constexpr int CodeWidth = 10;  // racun, racun1 and izvor of the totals lists
 
 } // namespace
 
-std::vector<BalanceAsset> balanceAssets(Session &session, documents::AcquisitionDates *dates)
+namespace {
+
+// The records of the balances in the current order of the asset table, their figures still to come.
+// The few distinct accounts, groups and sources are shared by every record that names them: a
+// library's register is held once, not one and a half times.
+class BalanceRecords
+{
+public:
+    BalanceRecords(Session &session, store::Database &db)
+        : m_count(db.prepare(QStringLiteral("SELECT count(*) FROM ") + session.store().name(Table::osa)
+                             + QStringLiteral(" WHERE deleted = 0"))),
+          m_rows(reg::visibleRows(session, db, Table::osa,
+                                  QStringLiteral("recno, sosa, imeosa, racun, sgra, izvor, iznos, ispravak")))
+    {
+    }
+
+    // May run on another thread than the one that made the reader; returns early once `abandon` is set.
+    void read(const std::atomic<bool> *abandon)
+    {
+        if (m_count.step())
+            out.reserve(size_t(m_count.integer(0)));
+        store::SharedCodes shared;
+        while (m_rows.step()) {
+            if (abandon && (out.size() & 4095) == 0 && abandon->load())
+                return;
+            BalanceAsset a;
+            a.recno = m_rows.integer(0);
+            a.sosa = m_rows.text(1);
+            a.imeosa = m_rows.text(2);
+            a.racun = shared(m_rows.utf8(3));
+            a.sgra = shared(m_rows.utf8(4));
+            a.izvor = shared(m_rows.utf8(5));
+            a.storedA = m_rows.decimal(6);
+            a.storedW = m_rows.decimal(7);
+            out.push_back(std::move(a));
+        }
+    }
+
+    std::vector<BalanceAsset> out;
+
+private:
+    store::Statement m_count;
+    store::Statement m_rows;
+};
+
+} // namespace
+
+std::vector<BalanceAsset> balanceAssets(Session &session, documents::AcquisitionDates *dates,
+                                        const store::ChangeMark *unchanged)
 {
     session.view(Table::promet).clearFilter();
     session.view(Table::osa).clearFilter();
     const bool current = !session.datdo.isValid();
-    const documents::ValueTable values =
-        documents::allAssetValues(session, dates ? documents::LineDates::Kept : documents::LineDates::Left);
-    store::Statement st = reg::visibleRows(session, Table::osa,
-                                           QStringLiteral("recno, sosa, imeosa, racun, sgra, izvor, iznos, ispravak"));
-    std::vector<BalanceAsset> out;
-    // Sized once, and the few distinct accounts, groups and sources shared by every record that
-    // names them: a library's register is held once, not one and a half times.
-    out.reserve(size_t(session.db().scalarInt(QStringLiteral("SELECT count(*) FROM ") + session.store().name(Table::osa)
-                                              + QStringLiteral(" WHERE deleted = 0"))));
-    store::SharedCodes shared;
-    while (st.step()) {
-        BalanceAsset a;
-        a.recno = st.integer(0);
-        a.sosa = st.text(1);
-        a.imeosa = st.text(2);
-        a.racun = shared(st.utf8(3));
-        a.sgra = shared(st.utf8(4));
-        a.izvor = shared(st.utf8(5));
+    const documents::LineDates lineDates = dates ? documents::LineDates::Kept : documents::LineDates::Left;
+    std::optional<documents::ValueTable> values;
+    // The records are read on a connection of their own while this one works out the values,
+    // where that connection sees what this one does.
+    const std::unique_ptr<store::Database> reader = unchanged ? store::sideReader(session.db(), *unchanged) : nullptr;
+    BalanceRecords records(session, reader ? *reader : session.db());
+    if (reader) {
+        store::alongside([&](const std::atomic<bool> &abandon) { records.read(&abandon); },
+                         [&] { values.emplace(documents::allAssetValues(session, lineDates)); });
+    } else {
+        values.emplace(documents::allAssetValues(session, lineDates));
+        records.read(nullptr);
+    }
+    for (BalanceAsset &a : records.out) {
         QDate earliestLine;
-        const documents::AssetValues v = values.value(a.sosa, &earliestLine);
+        const documents::AssetValues v = values->value(a.sosa, &earliestLine);
         if (dates)
             a.acquired = dates->completed(a.sosa, earliestLine);
         a.q = current ? v.stanje : v.stanjedo;
         a.a = v.nabavnado.roundTo(5);
         a.w = v.otpisanodo.roundTo(5);
-        a.storedA = st.decimal(6);
-        a.storedW = st.decimal(7);
-        out.push_back(std::move(a));
     }
-    return out;
+    return std::move(records.out);
 }
 
 void BalanceBlocks::add(const QString &code, const std::vector<const BalanceAsset *> &assets)

@@ -18,6 +18,9 @@ class PageWriter;
 namespace osa::documents {
 class AcquisitionDates;
 }
+namespace osa::store {
+class ChangeMark;
+}
 
 namespace osa::reports {
 
@@ -43,7 +46,10 @@ struct BalanceAsset
 // Every asset of the register (no filter, not deleted) in the current order of the asset table,
 // with its figures. The promet and osa views lose their filters, as every balance starts from all records.
 // With `dates`, each asset's `acquired` is its date by those rules, from the same pass over promet.
-std::vector<BalanceAsset> balanceAssets(Session &session, documents::AcquisitionDates *dates = nullptr);
+// With `unchanged` (taken before the run's transaction began), the records are read on a second
+// connection during that pass while the session has written nothing yet.
+std::vector<BalanceAsset> balanceAssets(Session &session, documents::AcquisitionDates *dates = nullptr,
+                                        const store::ChangeMark *unchanged = nullptr);
 
 // The rows of a block in their order, each asset's record and texts asked of memory a few rows
 // before the loop reaches them: a block gathers assets from all over a library's register, and a

@@ -4,6 +4,7 @@
 #include "pages/pagewriter.h"
 #include "reports/balancedata.h"
 #include "session/session.h"
+#include "store/sidereader.h"
 #include "store/store.h"
 #include "store/storedtext.h"
 
@@ -45,8 +46,9 @@ std::pair<Decimal, Decimal> grandTotals(const std::vector<BalanceAsset> &assets)
 WriteResult writeBalanceByDepreciationAccount(Session &session, const BalanceProgress &progress)
 {
     session.procedura = QStringLiteral("BILANCAISPRAVAK.ispis.");
+    const store::ChangeMark unchanged(session.db());
     store::Transaction tx(session.db());
-    std::vector<BalanceAsset> assets = balanceAssets(session);
+    std::vector<BalanceAsset> assets = balanceAssets(session, nullptr, &unchanged);
     const BalanceChart chart(session);
     const auto [ga, gw] = grandTotals(assets);
 

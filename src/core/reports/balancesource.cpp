@@ -5,6 +5,7 @@
 #include "documents/acquisitiondate.h"
 #include "reports/balancedata.h"
 #include "session/session.h"
+#include "store/sidereader.h"
 #include "store/store.h"
 #include "store/storedtext.h"
 
@@ -66,13 +67,14 @@ bool namesNoSource(const QString &code)
 WriteResult writeBalanceBySource(Session &session, const BalanceProgress &progress)
 {
     session.procedura = QStringLiteral("BILANCAIZVOR.ispis.start.");
+    const store::ChangeMark unchanged(session.db());
     store::Transaction tx(session.db());
     session.view(Table::osa).setOrder(QStringLiteral("valsosa"));
     session.view(Table::osa).clearFilter();
     normaliseSources(session);
     session.procedura = QStringLiteral("BILANCAIZVOR.ispis.1.");
     documents::AcquisitionDates dates(session, false);
-    std::vector<BalanceAsset> assets = balanceAssets(session, &dates);
+    std::vector<BalanceAsset> assets = balanceAssets(session, &dates, &unchanged);
     const BalanceChart chart(session);
 
     // Every source of the register gets its block, in code order (the chart's order): a source that

@@ -108,6 +108,7 @@ private slots:
     void textExport();
     void failedPageLeavesTables();
     void valuesGoBackInRecordOrder();
+    void runInsideOpenTransactionSeesItsChanges();
 };
 
 // The headings, the account header and total rows, the asset rows with their numbers, dates, rates
@@ -335,6 +336,23 @@ void TstBalanceByAccount::failedPageLeavesTables()
     QCOMPARE(amount(t, rec, "iznos"), Decimal());
     QCOMPARE(t.prompter().messages.size(), 1);
     QCOMPARE(t.prompter().messages[0].icon, MessageIcon::Stop);
+}
+
+// A balance run inside a transaction of its caller lists what that transaction has changed and not
+// yet committed: an asset added and a value written off, as the session sees them.
+void TstBalanceByAccount::runInsideOpenTransactionSeesItsChanges()
+{
+    TestSession t;
+    register5(t);
+    store::Transaction tx(t.db());
+    asset(t, QStringLiteral("6"), QStringLiteral("Ormar"), QStringLiteral("0222"), "1", "7", dt(2024, 1, 1), "1");
+    t.db().exec(QStringLiteral("UPDATE osa SET imeosa = 'Stol hrastov' WHERE sosa = '1'"));
+    QVERIFY(reports::writeBalanceByAccount(t.session()).ok());
+    const QList<QStringList> rows = mainRows(page(t));
+    QVERIFY(rows.contains(cells("1|1|1|Stol hrastov|10/01/2023|02921||0|1|100,12346|0,00000|100,12346")));
+    QVERIFY(rows.contains(cells("4|2|6|Ormar|01/01/2024|02922||0|1|7,00000|1,00000|6,00000")));
+    QCOMPARE(rows.last(), cells("|8|307,12346|41,00000|266,12346"));
+    tx.commit();
 }
 
 QTEST_GUILESS_MAIN(TstBalanceByAccount)
