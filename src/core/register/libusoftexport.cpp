@@ -11,6 +11,7 @@
 #include "session/lookups.h"
 #include "session/session.h"
 #include "store/database.h"
+#include "store/sidereader.h"
 #include "store/store.h"
 
 #include <QDir>
@@ -350,45 +351,17 @@ LibusoftExport writeLibusoftExport(Session &session)
     // the values: where the register is a file, and this connection has no transaction open (whose
     // changes another connection would not see).
     session.view(Table::osa).clearFilter();
-    std::optional<store::Database> reader;
-    const QString path = session.db().path();
-    if (!path.isEmpty() && path != QLatin1String(":memory:") && sqlite3_get_autocommit(session.db().handle())) {
-        try {
-            reader.emplace();
-            reader->open(path, true);
-        } catch (const store::StoreError &) {
-            reader.reset();
-        }
-    }
+    std::unique_ptr<store::Database> reader = store::sideReader(session.db(), store::ChangeMark(session.db()));
     RegisterRows rows(session, reader ? *reader : session.db(), sheet);
     std::optional<documents::ValueTable> figures;
-    {
-        std::atomic<bool> abandon = false;
-        std::exception_ptr readFailure;
-        std::thread thread;
-        if (reader)
-            thread = std::thread([&] {
-                try {
-                    rows.read(&abandon);
-                } catch (...) {
-                    readFailure = std::current_exception();
-                }
-            });
+    const auto values = [&] { figures = documents::allAssetValues(session, documents::LineDates::Kept); };
+    if (reader) {
         // A stopped or failed pass gives the reader up and waits for it before unwinding.
-        const auto joinReader = qScopeGuard([&] {
-            if (thread.joinable()) {
-                abandon = true;
-                thread.join();
-            }
-        });
-        figures = documents::allAssetValues(session, documents::LineDates::Kept);
-        if (thread.joinable())
-            thread.join();
-        if (readFailure)
-            std::rethrow_exception(readFailure);
-    }
-    if (!reader)
+        store::alongside([&](const std::atomic<bool> &abandon) { rows.read(&abandon); }, values);
+    } else {
+        values();
         rows.read(nullptr);
+    }
     {
         // Each asset is dated from the earliest line the pass kept with its figures, so no table of
         // every asset's dates is built.

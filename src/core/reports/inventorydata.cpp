@@ -5,6 +5,7 @@
 #include "documents/acquisitiondate.h"
 #include "documents/linekind.h"
 #include "session/session.h"
+#include "store/sidereader.h"
 #include "store/database.h"
 #include "store/storedtext.h"
 #include "store/store.h"
@@ -90,44 +91,16 @@ const AssetRecord *AssetRecords::find(const QString &sosa) const
     return it == m_first.cend() ? nullptr : &m_records[size_t(it.value())];
 }
 
-std::unique_ptr<store::Database> sideReader(Session &session)
-{
-    const QString path = session.db().path();
-    if (path.isEmpty() || path == QLatin1String(":memory:") || !sqlite3_get_autocommit(session.db().handle()))
-        return nullptr;
-    auto reader = std::make_unique<store::Database>();
-    try {
-        reader->open(path, true);
-    } catch (const store::StoreError &) {
-        return nullptr;
-    }
-    return reader;
-}
-
 void readAlongside(Session &session, const std::function<void(store::Database &)> &read,
                    const std::function<void()> &work)
 {
-    const std::unique_ptr<store::Database> reader = sideReader(session);
+    const std::unique_ptr<store::Database> reader = store::sideReader(session.db(), store::ChangeMark(session.db()));
     if (!reader) {
         work();
         read(session.db());
         return;
     }
-    std::exception_ptr readFailure;
-    std::thread thread([&] {
-        try {
-            read(*reader);
-        } catch (...) {
-            readFailure = std::current_exception();
-        }
-    });
-    // A failed `work` waits for the reader before unwinding.
-    auto joinReader = qScopeGuard([&] { thread.join(); });
-    work();
-    joinReader.dismiss();
-    thread.join();
-    if (readFailure)
-        std::rethrow_exception(readFailure);
+    store::alongside([&](const std::atomic<bool> &) { read(*reader); }, work);
 }
 
 QHash<QString, LineFacts> allLineFacts(Session &session)

@@ -93,13 +93,10 @@ struct LineFacts
     Decimal unitPrice() const { return firstPrice + corrections; }
 };
 
-// A read-only connection of its own to the session's register file, so that a thread can read
-// records while the session's connection works out the values. None for a register in memory, or
-// while the session has a transaction open, whose changes another connection would not see.
-std::unique_ptr<store::Database> sideReader(Session &session);
-// Runs `read` on another thread with such a connection while `work` runs on this one, and waits
-// for both; without one, `read` runs on the session's connection after `work`. A failure of
-// either is thrown here once both have ended.
+// Runs `read` on another thread, with a read-only connection of its own to the session's register
+// file (store::sideReader), while `work` runs on this one, and waits for both; where there can be
+// none (a register in memory, a transaction open on the session's connection), `read` runs on the
+// session's connection after `work`. A failure of either is thrown here once both have ended.
 void readAlongside(Session &session, const std::function<void(store::Database &)> &read,
                    const std::function<void()> &work);
 
