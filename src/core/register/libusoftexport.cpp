@@ -17,14 +17,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QScopeGuard>
 
-#include <sqlite3.h>
 
 #include <atomic>
-#include <exception>
 #include <optional>
-#include <thread>
 
 #include <string>
 #include <string_view>

@@ -11,13 +11,10 @@
 #include "store/store.h"
 
 #include <QJsonArray>
-#include <QScopeGuard>
 #include <QJsonDocument>
 #include <sqlite3.h>
 
 #include <cstring>
-#include <exception>
-#include <thread>
 
 namespace osa::reports {
 

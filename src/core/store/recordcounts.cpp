@@ -80,11 +80,10 @@ void ensureRecordCounts(Database &db, const QString &schema)
 
 qint64 RecordCounter::live(const QString &table)
 {
-    const QString &qualified = table;
     // The partial index of deleted records answers this from its few entries.
-    const qint64 deleted = m_db.scalarInt(QStringLiteral("SELECT count(*) FROM %1 WHERE deleted <> 0").arg(qualified));
+    const qint64 deleted = m_db.scalarInt(QStringLiteral("SELECT count(*) FROM %1 WHERE deleted <> 0").arg(table));
     // A count without condition walks the table's smallest index.
-    const QString whole = QStringLiteral("SELECT count(*) FROM %1").arg(qualified);
+    const QString whole = QStringLiteral("SELECT count(*) FROM %1").arg(table);
     if (table.contains(QLatin1Char('.')) || !m_db.tableExists(QStringLiteral("brojzapisa"), Main)
         || !guarded(triggersIn(m_db, Main), table))
         return m_db.scalarInt(whole) - deleted;
@@ -102,14 +101,14 @@ qint64 RecordCounter::live(const QString &table)
     if (known) {
         Statement outside = m_db.prepare(QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE recno > ?1) + "
                                                         "(SELECT count(*) FROM %1 WHERE recno < ?2)")
-                                             .arg(qualified));
+                                             .arg(table));
         outside.bind(1, run.last).bind(2, run.first);
         rows = run.rows + (outside.step() ? outside.integer(0) : 0);
     } else {
         rows = m_db.scalarInt(whole);
     }
 
-    Statement ends = m_db.prepare(QStringLiteral("SELECT (SELECT min(recno) FROM %1), (SELECT max(recno) FROM %1)").arg(qualified));
+    Statement ends = m_db.prepare(QStringLiteral("SELECT (SELECT min(recno) FROM %1), (SELECT max(recno) FROM %1)").arg(table));
     ends.step();
     const qint64 first = ends.isNull(0) ? 1 : ends.integer(0);
     const qint64 last = ends.isNull(1) ? 0 : ends.integer(1);
